@@ -726,6 +726,14 @@ const std::vector<TPair>& NamedCases() {
        {"create table t (id int primary key, a int null)", "insert into t values (1, 1), (2, 2)"},
        TPairOptions::poFactory,
        {"select id, a from t order by id"}},
+      // A geometry crosses into a column of a wider spatial type; a new spatial column takes
+      // a geometry of its kind (the strict copy takes no empty one).
+      {"RebuildCopiesGeometriesAndFillsNewSpatialColumns",
+       {"create table t (id int primary key, a int not null, g geometry not null, p point not null, "
+        "l linestring not null)"},
+       {"create table t (id int primary key, a int null, g point not null)", "insert into t values (1, 1, point(1, 2))"},
+       TPairOptions::poFactory,
+       {"select id, a, st_astext(g) from t order by id"}},
       {"UncomparedObjectsAreLeftAsTheyAre",
        {"create table t (id int primary key, a int)"},
        {"create table t (id int primary key)", "create sequence s start with 5",
@@ -910,6 +918,21 @@ TEST_F(MariaDBRoundTripText, ARebuildTheTargetsRowsWouldFailStopsBeforeItChanges
          "insert into r values (5), (15), (20), (30)"},
         TPairOptions::poFactory, {}},
        "r.id: 2 row(s) hold values beyond the last partition of the rebuilt table (20)"},
+      // A key over a column the script adds: each row takes the column's default.
+      {{"RowsANewKeyOverAnAddedColumnRefuses",
+        {"create table p (id int primary key)",
+         "create table c (id int primary key, r int not null default 7, constraint fk_r foreign key (r) references p (id))"},
+        {"create table p (id int primary key)", "create table c (id int primary key)", "insert into p values (1)",
+         "insert into c values (1), (2)"},
+        TPairOptions::poFactory, {}},
+       "c.r: 2 row(s) have no match in p for the foreign key fk_r added to the table"},
+      // A geometry of another kind into a point column, which the server refuses whatever the mode.
+      {{"GeometriesOfAnotherKindIntoAPoint",
+        {"create table g (id int primary key, p point)"},
+        {"create table g (id int primary key, p geometry)",
+         "insert into g values (1, point(1, 1)), (2, linestring(point(0, 0), point(1, 1))), (3, null)"},
+        TPairOptions::poFactory, {}},
+       "g.p: 1 row(s) hold values no point of the "},
       // Values between kinds the strict copy refuses: a text no member of the new ENUM (a
       // number of a member is one), a date into a YEAR, a date out of a TIMESTAMP's range.
       {{"TextsNoMemberOfANewEnum",
@@ -947,7 +970,9 @@ TEST_F(MariaDBRoundTripText, ARebuildTheTargetsRowsWouldFailStopsBeforeItChanges
     EXPECT_NE(FStopMessage.find(c.Message), std::string::npos) << FStopMessage << "\n" << FScript;
     // The checks stand before the script's first change.
     const std::size_t checks = FScript.find("BEGIN NOT ATOMIC");
-    ASSERT_NE(checks, std::string::npos) << FScript;
+    EXPECT_NE(checks, std::string::npos) << FScript;
+    if (checks == std::string::npos)
+      continue;
     for (const char* change : {"DROP ", "ALTER TABLE", "CREATE TABLE"})
       EXPECT_LT(checks, FScript.find(change)) << change << "\n" << FScript;
     const std::string log = ProjectLog("RoundTrip");
