@@ -1146,6 +1146,13 @@ TEST_P(MariaDBGeneratedRoundTrip, Converges) {
   std::printf("roundtrip-pair seed=%u statements=%d rebuilds=%d ms=%lld result=%s\n", GetParam(), statements,
               rebuilds, static_cast<long long>(millis),
               !error.empty() ? "failed" : FStopped ? "stopped" : "ok");
+  // A pair stopped at its checks says by which, for the log to show what was foreseen.
+  if (error.empty() && FStopped) {
+    const std::size_t at = FStopMessage.find("ERROR 1644");
+    std::string why = FStopMessage.substr(at == std::string::npos ? 0 : at);
+    why = why.substr(0, why.find('\n'));
+    std::printf("roundtrip-stop seed=%u %s\n", GetParam(), why.c_str());
+  }
   if (!error.empty())
     Keep(pair.Name, pair, error);
   EXPECT_EQ(error, "") << "seed " << GetParam() << "\nsource:\n"
