@@ -89,16 +89,18 @@ bool RowCheckIsSpatial(const std::string& BaseType) {
 
 /// The condition of a row whose Value (of OldType) a column of the spatial NewType refuses:
 /// no geometry at all (an empty value a non-strict insert left), or a geometry of another
-/// kind; any value of a type not spatial. Empty when NewType is not spatial or takes them all.
+/// kind; any value of a type not spatial. Empty when NewType is not spatial or takes them all
+/// (GEOMETRY from a spatial type).
 std::string RowCheckSpatialMisfit(const std::string& Value, const std::string& OldType, const std::string& NewType) {
   const std::string type = LowerCaseAscii(NewType);
   if (!RowCheckIsSpatial(type) || SameText(OldType, NewType))
     return {};
   if (!RowCheckIsSpatial(OldType))
     return Value + " IS NOT NULL";
-  const std::string none = "ST_GeometryType(" + Value + ") IS NULL";
+  // A GEOMETRY column takes any value of a spatial one, an empty one too.
   if (type == "geometry")
-    return Value + " IS NOT NULL AND " + none;
+    return {};
+  const std::string none = "ST_GeometryType(" + Value + ") IS NULL";
   return fmt::format("{0} IS NOT NULL AND ({1} OR ST_GeometryType({0}) <> '{2}')", Value, none,
                      UpperCaseAscii(type));
 }

@@ -734,6 +734,16 @@ const std::vector<TPair>& NamedCases() {
        {"create table t (id int primary key, a int null, g point not null)", "insert into t values (1, 1, point(1, 2))"},
        TPairOptions::poFactory,
        {"select id, a, st_astext(g) from t order by id"}},
+      // A GEOMETRY column takes an empty value a non-strict insert left, by the rebuild's copy
+      // as by a MODIFY: nothing stops the script.
+      {"EmptyGeometriesCrossIntoAGeometryColumn",
+       {"create table t (id int primary key, a int not null, g geometry not null)",
+        "create table m (id int primary key, g geometry not null)"},
+       {"create table t (id int primary key, a int null, g point not null)",
+        "create table m (id int primary key, g point not null)", "set session sql_mode = ''",
+        "insert into t (id, a) values (1, 1)", "insert into m (id) values (1)", "set session sql_mode = default"},
+       TPairOptions::poFactory,
+       {"select id, a, length(g) from t order by id", "select id, length(g) from m order by id"}},
       {"UncomparedObjectsAreLeftAsTheyAre",
        {"create table t (id int primary key, a int)"},
        {"create table t (id int primary key)", "create sequence s start with 5",
