@@ -153,6 +153,12 @@ bool RowCheckSameKey(const TBaseList& A, const TBaseList& B) {
   return true;
 }
 
+/// The name of the table a key references: a key read from a snapshot knows it by the table
+/// itself, one read from a server by name.
+std::string RowCheckReferencedName(const TForeignKey& Key) {
+  return Key.RefTable ? Key.RefTable->GetName() : Key.RefTableName;
+}
+
 /// The name of a target object as the script writes it, never the rebuild's temporary name.
 std::string RowCheckObjectName(TMySQLScript& Writer, const TBasicObject* Object) {
   const std::string saved = Writer.TempTableName;
@@ -284,19 +290,18 @@ void AddKeyRowChecks(TMySQLScript& Writer, const TBaseTable& Shape, const TBaseT
     if (!fk || !target_schema || fk->Columns().Empty() ||
         fk->Columns().Count() != fk->References().Count())
       continue;
+    const std::string ref_table = RowCheckReferencedName(*fk);
     bool held = false;
     for (const TObject* other : Target.ForeignKeys())
       if (const auto* old = dynamic_cast<const TForeignKey*>(other);
-          old && old->RefTableName == fk->RefTableName &&
-          RowCheckSameKey(old->Columns(), fk->Columns()) &&
+          old && RowCheckReferencedName(*old) == ref_table && RowCheckSameKey(old->Columns(), fk->Columns()) &&
           RowCheckSameKey(old->References(), fk->References()))
         held = true;
     const TBaseTable* referenced = nullptr;
     for (const TObject* t : target_schema->Tables())
-      if (const auto* candidate = dynamic_cast<const TBaseTable*>(t);
-          candidate && candidate->GetName() == fk->RefTableName)
+      if (const auto* candidate = dynamic_cast<const TBaseTable*>(t); candidate && candidate->GetName() == ref_table)
         referenced = candidate;
-    if (held)
+    if (held || ref_table.empty())
       continue;
     if (!referenced) {
       // A compared key's table the target lacks is one the script creates, empty: every row
@@ -312,7 +317,7 @@ void AddKeyRowChecks(TMySQLScript& Writer, const TBaseTable& Shape, const TBaseT
       if (usable)
         Add(RowCheckKeyNames(fk->Columns()),
             fmt::format("row(s) have no match in {} for the foreign key {} {} (the script creates {} empty)",
-                        fk->RefTableName, fk->KeyName, Rows.Of, fk->RefTableName),
+                        ref_table, fk->KeyName, Rows.Of, ref_table),
             fmt::format("SELECT COUNT(*) FROM {} WHERE {}", Rows.From, present));
       continue;
     }
