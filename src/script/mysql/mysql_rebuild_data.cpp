@@ -6,6 +6,7 @@
 
 #include "core/text_compare.h"
 #include "model/column.h"
+#include "model/constraint.h"
 #include "model/table.h"
 
 #include <fmt/format.h>
@@ -142,6 +143,15 @@ bool TMySQL_MakeScriptEngine::AssignTransferDefault(TColumn& Column) {
     Column.TargetName = "''";
     return true;
   }
+  // A JSON column (a text whose check is json_valid) takes no empty text: JSON's null.
+  if (Column.InTable)
+    for (const TObject* item : Column.InTable->CheckConstraints())
+      if (const auto* check = dynamic_cast<const TConstraint*>(item);
+          check && LowerCaseAscii(check->CheckClause).find("json_valid(" + MySQLQuoteIdent(LowerCaseAscii(Column.ColName)) + ")") !=
+                       std::string::npos) {
+        Column.TargetName = "'null'";
+        return true;
+      }
   Column.TargetName = "''";
   return true;
 }

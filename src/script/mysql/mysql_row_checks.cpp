@@ -169,12 +169,19 @@ std::string RowCheckObjectName(TMySQLScript& Writer, const TBasicObject* Object)
 }
 
 /// Where a check reads its rows: a FROM text whose rows carry the columns under their new
-/// names ("larch_rows" the alias), which of those columns it has, and how the problems name
-/// the table ("of the rebuilt table").
+/// names ("larch_rows" the alias), which of those columns it has, how the problems name the
+/// table ("of the rebuilt table"), and how a column is named there (the server strips the
+/// leading blanks of a derived table's column): a clause (a check, a partitioning) written
+/// over the columns' own names reads only rows that name every column of it as it is.
 struct TRowCheckRows {
   std::string From;
   std::function<bool(const std::string&)> Has;
   std::string Of;
+  std::function<std::string(const std::string&)> Ref;
+  /// Whether Has(Column) and the rows name it as the clause does.
+  bool AsNamed(TMySQLScript& Writer, const std::string& Column) const {
+    return Has(Column) && Ref(Column) == Writer.Q(Column);
+  }
 };
 
 /// The checks of the unique keys, checks and foreign keys of Shape (only Only, when given)
@@ -204,7 +211,7 @@ void AddKeyRowChecks(TMySQLScript& Writer, const TBaseTable& Shape, const TBaseT
         held = true;
     if (held)
       continue;
-    const std::string value = "larch_rows." + Writer.Q(key->ColName);
+    const std::string value = "larch_rows." + Rows.Ref(key->ColName);
     Add(key->ColName,
         "row(s) hold no geometry, which the spatial key " + index->IndexName() + " " + Rows.Of + " refuses",
         fmt::format("SELECT COUNT(*) FROM {} WHERE {} IS NOT NULL AND ST_GeometryType({}) IS NULL", Rows.From,
@@ -235,11 +242,11 @@ void AddKeyRowChecks(TMySQLScript& Writer, const TBaseTable& Shape, const TBaseT
         break;
       }
       const auto* sized = dynamic_cast<const TMySQLConstraintCol*>(key);
-      std::string part_value = Writer.Q(key->ColName);
+      std::string part_value = Rows.Ref(key->ColName);
       if (sized && !sized->Size.empty())
         part_value = fmt::format("LEFT({}, {})", part_value, sized->Size);
       keys += (keys.empty() ? "" : ", ") + part_value;
-      present += (present.empty() ? "" : " AND ") + Writer.Q(key->ColName) + " IS NOT NULL";
+      present += (present.empty() ? "" : " AND ") + Rows.Ref(key->ColName) + " IS NOT NULL";
     }
     if (held || !copied)
       continue;
@@ -268,7 +275,7 @@ void AddKeyRowChecks(TMySQLScript& Writer, const TBaseTable& Shape, const TBaseT
         held = true;
     const std::set<std::string> names = RowCheckQuotedNames(check->CheckClause);
     const bool copied = !names.empty() && std::all_of(names.begin(), names.end(), [&](const std::string& N) {
-                          return Rows.Has(N);
+                          return Rows.AsNamed(Writer, N);
                         });
     if (held || !copied)
       continue;
@@ -312,7 +319,7 @@ void AddKeyRowChecks(TMySQLScript& Writer, const TBaseTable& Shape, const TBaseT
         const auto* key = dynamic_cast<const TConstraintCol*>(part);
         usable = usable && key && Rows.Has(key->ColName);
         if (usable)
-          present += (present.empty() ? "" : " AND ") + ("larch_rows." + Writer.Q(key->ColName)) + " IS NOT NULL";
+          present += (present.empty() ? "" : " AND ") + ("larch_rows." + Rows.Ref(key->ColName)) + " IS NOT NULL";
       }
       if (usable)
         Add(RowCheckKeyNames(fk->Columns()),
@@ -336,9 +343,9 @@ void AddKeyRowChecks(TMySQLScript& Writer, const TBaseTable& Shape, const TBaseT
             column && SameText(column->ColName, ref->ColName))
           ref_found = true;
       usable = ref_found;
-      present += (present.empty() ? "" : " AND ") + ("larch_rows." + Writer.Q(key->ColName)) + " IS NOT NULL";
+      present += (present.empty() ? "" : " AND ") + ("larch_rows." + Rows.Ref(key->ColName)) + " IS NOT NULL";
       match += (match.empty() ? "" : " AND ") + ("larch_ref." + Writer.Q(ref->ColName)) + " = larch_rows." +
-               Writer.Q(key->ColName);
+               Rows.Ref(key->ColName);
     }
     if (!usable)
       continue;
@@ -354,8 +361,8 @@ void AddKeyRowChecks(TMySQLScript& Writer, const TBaseTable& Shape, const TBaseT
 
 /// The check of a new partitioning by LIST or RANGE of Shape: rows no partition takes. A
 /// partitioning by HASH or KEY takes every row; one the old table had as it stands holds.
-void AddPartitionRowCheck(const TMySQLTable& Shape, const TMySQLTable& Target, const TRowCheckRows& Rows,
-                          std::vector<TRowCheck>& Checks) {
+void AddPartitionRowCheck(TMySQLScript& Writer, const TMySQLTable& Shape, const TMySQLTable& Target,
+                          const TRowCheckRows& Rows, std::vector<TRowCheck>& Checks) {
   const TBaseList& parts = Shape.Partitions();
   const auto* first = parts.Empty() ? nullptr : parts.As<TMySQLTablePartition>(0);
   if (!first)
@@ -373,7 +380,7 @@ void AddPartitionRowCheck(const TMySQLTable& Shape, const TMySQLTable& Target, c
   }
   const std::set<std::string> names = RowCheckQuotedNames(first->Expression);
   if (same || names.empty() ||
-      !std::all_of(names.begin(), names.end(), [&](const std::string& N) { return Rows.Has(N); }))
+      !std::all_of(names.begin(), names.end(), [&](const std::string& N) { return Rows.AsNamed(Writer, N); }))
     return;
   // Each partition once: its sub-partitions repeat its bounds.
   std::vector<std::string> bounds;
@@ -547,7 +554,7 @@ std::vector<TRowCheck> TMySQLTableScript::DescribeRowChecks(TBaseTable* TargetTa
       continue;
     const TColumn* old = old_column(found->second);
     const std::vector<std::string> members = MySQLEnumValues(column->GetDataType());
-    if (!old || members.empty() || SameText(old->BaseType, "set"))
+    if (!old || members.empty())
       continue;
     if (SameText(old->BaseType, "enum")) {
       const std::vector<std::string> old_members = MySQLEnumValues(old->GetDataType());
@@ -567,20 +574,24 @@ std::vector<TRowCheck> TMySQLTableScript::DescribeRowChecks(TBaseTable* TargetTa
   }
 
   // The copied rows come under their new names as aliases of a derived table, and the server
-  // strips an alias's leading blanks: a key or check over such a column is left to the copy,
-  // whose failure drops its copy table and stops the script before the old table goes.
+  // strips an alias's leading blanks: a key reads such a column under the stripped name; a
+  // check over one is left to the copy, whose failure drops its copy table and stops the
+  // script before the old table goes.
   TRowCheckRows shape{rows,
-                      [&](const std::string& Column) {
-                        return !Column.empty() && !std::isspace(static_cast<unsigned char>(Column.front())) &&
-                               value_of.count(LowerCaseAscii(Column)) != 0;
-                      },
-                      "of the rebuilt table"};
+                      [&](const std::string& Column) { return value_of.count(LowerCaseAscii(Column)) != 0; },
+                      "of the rebuilt table",
+                      [this](const std::string& Column) {
+                        std::size_t lead = 0;
+                        while (lead < Column.size() && std::isspace(static_cast<unsigned char>(Column[lead])))
+                          ++lead;
+                        return Q(Column.substr(lead));
+                      }};
   AddKeyRowChecks(*this, *table, *TargetTable, shape, nullptr, checks);
   const auto* table_options =
       FOptions ? dynamic_cast<const TMySQLTableOptions*>(FOptions->GetTableOptions()) : nullptr;
   if (const auto* old_table = dynamic_cast<const TMySQLTable*>(TargetTable);
       old_table && !(table_options && table_options->IgnorePartitions))
-    AddPartitionRowCheck(*table, *old_table, shape, checks);
+    AddPartitionRowCheck(*this, *table, *old_table, shape, checks);
   return checks;
 }
 
@@ -640,7 +651,7 @@ void TMySQLScriptManager::NoteTableItemRowChecks(TBasicObject* Item, TBasicObjec
                            [&](const std::string& Column) {
                              return in_target(Column) || added_names.count(LowerCaseAscii(Column)) != 0;
                            },
-                           "added to the table"};
+                           "added to the table", [&](const std::string& Column) { return writer->Q(Column); }};
   std::vector<TRowCheck> checks;
   AddKeyRowChecks(*writer, *source, *target, rows, Item, checks);
   AddRowChecks(std::move(checks));

@@ -120,25 +120,23 @@ protected:
     return true;
   }
 
-  /// A generated row that one side's columns refuse and the other's take leaves the target's
-  /// rows beyond the source's AUTO_INCREMENT counter, which no schema script can lower: the
-  /// source's counter is raised to the least the target's rows allow, as a source whose rows
-  /// were since deleted has it.
+  /// A generated row that one side's columns refuse and the other's take (or a row the
+  /// target refused after taking its number) leaves the target's AUTO_INCREMENT counter beyond
+  /// the source's, which the program does not lower (it alerts that the counter "cannot be
+  /// updated"): the source's counter is raised to the target's, as a source whose rows were
+  /// since deleted has it.
   void RaiseSourceCounters(TMySQLTestDatabase& Source, TMySQLTestDatabase& Target) {
-    const std::vector<std::string> columns = QueryRows(
-        Target, "SELECT CONCAT(TABLE_NAME, '\t', COLUMN_NAME) FROM information_schema.COLUMNS WHERE "
-                "TABLE_SCHEMA = DATABASE() AND EXTRA LIKE '%auto_increment%'");
-    for (const std::string& row : columns) {
-      const std::string table = row.substr(0, row.find('\t')), column = row.substr(row.find('\t') + 1);
-      const std::vector<std::string> least =
-          QueryRows(Target, "SELECT MAX(" + GenQuote(column) + ") + 1 FROM " + GenQuote(table));
-      const std::vector<std::string> counter = QueryRows(
-          Source, "SELECT AUTO_INCREMENT FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND "
-                  "TABLE_NAME = " + GenLiteral(table));
-      if (least.empty() || least[0].empty() || least[0] == "<null>" || counter.empty() || counter[0].empty() ||
-          counter[0] == "<null>" || std::stoull(counter[0]) >= std::stoull(least[0]))
-        continue;
-      Source.Exec("ALTER TABLE " + GenQuote(table) + " AUTO_INCREMENT = " + least[0]);
+    const std::string counters = "SELECT CONCAT(TABLE_NAME, '\t', AUTO_INCREMENT) FROM information_schema.TABLES "
+                                 "WHERE TABLE_SCHEMA = DATABASE() AND AUTO_INCREMENT IS NOT NULL";
+    std::map<std::string, unsigned long long> source_counter;
+    for (const std::string& row : QueryRows(Source, counters))
+      source_counter[row.substr(0, row.rfind('\t'))] = std::stoull(row.substr(row.rfind('\t') + 1));
+    for (const std::string& row : QueryRows(Target, counters)) {
+      const std::string table = row.substr(0, row.rfind('\t'));
+      const std::string counter = row.substr(row.rfind('\t') + 1);
+      const auto found = source_counter.find(table);
+      if (found != source_counter.end() && found->second < std::stoull(counter))
+        Source.Exec("ALTER TABLE " + GenQuote(table) + " AUTO_INCREMENT = " + counter);
     }
   }
 
@@ -734,6 +732,12 @@ const std::vector<TPair>& NamedCases() {
        {"create table t (id int primary key, a int null, g point not null)", "insert into t values (1, 1, point(1, 2))"},
        TPairOptions::poFactory,
        {"select id, a, st_astext(g) from t order by id"}},
+      // A rebuild's new NOT NULL JSON column takes JSON's null: its check refuses an empty text.
+      {"RebuildFillsANewJsonColumn",
+       {"create table t (id int primary key, a int not null, j json not null)"},
+       {"create table t (id int primary key, a int null)", "insert into t values (1, 1)"},
+       TPairOptions::poFactory,
+       {"select id, a from t order by id"}},
       // A GEOMETRY column takes an empty value a non-strict insert left, by the rebuild's copy
       // as by a MODIFY: nothing stops the script.
       {"EmptyGeometriesCrossIntoAGeometryColumn",
@@ -951,6 +955,20 @@ TEST_F(MariaDBRoundTripText, ARebuildTheTargetsRowsWouldFailStopsBeforeItChanges
          "insert into t values (1, 'a'), (2, 'zzz'), (3, 'B'), (4, '2'), (5, ''), (6, '7')"},
         TPairOptions::poFactory, {}},
        "t.e: 3 row(s) hold values that are no member of the rebuilt column's ENUM"},
+      {{"SetValuesNoMemberOfANewEnum",
+        {"create table t (id int primary key, e enum('on','off') not null)"},
+        {"create table t (id int primary key, e set('x','y','on') null)", "insert into t values (1, 'on'), (2, 'x,y')"},
+        TPairOptions::poFactory, {}},
+       "t.e: 1 row(s) hold values that are no member of the rebuilt column's ENUM"},
+      // A key over a column whose name leads with a blank, read under the name the server
+      // gives it in the rows the checks read.
+      {{"RowsANewKeyOfARebuildRefusesOverABlankLedColumn",
+        {"create table p (id int primary key)",
+         "create table c (id int primary key, ` r` int, a int not null, constraint fk_r foreign key (` r`) references p (id))"},
+        {"create table p (id int primary key)", "create table c (id int primary key, ` r` int, a int null)",
+         "insert into p values (1)", "insert into c values (1, 5, 1), (2, 1, 2)"},
+        TPairOptions::poFactory, {}},
+       "c. r: 1 row(s) have no match in p for the foreign key fk_r of the rebuilt table"},
       {{"DatesIntoAYear",
         {"create table t (id int primary key, a int not null, y year)"},
         {"create table t (id int primary key, a int null, y date)",
@@ -1043,6 +1061,11 @@ TEST_F(MariaDBRoundTripText, ARebuildCopyThatFailsDropsItsCopyTable) {
             std::string::npos)
       << error << FScript;
   EXPECT_NE(error.find("Data truncated for column 'e'"), std::string::npos) << error << FScript;
+  // Told once, though the short copy's own check raises it inside the block's handler.
+  const std::string told = error.substr(std::min(error.find("ERROR 1644"), error.size()));
+  EXPECT_NE(told.find("the copy into the rebuilt table failed"), std::string::npos) << error;
+  EXPECT_EQ(told.find("the copy into the rebuilt table failed"), told.rfind("the copy into the rebuilt table failed"))
+      << error;
   EXPECT_FALSE(FStopped);
   EXPECT_TRUE(FRowsKept) << FScript;
   EXPECT_EQ(FCopyTablesLeft, std::vector<std::string>{}) << FScript;
