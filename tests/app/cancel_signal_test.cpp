@@ -152,7 +152,8 @@ protected:
   /// (what the target holds).
   TDeploymentStop SignalDeployment(const std::string& File, const test::TTestServer& Server, int Signal,
                                    const std::function<int64_t()>& Trigger, int64_t Threshold,
-                                   const std::function<int64_t()>& State) {
+                                   const std::function<int64_t()>& State,
+                                   const std::function<void()>& AfterSignal = {}) {
     TDeploymentStop stop;
     const pid_t run = Start({"/Q:2", "/R", "/SP:" + Server.Password, "/TP:" + Server.Password, File}, Environment());
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
@@ -169,6 +170,8 @@ protected:
     }
     ::kill(run, Signal);
     stop.AtSignal = Trigger();
+    if (AfterSignal)
+      AfterSignal();
     std::this_thread::sleep_for(std::chrono::seconds(1));
     stop.OneSecondLater = State();
     stop.Status = Wait(run);
@@ -297,13 +300,30 @@ TEST_F(OrvmainSignalTest, ASignalStopsADataDeploymentBetweenStatements) {
   target.Exec("update t set v = 'changed' where id % 2 = 0");
   const std::string file =
       SaveProject("DeployData", server, source.Name, target.Name, {.Type = TProjectType::ptDataCompare});
+  // A session of the test's own holds one of the rows the script changes: the script's UPDATE
+  // of it waits there, so the signal comes while the script runs however fast the machine is.
+  // The row is let go once the signal is sent; the UPDATE then ends and the run stops before
+  // its next statement.
+  std::unique_ptr<db::TDbConnection> holder = db::CreateConnection(db::TDbProvider::dpMySQL);
+  db::TDbConnectParams params = test::MariaDBParams(server);
+  params.Database = target.Name;
+  holder->Open(params);
+  holder->ExecSQL("start transaction");
+  {
+    std::unique_ptr<db::TDbQuery> lock = holder->CreateQuery();
+    lock->SetSQL("select v from t where id = 2000 for update");
+    lock->Open();
+    lock->Close();
+  }
   // The data script changes its rows in transactions: the run's own session (the same user's,
-  // so the process list shows it) has an UPDATE going while the script runs.
+  // so the process list shows it) has an UPDATE going while the script runs, and one waiting
+  // for the held row until the signal.
   const std::string updating = "select count(*) from information_schema.processlist where db = '" + target.Name +
                                "' and id <> connection_id() and command = 'Query' and upper(left(trim(info), 6)) = 'UPDATE'";
   const std::string fixed = "select 30000 - count(*) from t where v = 'changed'";
   const TDeploymentStop stop = SignalDeployment(
-      file, server, SIGINT, [&] { return CountOf(target, updating); }, 1, [&] { return CountOf(target, fixed); });
+      file, server, SIGINT, [&] { return CountOf(target, updating); }, 1, [&] { return CountOf(target, fixed); },
+      [&] { holder->ExecSQL("rollback"); });
   const std::string err = ReadText(FHome.Root() / "stderr.txt");
   EXPECT_EQ(stop.Status, 128 + SIGINT) << err;
   EXPECT_GE(stop.AtSignal, 0) << "the script was running when the signal came\n" << err;

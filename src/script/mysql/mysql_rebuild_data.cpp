@@ -6,6 +6,7 @@
 
 #include "core/text_compare.h"
 #include "model/column.h"
+#include "model/constraint.h"
 #include "model/table.h"
 
 #include <fmt/format.h>
@@ -30,6 +31,8 @@ constexpr const char* kText = ",char,varchar,tinytext,text,mediumtext,longtext,e
 constexpr const char* kShortChar = ",char,varchar,";
 constexpr const char* kEnums = ",enum,set,";
 constexpr const char* kDecimals = ",decimal,dec,numeric,num,fixed,";
+constexpr const char* kSpatial =
+    ",geometry,point,linestring,polygon,multipoint,multilinestring,multipolygon,geometrycollection,";
 
 bool IsNumber(const std::string& Type) { return InFamily(kIntegers, Type) || InFamily(kExact, Type); }
 
@@ -81,6 +84,10 @@ bool TMySQL_MakeScriptEngine::CanTransferColumnData(TColumn& New, TColumn& Old) 
     return true;
   if (InFamily(kBinary, New.BaseType) && InFamily(kBinary, Old.BaseType))
     return true;
+  // A geometry crosses between spatial types; a row of another kind is counted by the
+  // script's checks before anything changes.
+  if (InFamily(kSpatial, New.BaseType) && InFamily(kSpatial, Old.BaseType))
+    return true;
   return InFamily(kText, New.BaseType) && InFamily(kText, Old.BaseType);
 }
 
@@ -108,10 +115,43 @@ bool TMySQL_MakeScriptEngine::AssignTransferDefault(TColumn& Column) {
     Column.TargetName = FirstEnumMember(Column.GetDataType());
     return !Column.TargetName.empty();
   }
+  // The copy runs strict, where an empty text is no address and no UUID: such a column gets
+  // the zero value the server itself gives a row added without one.
+  if (type == "uuid") {
+    Column.TargetName = "'00000000-0000-0000-0000-000000000000'";
+    return true;
+  }
+  if (type == "inet6" || type == "inet4") {
+    Column.TargetName = type == "inet6" ? "'::'" : "'0.0.0.0'";
+    return true;
+  }
+  if (InFamily(kSpatial, type)) {
+    // The strict copy takes no empty geometry: the least one of the column's kind.
+    static const std::map<std::string, std::string> kLeast = {
+        {"linestring", "LINESTRING(0 0, 0 0)"},
+        {"polygon", "POLYGON((0 0, 0 0, 0 0, 0 0))"},
+        {"multipoint", "MULTIPOINT(0 0)"},
+        {"multilinestring", "MULTILINESTRING((0 0, 0 0))"},
+        {"multipolygon", "MULTIPOLYGON(((0 0, 0 0, 0 0, 0 0)))"},
+        {"geometrycollection", "GEOMETRYCOLLECTION(POINT(0 0))"}};
+    const auto least = kLeast.find(type);
+    Column.TargetName =
+        fmt::format("ST_GeomFromText('{}')", least == kLeast.end() ? "POINT(0 0)" : least->second);
+    return true;
+  }
   if (InFamily(kEnums, type)) {
     Column.TargetName = "''";
     return true;
   }
+  // A JSON column (a text whose check is json_valid) takes no empty text: JSON's null.
+  if (Column.InTable)
+    for (const TObject* item : Column.InTable->CheckConstraints())
+      if (const auto* check = dynamic_cast<const TConstraint*>(item);
+          check && LowerCaseAscii(check->CheckClause).find("json_valid(" + MySQLQuoteIdent(LowerCaseAscii(Column.ColName)) + ")") !=
+                       std::string::npos) {
+        Column.TargetName = "'null'";
+        return true;
+      }
   Column.TargetName = "''";
   return true;
 }

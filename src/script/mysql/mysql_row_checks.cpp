@@ -24,13 +24,17 @@
 #include "model/constraint_col.h"
 #include "model/foreign_key.h"
 #include "model/index.h"
+#include "model/mysql/mysql_column.h"
 #include "model/mysql/mysql_keys.h"
 #include "model/mysql/mysql_schema.h"
 #include "model/mysql/mysql_table.h"
 #include "model/mysql_connection.h"
 #include "model/schema.h"
+#include "model/sqlserver/sql_convert.h"
 #include "model/table.h"
 #include "project/base_project.h"
+#include "project/mysql_options.h"
+#include "project/options.h"
 
 #include <fmt/format.h>
 
@@ -75,6 +79,30 @@ std::optional<std::pair<std::string, std::string>> RowCheckIntegerRange(const TC
 bool RowCheckIsDecimal(const std::string& BaseType) {
   const std::string type = LowerCaseAscii(BaseType);
   return type == "decimal" || type == "dec" || type == "numeric" || type == "num" || type == "fixed";
+}
+
+bool RowCheckIsSpatial(const std::string& BaseType) {
+  static const std::set<std::string> kSpatial = {"geometry",   "point",           "linestring",   "polygon",
+                                                 "multipoint", "multilinestring", "multipolygon", "geometrycollection"};
+  return kSpatial.count(LowerCaseAscii(BaseType)) != 0;
+}
+
+/// The condition of a row whose Value (of OldType) a column of the spatial NewType refuses:
+/// no geometry at all (an empty value a non-strict insert left), or a geometry of another
+/// kind; any value of a type not spatial. Empty when NewType is not spatial or takes them all
+/// (GEOMETRY from a spatial type).
+std::string RowCheckSpatialMisfit(const std::string& Value, const std::string& OldType, const std::string& NewType) {
+  const std::string type = LowerCaseAscii(NewType);
+  if (!RowCheckIsSpatial(type) || SameText(OldType, NewType))
+    return {};
+  if (!RowCheckIsSpatial(OldType))
+    return Value + " IS NOT NULL";
+  // A GEOMETRY column takes any value of a spatial one, an empty one too.
+  if (type == "geometry")
+    return {};
+  const std::string none = "ST_GeometryType(" + Value + ") IS NULL";
+  return fmt::format("{0} IS NOT NULL AND ({1} OR ST_GeometryType({0}) <> '{2}')", Value, none,
+                     UpperCaseAscii(type));
 }
 
 /// The back-quoted names a clause refers to.
@@ -125,6 +153,12 @@ bool RowCheckSameKey(const TBaseList& A, const TBaseList& B) {
   return true;
 }
 
+/// The name of the table a key references: a key read from a snapshot knows it by the table
+/// itself, one read from a server by name.
+std::string RowCheckReferencedName(const TForeignKey& Key) {
+  return Key.RefTable ? Key.RefTable->GetName() : Key.RefTableName;
+}
+
 /// The name of a target object as the script writes it, never the rebuild's temporary name.
 std::string RowCheckObjectName(TMySQLScript& Writer, const TBasicObject* Object) {
   const std::string saved = Writer.TempTableName;
@@ -135,12 +169,19 @@ std::string RowCheckObjectName(TMySQLScript& Writer, const TBasicObject* Object)
 }
 
 /// Where a check reads its rows: a FROM text whose rows carry the columns under their new
-/// names ("larch_rows" the alias), which of those columns it has, and how the problems name
-/// the table ("of the rebuilt table").
+/// names ("larch_rows" the alias), which of those columns it has, how the problems name the
+/// table ("of the rebuilt table"), and how a column is named there (the server strips the
+/// leading blanks of a derived table's column): a clause (a check, a partitioning) written
+/// over the columns' own names reads only rows that name every column of it as it is.
 struct TRowCheckRows {
   std::string From;
   std::function<bool(const std::string&)> Has;
   std::string Of;
+  std::function<std::string(const std::string&)> Ref;
+  /// Whether Has(Column) and the rows name it as the clause does.
+  bool AsNamed(TMySQLScript& Writer, const std::string& Column) const {
+    return Has(Column) && Ref(Column) == Writer.Q(Column);
+  }
 };
 
 /// The checks of the unique keys, checks and foreign keys of Shape (only Only, when given)
@@ -151,6 +192,32 @@ void AddKeyRowChecks(TMySQLScript& Writer, const TBaseTable& Shape, const TBaseT
   const auto Add = [&](const std::string& Column, const std::string& Problem, const std::string& Sql) {
     Checks.push_back({name, Column, Problem, Sql});
   };
+  // Spatial keys take geometries alone: a row a non-strict insert left with an empty value in
+  // the column (no geometry at all) stops the index. A spatial key the old table had over the
+  // same column holds already.
+  for (const TObject* item : Shape.Indexes()) {
+    if (Only && item != Only)
+      continue;
+    const auto* index = dynamic_cast<const TIndex*>(item);
+    if (!index || index->IndexType != TIndexType::itSpatial || index->Columns().Count() != 1)
+      continue;
+    const auto* key = dynamic_cast<const TConstraintCol*>(index->Columns().Get(0));
+    if (!key || !key->Expression.empty() || !Rows.Has(key->ColName))
+      continue;
+    bool held = false;
+    for (const TObject* other : Target.Indexes())
+      if (const auto* old = dynamic_cast<const TIndex*>(other);
+          old && old->IndexType == TIndexType::itSpatial && RowCheckSameKey(old->Columns(), index->Columns()))
+        held = true;
+    if (held)
+      continue;
+    const std::string value = "larch_rows." + Rows.Ref(key->ColName);
+    Add(key->ColName,
+        "row(s) hold no geometry, which the spatial key " + index->IndexName() + " " + Rows.Of + " refuses",
+        fmt::format("SELECT COUNT(*) FROM {} WHERE {} IS NOT NULL AND ST_GeometryType({}) IS NULL", Rows.From,
+                    value, value));
+  }
+
   // Unique keys: a key the old table already had over the same columns holds already.
   for (const TObject* item : Shape.Indexes()) {
     if (Only && item != Only)
@@ -175,11 +242,11 @@ void AddKeyRowChecks(TMySQLScript& Writer, const TBaseTable& Shape, const TBaseT
         break;
       }
       const auto* sized = dynamic_cast<const TMySQLConstraintCol*>(key);
-      std::string part_value = Writer.Q(key->ColName);
+      std::string part_value = Rows.Ref(key->ColName);
       if (sized && !sized->Size.empty())
         part_value = fmt::format("LEFT({}, {})", part_value, sized->Size);
       keys += (keys.empty() ? "" : ", ") + part_value;
-      present += (present.empty() ? "" : " AND ") + Writer.Q(key->ColName) + " IS NOT NULL";
+      present += (present.empty() ? "" : " AND ") + Rows.Ref(key->ColName) + " IS NOT NULL";
     }
     if (held || !copied)
       continue;
@@ -208,7 +275,7 @@ void AddKeyRowChecks(TMySQLScript& Writer, const TBaseTable& Shape, const TBaseT
         held = true;
     const std::set<std::string> names = RowCheckQuotedNames(check->CheckClause);
     const bool copied = !names.empty() && std::all_of(names.begin(), names.end(), [&](const std::string& N) {
-                          return Rows.Has(N);
+                          return Rows.AsNamed(Writer, N);
                         });
     if (held || !copied)
       continue;
@@ -230,20 +297,37 @@ void AddKeyRowChecks(TMySQLScript& Writer, const TBaseTable& Shape, const TBaseT
     if (!fk || !target_schema || fk->Columns().Empty() ||
         fk->Columns().Count() != fk->References().Count())
       continue;
+    const std::string ref_table = RowCheckReferencedName(*fk);
     bool held = false;
     for (const TObject* other : Target.ForeignKeys())
       if (const auto* old = dynamic_cast<const TForeignKey*>(other);
-          old && old->RefTableName == fk->RefTableName &&
-          RowCheckSameKey(old->Columns(), fk->Columns()) &&
+          old && RowCheckReferencedName(*old) == ref_table && RowCheckSameKey(old->Columns(), fk->Columns()) &&
           RowCheckSameKey(old->References(), fk->References()))
         held = true;
     const TBaseTable* referenced = nullptr;
     for (const TObject* t : target_schema->Tables())
-      if (const auto* candidate = dynamic_cast<const TBaseTable*>(t);
-          candidate && candidate->GetName() == fk->RefTableName)
+      if (const auto* candidate = dynamic_cast<const TBaseTable*>(t); candidate && candidate->GetName() == ref_table)
         referenced = candidate;
-    if (held || !referenced)
+    if (held || ref_table.empty())
       continue;
+    if (!referenced) {
+      // A compared key's table the target lacks is one the script creates, empty: every row
+      // with the whole key present is refused.
+      std::string present;
+      bool usable = true;
+      for (const TObject* part : fk->Columns()) {
+        const auto* key = dynamic_cast<const TConstraintCol*>(part);
+        usable = usable && key && Rows.Has(key->ColName);
+        if (usable)
+          present += (present.empty() ? "" : " AND ") + ("larch_rows." + Rows.Ref(key->ColName)) + " IS NOT NULL";
+      }
+      if (usable)
+        Add(RowCheckKeyNames(fk->Columns()),
+            fmt::format("row(s) have no match in {} for the foreign key {} {} (the script creates {} empty)",
+                        ref_table, fk->KeyName, Rows.Of, ref_table),
+            fmt::format("SELECT COUNT(*) FROM {} WHERE {}", Rows.From, present));
+      continue;
+    }
     std::string present;
     std::string match;
     bool usable = true;
@@ -259,9 +343,9 @@ void AddKeyRowChecks(TMySQLScript& Writer, const TBaseTable& Shape, const TBaseT
             column && SameText(column->ColName, ref->ColName))
           ref_found = true;
       usable = ref_found;
-      present += (present.empty() ? "" : " AND ") + ("larch_rows." + Writer.Q(key->ColName)) + " IS NOT NULL";
+      present += (present.empty() ? "" : " AND ") + ("larch_rows." + Rows.Ref(key->ColName)) + " IS NOT NULL";
       match += (match.empty() ? "" : " AND ") + ("larch_ref." + Writer.Q(ref->ColName)) + " = larch_rows." +
-               Writer.Q(key->ColName);
+               Rows.Ref(key->ColName);
     }
     if (!usable)
       continue;
@@ -273,6 +357,67 @@ void AddKeyRowChecks(TMySQLScript& Writer, const TBaseTable& Shape, const TBaseT
                     "larch_ref WHERE {})",
                     Rows.From, present, ref_name, match));
   }
+}
+
+/// The check of a new partitioning by LIST or RANGE of Shape: rows no partition takes. A
+/// partitioning by HASH or KEY takes every row; one the old table had as it stands holds.
+void AddPartitionRowCheck(TMySQLScript& Writer, const TMySQLTable& Shape, const TMySQLTable& Target,
+                          const TRowCheckRows& Rows, std::vector<TRowCheck>& Checks) {
+  const TBaseList& parts = Shape.Partitions();
+  const auto* first = parts.Empty() ? nullptr : parts.As<TMySQLTablePartition>(0);
+  if (!first)
+    return;
+  const std::string method = LowerCaseAscii(first->PMethod);
+  if (method != "list" && method != "range")
+    return;
+  const TBaseList& old_parts = Target.Partitions();
+  bool same = old_parts.Count() == parts.Count();
+  for (int i = 0; same && i < parts.Count(); ++i) {
+    const auto* a = parts.As<TMySQLTablePartition>(i);
+    const auto* b = old_parts.As<TMySQLTablePartition>(i);
+    same = a && b && SameText(a->PMethod, b->PMethod) && a->Expression == b->Expression &&
+           a->Description == b->Description;
+  }
+  const std::set<std::string> names = RowCheckQuotedNames(first->Expression);
+  if (same || names.empty() ||
+      !std::all_of(names.begin(), names.end(), [&](const std::string& N) { return Rows.AsNamed(Writer, N); }))
+    return;
+  // Each partition once: its sub-partitions repeat its bounds.
+  std::vector<std::string> bounds;
+  int last_partition = -1;
+  for (int i = 0; i < parts.Count(); ++i)
+    if (const auto* part = parts.As<TMySQLTablePartition>(i); part && (i == 0 || part->Partition != last_partition)) {
+      bounds.push_back(TrimmedText(part->Description));
+      last_partition = part->Partition;
+    }
+  std::string columns;
+  for (const TObject* c : Shape.Columns())
+    if (const auto* column = dynamic_cast<const TColumn*>(c); column && names.count(LowerCaseAscii(column->ColName)))
+      columns += (columns.empty() ? "" : ",") + column->ColName;
+  const std::string value = "(" + first->Expression + ")";
+  std::string where;
+  std::string problem;
+  if (method == "list") {
+    // A row whose value is NULL goes only to a partition that lists NULL.
+    std::string values;
+    bool null_listed = false;
+    for (const std::string& bound : bounds) {
+      values += (values.empty() ? "" : ", ") + bound;
+      null_listed = null_listed || LowerCaseAscii(bound).find("null") != std::string::npos;
+    }
+    where = fmt::format("NOT COALESCE({} IN ({}), FALSE)", value, values);
+    if (null_listed)
+      where += " AND " + value + " IS NOT NULL";
+    problem = "row(s) hold values no partition of the rebuilt table lists";
+  } else {
+    // A NULL goes to the first partition; past the last bound, nothing takes a row.
+    if (bounds.empty() || SameText(bounds.back(), "MAXVALUE"))
+      return;
+    where = fmt::format("{} >= ({})", value, bounds.back());
+    problem = "row(s) hold values beyond the last partition of the rebuilt table (" + bounds.back() + ")";
+  }
+  Checks.push_back({Target.DisplayName(), columns, problem,
+                    fmt::format("SELECT COUNT(*) FROM {} WHERE {}", Rows.From, where)});
 }
 
 } // namespace
@@ -354,16 +499,99 @@ std::vector<TRowCheck> TMySQLTableScript::DescribeRowChecks(TBaseTable* TargetTa
     }
   }
 
+  // Geometries into a column of another spatial type.
+  for (const TObject* item : table->Columns()) {
+    const auto* column = dynamic_cast<const TColumn*>(item);
+    const auto found = column ? value_of.find(LowerCaseAscii(column->ColName)) : value_of.end();
+    if (found == value_of.end())
+      continue;
+    const TColumn* old = old_column(found->second);
+    if (!old)
+      continue;
+    const std::string misfit = RowCheckSpatialMisfit(Q(old->ColName), old->BaseType, column->BaseType);
+    if (!misfit.empty())
+      add(column->ColName,
+          fmt::format("row(s) hold values no {} of the rebuilt column", LowerCaseAscii(column->BaseType)),
+          fmt::format("SELECT COUNT(*) FROM {} WHERE {}", from, misfit));
+  }
+
+  // Dates between kinds, as the strict copy takes them: a YEAR takes no date and gives none
+  // (but its zero), a TIMESTAMP only dates of its range (and the zero date).
+  for (const TObject* item : table->Columns()) {
+    const auto* column = dynamic_cast<const TColumn*>(item);
+    const auto found = column ? value_of.find(LowerCaseAscii(column->ColName)) : value_of.end();
+    if (found == value_of.end())
+      continue;
+    const TColumn* old = old_column(found->second);
+    if (!old)
+      continue;
+    const std::string type = LowerCaseAscii(column->BaseType);
+    const std::string old_type = LowerCaseAscii(old->BaseType);
+    const bool old_date = old_type == "date" || old_type == "datetime" || old_type == "timestamp";
+    const std::string value = Q(old->ColName);
+    if (type == "year" && old_date)
+      add(column->ColName,
+          fmt::format("row(s) hold {} values, which the rebuilt column (year) cannot take", old_type),
+          fmt::format("SELECT COUNT(*) FROM {} WHERE {} IS NOT NULL", from, value));
+    else if (old_type == "year" && (type == "date" || type == "datetime" || type == "timestamp"))
+      add(column->ColName,
+          fmt::format("row(s) hold years, which the rebuilt column ({}) cannot take", type),
+          fmt::format("SELECT COUNT(*) FROM {0} WHERE {1} IS NOT NULL AND {1} <> 0", from, value));
+    else if (type == "timestamp" && (old_type == "date" || old_type == "datetime"))
+      add(column->ColName, "row(s) hold values outside the range of the rebuilt column (timestamp)",
+          fmt::format("SELECT COUNT(*) FROM {0} WHERE {1} IS NOT NULL AND {1} <> 0 AND "
+                      "COALESCE(UNIX_TIMESTAMP({1}), 0) = 0",
+                      from, value));
+  }
+
+  // A text copied into an ENUM must be one of its members: the strict copy refuses any other
+  // (compared as the server compares them, in the text's collation). An ENUM whose members
+  // the new one all holds is kept as it is.
+  for (const TObject* item : table->Columns()) {
+    const auto* column = dynamic_cast<const TColumn*>(item);
+    const auto found = column ? value_of.find(LowerCaseAscii(column->ColName)) : value_of.end();
+    if (found == value_of.end() || !SameText(column->BaseType, "enum"))
+      continue;
+    const TColumn* old = old_column(found->second);
+    const std::vector<std::string> members = MySQLEnumValues(column->GetDataType());
+    if (!old || members.empty())
+      continue;
+    if (SameText(old->BaseType, "enum")) {
+      const std::vector<std::string> old_members = MySQLEnumValues(old->GetDataType());
+      if (std::all_of(old_members.begin(), old_members.end(), [&](const std::string& M) {
+            return std::find(members.begin(), members.end(), M) != members.end();
+          }))
+        continue;
+    }
+    std::string listed;
+    for (const std::string& member : members)
+      listed += ", " + MySQLLiteral(member);
+    // A text of digits the server takes as a member's number.
+    add(column->ColName, "row(s) hold values that are no member of the rebuilt column's ENUM",
+        fmt::format("SELECT COUNT(*) FROM {0} WHERE {1} IS NOT NULL AND FIELD({1}{2}) = 0 AND NOT "
+                    "({1} REGEXP '^[0-9]+$' AND CAST({1} AS UNSIGNED) BETWEEN 1 AND {3})",
+                    from, Q(old->ColName), listed, members.size()));
+  }
+
   // The copied rows come under their new names as aliases of a derived table, and the server
-  // strips an alias's leading blanks: a key or check over such a column is left to the copy,
-  // whose failure drops its copy table and stops the script before the old table goes.
+  // strips an alias's leading blanks: a key reads such a column under the stripped name; a
+  // check over one is left to the copy, whose failure drops its copy table and stops the
+  // script before the old table goes.
   TRowCheckRows shape{rows,
-                      [&](const std::string& Column) {
-                        return !Column.empty() && !std::isspace(static_cast<unsigned char>(Column.front())) &&
-                               value_of.count(LowerCaseAscii(Column)) != 0;
-                      },
-                      "of the rebuilt table"};
+                      [&](const std::string& Column) { return value_of.count(LowerCaseAscii(Column)) != 0; },
+                      "of the rebuilt table",
+                      [this](const std::string& Column) {
+                        std::size_t lead = 0;
+                        while (lead < Column.size() && std::isspace(static_cast<unsigned char>(Column[lead])))
+                          ++lead;
+                        return Q(Column.substr(lead));
+                      }};
   AddKeyRowChecks(*this, *table, *TargetTable, shape, nullptr, checks);
+  const auto* table_options =
+      FOptions ? dynamic_cast<const TMySQLTableOptions*>(FOptions->GetTableOptions()) : nullptr;
+  if (const auto* old_table = dynamic_cast<const TMySQLTable*>(TargetTable);
+      old_table && !(table_options && table_options->IgnorePartitions))
+    AddPartitionRowCheck(*this, *table, *old_table, shape, checks);
   return checks;
 }
 
@@ -389,18 +617,60 @@ void TMySQLScriptManager::NoteTableItemRowChecks(TBasicObject* Item, TBasicObjec
   if (!Item || !source || !target || FRebuiltTables.count(SourceTable))
     return;
   std::unique_ptr<TMySQLTableScript> writer = TableWriter(target);
-  const TRowCheckRows rows{RowCheckObjectName(*writer, target) + " AS larch_rows",
-                           [target](const std::string& Column) {
-                             for (const TObject* item : target->Columns())
-                               if (const auto* column = dynamic_cast<const TColumn*>(item);
-                                   column && SameText(column->ColName, Column))
-                                 return true;
-                             return false;
+  const auto in_target = [target](const std::string& Column) {
+    for (const TObject* item : target->Columns())
+      if (const auto* column = dynamic_cast<const TColumn*>(item); column && SameText(column->ColName, Column))
+        return true;
+    return false;
+  };
+  // A column the script adds gives each row its default, or NULL: a key over it is checked
+  // with those values. MariaDB reports a default as the SQL it is (a quoted literal or an
+  // expression); a default of another server's form, or a NOT NULL column's implicit value,
+  // is left to the statement.
+  std::string added;
+  std::set<std::string> added_names;
+  for (const TObject* item : source->Columns()) {
+    const auto* column = dynamic_cast<const TMySQLMariaColumn*>(item);
+    if (!column || dynamic_cast<const TMySQL8Column*>(item) || column->Computed || column->ColName.empty() ||
+        std::isspace(static_cast<unsigned char>(column->ColName.front())) || in_target(column->ColName))
+      continue;
+    std::string value;
+    if (column->HasDefault && !column->DefaultValue.empty())
+      value = column->DefaultValue;
+    else if (column->Nullable && !column->HasDefault)
+      value = "NULL";
+    else
+      continue;
+    added += ", " + value + " AS " + writer->Q(column->ColName);
+    added_names.insert(LowerCaseAscii(column->ColName));
+  }
+  const std::string table_name = RowCheckObjectName(*writer, target);
+  const TRowCheckRows rows{added.empty() ? table_name + " AS larch_rows"
+                                         : "(SELECT larch_table.*" + added + " FROM " + table_name +
+                                               " AS larch_table) AS larch_rows",
+                           [&](const std::string& Column) {
+                             return in_target(Column) || added_names.count(LowerCaseAscii(Column)) != 0;
                            },
-                           "added to the table"};
+                           "added to the table", [&](const std::string& Column) { return writer->Q(Column); }};
   std::vector<TRowCheck> checks;
   AddKeyRowChecks(*writer, *source, *target, rows, Item, checks);
   AddRowChecks(std::move(checks));
+}
+
+void TMySQLScriptManager::NoteColumnRowChecks(const TColumn& SourceColumn, const TColumn& TargetColumn,
+                                              TBaseTable* TargetTable) {
+  if (!TargetTable || FRebuiltTables.count(SourceColumn.InTable))
+    return;
+  std::unique_ptr<TMySQLTableScript> writer = TableWriter(TargetTable);
+  // The server converts values of a MODIFY whatever the mode; a geometry it cannot make
+  // stops the statement.
+  const std::string misfit =
+      RowCheckSpatialMisfit(writer->Q(TargetColumn.ColName), TargetColumn.BaseType, SourceColumn.BaseType);
+  if (misfit.empty())
+    return;
+  AddRowChecks({{TargetTable->DisplayName(), SourceColumn.ColName,
+                 fmt::format("row(s) hold values no {} of the changed column", LowerCaseAscii(SourceColumn.BaseType)),
+                 fmt::format("SELECT COUNT(*) FROM {} WHERE {}", RowCheckObjectName(*writer, TargetTable), misfit)}});
 }
 
 void TMySQLScriptManager::Describe_RowChecks(TStringList& Lines) {

@@ -261,6 +261,11 @@ void TMySQLScriptManager::Describe(TDependItem& Item, bool IsDrop) {
                      {D::tdCreateExtProp, D::tdAlterExtProp, D::tdAlterPerm, D::tdCreatePerm})) {
     // No extended properties or object grants are written for MySQL.
   } else {
+    // A key to a table the script creates comes once that table stands: its rows are checked
+    // as any key added to the table.
+    if (IsAnyOf(action, {D::tdCreateRefFK, D::tdNoCheckCreateRefFK}))
+      if (auto* fk = dynamic_cast<TForeignKey*>(object); fk && fk->FKTable)
+        NoteTableItemRowChecks(fk, fk->FKTable, nullptr);
     Describe(object, action);
   }
 }

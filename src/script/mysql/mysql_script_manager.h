@@ -79,6 +79,9 @@ public:
   /// adds to the table) would refuse; nothing for a new table or one the script rebuilds.
   void NoteTableItemRowChecks(TBasicObject* Item, TBasicObject* SourceTable,
                               TBasicObject* TargetTable);
+  /// The check of TargetTable's rows that the change of TargetColumn into SourceColumn (a
+  /// MODIFY of the table as it stands) would refuse: values no geometry of the new type.
+  void NoteColumnRowChecks(const TColumn& SourceColumn, const TColumn& TargetColumn, TBaseTable* TargetTable);
   std::string Describe_DataAction(TBasicObject* SchemaObject, TDescDataAction DataAction);
   std::unique_ptr<TBaseScript> CreateScriptObject(TBasicObject* Object) override;
 

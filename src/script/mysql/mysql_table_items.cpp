@@ -455,6 +455,7 @@ void TMySQLScriptManager::DescribeTableColumnAlter(TColumn* SourceColumn, TColum
     if ((flags & 16) && !(full && TargetColumn->Hidden))
       target_writer->DescribeColumnAlter(TargetColumn, 3, TargetColumn->ColName);
     if (full) {
+      NoteColumnRowChecks(*SourceColumn, *TargetColumn, TargetTable);
       source_writer->AsAlter = true;
       // A MODIFY names the column by its new name, which the target does not have yet:
       // a renamed column is changed under its old name with its whole new definition.

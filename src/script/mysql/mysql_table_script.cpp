@@ -528,10 +528,13 @@ void TMySQLTableScript::DescribeDataCopy(TMySQLTable* S, TBaseTable* TargetTable
   TempTableName.clear();
   AddStr(ISpaces() + "FROM " + old_table, TEOC::teSemi);
   TempTableName = saved;
+  // The short copy raises the warning's text, which the block's own exception handler takes:
+  // it drops the copy table and says so once.
   if (guarded)
     AddStr(fmt::format("  IF larch_warned = 1 AND (SELECT COUNT(*) FROM {}) <> (SELECT COUNT(*) "
-                       "FROM {}) THEN\r\n{}  END IF;\r\nEND$$\r\nDELIMITER ;",
-                       copy_table, old_table, failed),
+                       "FROM {}) THEN\r\n    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = larch_text;\r\n"
+                       "  END IF;\r\nEND$$\r\nDELIMITER ;",
+                       copy_table, old_table),
            TEOC::teNo);
   TempTableName.clear();
   AddStr("SET SESSION SQL_MODE = ''", TEOC::teSemiCRLF);

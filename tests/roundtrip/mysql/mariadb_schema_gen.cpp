@@ -178,6 +178,10 @@ void TMariaDBSchemaGenerator::DrawDefault(TGenColumn& C) {
     return;
   }
   C.Default = values[Draw(static_cast<uint32_t>(values.size()))];
+  // A UUID is 36 characters: as the default of a narrower column every strict insert that
+  // leaves the column out fails, a schema no one keeps.
+  if (C.Default == "(uuid())" && (C.Type == "char(10)" || C.Type == "varchar(17)"))
+    C.Default = "(concat('a','b'))";
   if (C.Kind == kDateTime && C.Default.rfind("current_timestamp", 0) == 0 && Chance(50))
     C.OnUpdate = true;
 }

@@ -78,6 +78,8 @@ struct TPair {
   std::vector<std::string> KeptRows = {};
   /// Tables whose keys the server must list, after the script, in the source's order.
   std::vector<std::string> KeyOrder = {};
+  /// Both sides hold generated rows (see RaiseSourceCounters).
+  bool RowsOnBothSides = false;
 };
 
 /// The key and constraint lines of a table's SHOW CREATE TABLE, in the server's order.
@@ -116,6 +118,26 @@ protected:
       }
     }
     return true;
+  }
+
+  /// A generated row that one side's columns refuse and the other's take (or a row the
+  /// target refused after taking its number) leaves the target's AUTO_INCREMENT counter beyond
+  /// the source's, which the program does not lower (it alerts that the counter "cannot be
+  /// updated"): the source's counter is raised to the target's, as a source whose rows were
+  /// since deleted has it.
+  void RaiseSourceCounters(TMySQLTestDatabase& Source, TMySQLTestDatabase& Target) {
+    const std::string counters = "SELECT CONCAT(TABLE_NAME, '\t', AUTO_INCREMENT) FROM information_schema.TABLES "
+                                 "WHERE TABLE_SCHEMA = DATABASE() AND AUTO_INCREMENT IS NOT NULL";
+    std::map<std::string, unsigned long long> source_counter;
+    for (const std::string& row : QueryRows(Source, counters))
+      source_counter[row.substr(0, row.rfind('\t'))] = std::stoull(row.substr(row.rfind('\t') + 1));
+    for (const std::string& row : QueryRows(Target, counters)) {
+      const std::string table = row.substr(0, row.rfind('\t'));
+      const std::string counter = row.substr(row.rfind('\t') + 1);
+      const auto found = source_counter.find(table);
+      if (found != source_counter.end() && found->second < std::stoull(counter))
+        Source.Exec("ALTER TABLE " + GenQuote(table) + " AUTO_INCREMENT = " + counter);
+    }
   }
 
   /// What the comparison does not cover, as the server lists it: it must stay as it was.
@@ -177,6 +199,8 @@ protected:
     std::string error;
     if (!Build(source, Pair.Source, error) || !Build(target, Pair.Target, error))
       return error;
+    if (Pair.RowsOnBothSides)
+      RaiseSourceCounters(source, target);
     const std::vector<std::string> before = TargetState(target);
     const std::vector<std::string> uncompared = Uncompared(target);
     std::vector<std::vector<std::string>> kept;
@@ -693,6 +717,37 @@ const std::vector<TPair>& NamedCases() {
         "create procedure p() select 1",
         "create trigger tr before insert on t for each row set new.v = 'x'",
         "set session sql_mode = default"}},
+      // A rebuild's new NOT NULL column of an address or UUID type takes the zero value the
+      // server gives an added column: the strict copy refuses an empty text there.
+      {"RebuildFillsNewAddressAndUuidColumns",
+       {"create table t (id int primary key, a int not null, u uuid not null, i6 inet6 not null, i4 inet4 not null)"},
+       {"create table t (id int primary key, a int null)", "insert into t values (1, 1), (2, 2)"},
+       TPairOptions::poFactory,
+       {"select id, a from t order by id"}},
+      // A geometry crosses into a column of a wider spatial type; a new spatial column takes
+      // a geometry of its kind (the strict copy takes no empty one).
+      {"RebuildCopiesGeometriesAndFillsNewSpatialColumns",
+       {"create table t (id int primary key, a int not null, g geometry not null, p point not null, "
+        "l linestring not null)"},
+       {"create table t (id int primary key, a int null, g point not null)", "insert into t values (1, 1, point(1, 2))"},
+       TPairOptions::poFactory,
+       {"select id, a, st_astext(g) from t order by id"}},
+      // A rebuild's new NOT NULL JSON column takes JSON's null: its check refuses an empty text.
+      {"RebuildFillsANewJsonColumn",
+       {"create table t (id int primary key, a int not null, j json not null)"},
+       {"create table t (id int primary key, a int null)", "insert into t values (1, 1)"},
+       TPairOptions::poFactory,
+       {"select id, a from t order by id"}},
+      // A GEOMETRY column takes an empty value a non-strict insert left, by the rebuild's copy
+      // as by a MODIFY: nothing stops the script.
+      {"EmptyGeometriesCrossIntoAGeometryColumn",
+       {"create table t (id int primary key, a int not null, g geometry not null)",
+        "create table m (id int primary key, g geometry not null)"},
+       {"create table t (id int primary key, a int null, g point not null)",
+        "create table m (id int primary key, g point not null)", "set session sql_mode = ''",
+        "insert into t (id, a) values (1, 1)", "insert into m (id) values (1)", "set session sql_mode = default"},
+       TPairOptions::poFactory,
+       {"select id, a, length(g) from t order by id", "select id, length(g) from m order by id"}},
       {"UncomparedObjectsAreLeftAsTheyAre",
        {"create table t (id int primary key, a int)"},
        {"create table t (id int primary key)", "create sequence s start with 5",
@@ -798,7 +853,8 @@ TEST_F(MariaDBRoundTripText, RoutinesAndTriggersAreCreatedUnderTheSourcesSqlMode
   EXPECT_NE(script.find("SET SESSION SQL_MODE = '';", created), std::string::npos) << script;
 }
 
-// A rebuild whose copy or keys the target's rows would fail is stopped before anything changes:
+// A rebuild whose copy or keys the target's rows would fail, or a key added to a table that its
+// rows would refuse, is stopped before anything changes:
 // the script's opening checks count the rows and the plain client stops there, with the target
 // as it was (schema and rows), the message naming table, column and count; the run's alert,
 // made while the script was written from the live target, says the same. Without such rows
@@ -848,6 +904,91 @@ TEST_F(MariaDBRoundTripText, ARebuildTheTargetsRowsWouldFailStopsBeforeItChanges
         {"create table t (id int primary key, a int null)", "insert into t values (1, 5), (2, -1)"},
         TPairOptions::poFactory, {}},
        "t.a: 1 row(s) fail the check ck_a"},
+      // Rows a non-strict insert left without a geometry: a spatial key refuses them, added to
+      // the table or made by its rebuild.
+      {{"RowsWithNoGeometryUnderANewSpatialKey",
+        {"create table g (id int primary key, p point not null, spatial key sp (p))"},
+        {"create table g (id int primary key, p point not null)", "set session sql_mode = ''",
+         "insert into g (id) values (1), (2)", "set session sql_mode = default"},
+        TPairOptions::poFactory, {}},
+       "g.p: 2 row(s) hold no geometry, which the spatial key sp added to the table refuses"},
+      {{"RowsWithNoGeometryUnderTheSpatialKeyOfARebuild",
+        {"create table g (id int primary key, a int not null, p point not null, spatial key sp (p))"},
+        {"create table g (id int primary key, a int null, p point not null)", "set session sql_mode = ''",
+         "insert into g (id, a) values (1, 1)", "set session sql_mode = default"},
+        TPairOptions::poFactory, {}},
+       "g.p: 1 row(s) hold no geometry, which the spatial key sp of the rebuilt table refuses"},
+      // A new partitioning by values takes only the rows one of its partitions holds.
+      {{"RowsNoPartitionOfANewListTakes",
+        {"create table p (id int not null primary key) partition by list (id) "
+         "(partition a values in (1, 2, 3), partition b values in (4, 5))"},
+        {"create table p (id int not null primary key)", "insert into p values (1), (5), (0), (9)"},
+        TPairOptions::poFactory, {}},
+       "p.id: 2 row(s) hold values no partition of the rebuilt table lists"},
+      {{"RowsBeyondTheLastRangePartition",
+        {"create table r (id int not null primary key) partition by range (id) "
+         "(partition a values less than (10), partition b values less than (20))"},
+        {"create table r (id int not null primary key) partition by hash (id) partitions 2",
+         "insert into r values (5), (15), (20), (30)"},
+        TPairOptions::poFactory, {}},
+       "r.id: 2 row(s) hold values beyond the last partition of the rebuilt table (20)"},
+      // A key over a column the script adds: each row takes the column's default.
+      {{"RowsANewKeyOverAnAddedColumnRefuses",
+        {"create table p (id int primary key)",
+         "create table c (id int primary key, r int not null default 7, constraint fk_r foreign key (r) references p (id))"},
+        {"create table p (id int primary key)", "create table c (id int primary key)", "insert into p values (1)",
+         "insert into c values (1), (2)"},
+        TPairOptions::poFactory, {}},
+       "c.r: 2 row(s) have no match in p for the foreign key fk_r added to the table"},
+      // A geometry of another kind into a point column, which the server refuses whatever the mode.
+      {{"GeometriesOfAnotherKindIntoAPoint",
+        {"create table g (id int primary key, p point)"},
+        {"create table g (id int primary key, p geometry)",
+         "insert into g values (1, point(1, 1)), (2, linestring(point(0, 0), point(1, 1))), (3, null)"},
+        TPairOptions::poFactory, {}},
+       "g.p: 1 row(s) hold values no point of the "},
+      // Values between kinds the strict copy refuses: a text no member of the new ENUM (a
+      // number of a member is one), a date into a YEAR, a date out of a TIMESTAMP's range.
+      {{"TextsNoMemberOfANewEnum",
+        {"create table t (id int primary key, e enum('a','b') not null)"},
+        {"create table t (id int primary key, e varchar(5) null)",
+         "insert into t values (1, 'a'), (2, 'zzz'), (3, 'B'), (4, '2'), (5, ''), (6, '7')"},
+        TPairOptions::poFactory, {}},
+       "t.e: 3 row(s) hold values that are no member of the rebuilt column's ENUM"},
+      {{"SetValuesNoMemberOfANewEnum",
+        {"create table t (id int primary key, e enum('on','off') not null)"},
+        {"create table t (id int primary key, e set('x','y','on') null)", "insert into t values (1, 'on'), (2, 'x,y')"},
+        TPairOptions::poFactory, {}},
+       "t.e: 1 row(s) hold values that are no member of the rebuilt column's ENUM"},
+      // A key over a column whose name leads with a blank, read under the name the server
+      // gives it in the rows the checks read.
+      {{"RowsANewKeyOfARebuildRefusesOverABlankLedColumn",
+        {"create table p (id int primary key)",
+         "create table c (id int primary key, ` r` int, a int not null, constraint fk_r foreign key (` r`) references p (id))"},
+        {"create table p (id int primary key)", "create table c (id int primary key, ` r` int, a int null)",
+         "insert into p values (1)", "insert into c values (1, 5, 1), (2, 1, 2)"},
+        TPairOptions::poFactory, {}},
+       "c. r: 1 row(s) have no match in p for the foreign key fk_r of the rebuilt table"},
+      {{"DatesIntoAYear",
+        {"create table t (id int primary key, a int not null, y year)"},
+        {"create table t (id int primary key, a int null, y date)",
+         "insert into t values (1, 1, '2020-01-02'), (2, 2, null)"},
+        TPairOptions::poFactory, {}},
+       "t.y: 1 row(s) hold date values, which the rebuilt column (year) cannot take"},
+      {{"DatesOutOfATimestampsRange",
+        {"create table t (id int primary key, a int not null, ts timestamp null)"},
+        {"create table t (id int primary key, a int null, ts datetime)",
+         "insert into t values (1, 1, '1960-05-06 01:02:03'), (2, 2, '2021-02-03 04:05:06'), "
+         "(3, 3, '2200-01-01 00:00:00'), (4, 4, null)"},
+        TPairOptions::poFactory, {}},
+       "t.ts: 2 row(s) hold values outside the range of the rebuilt column (timestamp)"},
+      // A key to a table the script creates: that table is empty, every row with a key fails.
+      {{"RowsANewKeyToANewTableRefuses",
+        {"create table parent (id int primary key)",
+         "create table child (id int primary key, pid int, constraint fk_parent foreign key (pid) references parent (id))"},
+        {"create table child (id int primary key, pid int)", "insert into child values (1, 7), (2, null)"},
+        TPairOptions::poFactory, {}},
+       "child.pid: 1 row(s) have no match in parent for the foreign key fk_parent added to the table"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Pair.Name);
@@ -857,26 +998,58 @@ TEST_F(MariaDBRoundTripText, ARebuildTheTargetsRowsWouldFailStopsBeforeItChanges
     EXPECT_NE(FStopMessage.find(c.Message), std::string::npos) << FStopMessage << "\n" << FScript;
     // The checks stand before the script's first change.
     const std::size_t checks = FScript.find("BEGIN NOT ATOMIC");
-    ASSERT_NE(checks, std::string::npos) << FScript;
+    EXPECT_NE(checks, std::string::npos) << FScript;
+    if (checks == std::string::npos)
+      continue;
     for (const char* change : {"DROP ", "ALTER TABLE", "CREATE TABLE"})
       EXPECT_LT(checks, FScript.find(change)) << change << "\n" << FScript;
     const std::string log = ProjectLog("RoundTrip");
     EXPECT_NE(log.find(c.Message), std::string::npos) << "the run alerts it before anything runs:\n" << log;
   }
-  // Without the offending row the same pair runs whole.
-  int statements = 0;
-  const TPair fits{"NoNullIntoNotNull", shop_source, shop_target("'Bob'"), TPairOptions::poFactory,
-                   {"select id, full_name, email from customers order by id"}};
-  EXPECT_EQ(RoundTrip(fits, statements), "") << FScript;
-  EXPECT_FALSE(FStopped) << FStopMessage << FScript;
-  EXPECT_TRUE(FRowsKept) << FScript;
+  // Without the offending rows the same pairs run whole.
+  const std::vector<TPair> fitting = {
+      {"NoNullIntoNotNull", shop_source, shop_target("'Bob'"), TPairOptions::poFactory,
+       {"select id, full_name, email from customers order by id"}},
+      {"GeometriesUnderTheSpatialKeyOfARebuild",
+       {"create table g (id int primary key, a int not null, p point not null, spatial key sp (p))"},
+       {"create table g (id int primary key, a int null, p point not null)",
+        "insert into g values (1, 1, point(1, 2))"},
+       TPairOptions::poFactory,
+       {"select id, a, st_astext(p) from g order by id"}},
+      {"RowsEveryPartitionTakes",
+       {"create table p (id int not null primary key) partition by list (id) "
+        "(partition a values in (1, 2, 3), partition b values in (4, 5))"},
+       {"create table p (id int not null primary key)", "insert into p values (1), (5)"},
+       TPairOptions::poFactory,
+       {"select id from p order by id"}},
+      {"MembersAndDatesEachNewTypeTakes",
+       {"create table t (id int primary key, a int not null, e enum('a','b'), y year, ts timestamp null, "
+        "d date)"},
+       {"create table t (id int primary key, a int null, e varchar(5), y date, ts datetime, d year)",
+        "insert into t values (1, 1, 'a', null, '2021-02-03 04:05:06', 0), (2, 2, '2', null, null, null)"},
+       TPairOptions::poFactory,
+       {"select id, a, ts from t order by id"}},
+      {"NoKeyToTheNewTable",
+       {"create table parent (id int primary key)",
+        "create table child (id int primary key, pid int, constraint fk_parent foreign key (pid) references parent (id))"},
+       {"create table child (id int primary key, pid int)", "insert into child values (1, null)"},
+       TPairOptions::poFactory,
+       {"select id, pid from child order by id"}},
+  };
+  for (const TPair& fits : fitting) {
+    SCOPED_TRACE(fits.Name);
+    int statements = 0;
+    EXPECT_EQ(RoundTrip(fits, statements), "") << FScript;
+    EXPECT_FALSE(FStopped) << FStopMessage << FScript;
+    EXPECT_TRUE(FRowsKept) << FScript;
+  }
 }
 
-// A copy that fails on a value the checks do not count (a text no member of the new ENUM)
+// A copy that fails on a value the checks do not count (a text no member of the new SET)
 // drops its copy table again: the client stops at the copy, and the old table keeps its rows.
 TEST_F(MariaDBRoundTripText, ARebuildCopyThatFailsDropsItsCopyTable) {
-  const TPair pair{"TextIntoAnEnum",
-                   {"create table t (id int primary key, e enum('a','b') not null)"},
+  const TPair pair{"TextIntoASet",
+                   {"create table t (id int primary key, e set('a','b') not null)"},
                    {"create table t (id int primary key, e varchar(5) null)",
                     "insert into t values (1, 'a'), (2, 'zzz')"},
                    TPairOptions::poFactory,
@@ -888,6 +1061,11 @@ TEST_F(MariaDBRoundTripText, ARebuildCopyThatFailsDropsItsCopyTable) {
             std::string::npos)
       << error << FScript;
   EXPECT_NE(error.find("Data truncated for column 'e'"), std::string::npos) << error << FScript;
+  // Told once, though the short copy's own check raises it inside the block's handler.
+  const std::string told = error.substr(std::min(error.find("ERROR 1644"), error.size()));
+  EXPECT_NE(told.find("the copy into the rebuilt table failed"), std::string::npos) << error;
+  EXPECT_EQ(told.find("the copy into the rebuilt table failed"), told.rfind("the copy into the rebuilt table failed"))
+      << error;
   EXPECT_FALSE(FStopped);
   EXPECT_TRUE(FRowsKept) << FScript;
   EXPECT_EQ(FCopyTablesLeft, std::vector<std::string>{}) << FScript;
@@ -961,6 +1139,7 @@ TPair GeneratedPair(uint32_t Seed) {
   pair.Source = StatementsWithRows(forward ? schemas.Edited : schemas.Base, Seed);
   pair.Target = StatementsWithRows(forward ? schemas.Base : schemas.Edited, Seed);
   pair.Options = schemas.Options;
+  pair.RowsOnBothSides = Seed % 3 == 0;
   return pair;
 }
 
@@ -1000,6 +1179,13 @@ TEST_P(MariaDBGeneratedRoundTrip, Converges) {
   std::printf("roundtrip-pair seed=%u statements=%d rebuilds=%d ms=%lld result=%s\n", GetParam(), statements,
               rebuilds, static_cast<long long>(millis),
               !error.empty() ? "failed" : FStopped ? "stopped" : "ok");
+  // A pair stopped at its checks says by which, for the log to show what was foreseen.
+  if (error.empty() && FStopped) {
+    const std::size_t at = FStopMessage.find("ERROR 1644");
+    std::string why = FStopMessage.substr(at == std::string::npos ? 0 : at);
+    why = why.substr(0, why.find('\n'));
+    std::printf("roundtrip-stop seed=%u %s\n", GetParam(), why.c_str());
+  }
   if (!error.empty())
     Keep(pair.Name, pair, error);
   EXPECT_EQ(error, "") << "seed " << GetParam() << "\nsource:\n"

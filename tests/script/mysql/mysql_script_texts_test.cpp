@@ -752,9 +752,11 @@ TEST_F(TTexts, ARebuildChecksTheRowsItsCopyAndKeysWouldRefuse) {
                       dropped + "  END;\r\n"),
             std::string::npos)
       << copy;
-  // A value refused under a warning's SQLSTATE leaves the copy short of rows: it fails the same.
+  // A value refused under a warning's SQLSTATE leaves the copy short of rows: it fails the same,
+  // through the handler above (which says so once).
   EXPECT_NE(copy.find("FROM `t`;\r\n  IF larch_warned = 1 AND (SELECT COUNT(*) FROM `Tmp_larch_xxx_t`) <> "
-                      "(SELECT COUNT(*) FROM `t`) THEN\r\n" + dropped + "  END IF;\r\nEND$$\r\nDELIMITER ;"),
+                      "(SELECT COUNT(*) FROM `t`) THEN\r\n    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = larch_text;\r\n"
+                      "  END IF;\r\nEND$$\r\nDELIMITER ;"),
             std::string::npos)
       << copy;
   EXPECT_LT(copy.find("END$$\r\nDELIMITER ;"), copy.find("DROP TABLE `t`;")) << copy;
