@@ -386,6 +386,9 @@ void TLarchCmpPanel::FillPanes() {
 
 void TLarchCmpPanel::EndCompare() {
   const std::vector<TWordDiff>* diffs = FResult.WordDiffs.empty() ? nullptr : &FResult.WordDiffs;
+  // The gutters get the digits of the longest listing, not of the line counter alone: with one
+  // text empty the counter stays 1, and a one-sided text of a thousand lines would have its
+  // numbers cut to one digit.
   const size_t widest = std::max({FResult.Rows.size(), LeftText.size(), RightText.size(),
                                   static_cast<size_t>(std::max(FResult.LineCounter, 1))});
   for (TCmpPane* pane : {FLeft.get(), FRight.get()}) {
