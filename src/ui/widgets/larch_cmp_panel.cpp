@@ -199,6 +199,13 @@ void TLarchCmpPanel::MakeMenu() {
   QAction* all = FPopMenu->addAction("Select &All", this, [this] { mSelectAll(); });
   all->setObjectName("mSelectAll");
   all->setShortcut(QKeySequence("Ctrl+A"));
+  // The menu only pops up, so its shortcuts live on the panel too: Ctrl+C and Ctrl+A in a pane
+  // are the menu's Copy (the whole pane without a selection) and Select All (the pane under the
+  // pointer), not the editor's own caret-line copy and select all.
+  for (QAction* action : {copy, all}) {
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(action);
+  }
 }
 
 // ---- Panes ---------------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include <QtGui/QWheelEvent>
 #include <QtTest/QTest>
 #include <QtGui/QClipboard>
+#include <QtGui/QCursor>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QMenu>
@@ -505,6 +506,34 @@ TEST(LarchCmpPanel, MenuCommandsActOnTheActivePane) {
   EXPECT_EQ(whole, QApplication::clipboard()->text().remove('\r').toStdString());
   EXPECT_FALSE(f.Panel.PaneRight().HasSelection());
   EXPECT_NE(std::string::npos, f.Panel.PaneRight().Text().find("LEFT JOIN dbo.Customers"));
+}
+
+// The context menu's shortcuts are the panes' keys: Ctrl+C in a pane without a selection copies
+// the whole pane (not the editor's caret line), Ctrl+A selects the pane under the pointer.
+TEST(LarchCmpPanel, TheMenusCopyAndSelectAllShortcutsWorkInThePanes) {
+  TPanelFixture f;
+  ASSERT_TRUE(f.Panel.Compare());
+  f.Focus(f.Panel.PaneRight());
+  f.Panel.PaneRight().CenterLine(3);
+  QApplication::clipboard()->clear();
+  QTest::keyClick(f.Panel.PaneRight().Widget(), Qt::Key_C, Qt::ControlModifier);
+  std::string whole = f.Panel.PaneRight().Text();
+  std::erase(whole, '\r');
+  EXPECT_EQ(whole, QApplication::clipboard()->text().remove('\r').toStdString());
+  EXPECT_FALSE(f.Panel.PaneRight().HasSelection());
+
+  // The pointer over the left pane: Ctrl+A in the right one selects the left one.
+  QWidget* left = f.Panel.PaneLeft().Widget();
+  QCursor::setPos(left->mapToGlobal(left->rect().center()));
+  if (f.Panel.PaneLeft().Widget()->rect().contains(left->mapFromGlobal(QCursor::pos()))) {
+    QTest::keyClick(f.Panel.PaneRight().Widget(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(f.Panel.PaneLeft().HasSelection());
+    EXPECT_FALSE(f.Panel.PaneRight().HasSelection());
+  }
+  // Away from both panes, Ctrl+A selects the active one.
+  QCursor::setPos(f.Panel.mapToGlobal(QPoint(-50, -50)));
+  QTest::keyClick(f.Panel.PaneRight().Widget(), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_TRUE(f.Panel.PaneRight().HasSelection());
 }
 
 TEST(LarchCmpPanel, FindSearchesThePaneThatWasActive) {
