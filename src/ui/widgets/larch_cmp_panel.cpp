@@ -199,13 +199,6 @@ void TLarchCmpPanel::MakeMenu() {
   QAction* all = FPopMenu->addAction("Select &All", this, [this] { mSelectAll(); });
   all->setObjectName("mSelectAll");
   all->setShortcut(QKeySequence("Ctrl+A"));
-  // The menu only pops up, so its shortcuts live on the panel too: Ctrl+C and Ctrl+A in a pane
-  // are the menu's Copy (the whole pane without a selection) and Select All (the pane under the
-  // pointer), not the editor's own caret-line copy and select all.
-  for (QAction* action : {copy, all}) {
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(action);
-  }
 }
 
 // ---- Panes ---------------------------------------------------------------------------------
@@ -846,11 +839,30 @@ bool TLarchCmpPanel::eventFilter(QObject* AWatched, QEvent* AEvent) {
   switch (AEvent->type()) {
   case QEvent::KeyPress: {
     const auto* key = static_cast<QKeyEvent*>(AEvent);
-    if (key->modifiers() != Qt::ControlModifier || (key->key() != Qt::Key_Up && key->key() != Qt::Key_Down))
+    if (key->modifiers() != Qt::ControlModifier)
       break;
     FLastFocused = pane;
-    Navigate(/*AForward=*/key->key() == Qt::Key_Down);
-    return true;
+    switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      Navigate(/*AForward=*/key->key() == Qt::Key_Down);
+      return true;
+    // The context menu's keys: the menu only pops up, so its shortcuts are taken here, before
+    // the editor's own caret-line copy and select all. Copy takes the whole pane without a
+    // selection, Select All the pane under the pointer. Taken from the key itself, they work
+    // in a pop-up window that is not the active one as well.
+    case Qt::Key_C:
+      FMenuPane = nullptr;
+      mCopy();
+      return true;
+    case Qt::Key_A:
+      FMenuPane = nullptr;
+      mSelectAll();
+      return true;
+    default:
+      break;
+    }
+    break;
   }
   case QEvent::Wheel: {
     const auto* wheel = static_cast<QWheelEvent*>(AEvent);
