@@ -19,6 +19,7 @@
 #include <QtGui/QWheelEvent>
 #include <QtTest/QTest>
 #include <QtGui/QClipboard>
+#include <QtGui/QContextMenuEvent>
 #include <QtGui/QCursor>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -530,6 +531,16 @@ TEST(LarchCmpPanel, TheMenusCopyAndSelectAllShortcutsWorkInThePanes) {
     EXPECT_TRUE(f.Panel.PaneLeft().HasSelection());
     EXPECT_FALSE(f.Panel.PaneRight().HasSelection());
   }
+  // A right click on a pane pops the menu up there, and its commands act on that pane, even
+  // while the other one has the focus.
+  f.Panel.PaneLeft().SetSelection({1, 1}, {1, 1});
+  f.Panel.PaneRight().SetSelection({1, 1}, {1, 1});
+  f.Focus(f.Panel.PaneRight());
+  QContextMenuEvent menu_event(QContextMenuEvent::Mouse, QPoint(5, 5), left->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(f.Panel.PaneLeft().Viewport(), &menu_event);
+  EXPECT_TRUE(f.Panel.CmpPopMenu()->isVisible());
+  EXPECT_EQ(&f.Panel.PaneLeft(), &f.Panel.ActivePane());
+  f.Panel.CmpPopMenu()->hide();
   // Away from both panes, Ctrl+A selects the active one.
   QCursor::setPos(f.Panel.mapToGlobal(QPoint(-50, -50)));
   QTest::keyClick(f.Panel.PaneRight().Widget(), Qt::Key_A, Qt::ControlModifier);
