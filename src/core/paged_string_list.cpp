@@ -19,7 +19,9 @@ int64_t Utf16Length(std::string_view Utf8) {
 
 // Cuts bytes of one encoding into lines: CR LF, a lone CR and a lone LF each end one line (in
 // UTF-16 also U+2028 and U+2029). Lines are cut by byte counts alone, so a NUL is text like any
-// other character, and a line or break split across two blocks is joined.
+// other character, and a line or break split across two blocks is joined. A UTF-16 big-endian
+// file is cut and read like a little-endian one, where it once gave an empty list: a script
+// saved that way would have opened as an empty text, and saving it would have emptied the file.
 class TVirtualStringList2::TSplitter {
 public:
   class TSink {

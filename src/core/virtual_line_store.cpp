@@ -230,6 +230,8 @@ void TVirtualSynEditStringList::Open(TLineStoreEditor* Editor, const std::filesy
 
 void TVirtualSynEditStringList::FinishScan() {
   FHasFile = !FList->ListFileName().empty();
+  // A save keeps the file's own breaks: writing CR LF into every LF script opened here would
+  // change each line of a file the user only touched once.
   LineBreak = FList->FirstLineBreak().empty() ? "\r\n" : FList->FirstLineBreak();
   DetectTrailingLineBreak();
   ResetSpans();

@@ -200,5 +200,27 @@ TEST(PagedStringListTest, LinesAddedInMemoryJoinTheLastPage) {
   EXPECT_EQ(3, list.PageCount());
 }
 
+// A page is read back with one read of its exact span: a file cut shorter since the scan fails
+// that read with its message instead of serving lines that are not there; pages still in memory
+// go on serving theirs.
+TEST(PagedStringListTest, AFileCutShorterSinceTheScanFailsThePageRead) {
+  test::TTempFolder folder;
+  const auto file = folder / "cut.txt";
+  test::WriteBytes(file, NumberedLines(0, 70, "\n"));
+  TVirtualStringList2 list(file, 10);
+  list.Open();
+  ASSERT_EQ(7, list.PageCount());
+  test::WriteBytes(file, NumberedLines(0, 35, "\n"));
+  EXPECT_EQ("", list.Strings(55)) << "a page wholly past the new end reads as empty lines";
+  try {
+    // Page 3 lost its scanned lines to page 5; its span now runs past the end of the file.
+    list.Strings(36);
+    FAIL() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ("Size read does not match size to read", e.what());
+  }
+  EXPECT_EQ("line 5", list.Strings(5)) << "page 0 stays in memory";
+}
+
 } // namespace
 } // namespace orv

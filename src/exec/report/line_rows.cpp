@@ -108,7 +108,10 @@ bool RecordInRange(const TCompareRec& Rec, const std::vector<TWordRecord>& Words
   return false;
 }
 
-// Start and length of a run from its first to its last word: one rule for both sides.
+// Start and length of a run from its first to its last word: one rule for both sides. The
+// left side is not given the one character more that it once had: that character is the
+// separator after the run's last word, so the left pane coloured one column past the words it
+// names and two identical runs read as different lengths.
 void SetRun(const TWordRecord& First, const TWordRecord& Last, int32_t& Start, int32_t& Range) {
   Start = First.Start;
   Range = Last.Start + Last.Length - First.Start;

@@ -358,8 +358,11 @@ private:
       }
       return found > 0 ? found : ACol;
     }
+    // PostgreSQL quotes names as Oracle does, in double quotation marks: without its own case a
+    // quoted name in a PostgreSQL schema view would fail as an unknown server type.
     case TSQLDialect::sqlMySQL:
-    case TSQLDialect::sqlOracle: {
+    case TSQLDialect::sqlOracle:
+    case TSQLDialect::sqlPostgres: {
       const char32_t quote = FDialect == TSQLDialect::sqlMySQL ? U'`' : U'"';
       if (c != quote)
         return FindBack(ACol - 1, c);
@@ -368,7 +371,6 @@ private:
       return FindBack(ACol - 3, quote);
     }
     case TSQLDialect::sqlStandard:
-    case TSQLDialect::sqlPostgres:
       break;
     }
     throw EEditorCommands("Unknown server type");

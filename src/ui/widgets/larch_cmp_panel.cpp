@@ -386,6 +386,9 @@ void TLarchCmpPanel::FillPanes() {
 
 void TLarchCmpPanel::EndCompare() {
   const std::vector<TWordDiff>* diffs = FResult.WordDiffs.empty() ? nullptr : &FResult.WordDiffs;
+  // The gutters get the digits of the longest listing, not of the line counter alone: with one
+  // text empty the counter stays 1, and a one-sided text of a thousand lines would have its
+  // numbers cut to one digit.
   const size_t widest = std::max({FResult.Rows.size(), LeftText.size(), RightText.size(),
                                   static_cast<size_t>(std::max(FResult.LineCounter, 1))});
   for (TCmpPane* pane : {FLeft.get(), FRight.get()}) {
@@ -836,11 +839,30 @@ bool TLarchCmpPanel::eventFilter(QObject* AWatched, QEvent* AEvent) {
   switch (AEvent->type()) {
   case QEvent::KeyPress: {
     const auto* key = static_cast<QKeyEvent*>(AEvent);
-    if (key->modifiers() != Qt::ControlModifier || (key->key() != Qt::Key_Up && key->key() != Qt::Key_Down))
+    if (key->modifiers() != Qt::ControlModifier)
       break;
     FLastFocused = pane;
-    Navigate(/*AForward=*/key->key() == Qt::Key_Down);
-    return true;
+    switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      Navigate(/*AForward=*/key->key() == Qt::Key_Down);
+      return true;
+    // The context menu's keys: the menu only pops up, so its shortcuts are taken here, before
+    // the editor's own caret-line copy and select all. Copy takes the whole pane without a
+    // selection, Select All the pane under the pointer. Taken from the key itself, they work
+    // in a pop-up window that is not the active one as well.
+    case Qt::Key_C:
+      FMenuPane = nullptr;
+      mCopy();
+      return true;
+    case Qt::Key_A:
+      FMenuPane = nullptr;
+      mSelectAll();
+      return true;
+    default:
+      break;
+    }
+    break;
   }
   case QEvent::Wheel: {
     const auto* wheel = static_cast<QWheelEvent*>(AEvent);

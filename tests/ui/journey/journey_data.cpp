@@ -42,6 +42,7 @@
 #include <QtCore/QLocale>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
+#include <QtGui/QClipboard>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -504,6 +505,17 @@ void ZoomLongTextAndBlob(TfMainWindow& Window, TfDataCmp& Grid, const std::strin
                                  "k characters Target Size: " + locale.toString(kNoteTargetLength / 1024.0, 'f', 2) +
                                  "k characters";
         EXPECT_EQ(zoom.SizeLabel()->text().toStdString(), expected.toStdString()) << "[" << Step << "-text]";
+        // Ctrl+C in the source pane with nothing selected copies the whole value, as the
+        // compare panel's menu gives it.
+        TCmpPane& source = zoom.Panel()->PaneLeft();
+        source.SetSelection(source.SelStart(), source.SelStart());
+        source.Widget()->setFocus();
+        QApplication::clipboard()->clear();
+        QTest::keyClick(source.Widget(), Qt::Key_C, Qt::ControlModifier);
+        std::string whole = source.Text();
+        std::erase(whole, '\r');
+        EXPECT_EQ(QApplication::clipboard()->text().remove('\r').toStdString(), whole)
+            << "[" << Step << "-text] Ctrl+C in the source pane";
         AfterStep(Window, Step + "-text");
         ClickButton(zoom.Button("bClose"));
       });

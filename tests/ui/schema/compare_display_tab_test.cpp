@@ -24,6 +24,7 @@
 #include "ui/widgets/tab_bar.h"
 
 #include <QtGui/QAction>
+#include <QtGui/QClipboard>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -406,6 +407,14 @@ TEST_F(CompareDisplayTabTest, ThePanesKeysFindBarAndStripWorkInTheTabsDisplay) {
   EXPECT_EQ(right->CaretXY().Line, left->CaretXY().Line);
   EXPECT_EQ(search->ExtSource()->text().toStdString(), left->LineText(left->CaretXY().Line - 1));
   EXPECT_EQ(form->Layout()->ShowExtDetail, true) << "the item writes the layout";
+
+  // Ctrl+C in a pane without a selection is the panel menu's Copy: the whole pane.
+  ASSERT_FALSE(left->SelAvail());
+  QApplication::clipboard()->clear();
+  QTest::keyClick(left, Qt::Key_C, Qt::ControlModifier);
+  std::string whole = display->Panel()->PaneLeft().Text();
+  std::erase(whole, '\r');
+  EXPECT_EQ(QApplication::clipboard()->text().remove('\r').toStdString(), whole);
 }
 
 } // namespace

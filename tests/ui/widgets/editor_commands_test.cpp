@@ -60,6 +60,9 @@ TEST(EditorCommands, NameAtPositionJoinsQuotedParts) {
       {"`dbo`.`My Table`", 8, TSQLDialect::sqlMySQL, "dbo.My Table"},
       {"\"dbo\".\"My Table\"", 2, TSQLDialect::sqlOracle, "dbo.My Table"},
       {"\"dbo\".\"My Table\"", 8, TSQLDialect::sqlOracle, "dbo.My Table"},
+      // PostgreSQL quotes as Oracle does.
+      {"from \"public\".\"My Table\" t", 17, TSQLDialect::sqlPostgres, "public.My Table"},
+      {"from \"public\".\"My Table\" t", 8, TSQLDialect::sqlPostgres, "public.My Table"},
       // Unquoted names stop at a space; the last character of the line is kept.
       {"select dbo.orders from x", 9, TSQLDialect::sqlMSSQL2K, "dbo.orders"},
       {"from dbo.orders", 10, TSQLDialect::sqlMSSQL2K, "dbo.orders"},
@@ -71,7 +74,7 @@ TEST(EditorCommands, NameAtPositionJoinsQuotedParts) {
       // The line ends inside a quoted part: the editor's word instead.
       {"from [dbo].[My Tab", 13, TSQLDialect::sqlMSSQL2K, "My"},
       // No quote met: the dialect does not matter.
-      {"from orders", 8, TSQLDialect::sqlPostgres, "orders"},
+      {"from orders", 8, TSQLDialect::sqlStandard, "orders"},
   };
   for (const TNameCase& c : cases)
     EXPECT_EQ(GetCaretSQLNameToken(c.Line, c.Col, c.Dialect), c.Expected)
@@ -80,7 +83,7 @@ TEST(EditorCommands, NameAtPositionJoinsQuotedParts) {
 
 TEST(EditorCommands, NameSearchNeedsAKnownDialectForQuotes) {
   try {
-    GetCaretSQLNameToken("[dbo].[t]", 8, TSQLDialect::sqlPostgres);
+    GetCaretSQLNameToken("[dbo].[t]", 8, TSQLDialect::sqlStandard);
     FAIL() << "no error";
   } catch (const EEditorCommands& e) {
     EXPECT_STREQ(e.what(), "Unknown server type");

@@ -19,6 +19,8 @@
 #include <QtGui/QWheelEvent>
 #include <QtTest/QTest>
 #include <QtGui/QClipboard>
+#include <QtGui/QContextMenuEvent>
+#include <QtGui/QCursor>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QMenu>
@@ -507,6 +509,44 @@ TEST(LarchCmpPanel, MenuCommandsActOnTheActivePane) {
   EXPECT_NE(std::string::npos, f.Panel.PaneRight().Text().find("LEFT JOIN dbo.Customers"));
 }
 
+// The context menu's shortcuts are the panes' keys: Ctrl+C in a pane without a selection copies
+// the whole pane (not the editor's caret line), Ctrl+A selects the pane under the pointer.
+TEST(LarchCmpPanel, TheMenusCopyAndSelectAllShortcutsWorkInThePanes) {
+  TPanelFixture f;
+  ASSERT_TRUE(f.Panel.Compare());
+  f.Focus(f.Panel.PaneRight());
+  f.Panel.PaneRight().CenterLine(3);
+  QApplication::clipboard()->clear();
+  QTest::keyClick(f.Panel.PaneRight().Widget(), Qt::Key_C, Qt::ControlModifier);
+  std::string whole = f.Panel.PaneRight().Text();
+  std::erase(whole, '\r');
+  EXPECT_EQ(whole, QApplication::clipboard()->text().remove('\r').toStdString());
+  EXPECT_FALSE(f.Panel.PaneRight().HasSelection());
+
+  // The pointer over the left pane: Ctrl+A in the right one selects the left one.
+  QWidget* left = f.Panel.PaneLeft().Widget();
+  QCursor::setPos(left->mapToGlobal(left->rect().center()));
+  if (f.Panel.PaneLeft().Widget()->rect().contains(left->mapFromGlobal(QCursor::pos()))) {
+    QTest::keyClick(f.Panel.PaneRight().Widget(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(f.Panel.PaneLeft().HasSelection());
+    EXPECT_FALSE(f.Panel.PaneRight().HasSelection());
+  }
+  // A right click on a pane pops the menu up there, and its commands act on that pane, even
+  // while the other one has the focus.
+  f.Panel.PaneLeft().SetSelection({1, 1}, {1, 1});
+  f.Panel.PaneRight().SetSelection({1, 1}, {1, 1});
+  f.Focus(f.Panel.PaneRight());
+  QContextMenuEvent menu_event(QContextMenuEvent::Mouse, QPoint(5, 5), left->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(f.Panel.PaneLeft().Viewport(), &menu_event);
+  EXPECT_TRUE(f.Panel.CmpPopMenu()->isVisible());
+  EXPECT_EQ(&f.Panel.PaneLeft(), &f.Panel.ActivePane());
+  f.Panel.CmpPopMenu()->hide();
+  // Away from both panes, Ctrl+A selects the active one.
+  QCursor::setPos(f.Panel.mapToGlobal(QPoint(-50, -50)));
+  QTest::keyClick(f.Panel.PaneRight().Widget(), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_TRUE(f.Panel.PaneRight().HasSelection());
+}
+
 TEST(LarchCmpPanel, FindSearchesThePaneThatWasActive) {
   TPanelFixture f;
   ASSERT_TRUE(f.Panel.Compare());
@@ -645,6 +685,107 @@ TEST(LarchCmpPanel, ThemeListReachesTheOverviewAndSearchColours) {
   EXPECT_EQ(0x00A5FF, f.Panel.GraphOptions().Different());
   EXPECT_EQ(ToQColor(0xA8DADB), f.Panel.SearchHighlightColor().Background);
   LarchThemeUnregister();
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+// What a new panel is before a host touches it: its settings, its own buttons and the text
+// the left pane shows until the first comparison.
+TEST(LarchCmpPanel, ANewPanelsDefaultsButtonsAndFirstText) {
+  TLarchCmpPanel panel;
+  panel.show();
+  test::ProcessEventsNow();
+  EXPECT_EQ(0xA8DADB, panel.CenterColor());
+  EXPECT_TRUE(panel.CenterShow());
+  EXPECT_EQ(30, panel.CenterWidth());
+  EXPECT_EQ(30, panel.GraphWidth());
+  EXPECT_EQ(5, panel.ImageLeft);
+  EXPECT_EQ(0xEDFAE7, panel.DiffModLineCol);
+  EXPECT_EQ(0x808080, panel.DiffAddLineCol);
+  EXPECT_EQ(0x808080, panel.DiffDelLineCol);
+  EXPECT_EQ(0x00FFFF, panel.DiffHighLineCol);
+  EXPECT_TRUE(panel.AutoGraph);
+  EXPECT_TRUE(panel.DiffBtnsShow);
+  EXPECT_TRUE(panel.IgnoreCase);
+  EXPECT_FALSE(panel.IgnoreTabs);
+  EXPECT_FALSE(panel.IgnoreSpaces);
+  EXPECT_FALSE(panel.ShowOnlyDiffs);
+  EXPECT_FALSE(panel.ReadOnly());
+  EXPECT_TRUE(panel.ShowLineNums());
+  EXPECT_TRUE(panel.ShowSyntaxColor());
+  // The panel had no tab width of its own, so it took its left pane's.
+  EXPECT_EQ(panel.PaneLeft().TabWidth(), panel.TabWidth());
+  EXPECT_EQ(9, panel.FontSize());
+  EXPECT_EQ(ToQColor(0xFFFCEC), panel.SearchHighlightColor().Background);
+  EXPECT_EQ(QColor(Qt::black), panel.SearchHighlightColor().Foreground);
+
+  struct TButtonCase {
+    QToolButton* Button;
+    const char* Name;
+    const char* Hint;
+    int X;
+  };
+  for (const TButtonCase& c : {TButtonCase{panel.PrevDiffButton(), "BtnDiffPrev", "Find the previous difference", 1},
+                               TButtonCase{panel.NextDiffButton(), "BtnDiffNext", "Find the next difference", 16}}) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(c.Name, c.Button->objectName().toStdString());
+    EXPECT_EQ(c.Hint, c.Button->toolTip().toStdString());
+    EXPECT_EQ(QSize(14, 14), c.Button->size());
+    EXPECT_EQ(c.X, c.Button->x());
+    EXPECT_EQ(panel.CenterColumn(), c.Button->parentWidget());
+    EXPECT_TRUE(c.Button->isHidden()) << "hidden until a comparison finds differences";
+  }
+  EXPECT_EQ("SLeft", panel.PaneLeft().Widget()->objectName().toStdString());
+  EXPECT_EQ("SRight", panel.PaneRight().Widget()->objectName().toStdString());
+  std::string first = panel.PaneLeft().Text();
+  std::erase(first, '\r');
+  EXPECT_EQ("You must use \ntwo highlighters\nto ensure both sides\nare coloured correctly", first);
+  EXPECT_EQ(0, panel.PaneRight().LineCount());
+  EXPECT_FALSE(panel.IsHintVisible());
+}
+
+// The overview's and the line numbers' menu handlers, the centre column switched off, and the
+// resize rule that puts the centre column in the middle of what the overview leaves.
+TEST(LarchCmpPanel, OverviewAndNumberHandlersAndTheResizeLayout) {
+  TPanelFixture f;
+  int resizes = 0;
+  f.Panel.OnOverallResize = [&resizes] { ++resizes; };
+  ASSERT_TRUE(f.Panel.Compare());
+  ASSERT_TRUE(f.Panel.GraphVisible()) << "AutoGraph shows the overview";
+  QAction graph;
+  graph.setCheckable(true);
+  graph.setChecked(true);
+  f.Panel.mSetGraph(&graph);
+  EXPECT_FALSE(graph.isChecked());
+  EXPECT_FALSE(f.Panel.GraphVisible());
+  f.Panel.mSetGraph(nullptr);
+  EXPECT_FALSE(f.Panel.GraphVisible()) << "only a menu item is taken";
+
+  f.Panel.resize(801, 400);
+  test::ProcessEventsNow();
+  EXPECT_GE(resizes, 1);
+  QWidget* center = f.Panel.CenterColumn();
+  // No overview: the left pane's holder ends at half the width less half the centre column.
+  EXPECT_EQ(801 / 2 - 30 / 2, center->x());
+  EXPECT_EQ(30, center->width());
+  f.Panel.ShowGraph(true);
+  EXPECT_EQ(801 / 2 - 30 / 2 - 30 / 2, center->x());
+  EXPECT_EQ(801 - 30, f.Panel.Overview()->x()) << "the overview keeps to the right edge";
+
+  f.Panel.mHideNums();
+  EXPECT_FALSE(f.Panel.ShowLineNums());
+  f.Panel.mHideNums();
+  EXPECT_TRUE(f.Panel.ShowLineNums());
+
+  f.Panel.SetCenterShow(false);
+  EXPECT_FALSE(center->isVisible());
+  EXPECT_EQ(1, center->width()) << "the column shrinks to one pixel";
+  f.Panel.SetCenterShow(true);
+  EXPECT_FALSE(center->isVisible()) << "turning it on again restores only the painting";
 }
 
 } // namespace

@@ -432,3 +432,59 @@ TEST(RowList, HotRowFollowsTheMouse) {
 
 } // namespace
 } // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+// The row finders step over rows that cannot take the focus (the groups), the band reports its
+// first item and first group, a new data object relayouts and a new tag does not.
+TEST(RowList, FindersTheBandsFirstRowsAndDataAndTagWrites) {
+  TListFixture f;
+  struct TFind {
+    int32_t From;
+    int Direction;
+    int32_t Expected;
+  };
+  for (const TFind c : {TFind{0, 1, 1}, TFind{5, 1, 7}, TFind{8, 1, -1}, TFind{20, 1, -1}, TFind{7, -1, 5},
+                        TFind{1, -1, -1}, TFind{0, -1, -1}, TFind{20, -1, 8}}) {
+    SCOPED_TRACE(std::to_string(c.From) + " " + std::to_string(c.Direction));
+    EXPECT_EQ(c.Expected, f.List.FindNextVisible(c.From, c.Direction));
+  }
+  TRowList empty;
+  EXPECT_EQ(-1, empty.FindNextVisible(0, 1));
+
+  f.List.FocusLast();
+  EXPECT_EQ(8, f.List.FocusedIndex());
+  f.List.FocusFirst();
+  EXPECT_EQ(1, f.List.FocusedIndex());
+
+  f.List.ScrollIntoView(0);
+  int32_t first = -2, last = -2, item = -2, group = -2;
+  f.List.GetVisibleRangeEx(first, last, item, group);
+  EXPECT_EQ(0, first);
+  EXPECT_EQ(0, group);
+  EXPECT_EQ(1, item);
+  f.List.EnsureRowRangeVisible(7, 8);
+  f.List.GetVisibleRangeEx(first, last, item, group);
+  EXPECT_EQ(8, last);
+  EXPECT_GE(first, 1);
+  EXPECT_LE(first, 7);
+  EXPECT_EQ(first == 6 ? 7 : first, item);
+  EXPECT_EQ(first <= 6 ? 6 : -1, group);
+
+  int syncs = 0;
+  f.List.OnSync = [&](TRowList&) { ++syncs; };
+  int payload = 0;
+  f.List.SetRowData(3, &payload);
+  EXPECT_EQ(&payload, f.List.GetRow(3).Data);
+  EXPECT_EQ(1, syncs) << "new data relayouts";
+  f.List.SetRowTag(3, 42);
+  EXPECT_EQ(42, f.List.GetRow(3).Tag);
+  EXPECT_EQ(1, syncs) << "a tag is only stored";
+  f.List.SetRowData(99, &payload);
+  f.List.SetRowTag(-1, 7);
+  EXPECT_EQ(1, syncs) << "indexes outside the rows are ignored";
+}
+
+} // namespace
+} // namespace orv::ui

@@ -254,3 +254,41 @@ TEST(MatchingBracketTest, OnlySymbolBracketsAreColoured) {
 
 } // namespace
 } // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+// The two attributes the add-ons bring, by their names; a search hit whose start is where the
+// selection begins is left to the selection's own look, every other hit is painted.
+TEST(SearchHighlightTest, AttributesByNameAndAHitUnderTheSelectionStartIsLeftAlone) {
+  TLarchSQLHighlight highlighter;
+  EXPECT_EQ("Difference", highlighter.DifferenceAttri()->Name().toStdString());
+  EXPECT_EQ(TSynHighlighterAttributes::TFontStyles(), highlighter.DifferenceAttri()->Style());
+
+  TSynEdit editor;
+  editor.resize(400, 100);
+  editor.SetText("abc abc");
+  EXPECT_EQ("Search", editor.SearchHighlight().Attribute()->Name().toStdString());
+  const QColor hit(0, 255, 255);
+  editor.SearchHighlight().AddSearchTerm("abc", THighlightOperator::hoContains, false);
+  editor.SearchHighlight().Attribute()->SetBackground(hit);
+  editor.show();
+  editor.SetCaretXY({8, 1}); // the caret stays off the columns read
+  const auto painted = [&](int AColumn) {
+    editor.viewport()->repaint();
+    test::ProcessEventsNow();
+    const QImage shot = editor.viewport()->grab().toImage();
+    const QRect r = editor.CharRect({AColumn, 1});
+    return shot.pixelColor(r.right() - 1, r.top() + 1) == hit;
+  };
+  EXPECT_TRUE(painted(1));
+  EXPECT_TRUE(painted(5));
+  editor.SetSelection({5, 1}, {8, 1});
+  EXPECT_TRUE(painted(1));
+  EXPECT_FALSE(painted(5)) << "the selection begins at this hit";
+  editor.SetSelection({6, 1}, {8, 1});
+  EXPECT_TRUE(painted(5)) << "a selection inside the hit does not hide it";
+}
+
+} // namespace
+} // namespace orv::ui

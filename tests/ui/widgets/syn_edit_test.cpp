@@ -499,8 +499,13 @@ TEST(SynEditTest, EditorCommandsRunThroughTheView) {
     EXPECT_EQ(f.Editor.CaretSQLName(), "dbo.My Table");
     EXPECT_TRUE(f.Editor.ExecuteCommand(TEditorCommand::ecCopySQLName));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "dbo.My Table");
-    f.Editor.Dialect = TSQLDialect::sqlPostgres;
+    f.Editor.Dialect = TSQLDialect::sqlStandard;
     EXPECT_THROW(f.Editor.CaretSQLName(), EEditorCommands);
+    // A PostgreSQL view's editor reads its double-quoted names.
+    f.Editor.SetText("x \"public\".\"My Table\" y");
+    f.Editor.Dialect = TSQLDialect::sqlPostgres;
+    f.Editor.SetCaretXY({12, 1});
+    EXPECT_EQ(f.Editor.CaretSQLName(), "public.My Table");
   }
   {
     SCOPED_TRACE("lines copied down and moved");
