@@ -74,9 +74,9 @@ TfMySQLConnect::TfMySQLConnect(TTabManager* Tabs, QWidget* Owner, const TLinkKin
   BuildLayout();
   SetExpectedServerClass(Kind.Provider == db::TDbProvider::dpPostgres ? TServerClass::scPostgres
                                                                       : TServerClass::scMySQL);
-  FOriginalDBColor = IconHighlightColor();
-  iSvr->setPixmap(TintedPixmap(ListIcon(0), FOriginalDBColor, 24));
-  iDB->setPixmap(TintedPixmap(ListIcon(1), FOriginalDBColor, 24));
+  SetIconColours();
+  // The highlight colour is the look's: a new look chooses it again.
+  FollowLook(*this, [this] { SetIconColours(); });
   AddDrop(/*WithDB=*/true);
   SetInitialiseData(true);
 }
@@ -524,6 +524,14 @@ bool TfMySQLConnect::ValidateDetails(bool WithMsgs) {
 bool TfMySQLConnect::GetIsComplete() const {
   return const_cast<TfMySQLConnect*>(this)->ValidateDetails(/*WithMsgs=*/false) &&
          !cbDatabase->text().isEmpty();
+}
+
+void TfMySQLConnect::SetIconColours() {
+  FOriginalDBColor = IconHighlightColor();
+  iSvr->setPixmap(TintedPixmap(ListIcon(0), FOriginalDBColor, 24));
+  // A database icon marking a failed test stays red (the look's red) until the next result.
+  const bool failed = iDB->toolTip() == QStringLiteral("Last connection test failed; click to show it again");
+  iDB->setPixmap(TintedPixmap(ListIcon(1), failed ? ResultLineColor(false) : FOriginalDBColor, 24));
 }
 
 void TfMySQLConnect::SetConnectError(const std::string& Value) {

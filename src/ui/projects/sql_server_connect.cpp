@@ -46,11 +46,19 @@ TfSQLServerConnect::TfSQLServerConnect(TTabManager* Tabs, QWidget* Owner)
   setFont(font);
   BuildLayout();
   SetExpectedServerClass(TServerClass::scSQLServer);
-  FOriginalCol = IconHighlightColor();
-  iSvr->setPixmap(TintedPixmap(ListIcon(0), FOriginalCol, 24));
-  iDB->setPixmap(TintedPixmap(ListIcon(1), FOriginalCol, 24));
+  SetIconColours();
+  // The highlight colour is the look's: a new look chooses it again.
+  FollowLook(*this, [this] { SetIconColours(); });
   AddDrop(/*WithDB=*/true);
   SetInitialiseData(true);
+}
+
+void TfSQLServerConnect::SetIconColours() {
+  FOriginalCol = IconHighlightColor();
+  iSvr->setPixmap(TintedPixmap(ListIcon(0), FOriginalCol, 24));
+  // A database icon marking a failed test stays red (the look's red) until the next result.
+  const bool failed = iDB->toolTip() == QStringLiteral("Last connection test failed");
+  iDB->setPixmap(TintedPixmap(ListIcon(1), failed ? ResultLineColor(false) : FOriginalCol, 24));
 }
 
 static QLabel* FrameLabel(const char* Text, QWidget* Parent) {
