@@ -12,6 +12,7 @@
 #include "ui/dialogs/popup_drop_down.h"
 #include "ui/projects/click_label.h"
 #include "ui/projects/connect_frame_rules.h"
+#include "ui/projects/connect_rules.h"
 #include "ui/projects/db_list_info.h"
 #include "ui/projects/drop_panel_holder.h"
 #include "ui/projects/list_icons.h"
@@ -543,11 +544,10 @@ void TfMySQLConnect::SetConnectError(const std::string& Value) {
     iDB->setToolTip(QStringLiteral("Database"));
     return;
   }
-  if (!Value.empty() && Value.rfind("OK", 0) != 0) {
-    const auto bar = Value.find('|');
-    FResultDetail = bar == std::string::npos ? Value : Value.substr(bar + 1);
-    std::replace(FResultDetail.begin(), FResultDetail.end(), '|', '\n');
-    SetResultLine(lError, bar == std::string::npos ? "Connection Error (More...)" : Value.substr(0, bar),
+  if (!Value.empty() && !IsResultOK(Value)) {
+    const bool with_detail = Value.find('|') != std::string::npos;
+    FResultDetail = with_detail ? ui::ResultDetail(Value) : Value;
+    SetResultLine(lError, with_detail ? ResultShortLine(Value) : "Connection Error (More...)",
                   ResultLineColor(false));
     iDB->setPixmap(TintedPixmap(ListIcon(1), ResultLineColor(false), 24));
     iDB->setToolTip(QStringLiteral("Last connection test failed; click to show it again"));

@@ -11,6 +11,7 @@
 #include "ui/dialogs/popup_drop_down.h"
 #include "ui/projects/click_label.h"
 #include "ui/projects/connect_frame_rules.h"
+#include "ui/projects/connect_rules.h"
 #include "ui/projects/db_list_info.h"
 #include "ui/projects/drop_panel_holder.h"
 #include "ui/projects/list_icons.h"
@@ -515,11 +516,9 @@ void TfSQLServerConnect::SetConnectError(const std::string& Value) {
     lError->hide();
     return;
   }
-  if (!Value.empty() && Value.rfind("OK", 0) != 0) {
-    const auto bar = Value.find('|');
-    FResultDetail = bar == std::string::npos ? Value : Value.substr(bar + 1);
-    std::replace(FResultDetail.begin(), FResultDetail.end(), '|', '\n');
-    SetResultLine(lError, Value.substr(0, bar), ResultLineColor(false));
+  if (!Value.empty() && !IsResultOK(Value)) {
+    FResultDetail = Value.find('|') == std::string::npos ? Value : ui::ResultDetail(Value);
+    SetResultLine(lError, ResultShortLine(Value), ResultLineColor(false));
     iDB->setPixmap(TintedPixmap(ListIcon(1), ResultLineColor(false), 24));
     iDB->setToolTip(QStringLiteral("Last connection test failed"));
     StartErrorTimer(lError);

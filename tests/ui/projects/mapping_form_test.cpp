@@ -41,6 +41,8 @@ protected:
       side->SetDatabase("d");
     }
     Page = new TfMapping(FHost.get());
+    // No key is held unless a test says so: the window system's state is not the test's.
+    Page->HeldModifiers = [] { return Qt::KeyboardModifiers(); };
     Page->Commands = FFake.get();
     Page->UpdateProject(&Project);
     Page->TargetConnect = Project.TargetConnection();
