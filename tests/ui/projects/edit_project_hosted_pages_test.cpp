@@ -1,5 +1,6 @@
-// The project editor's pages as the editor hosts them, under a change of look: the mapping
-// lists, the options grid and the connection frames' icons take the new look's colours.
+// The project editor's pages as the editor hosts them: under a change of look the mapping
+// lists, the options grid and the connection frames' icons take the new look's colours; a
+// change of a side's kind empties the Map & Filter pages with the project's filters.
 
 #include "core/preferences.h"
 #include "model/sql_connection.h"
@@ -9,6 +10,7 @@
 #include "ui/projects/connect_form.h"
 #include "ui/projects/data_source_form.h"
 #include "ui/projects/edit_project_form.h"
+#include "ui/projects/load_filter_form.h"
 #include "ui/projects/map_and_filter_form.h"
 #include "ui/projects/mapping_form.h"
 #include "ui/projects/project_options_form.h"
@@ -18,17 +20,20 @@
 
 #include "project_views_fixture.h"
 
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QTreeView>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace orv::ui {
 namespace {
 
-class EditProjectPagesLookTest : public test::ProjectViewsTest {
+class EditProjectHostedPagesTest : public test::ProjectViewsTest {
 protected:
   void SetUp() override {
     StartViews(/*RealCommands=*/false);
@@ -43,13 +48,15 @@ protected:
     test::ProjectViewsTest::TearDown();
   }
   /// The fixture comparison in an editor opened as the tab manager opens one.
-  void OpenFixture() {
+  void OpenFixture(const std::function<void(TBaseProject&)>& Prepare = {}) {
     std::unique_ptr<TBaseProject> project;
     const std::string file = std::string(std::getenv("ORV_FIXTURES")) + "/project/finder/sales_compare.xlp";
     ASSERT_EQ(TBaseProject::CreateAndLoadProject(file, TProjectType::ptSchemaCompare, project,
                                                  FManager->Preferences()),
               TItemStatus::psNone);
     project->SetFilePath(FProjects);
+    if (Prepare)
+      Prepare(*project);
     TProjectListItem* entry = FList->Add();
     entry->ProjectName = "Sales compare";
     entry->ProjectType = TProjectType::ptSchemaCompare;
@@ -65,6 +72,19 @@ protected:
     Editor->ThreadDone(Tab->TabID, TCUAction::taEditProject, TConnectSide::csiBoth, data, nullptr,
                        TStatusResult::srCmdSuccess, cancel);
   }
+  /// Complete details on both sides, so that the map can open.
+  void CompleteBothSides() {
+    for (TfDataSource* panel : {Editor->Source, Editor->Target}) {
+      ASSERT_NE(panel, nullptr);
+      auto* sql = dynamic_cast<TSQLConnection*>(panel->DSConnect());
+      ASSERT_NE(sql, nullptr);
+      sql->SetServerName("srv");
+      sql->SetDatabase("sales");
+      sql->SetAuthType(0);
+      if (panel->ActiveRefresh)
+        panel->ActiveRefresh();
+    }
+  }
   static QRgb OpaqueColour(const QLabel* Icon) {
     const QImage image = Icon->pixmap().toImage();
     for (int y = 0; y < image.height(); ++y)
@@ -78,21 +98,11 @@ protected:
   TTabItem* Tab = nullptr;
 };
 
-TEST_F(EditProjectPagesLookTest, TheHostedPagesTakeTheColoursOfANewLook) {
+TEST_F(EditProjectHostedPagesTest, TheHostedPagesTakeTheColoursOfANewLook) {
   SetColorList(MakeStartColorList(FProjects));
   ASSERT_TRUE(ApplyStyle(kFusionLightStyleName));
   OpenFixture();
-  // Complete details on both sides open the map.
-  for (TfDataSource* panel : {Editor->Source, Editor->Target}) {
-    ASSERT_NE(panel, nullptr);
-    auto* sql = dynamic_cast<TSQLConnection*>(panel->DSConnect());
-    ASSERT_NE(sql, nullptr);
-    sql->SetServerName("srv");
-    sql->SetDatabase("sales");
-    sql->SetAuthType(0);
-    if (panel->ActiveRefresh)
-      panel->ActiveRefresh();
-  }
+  CompleteBothSides();
   ASSERT_TRUE(Editor->SelectTab(TEditTab::etMap));
   ASSERT_TRUE(Editor->SelectTab(TEditTab::etOptions));
   ASSERT_TRUE(Editor->SelectTab(TEditTab::etConnection));
@@ -116,6 +126,33 @@ TEST_F(EditProjectPagesLookTest, TheHostedPagesTakeTheColoursOfANewLook) {
   }
   ASSERT_TRUE(ApplyStyle(kSystemStyleName));
   SetColorList(nullptr);
+}
+
+// A change of the source's kind to MySQL clears the project's load filters and name map (the
+// panel's rule); the Map & Filter pages the editor hosts show that at once: both filter lists
+// and the map rows are empty.
+TEST_F(EditProjectHostedPagesTest, AKindChangeEmptiesTheHostedFilterAndMapPages) {
+  OpenFixture([](TBaseProject& Saved) {
+    Saved.SetObjectLoadFilter("{View},%tmp");
+    Saved.SetColumnLoadFilter("old_%");
+  });
+  CompleteBothSides();
+  TBaseProject& project = *Editor->GetCurrentProject();
+  ASSERT_TRUE(Editor->SelectTab(TEditTab::etMap));
+  QCoreApplication::sendPostedEvents();
+  TfLoadFilter* filters = Editor->MapAndFilter->LoadFilter;
+  ASSERT_NE(filters, nullptr);
+  EXPECT_EQ(filters->lbObjList->count(), 2);
+  EXPECT_EQ(filters->lbColList->count(), 1);
+
+  ASSERT_TRUE(Editor->SelectTab(TEditTab::etConnection));
+  QComboBox* kinds = Editor->Source->cbType;
+  kinds->setCurrentIndex(kinds->findData(static_cast<int>(TConnectType::ctMySQL)));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(project.ObjectLoadFilter().empty());
+  EXPECT_EQ(filters->lbObjList->count(), 0);
+  EXPECT_EQ(filters->lbColList->count(), 0);
+  EXPECT_EQ(Editor->MapAndFilter->Mapping->MapRowCount(), 0);
 }
 
 } // namespace
