@@ -129,7 +129,34 @@ private:
   QColor FLight;
 };
 
+// Calls its function again after a change of look; several events of one change make one call.
+class TLookFollower : public QObject {
+public:
+  TLookFollower(QWidget& Widget, std::function<void()> Apply) : QObject(&Widget), FApply(std::move(Apply)) {
+    Widget.installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    const QEvent::Type type = Event->type();
+    if (Watched == parent() && !FQueued && (type == QEvent::StyleChange || type == QEvent::ApplicationPaletteChange)) {
+      FQueued = true;
+      QTimer::singleShot(0, this, [this] {
+        FQueued = false;
+        FApply();
+      });
+    }
+    return false;
+  }
+
+private:
+  std::function<void()> FApply;
+  bool FQueued = false;
+};
+
 } // namespace
+
+void FollowLook(QWidget& Widget, std::function<void()> Apply) { new TLookFollower(Widget, std::move(Apply)); }
 
 void PaintBackground(QWidget* Widget, QColor Light) {
   Widget->setAutoFillBackground(true);

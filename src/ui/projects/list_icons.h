@@ -7,6 +7,8 @@
 #include <QtGui/QIcon>
 #include <QtWidgets/QStyledItemDelegate>
 
+#include <functional>
+
 class QPushButton;
 
 namespace orv::ui {
@@ -19,6 +21,9 @@ QIcon ListIcon(int Index);
 QColor ViewColor(QColor Light);
 /// Fills Widget's background with ViewColor(Light).
 void PaintBackground(class QWidget* Widget, QColor Light);
+/// Runs Apply after every change of look (a new style or application palette), once the change
+/// has settled, so that colours chosen for one look are chosen again for the next.
+void FollowLook(QWidget& Widget, std::function<void()> Apply);
 /// A push button of a project view's page, its hint as the tool tip.
 QPushButton* PageButton(const char* Text, const char* Hint, QWidget* Parent);
 

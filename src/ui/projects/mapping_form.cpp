@@ -196,9 +196,16 @@ TfMapping::TfMapping(QWidget* Parent) : QWidget(Parent) {
     list->header()->setSectionsClickable(true);
   }
   ActiveChanged(false);
+  // The lists' colours are the look's: a new look chooses them again.
+  FollowLook(*this, [this] { SetAllColors(); });
 }
 
 TfMapping::~TfMapping() { FDestroying = true; }
+
+void TfMapping::SetHotColour(QTreeView& List) {
+  List.setStyleSheet(QStringLiteral("QTreeView::item:hover { background: %1; }")
+                         .arg(ViewColor(QColor(0xA0, 0xCA, 0xE9)).name()));
+}
 
 TMappingList* TfMapping::MakeList(const char* Name, const char* Title, const char* Hint) {
   auto* list = new TMappingList(this);
@@ -212,8 +219,7 @@ TMappingList* TfMapping::MakeList(const char* Name, const char* Title, const cha
   list->setMouseTracking(true);
   list->setIconSize(QSize(16, 16));
   list->setItemDelegate(new TRowHeightDelegate(28, list));
-  list->setStyleSheet(QStringLiteral("QTreeView::item:hover { background: %1; }")
-                          .arg(ViewColor(QColor(0xA0, 0xCA, 0xE9)).name()));
+  SetHotColour(*list);
   if (Hint)
     list->setToolTip(QString::fromUtf8(Hint));
   (void)Title;
@@ -343,6 +349,9 @@ void TfMapping::Reset(bool Full) {
 }
 
 void TfMapping::SetAllColors() {
+  for (QTreeView* list : {static_cast<QTreeView*>(VTSource), static_cast<QTreeView*>(VTMap),
+                          static_cast<QTreeView*>(VTTarget)})
+    SetHotColour(*list);
   if (TColorList* colors = ColorList())
     for (QTreeView* list : {static_cast<QTreeView*>(VTSource), static_cast<QTreeView*>(VTMap),
                             static_cast<QTreeView*>(VTTarget)})

@@ -122,6 +122,7 @@ private:
   void ActiveChanged(bool Checked);
   void SyncMapWithLists();
   void ListDoubleClick(QTreeView* List);
+  static void SetHotColour(QTreeView& List);
   void MapClick(int Column);
   void MapDoubleClick(int Column);
   void FillList(QTreeView* List, const std::vector<std::string>& Names);

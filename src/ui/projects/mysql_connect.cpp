@@ -12,6 +12,7 @@
 #include "ui/dialogs/popup_drop_down.h"
 #include "ui/projects/click_label.h"
 #include "ui/projects/connect_frame_rules.h"
+#include "ui/projects/connect_rules.h"
 #include "ui/projects/db_list_info.h"
 #include "ui/projects/drop_panel_holder.h"
 #include "ui/projects/list_icons.h"
@@ -74,9 +75,9 @@ TfMySQLConnect::TfMySQLConnect(TTabManager* Tabs, QWidget* Owner, const TLinkKin
   BuildLayout();
   SetExpectedServerClass(Kind.Provider == db::TDbProvider::dpPostgres ? TServerClass::scPostgres
                                                                       : TServerClass::scMySQL);
-  FOriginalDBColor = IconHighlightColor();
-  iSvr->setPixmap(TintedPixmap(ListIcon(0), FOriginalDBColor, 24));
-  iDB->setPixmap(TintedPixmap(ListIcon(1), FOriginalDBColor, 24));
+  SetIconColours();
+  // The highlight colour is the look's: a new look chooses it again.
+  FollowLook(*this, [this] { SetIconColours(); });
   AddDrop(/*WithDB=*/true);
   SetInitialiseData(true);
 }
@@ -526,6 +527,14 @@ bool TfMySQLConnect::GetIsComplete() const {
          !cbDatabase->text().isEmpty();
 }
 
+void TfMySQLConnect::SetIconColours() {
+  FOriginalDBColor = IconHighlightColor();
+  iSvr->setPixmap(TintedPixmap(ListIcon(0), FOriginalDBColor, 24));
+  // A database icon marking a failed test stays red (the look's red) until the next result.
+  const bool failed = iDB->toolTip() == QStringLiteral("Last connection test failed; click to show it again");
+  iDB->setPixmap(TintedPixmap(ListIcon(1), failed ? ResultLineColor(false) : FOriginalDBColor, 24));
+}
+
 void TfMySQLConnect::SetConnectError(const std::string& Value) {
   TfConnectForm::SetConnectError(Value);
   if (Value == kStartupResult) {
@@ -535,11 +544,10 @@ void TfMySQLConnect::SetConnectError(const std::string& Value) {
     iDB->setToolTip(QStringLiteral("Database"));
     return;
   }
-  if (!Value.empty() && Value.rfind("OK", 0) != 0) {
-    const auto bar = Value.find('|');
-    FResultDetail = bar == std::string::npos ? Value : Value.substr(bar + 1);
-    std::replace(FResultDetail.begin(), FResultDetail.end(), '|', '\n');
-    SetResultLine(lError, bar == std::string::npos ? "Connection Error (More...)" : Value.substr(0, bar),
+  if (!Value.empty() && !IsResultOK(Value)) {
+    const bool with_detail = Value.find('|') != std::string::npos;
+    FResultDetail = with_detail ? ui::ResultDetail(Value) : Value;
+    SetResultLine(lError, with_detail ? ResultShortLine(Value) : "Connection Error (More...)",
                   ResultLineColor(false));
     iDB->setPixmap(TintedPixmap(ListIcon(1), ResultLineColor(false), 24));
     iDB->setToolTip(QStringLiteral("Last connection test failed; click to show it again"));

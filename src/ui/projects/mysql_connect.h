@@ -120,6 +120,8 @@ protected:
 
 private:
   void BuildLayout();
+  /// The server and database icons in the look's highlight colour.
+  void SetIconColours();
   QWidget* BuildDetailsPage();
   QWidget* BuildSSLPage();
   QWidget* BuildTunnelPage();

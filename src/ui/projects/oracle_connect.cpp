@@ -9,6 +9,7 @@
 #include "ui/dialogs/popup_drop_down.h"
 #include "ui/projects/click_label.h"
 #include "ui/projects/connect_frame_rules.h"
+#include "ui/projects/connect_rules.h"
 #include "ui/projects/drop_panel_holder.h"
 #include "ui/projects/list_icons.h"
 #include "ui/projects/server_list_info.h"
@@ -364,10 +365,9 @@ void TfOracleConnect::SetConnectError(const std::string& Value) {
     lError->hide();
     return;
   }
-  if (!Value.empty() && Value.rfind("OK", 0) != 0) {
-    const auto bar = Value.find('|');
+  if (!Value.empty() && !IsResultOK(Value)) {
     FResultText = Value;
-    SetResultLine(lError, bar == std::string::npos ? "Connection Error (More...)" : Value.substr(0, bar),
+    SetResultLine(lError, Value.find('|') == std::string::npos ? "Connection Error (More...)" : ResultShortLine(Value),
                   ResultLineColor(false));
     StartErrorTimer(lError);
     return;

@@ -253,6 +253,8 @@ TfProjectOptions::TfProjectOptions(QWidget* Parent) : QWidget(Parent) {
       name += ".xml";
     return name;
   };
+  // The grid's colours are the look's: a new look chooses them again.
+  FollowLook(*this, [this] { SetAllColors(); });
   ConfirmGlobalDefault = [this] {
     return Dlg().Msg(window(),
                      "Save the current project options as the new Global Default Project "
@@ -601,15 +603,16 @@ void TfProjectOptions::GoSetFocus() {
 
 void TfProjectOptions::SetAllColors() {
   if (TColorList* colors = ColorList()) {
-    colors->GridColor("Grid", VT);
-    colors->EditorColor("Editor", eTxt);
-    // The row under the pointer shows the group's hot colour.
+    // The row under the pointer shows the group's hot colour. The style sheet goes first: setting
+    // one gives the grid back the palette it had before, which would undo the group's colours.
     try {
       VT->setStyleSheet(QStringLiteral("QTreeView::item:hover { background: %1; }")
                             .arg(ToQColor(colors->BGColor("Grid", "Hot")).name()));
     } catch (const EColorList&) {
       AddCaughtDiagnostic("colours", "The option grid's group has no hot colour");
     }
+    colors->GridColor("Grid", VT);
+    colors->EditorColor("Editor", eTxt);
   }
 }
 

@@ -273,6 +273,9 @@ void TfSnapshotConnect::DoLoadSnapPreview(int /*ATabID*/, TCUAction /*Action*/,
   const int selected = cbSnapshot->currentIndex();
   if (snapshot && selected >= 0 && cbSnapshot->itemText(selected).toStdString() == snapshot->Filename)
     cbSnapshot->removeItem(selected);
+  // The failed name leaves the box too: left there, the next write-back or completeness check
+  // would take it back into the connection, and the side would pass for one with a file.
+  cbSnapshot->setEditText(QString());
   Reset();
 }
 

@@ -11,6 +11,7 @@
 #include "ui/dialogs/popup_drop_down.h"
 #include "ui/projects/click_label.h"
 #include "ui/projects/connect_frame_rules.h"
+#include "ui/projects/connect_rules.h"
 #include "ui/projects/db_list_info.h"
 #include "ui/projects/drop_panel_holder.h"
 #include "ui/projects/list_icons.h"
@@ -46,11 +47,19 @@ TfSQLServerConnect::TfSQLServerConnect(TTabManager* Tabs, QWidget* Owner)
   setFont(font);
   BuildLayout();
   SetExpectedServerClass(TServerClass::scSQLServer);
-  FOriginalCol = IconHighlightColor();
-  iSvr->setPixmap(TintedPixmap(ListIcon(0), FOriginalCol, 24));
-  iDB->setPixmap(TintedPixmap(ListIcon(1), FOriginalCol, 24));
+  SetIconColours();
+  // The highlight colour is the look's: a new look chooses it again.
+  FollowLook(*this, [this] { SetIconColours(); });
   AddDrop(/*WithDB=*/true);
   SetInitialiseData(true);
+}
+
+void TfSQLServerConnect::SetIconColours() {
+  FOriginalCol = IconHighlightColor();
+  iSvr->setPixmap(TintedPixmap(ListIcon(0), FOriginalCol, 24));
+  // A database icon marking a failed test stays red (the look's red) until the next result.
+  const bool failed = iDB->toolTip() == QStringLiteral("Last connection test failed");
+  iDB->setPixmap(TintedPixmap(ListIcon(1), failed ? ResultLineColor(false) : FOriginalCol, 24));
 }
 
 static QLabel* FrameLabel(const char* Text, QWidget* Parent) {
@@ -507,11 +516,9 @@ void TfSQLServerConnect::SetConnectError(const std::string& Value) {
     lError->hide();
     return;
   }
-  if (!Value.empty() && Value.rfind("OK", 0) != 0) {
-    const auto bar = Value.find('|');
-    FResultDetail = bar == std::string::npos ? Value : Value.substr(bar + 1);
-    std::replace(FResultDetail.begin(), FResultDetail.end(), '|', '\n');
-    SetResultLine(lError, Value.substr(0, bar), ResultLineColor(false));
+  if (!Value.empty() && !IsResultOK(Value)) {
+    FResultDetail = Value.find('|') == std::string::npos ? Value : ui::ResultDetail(Value);
+    SetResultLine(lError, ResultShortLine(Value), ResultLineColor(false));
     iDB->setPixmap(TintedPixmap(ListIcon(1), ResultLineColor(false), 24));
     iDB->setToolTip(QStringLiteral("Last connection test failed"));
     StartErrorTimer(lError);

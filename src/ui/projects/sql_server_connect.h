@@ -81,6 +81,8 @@ protected:
 
 private:
   void BuildLayout();
+  /// The server and database icons in the look's highlight colour.
+  void SetIconColours();
   void FieldChanged();
   void AuthTypeChanged();
   void ServerChanged();

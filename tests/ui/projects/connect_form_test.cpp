@@ -32,6 +32,7 @@
 #include <QtWidgets/QPushButton>
 
 #include <algorithm>
+#include <functional>
 
 namespace orv::ui {
 namespace {
@@ -413,6 +414,62 @@ TEST_F(ConnectFormTest, RememberedPasswordsFollowThePreferenceAndTheResultOpensI
   const TAI trace = ProcessTraceList().Snapshot();
   EXPECT_NE(std::find(trace.begin(), trace.end(), 1025), trace.end()) << "the user field's change";
   EXPECT_NE(std::find(trace.begin(), trace.end(), 1022), trace.end()) << "the password field's change";
+}
+
+// Every handler of the SQL Server frame records its trace id before it acts, whether a user's
+// key, click or focus reaches it or the panel and the editor call it.
+TEST_F(ConnectFormTest, EachHandlerRecordsItsTraceId) {
+  TfSQLServerConnect* frame = Sql();
+  auto focus = [](QWidget* Widget, QEvent::Type Type) {
+    QFocusEvent event(Type);
+    QCoreApplication::sendEvent(Widget, &event);
+  };
+  TSQLConnection other;
+  TServerListItem entry;
+  entry.ServerName = "db9";
+  struct TCase {
+    const char* Name;
+    std::function<void()> Act;
+    int Id;
+  } cases[] = {
+      {"the server box gets the focus", [&] { focus(frame->cbServer, QEvent::FocusIn); }, 1017},
+      {"a key in the server box", [&] { QTest::keyClick(frame->cbServer, Qt::Key_Z); }, 1016},
+      {"the user field gets the focus", [&] { focus(frame->eUser, QEvent::FocusIn); }, 1026},
+      {"a key in the user field", [&] { QTest::keyClick(frame->eUser, Qt::Key_X); }, 1025},
+      {"the changed user field loses the focus", [&] { focus(frame->eUser, QEvent::FocusOut); }, 1027},
+      {"a changed field", [&] { focus(frame->eUser, QEvent::FocusIn); QTest::keyClick(frame->eUser, Qt::Key_Y); focus(frame->eUser, QEvent::FocusOut); }, 1007},
+      {"the password field gets the focus", [&] { focus(frame->ePassword, QEvent::FocusIn); }, 1023},
+      {"a key in the password field", [&] { QTest::keyClick(frame->ePassword, Qt::Key_X); }, 1022},
+      {"the changed password field loses the focus", [&] { focus(frame->ePassword, QEvent::FocusOut); }, 1024},
+      {"a click on Save Password", [&] { frame->cbSave->click(); }, 1015},
+      {"the database list drops down", [&] { frame->cbDatabase->setFocus(); QTest::keyClick(frame->cbDatabase, Qt::Key_Down); }, 1014},
+      {"the database list closes", [&] { frame->cbDatabase->HidePanel(); }, 1013},
+      {"the server text", [&] { (void)frame->GetServerText(); }, 1005},
+      {"the database text", [&] { (void)frame->GetDatabaseText(); }, 1003},
+      {"the focus is set", [&] { frame->GoSetFocus(); }, 1006},
+      {"the drop-down panels are linked", [&] { frame->LinkDropDownPanels(); }, 1020},
+      {"the view is filled", [&] { frame->RefreshData(); }, 1028},
+      {"the view takes a sign-in kind", [&] { frame->SetViewFromConnection(1, false); }, 1021},
+      {"a result is shown", [&] { frame->SetConnectError(kStartupResult); }, 1029},
+      {"the mapping is set", [&] { frame->SetMapping(true, false); }, 1030},
+      {"the result line hides", [&] { frame->HideError(); }, 1031},
+      {"the view is copied", [&] { frame->CopyConnect(other); }, 1032},
+      {"the sides are swapped", [&] { frame->SwitchConnect(other); }, 1033},
+      {"the view is written", [&] { frame->UpdateConnect(); }, 1034},
+      {"the database controls are set", [&] { frame->EnableDatabaseControls(); }, 1035},
+      {"a remembered server is written", [&] { frame->UpdateServerItem(entry); }, 1036},
+      {"a remembered server is picked", [&] { frame->UpdateServerItemInfo(); }, 1037},
+      {"the details are checked", [&] { frame->ValidateDetails(false); }, 1038},
+      {"the frame closes", [&] { frame->close(); }, 1001},
+      {"a frame is made", [&] { Frame<TfSQLServerConnect>(FSql); }, 1002},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ProcessTraceList().Clear();
+    c.Act();
+    const TAI trace = ProcessTraceList().Snapshot();
+    EXPECT_NE(std::find(trace.begin(), trace.end(), c.Id), trace.end()) << c.Id;
+  }
 }
 
 } // namespace

@@ -375,6 +375,28 @@ TEST_F(SnapshotFrameTest, ACorruptFileResetsTheFrame) {
   EXPECT_FALSE(frame->IsComplete());
 }
 
+// A file that fails to load leaves the side without a file until another is chosen: the name
+// no longer stands in the box, so neither the editor's write-back nor the completeness check
+// takes the failed file back in.
+TEST_F(SnapshotFrameTest, AFailedLoadLeavesTheSideIncompleteUntilAFileIsChosenAgain) {
+  TfSnapshotConnect* frame = Frame<TfSnapshotConnect>(FSnap);
+  frame->ChooseFile = [&](QWidget*, const std::string&, const std::string&) { return FFile; };
+  frame->LocateFile();
+  ASSERT_EQ(FSnap.Filename, FFile);
+  Answer(TStatusResult::srCmdFail, std::string("bad xml"));
+  EXPECT_EQ(LastToast(), "Cannot load the snapshot file for preview. It could be corrupt");
+  EXPECT_FALSE(frame->IsComplete());
+  frame->UpdateConnect();
+  EXPECT_TRUE(FSnap.Filename.empty());
+
+  // Chosen again (the file mended): the side is complete once more.
+  frame->LocateFile();
+  TMySQLSchema schema;
+  Answer(TStatusResult::srLoadDone, TCommandData(&schema));
+  EXPECT_TRUE(frame->IsComplete());
+  EXPECT_EQ(FSnap.Filename, FFile);
+}
+
 // Refresh reloads the named file afresh; a filtered snapshot says so; a refused load shows the
 // command's own text; copy and swap exchange the file names between snapshot sides.
 TEST_F(SnapshotFrameTest, RefreshFilteredRefusedCopyAndSwap) {

@@ -17,6 +17,7 @@
 #include "ui/projects/mysql_connect.h"
 #include "ui/projects/oracle_connect.h"
 #include "ui/projects/sql_server_connect.h"
+#include "ui/theme/color_list.h"
 #include "ui/theme/style_colors.h"
 #include "ui/widgets/small_controls.h"
 
@@ -333,6 +334,53 @@ TEST_F(DataSourceFormTest, ALiveLookSwitchRepaintsAnOpenFrame) {
     EXPECT_EQ(panel->pDSType->palette().color(QPalette::Window) == light_band, !dark);
   }
   ASSERT_TRUE(ApplyStyle(kSystemStyleName));
+}
+
+// The server and database icons of the SQL Server and MySQL frames take the highlight colour of
+// a new look (before, they kept the colour of the look they were made in); a database icon
+// marking a failed test stays red.
+TEST_F(DataSourceFormTest, ANewLookRecoloursTheServerAndDatabaseIcons) {
+  SetColorList(MakeStartColorList(FProjects));
+  ASSERT_TRUE(ApplyStyle(kFusionLightStyleName));
+  auto opaque_colour = [](const QLabel* Icon) {
+    const QImage image = Icon->pixmap().toImage();
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (qAlpha(image.pixel(x, y)) == 255)
+          return image.pixelColor(x, y).rgb();
+    return QColor().rgb();
+  };
+  TSchemaCompareProject project;
+  for (TConnectType kind : {TConnectType::ctSQLServer, TConnectType::ctMySQL}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    TfDataSource* panel = Open(project, TDSMode::dsmSource, kind, nullptr);
+    TfConnectForm* frame = panel->ActiveConnectForm;
+    QLabel* server = frame->findChild<QLabel*>(QStringLiteral("iSvr"));
+    QLabel* database = frame->findChild<QLabel*>(QStringLiteral("iDB"));
+    ASSERT_NE(server, nullptr);
+    ASSERT_NE(database, nullptr);
+    const QRgb light = frame->IconHighlightColor().rgb();
+    EXPECT_EQ(opaque_colour(server), light);
+    for (const char* look : {kFusionDarkStyleName, kFusionLightStyleName}) {
+      SCOPED_TRACE(look);
+      ASSERT_TRUE(ApplyStyle(look));
+      QCoreApplication::processEvents();
+      QCoreApplication::processEvents();
+      EXPECT_EQ(opaque_colour(server), frame->IconHighlightColor().rgb());
+      EXPECT_EQ(opaque_colour(database), frame->IconHighlightColor().rgb());
+      EXPECT_EQ(frame->IconHighlightColor().rgb() == light, std::string(look) == kFusionLightStyleName);
+    }
+    frame->SetConnectError("Connection Error (More...)|refused");
+    const QRgb failed = opaque_colour(database);
+    ASSERT_TRUE(ApplyStyle(kFusionDarkStyleName));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(opaque_colour(database), ResultLineColor(false).rgb()) << "the failed mark stays";
+    EXPECT_NE(failed, frame->IconHighlightColor().rgb());
+    ASSERT_TRUE(ApplyStyle(kFusionLightStyleName));
+  }
+  ASSERT_TRUE(ApplyStyle(kSystemStyleName));
+  SetColorList(nullptr);
 }
 
 // Whatever is typed into a frame reaches the panel's working connection as it changes, in every

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -178,6 +179,64 @@ TEST_F(LoadFilterFormTest, ThePanelsShareTheWidthAboveTheNoteAndTheBorderLine) {
   const TAI trace = ProcessTraceList().Snapshot();
   for (const int32_t id : {7518, 7512, 7513, 7502, 7519})
     EXPECT_NE(std::find(trace.begin(), trace.end(), id), trace.end()) << id;
+}
+
+// The column list's own paths and a double click on either list, each handler recording its
+// trace id before it acts: a double-clicked row comes back into the field to be edited, the
+// column list's Delete Row leaves no row selected, Remove All empties a list and its text.
+TEST_F(LoadFilterFormTest, EachHandlerRecordsItsTraceIdAndTheColumnListsOwnPaths) {
+  auto dbl_click = [](QListWidget* List, int Row) {
+    emit List->itemDoubleClicked(List->item(Row));
+  };
+  struct TCase {
+    const char* Name;
+    std::function<void()> Act;
+    int Id;
+  } cases[] = {
+      {"the page loads", [&] { Load("o1,o2", "c1,c2"); }, 7517},
+      {"the switch is clicked", [&] { Page.cbActive->click(); }, 7509},
+      {"the panels follow the switch", [&] { Page.cbActive->click(); }, 7520},
+      {"the switch off clears both filters", [&] { Page.cbActive->click(); }, 7510},
+      {"the filters are stored", [&] { Page.cbActive->click(); Page.eNewCol->setText("c1"); Page.bAddCol->click(); }, 7519},
+      {"Add (column)", [&] { Page.eNewCol->setText("c2"); Page.bAddCol->click(); }, 7501},
+      {"Enter in the column field", [&] { Page.eNewCol->setText("c3"); QTest::keyClick(Page.eNewCol, Qt::Key_Return); }, 7511},
+      {"a column row double clicked", [&] { dbl_click(Page.lbColList, 0); }, 7515},
+      {"Replace (column)", [&] { Page.lbColList->setCurrentRow(1); Page.eNewCol->setText("c9"); Page.bOvrCol->click(); }, 7507},
+      {"Delete Row (column)", [&] { Page.lbColList->setCurrentRow(0); Page.bDelRowCol->click(); }, 7505},
+      {"Remove All (column)", [&] { Page.bDelAllCol->click(); }, 7503},
+      {"Add (object)", [&] { Page.cbNewObj->setEditText("o1"); Page.bAddObj->click(); Page.cbNewObj->setEditText("o2"); Page.bAddObj->click(); }, 7502},
+      {"an object row double clicked", [&] { dbl_click(Page.lbObjList, 1); }, 7516},
+      {"Replace (object)", [&] { Page.lbObjList->setCurrentRow(0); Page.cbNewObj->setEditText("o9"); Page.bOvrObj->click(); }, 7508},
+      {"Delete Row (object)", [&] { Page.lbObjList->setCurrentRow(0); Page.bDelRowObj->click(); }, 7506},
+      {"Remove All (object)", [&] { Page.bDelAllObj->click(); }, 7504},
+      {"the page resizes", [&] { Page.resize(Page.width() + 30, Page.height()); QCoreApplication::processEvents(); }, 7514},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ProcessTraceList().Clear();
+    c.Act();
+    const TAI trace = ProcessTraceList().Snapshot();
+    EXPECT_NE(std::find(trace.begin(), trace.end(), c.Id), trace.end()) << c.Id;
+  }
+
+  // What those steps left: each list emptied by its Remove All, with the project's texts.
+  EXPECT_EQ(Page.lbColList->count(), 0);
+  EXPECT_EQ(Page.lbObjList->count(), 0);
+  EXPECT_EQ(Project.ColumnLoadFilter(), "");
+  EXPECT_EQ(Project.ObjectLoadFilter(), "");
+
+  // A double click brings the row back into its field; the column list's Delete Row selects
+  // nothing afterwards.
+  Load("{View},o2", "c1,c2,c3");
+  dbl_click(Page.lbObjList, 0);
+  EXPECT_EQ(Page.cbNewObj->currentText(), "{View}");
+  dbl_click(Page.lbColList, 2);
+  EXPECT_EQ(Page.eNewCol->text(), "c3");
+  Page.lbColList->setCurrentRow(1);
+  Page.bDelRowCol->click();
+  EXPECT_EQ(TfLoadFilter::Entries(Page.lbColList), (TNames{"c1", "c3"}));
+  EXPECT_TRUE(Page.lbColList->selectedItems().isEmpty());
+  EXPECT_EQ(Project.ColumnLoadFilter(), "c1,c3");
 }
 
 } // namespace

@@ -9,15 +9,20 @@
 #include "ui/projects/mapping_form.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/qt_colors.h"
+#include "ui/theme/style_colors.h"
+#include "ui/projects/list_icons.h"
 
 #include "project_views_fixture.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeView>
 
 #include <algorithm>
+#include <functional>
+#include <stdexcept>
 
 namespace orv::ui {
 namespace {
@@ -36,6 +41,8 @@ protected:
       side->SetDatabase("d");
     }
     Page = new TfMapping(FHost.get());
+    // No key is held unless a test says so: the window system's state is not the test's.
+    Page->HeldModifiers = [] { return Qt::KeyboardModifiers(); };
     Page->Commands = FFake.get();
     Page->UpdateProject(&Project);
     Page->TargetConnect = Project.TargetConnection();
@@ -327,6 +334,103 @@ TEST_F(MappingFormTest, MapRowGesturesColumnsAndTypingInAList) {
   EXPECT_EQ(Page->VTSource->currentIndex().data().toString(), "HR") << "found by its start, in any case";
   const TAI trace = ProcessTraceList().Snapshot();
   EXPECT_NE(std::find(trace.begin(), trace.end(), 3527), trace.end());
+}
+
+// Every handler of the mapping page and its host records its trace id before it acts.
+TEST_F(MappingFormTest, EachHandlerRecordsItsTraceId) {
+  AddMap("sales", "sales");
+  TfMapAndFilter host(nullptr, FHost.get());
+  host.UpdateProject(&Project);
+  auto dbl_click = [](QWidget* Viewport) { QTest::mouseDClick(Viewport, Qt::LeftButton); };
+  struct TCase {
+    const char* Name;
+    std::function<void()> Act;
+    int Id;
+  } cases[] = {
+      {"the host loads", [&] { host.Load(Project.SourceConnection(), Project.TargetConnection(), nullptr); }, 7403},
+      {"the host shows", [&] { host.NowShow(); }, 7404},
+      {"the host's message", [&] {
+         QCoreApplication::postEvent(&host, new QEvent(QEvent::Type(TfMapAndFilter::kNowShowMessage)));
+         QCoreApplication::processEvents();
+       }, 7401},
+      {"the host resizes", [&] { host.resize(900, 500); host.show(); QCoreApplication::processEvents(); }, 7402},
+      {"the host resets", [&] { host.Reset(); }, 7405},
+      {"a page is made", [&] { TfMapping page(FHost.get()); }, 3510},
+      {"the page loads", [&] { Page->Load(); }, 3515},
+      {"the map is switched on", [&] { Page->cbActive->click(); }, 3505},
+      {"the lists are asked for", [&] { Page->cbActive->click(); Page->cbActive->click(); }, 3512},
+      {"a list arrives", [&] { Answer(TConnectSide::csiSource, TStatusResult::srCmdSuccess, "sales,hr"); }, 3513},
+      {"the map is matched to the lists", [&] { Answer(TConnectSide::csiTarget, TStatusResult::srCmdSuccess, "sales,hr"); }, 3508},
+      {"Apply Filter Schema", [&] { Page->cbFilter->click(); }, 3506},
+      {"a source is clicked", [&] { ClickSource("HR"); }, 3525},
+      {"the modifiers are asked", [&] { ClickSource("HR"); }, 3519},
+      {"the target is looked up by name", [&] { Page->RemoveAll(); ClickSource("HR"); }, 3509},
+      {"Match All", [&] { Page->bAllMatch->click(); }, 3502},
+      {"Clear Target", [&] { FocusMap(0); Page->VTTarget->setCurrentIndex(Page->VTTarget->model()->index(0, 0)); Page->bSetNew->click(); }, 3504},
+      {"a map row part is removed", [&] { FocusMap(0); emit Page->VTMap->doubleClicked(Page->VTMap->model()->index(0, 0)); }, 3517},
+      {"a map row is double clicked", [&] { FocusMap(0); emit Page->VTMap->doubleClicked(Page->VTMap->model()->index(0, 2)); }, 3521},
+      {"a map row is clicked", [&] { FocusMap(0); emit Page->VTMap->clicked(Page->VTMap->model()->index(0, 1)); }, 3520},
+      {"Add <New> Row", [&] { Page->bAddNew->click(); }, 3501},
+      {"Remove All", [&] { Page->bRemove->click(); }, 3503},
+      {"the map list resizes", [&] { Page->resize(Page->width() + 40, Page->height()); QCoreApplication::processEvents(); }, 3524},
+      {"a list is double clicked", [&] { dbl_click(Page->VTTarget->viewport()); }, 3526},
+      {"a list is searched", [&] { Page->VTSource->keyboardSearch(QStringLiteral("s")); }, 3527},
+      {"the page shows", [&] { Page->NowShow(); }, 3516},
+      {"the page resets", [&] { Page->Reset(false); }, 3518},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ProcessTraceList().Clear();
+    c.Act();
+    const TAI trace = ProcessTraceList().Snapshot();
+    EXPECT_NE(std::find(trace.begin(), trace.end(), c.Id), trace.end()) << c.Id;
+  }
+}
+
+// A click on a schema list's header fetches both lists again; a page with no project refuses
+// to load, naming why.
+TEST_F(MappingFormTest, AHeaderClickFetchesTheListsAgainAndLoadingWithoutAProjectSaysSo) {
+  Page->Load();
+  Activate("sales", "sales");
+  ASSERT_TRUE(Page->IsLoaded());
+  const size_t before = FFake->Calls.size();
+  QHeaderView* header = Page->VTSource->header();
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(0) + 5, header->height() / 2));
+  EXPECT_EQ(FFake->Calls.size(), before + 2);
+  EXPECT_EQ(Page->StatusTextOf(Page->VTSource), "Loading...");
+
+  TfMapping lone(FHost.get());
+  try {
+    lone.Load();
+    FAIL() << "no exception";
+  } catch (const std::logic_error& Error) {
+    EXPECT_STREQ(Error.what(), "Edit Project nil at mapping load");
+  }
+}
+
+// A new look reaches the three lists by itself: their grid colours and the hot row's shade are
+// taken again for that look (before, a switch to the dark look left the light look's white
+// lists under the dark look's light text).
+TEST_F(MappingFormTest, ANewLookRecoloursTheThreeLists) {
+  SetColorList(MakeStartColorList(FProjects));
+  ASSERT_TRUE(ApplyStyle(kFusionLightStyleName));
+  Page->SetAllColors();
+  for (const char* look : {kFusionDarkStyleName, kFusionLightStyleName}) {
+    SCOPED_TRACE(look);
+    ASSERT_TRUE(ApplyStyle(look));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const QColor normal = ToQColor(ColorList()->BGColor("Grid", "Normal"));
+    for (QTreeView* list : {static_cast<QTreeView*>(Page->VTSource), static_cast<QTreeView*>(Page->VTMap),
+                            static_cast<QTreeView*>(Page->VTTarget)}) {
+      SCOPED_TRACE(list->objectName().toStdString());
+      EXPECT_EQ(list->palette().color(QPalette::Active, QPalette::Base), normal);
+    }
+    EXPECT_TRUE(Page->VTSource->styleSheet().contains(ViewColor(QColor(0xA0, 0xCA, 0xE9)).name()))
+        << Page->VTSource->styleSheet().toStdString();
+  }
+  ASSERT_TRUE(ApplyStyle(kSystemStyleName));
+  SetColorList(nullptr);
 }
 
 } // namespace

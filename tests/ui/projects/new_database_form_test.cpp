@@ -6,10 +6,13 @@
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/std_dlg_types.h"
 #include "ui/projects/new_database_form.h"
+#include "ui/theme/color_list.h"
+#include "ui/theme/color_targets.h"
 #include "ui/widgets/syn_edit.h"
 
 #include "project_views_fixture.h"
 
+#include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -250,6 +253,28 @@ TEST_F(NewDatabaseFormTest, TheWaitNoteTheCollationsAndAnEmptiedScript) {
   dialog->bCreate->click();
   EXPECT_EQ(LastToast(), "Create Script is invalid");
   EXPECT_TRUE(FInteract.Runs.empty());
+}
+
+// The shown dialog: the name edit of its card has the focus, the script editor starts with its
+// waiting text in the colour layout's "Editor" colours, and Ctrl+/ comments the line the caret
+// is on.
+TEST_F(NewDatabaseFormTest, TheShownDialogFocusesTheNameAndItsScriptEditorTakesTheEditorColours) {
+  SetColorList(MakeStartColorList(FProjects));
+  auto dialog = Open(FMy);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(dialog->focusWidget(), dialog->eMyDatabase) << "the MySQL card's name";
+  EXPECT_EQ(dialog->DataSQL->Text(), "Waiting for script...");
+  const TEditorColors& colors = dialog->DataSQL->EditorColors();
+  ASSERT_TRUE(colors.Color.has_value());
+  EXPECT_EQ(*colors.Color, ColorList()->BGColor("Editor", "Normal"));
+  ASSERT_TRUE(colors.FontColor.has_value());
+  EXPECT_EQ(*colors.FontColor, ColorList()->FGColor("Editor", "Normal"));
+
+  dialog->DataSQL->SetText("CREATE DATABASE `x`;");
+  dialog->DataSQL->setFocus();
+  QTest::keyClick(dialog->DataSQL, Qt::Key_Slash, Qt::ControlModifier);
+  EXPECT_EQ(dialog->DataSQL->Text().rfind("--", 0), 0u) << dialog->DataSQL->Text();
+  SetColorList(nullptr);
 }
 
 } // namespace

@@ -6,12 +6,18 @@
 #include "model/connection.h"
 #include "project/base_options.h"
 #include "project/option_declare.h"
+#include "project/option_types.h"
 #include "project/options.h"
 #include "project/schema_compare_project.h"
 #include "ui/dialogs/popup_drop_down.h"
 #include "ui/projects/project_options_form.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/qt_colors.h"
+#include "ui/theme/style_colors.h"
+#include "ui/dialogs/dialog_services.h"
+#include "ui/dialogs/std_dlg.h"
+#include "ui/dialogs/std_dlg_types.h"
+#include "ui/dialogs/toast.h"
 
 #include "project_views_fixture.h"
 
@@ -23,7 +29,12 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeView>
 
+#include <QtCore/QTimer>
+
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 
 namespace orv {
 
@@ -283,6 +294,75 @@ TEST_F(ProjectOptionsFormTest, HelpFilterKeysValueColumnRevertAndAFailedSave) {
   Page->AskFileName = [this](bool) { return FProjects; };
   Page->bSaveOptions->click();
   EXPECT_EQ(LastToast(), "Failed to save options");
+}
+
+// "Make Global Default" asks first, in the program's own confirmation dialog: No saves nothing,
+// Yes writes the defaults; a folder the defaults cannot be written to is named in the toast.
+TEST_F(ProjectOptionsFormTest, MakeGlobalDefaultAsksFirstAndSaysWhyItCouldNotSave) {
+  struct TSeen {
+    std::string Title, Text;
+  };
+  auto answer = [](TModalResult Result, TSeen& Seen) {
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [poll, Result, &Seen] {
+      TfStdDlg* dialog = Dlg().DialogForm();
+      if (!dialog || !dialog->isVisible()) {
+        QTimer::singleShot(5, *poll);
+        return;
+      }
+      Seen.Title = dialog->windowTitle().toStdString();
+      for (QLabel* label : dialog->findChildren<QLabel*>())
+        Seen.Text += label->text().toStdString();
+      SetModalResult(dialog, Result);
+      *poll = nullptr;
+    };
+    QTimer::singleShot(0, *poll);
+  };
+  const std::string defaults = (std::filesystem::path(FManager->Preferences()->LarchFolders()->ProjectFolder) /
+                                DefaultOptionsFileName(Options.OptionsType()))
+                                   .string();
+  TSeen no;
+  answer(mrNo, no);
+  const int toasts = TfToast::StackCount();
+  Page->bMakeDefault->click();
+  EXPECT_EQ(no.Title, "Create New Global Options");
+  EXPECT_NE(no.Text.find("Save the current project options as the new Global Default Project Options."),
+            std::string::npos) << no.Text;
+  EXPECT_NE(no.Text.find("All new projects will use these options."), std::string::npos) << no.Text;
+  EXPECT_EQ(TfToast::StackCount(), toasts) << "No saves nothing";
+  EXPECT_FALSE(std::filesystem::exists(defaults));
+
+  TSeen yes;
+  answer(mrYes, yes);
+  Page->bMakeDefault->click();
+  EXPECT_EQ(LastToast(), "Global options have been saved");
+  EXPECT_TRUE(std::filesystem::exists(defaults)) << defaults;
+
+  FManager->Preferences()->LarchFolders()->ProjectFolder = FProjects + "/no-such-folder";
+  TSeen again;
+  answer(mrYes, again);
+  Page->bMakeDefault->click();
+  EXPECT_EQ(LastToast().rfind("Could not save the global options", 0), 0u) << LastToast();
+  EXPECT_NE(LastToast().find("no-such-folder"), std::string::npos) << "the reason follows";
+}
+
+// A new look reaches the grid by itself: it takes the colour layout's grid colours for that
+// look (before, a switch to the dark look left the light look's white grid).
+TEST_F(ProjectOptionsFormTest, ANewLookRecoloursTheGrid) {
+  SetColorList(MakeStartColorList(FProjects));
+  ASSERT_TRUE(ApplyStyle(kFusionLightStyleName));
+  Page->SetAllColors();
+  for (const char* look : {kFusionDarkStyleName, kFusionLightStyleName}) {
+    SCOPED_TRACE(look);
+    ASSERT_TRUE(ApplyStyle(look));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Page->VT->palette().color(QPalette::Active, QPalette::Base),
+              ToQColor(ColorList()->BGColor("Grid", "Normal")));
+    EXPECT_TRUE(Page->VT->styleSheet().contains(ToQColor(ColorList()->BGColor("Grid", "Hot")).name()));
+  }
+  ASSERT_TRUE(ApplyStyle(kSystemStyleName));
+  SetColorList(nullptr);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QProgressBar>
+#include <QtWidgets/QToolTip>
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QVBoxLayout>
 
@@ -165,6 +166,43 @@ TEST_F(ServerListTest, DroppingDownPreSelectsTheEditsServerTrimmedAndIgnoringCas
     List->DoDropDown();
     EXPECT_EQ(Container->VT->currentIndex().data().toString().toStdString(), c.Expected);
   }
+}
+
+// Enter in the open list picks the focused row as a double click does; typing finds a database
+// row by its name's start; the name column shows a hint only for a name cut by its cell.
+TEST_F(ServerListTest, EnterPicksTypingFindsARowAndOnlyACutNameHasAHint) {
+  const std::string long_name = "srv3-" + std::string(200, 'x');
+  Add(long_name.c_str(), "", TServerClass::scSQLServer);
+  List->Load(TServerClass::scSQLServer);
+  int picked = 0;
+  List->SelectedServerItem = [&](QObject*) { ++picked; };
+  Edit->ShowPanel();
+  ASSERT_TRUE(test::ProcessEventsUntil([&] { return Container->VT->isVisible(); }));
+  QTreeView* tree = Container->VT;
+  tree->expandAll();
+  tree->setFocus();
+  tree->keyboardSearch(QStringLiteral("DB2"));
+  EXPECT_EQ(tree->currentIndex(), RowOf(0, 1)) << "a database row, found in any case";
+  QTest::keyClick(tree, Qt::Key_Return);
+  EXPECT_EQ(picked, 1);
+  EXPECT_EQ(Edit->text(), "srv1");
+  EXPECT_EQ(List->ActiveServerItem, Servers.GetItem(1));
+  EXPECT_FALSE(List->GetServerOnly());
+  EXPECT_FALSE(Container->ServerDropDownPanel->isVisible());
+
+  Edit->ShowPanel();
+  ASSERT_TRUE(test::ProcessEventsUntil([&] { return Container->VT->isVisible(); }));
+  auto hint_at = [&](const QModelIndex& Index) {
+    QToolTip::hideText();
+    const QRect cell = tree->visualRect(Index);
+    QHelpEvent help(QEvent::ToolTip, cell.center(), tree->viewport()->mapToGlobal(cell.center()));
+    QCoreApplication::sendEvent(tree->viewport(), &help);
+    return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
+  };
+  tree->setColumnWidth(TServerListInfo::colMain, 200);
+  EXPECT_EQ(hint_at(RowOf(1)), "") << "srv2 fits its cell";
+  EXPECT_EQ(hint_at(RowOf(2)), long_name);
+  QToolTip::hideText();
 }
 
 TEST_F(ServerListTest, TheMarksShowOnlyOnTheHotOrSelectedRow) {
