@@ -495,10 +495,15 @@ void TfMainWindow::HandlePosted(const TPostedMessage& Message) {
 bool TfMainWindow::event(QEvent* Event) {
   const int type = static_cast<int>(Event->type());
   if (type == static_cast<int>(EventType(wmCustomStyleChanged))) {
-    // Another look: the tab bar and the project list take its colours.
+    // Another look: the tab bar and the project list take its colours, and every tab's page
+    // hears of it, so that each form applies its colours again (the editor, the compare tabs).
     ApplyTabBarColors();
     if (FTabs && FTabs->ProjectMgr())
       FTabs->ProjectMgr()->Repaint();
+    if (auto* stack = qobject_cast<QStackedWidget*>(FBasePanel))
+      for (int i = 0; i < stack->count(); ++i)
+        if (QWidget* page = stack->widget(i); page && page != FBaseCaption)
+          PostWindowMessage(page, wmThemeChanged);
     return true;
   }
   if (IsTabMessage(type)) {

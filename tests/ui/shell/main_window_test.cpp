@@ -14,6 +14,7 @@
 #include "support/settings_home_test.h"
 #include "project/project_files_manager.h"
 #include "project/project_list.h"
+#include "ui/base/window_events.h"
 #include "ui/base/app_message_hook.h"
 #include "ui/base/larch_application.h"
 #include "ui/dialogs/dialog_services.h"
@@ -71,6 +72,8 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QToolTip>
 #include <QtGui/QHelpEvent>
+
+#include <QtWidgets/QStackedWidget>
 
 #include <gtest/gtest.h>
 
@@ -1605,6 +1608,37 @@ TEST_F(MainWindowTest, TheStripBesideTheTabsTakesTheTabsBackgroundInEveryLook) {
     if (std::string(style) == kFusionDarkStyleName) {
       EXPECT_LT(band.lightness(), 128);
     }
+  }
+  // Every tab's page hears of each change of look (the program's theme-changed message), so
+  // that its form applies its colours again.
+  {
+    auto* stack = FMaster->findChild<QStackedWidget*>("pBasePanel");
+    ASSERT_NE(nullptr, stack);
+    struct TThemeCount : QObject {
+      int Count = 0;
+      bool eventFilter(QObject*, QEvent* Event) override {
+        if (Event->type() == EventType(wmThemeChanged))
+          ++Count;
+        return false;
+      }
+    };
+    std::vector<std::unique_ptr<TThemeCount>> counts;
+    for (int i = 0; i < stack->count(); ++i) {
+      counts.push_back(std::make_unique<TThemeCount>());
+      stack->widget(i)->installEventFilter(counts.back().get());
+    }
+    ASSERT_GE(counts.size(), 2u) << "the loading caption and the project manager's page";
+    FDialog.Change = [](TManagePreferences& Preferences) {
+      Preferences.Preferences()->EditorSettings()->CurrentStyleName = kFusionLightStyleName;
+    };
+    FMaster->Action("aPreferences")->trigger();
+    Pump();
+    int told = 0;
+    for (const auto& count : counts)
+      told += count->Count;
+    EXPECT_EQ(static_cast<int>(counts.size()) - 1, told) << "each page but the loading caption, once";
+    for (int i = 0; i < stack->count(); ++i)
+      stack->widget(i)->removeEventFilter(counts[static_cast<size_t>(i)].get());
   }
   // The busy tabs take the layout's "Tab.Compare" and "Tab.Script" fills.
   EXPECT_EQ(ColorList()->PaintBGColor("Tab.Compare"), painter->TabStateColor().Color);
