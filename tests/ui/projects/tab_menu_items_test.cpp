@@ -24,6 +24,7 @@
 #include <QtTest/QTest>
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
@@ -328,6 +329,54 @@ TEST_F(TabMenuItemsTest, TheProjectManagersEditSearchAndToolsItemsGroupFilterAnd
   ASSERT_NE(nullptr, PM().BulkManager());
   EXPECT_TRUE(PM().BulkManager()->isVisible());
   EXPECT_TRUE(PM().SidePanel()->isVisible());
+}
+
+// Saving the preferences with a new group sort case orders the groups again at once: the
+// window rebuilds its list rather than only repainting it.
+TEST_F(TabMenuItemsTest, SavingTheGroupSortCaseReordersTheGroupsAtOnce) {
+  StartProgramWindow();
+  BackToProjects();
+  TProjectGroups& groups = *FMaster->ProjectFiles()->ProjectGroups();
+  groups.Clear();
+  const char* names[] = {"alpha", "Zeta"};
+  for (int g = 0; g < 2; ++g) {
+    TProjectGroup* group = groups.Add();
+    group->GroupID = g;
+    group->GroupName = names[g];
+    group->Expanded = true;
+    TProjectListItem* entry = CompareEntry(std::string("Sorted") + names[g]);
+    entry->ProjectGroupID = g;
+  }
+  FManager->Preferences()->DBSettings()->PGIgnoreCaseSort = false;
+  PM().DisplayWithGroups = true;
+  PM().RefreshProjectList();
+  Pump();
+  auto group_order = [this] {
+    std::vector<std::string> order;
+    for (int32_t i = 0; i < PM().List()->RowCount(); ++i) {
+      const TVirtualRow row = PM().List()->GetRow(i);
+      if (row.Kind == TVirtualRowKind::vrkGroup)
+        order.push_back(FMaster->ProjectFiles()->ProjectGroups()->GetItem(row.GroupIndex)->GroupName);
+    }
+    return order;
+  };
+  ASSERT_EQ(group_order(), (std::vector<std::string>{"Zeta", "alpha"})) << "upper case first by case";
+
+  bool saved = false;
+  QTimer::singleShot(100, [&] {
+    if (auto* dialog = dynamic_cast<TfPreferences*>(QApplication::activeModalWidget())) {
+      dialog->findChild<QCheckBox*>("cbPGSort")->setChecked(true);
+      dialog->bSaveClick();
+      saved = dialog->result() == QDialog::Accepted;
+      if (!saved)
+        dialog->reject();
+    }
+  });
+  ASSERT_TRUE(Choose("&Edit", "Preferences"));
+  ASSERT_TRUE(saved);
+  Pump();
+  EXPECT_TRUE(FManager->Preferences()->DBSettings()->PGIgnoreCaseSort);
+  EXPECT_EQ(group_order(), (std::vector<std::string>{"alpha", "Zeta"})) << "sorted without case once saved";
 }
 
 TEST_F(TabMenuItemsTest, TheProjectEditorsItemsSaveRunRetypeCopyAndSwapTheProject) {
