@@ -17,6 +17,9 @@
 #include "ui/support/master_window_test.h"
 #include "ui/support/menu_table.h"
 #include "ui/support/toast_texts.h"
+#include "ui/theme/color_list.h"
+#include "ui/theme/qt_colors.h"
+#include "ui/theme/style_colors.h"
 #include "ui/widgets/row_list.h"
 #include "ui/widgets/row_list_viewport.h"
 
@@ -30,6 +33,8 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QTreeWidget>
+#include <QtWidgets/QPushButton>
 
 #include <algorithm>
 #include <filesystem>
@@ -377,6 +382,45 @@ TEST_F(TabMenuItemsTest, SavingTheGroupSortCaseReordersTheGroupsAtOnce) {
   Pump();
   EXPECT_TRUE(FManager->Preferences()->DBSettings()->PGIgnoreCaseSort);
   EXPECT_EQ(group_order(), (std::vector<std::string>{"alpha", "Zeta"})) << "sorted without case once saved";
+}
+
+// An open project editor takes a new look at once: its step list's grid the colour layout's
+// colours for that look, its top band the layout's border colour; its Run and Save buttons
+// carry their glyphs.
+TEST_F(TabMenuItemsTest, AnOpenEditorTakesANewLookAndItsButtonsCarryTheirGlyphs) {
+  if (!ColorList())
+    SetColorList(MakeStartColorList(FProjects));
+  StartProgramWindow();
+  BackToProjects();
+  TProjectListItem* entry = CompareEntry("Looks");
+  TfEditProject* editor = OpenEditor(*entry);
+  ASSERT_NE(nullptr, editor);
+  ASSERT_TRUE(editor->SelectTab(TEditTab::etOnCompletion));
+  Pump();
+  for (const char* name : {"bRun", "bSave", "bGroupAdd"}) {
+    auto* button = editor->Widget()->findChild<QPushButton*>(name);
+    ASSERT_NE(nullptr, button) << name;
+    EXPECT_FALSE(button->icon().isNull()) << name << " shows its glyph";
+  }
+  // Every command of the editor that has a picture shows it beside its menu item.
+  for (const char* name : {"aRunEdit", "aSaveProject", "aNewGroup", "aSwap", "aCopy", "aChangeDataCompare",
+                           "aTestSource", "aTestTarget"}) {
+    auto* action = editor->Widget()->findChild<QAction*>(name);
+    ASSERT_NE(nullptr, action) << name;
+    EXPECT_FALSE(action->icon().isNull()) << name;
+  }
+  auto* grid = editor->Widget()->findChild<QTreeWidget*>("VTComplete");
+  ASSERT_NE(nullptr, grid);
+  const std::string style = ActiveStyleName();
+  for (const char* look : {kFusionDarkStyleName, kFusionLightStyleName}) {
+    SCOPED_TRACE(look);
+    ASSERT_TRUE(ApplyStyle(look));
+    Pump();
+    EXPECT_EQ(grid->palette().color(QPalette::Base), ToQColor(ColorList()->BGColor("Grid", "Normal")));
+    EXPECT_EQ(editor->BandBorderColour(), ToQColor(ColorList()->BorderColor()));
+  }
+  ApplyStyle(style.empty() ? kSystemStyleName : style);
+  Pump();
 }
 
 TEST_F(TabMenuItemsTest, TheProjectEditorsItemsSaveRunRetypeCopyAndSwapTheProject) {
