@@ -171,7 +171,7 @@ TEST_F(PreferencesFormTest, FolderChecksWarnButSaveStillSaves) {
   EXPECT_EQ("A project type must be selected", dialog->TimedMessage());
   EXPECT_TRUE(dialog->TimedMessageIsError());
   dialog->bSaveClick();
-  EXPECT_EQ(QDialog::Accepted, dialog->result()) << dialog->ErrorLine()->text().toStdString();
+  EXPECT_EQ(TfPreferences::Accepted, dialog->result()) << dialog->ErrorLine()->text().toStdString();
   EXPECT_EQ(FProjects + "Reports/", Reloaded()->Preferences()->LarchFolders()->ReportFolder);
 
   // A project folder that does not exist puts every folder back as stored.
@@ -204,7 +204,7 @@ TEST_F(PreferencesFormTest, ANewFolderWithAnOlderListOffersLoadNowWithoutWriting
   EXPECT_EQ("Overwrite", dialog->bOverwrite->text().toStdString());
   EXPECT_EQ(0u, dialog->eReportFolder->text().toStdString().rfind(otherFolder, 0)) << "the sub-folders follow";
   dialog->bLoadNowClick();
-  EXPECT_EQ(QDialog::Accepted, dialog->result());
+  EXPECT_EQ(TfPreferences::Accepted, dialog->result());
   EXPECT_EQ(TPrefChangeState::pcsLoad, dialog->SaveState());
   EXPECT_EQ(otherFolder, FCore->ProjectFolder());
   EXPECT_EQ(before, ReadAll(SettingsFile())) << "Load Now writes no settings";
@@ -277,7 +277,7 @@ TEST_F(PreferencesFormTest, AColourChangedOnTheColourPageIsSavedAndReloadedIntoT
   page->ColorDisplay(page->findChild<QToolButton*>("bBackLightPalette"));
   EXPECT_NE(ColorList()->Color("Grid.Hot").LightBackground, 0x0A0B0C) << "nothing before the save";
   dialog->bSaveClick();
-  EXPECT_EQ(QDialog::Accepted, dialog->result()) << dialog->ErrorLine()->text().toStdString();
+  EXPECT_EQ(TfPreferences::Accepted, dialog->result()) << dialog->ErrorLine()->text().toStdString();
   TColorList saved(FProjects);
   ASSERT_TRUE(saved.Load());
   EXPECT_EQ(saved.Color("Grid.Hot").LightBackground, 0x0A0B0C);

@@ -7,6 +7,7 @@
 #include "app/tab_closer.h"
 #include "project/base_project.h"
 #include "project/project_groups.h"
+#include "ui/dialogs/color_manager_form.h"
 #include "ui/projects/bulk_manager_form.h"
 #include "ui/projects/data_source_form.h"
 #include "ui/projects/edit_project_form.h"
@@ -33,6 +34,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QPushButton>
 
@@ -63,6 +65,13 @@ protected:
     QApplication::setActiveWindow(FMaster.get());
   }
   TTabManager& Tabs() { return *FMaster->Tabs(); }
+  /// The preferences dialog while it is up over the dimmed window.
+  TfPreferences* OpenPreferences() const {
+    for (TfPreferences* dialog : FMaster->findChildren<TfPreferences*>())
+      if (dialog->isVisible())
+        return dialog;
+    return nullptr;
+  }
   TfProjectManager& PM() { return *dynamic_cast<TfProjectManager*>(Tabs().ProjectMgr()); }
   /// A schema comparison of the two example snapshots, entered in the list and shown.
   TProjectListItem* CompareEntry(const std::string& Name) {
@@ -296,7 +305,7 @@ TEST_F(TabMenuItemsTest, TheProjectManagersEditSearchAndToolsItemsGroupFilterAnd
   // Preferences opens the preferences dialog; cancelling it changes nothing.
   bool dialog_shown = false;
   QTimer::singleShot(100, [&] {
-    if (auto* dialog = dynamic_cast<TfPreferences*>(QApplication::activeModalWidget())) {
+    if (auto* dialog = OpenPreferences()) {
       dialog_shown = true;
       dialog->reject();
     }
@@ -336,6 +345,35 @@ TEST_F(TabMenuItemsTest, TheProjectManagersEditSearchAndToolsItemsGroupFilterAnd
   EXPECT_TRUE(PM().SidePanel()->isVisible());
 }
 
+// The preferences open as the program's own pop-up over the dimmed window: borderless, titled
+// by its top bar, open while the focus is elsewhere; Escape cancels and changes nothing.
+TEST_F(TabMenuItemsTest, PreferencesOpenOverTheDimmedWindowAndEscapeCancels) {
+  StartProgramWindow();
+  BackToProjects();
+  const bool sort_case = FManager->Preferences()->DBSettings()->PGIgnoreCaseSort;
+  bool seen = false;
+  QTimer::singleShot(100, [&] {
+    TfPreferences* dialog = OpenPreferences();
+    if (!dialog)
+      return;
+    seen = true;
+    EXPECT_TRUE(FMaster->IsDimActive()) << "the window is dimmed under the dialog";
+    EXPECT_TRUE(dialog->windowFlags().testFlag(Qt::FramelessWindowHint) || !dialog->isWindow());
+    ASSERT_NE(nullptr, dialog->pTop);
+    auto* title = dialog->pTop->findChild<QLabel*>("lTitle");
+    ASSERT_NE(nullptr, title);
+    EXPECT_EQ(title->text(), "Preferences");
+    EXPECT_TRUE(dialog->IgnoreCMExit()) << "it stays open when the focus leaves it";
+    dialog->findChild<QCheckBox*>("cbPGSort")->setChecked(!sort_case);
+    QTest::keyClick(dialog->eDataFolder, Qt::Key_Escape);
+  });
+  ASSERT_TRUE(Choose("&Edit", "Preferences"));
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(nullptr, OpenPreferences());
+  EXPECT_FALSE(FMaster->IsDimActive());
+  EXPECT_EQ(sort_case, FManager->Preferences()->DBSettings()->PGIgnoreCaseSort) << "cancelled: nothing written";
+}
+
 // Saving the preferences with a new group sort case orders the groups again at once: the
 // window rebuilds its list rather than only repainting it.
 TEST_F(TabMenuItemsTest, SavingTheGroupSortCaseReordersTheGroupsAtOnce) {
@@ -369,10 +407,10 @@ TEST_F(TabMenuItemsTest, SavingTheGroupSortCaseReordersTheGroupsAtOnce) {
 
   bool saved = false;
   QTimer::singleShot(100, [&] {
-    if (auto* dialog = dynamic_cast<TfPreferences*>(QApplication::activeModalWidget())) {
+    if (auto* dialog = OpenPreferences()) {
       dialog->findChild<QCheckBox*>("cbPGSort")->setChecked(true);
       dialog->bSaveClick();
-      saved = dialog->result() == QDialog::Accepted;
+      saved = dialog->result() == TfPreferences::Accepted;
       if (!saved)
         dialog->reject();
     }
@@ -382,6 +420,59 @@ TEST_F(TabMenuItemsTest, SavingTheGroupSortCaseReordersTheGroupsAtOnce) {
   Pump();
   EXPECT_TRUE(FManager->Preferences()->DBSettings()->PGIgnoreCaseSort);
   EXPECT_EQ(group_order(), (std::vector<std::string>{"alpha", "Zeta"})) << "sorted without case once saved";
+}
+
+// A colour of the project list changed in the preferences reaches the list's own background,
+// not only the rows a repaint draws, once the dialog saves.
+TEST_F(TabMenuItemsTest, ANewProjectListColourReachesTheListsBackgroundOnSave) {
+  struct TPicker : TColorPageDialogs {
+    bool Confirm(QWidget*, const std::string&) override { return true; }
+    void Error(QWidget*, const std::string&) override {}
+    void Info(QWidget*, const std::string&) override {}
+    std::optional<TColor> PickColor(QWidget*, TColor, const std::vector<std::string>&) override { return 0x0A0B0C; }
+  };
+  auto colours = MakeStartColorList(FProjects);
+  ASSERT_TRUE(colours->Save());
+  SetColorList(std::move(colours));
+  StartProgramWindow();
+  BackToProjects();
+  const QColor picked = ToQColor(0x0A0B0C);
+  ASSERT_NE(PM().List()->Viewport().palette().color(QPalette::Base), picked);
+  bool saved = false;
+  QTimer::singleShot(100, [&] {
+    TfPreferences* dialog = OpenPreferences();
+    if (!dialog)
+      return;
+    dialog->ShowCard(3);
+    auto* page = dialog->findChild<TfColorManager*>();
+    ASSERT_NE(nullptr, page);
+    page->SetDialogs(std::make_unique<TPicker>());
+    const QString group = QString::fromStdString(TColorList::GroupDisplayName("ProjectGrid"));
+    QTreeWidgetItem* normal = nullptr;
+    for (int g = 0; g < page->Tree()->topLevelItemCount() && !normal; ++g)
+      if (QTreeWidgetItem* root = page->Tree()->topLevelItem(g); root->text(0) == group)
+        for (int c = 0; c < root->childCount() && !normal; ++c)
+          if (root->child(c)->text(0) == "Normal")
+            normal = root->child(c);
+    if (!normal) {
+      ADD_FAILURE() << "the colour page has no project list Normal entry";
+      dialog->reject();
+      return;
+    }
+    page->Tree()->setCurrentItem(normal);
+    page->ColorDisplay(page->findChild<QToolButton*>("bBackLightPalette"));
+    page->ColorDisplay(page->findChild<QToolButton*>("bBackDarkPalette"));
+    dialog->bSaveClick();
+    saved = dialog->result() == TfPreferences::Accepted;
+    if (!saved)
+      dialog->reject();
+  });
+  ASSERT_TRUE(Choose("&Edit", "Preferences"));
+  ASSERT_TRUE(saved);
+  Pump();
+  EXPECT_EQ(PM().List()->Viewport().palette().color(QPalette::Base), picked);
+  FMaster.reset();
+  SetColorList(nullptr);
 }
 
 // An open project editor takes a new look at once: its step list's grid the colour layout's
