@@ -424,6 +424,8 @@ void TfEditProject::BuildHeader() {
   QObject::connect(iError, &QPushButton::clicked, FRoot, [this] { SetProjectNameError("", true); });
   lProjectError = new QLabel(pProjectError);
   lProjectError->setObjectName(QStringLiteral("lProjectError"));
+  // Red, as the header's layout has it, and kept through every change of look: black, which the
+  // colour routine once gave it, would read as a plain hint on the yellow strip.
   lProjectError->setStyleSheet(QStringLiteral("color: red"));
   // A long reason (a server's connect error) wraps within the strip instead of running past
   // its right edge; the strip never widens the tab for it.

@@ -27,6 +27,7 @@
 #include <QtCore/QStandardPaths>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPalette>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -35,7 +36,6 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QMainWindow>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QStackedWidget>
@@ -701,7 +701,30 @@ void TfPreferences::KeyTyped() {
   ClearTimerMsg();
 }
 
+QAbstractButton* TfPreferences::MnemonicButton(const QKeyEvent* AEvent) const {
+  if (AEvent->modifiers() != Qt::AltModifier || AEvent->key() < Qt::Key_A || AEvent->key() > Qt::Key_Z)
+    return nullptr;
+  const QKeySequence pressed(int(Qt::AltModifier) | AEvent->key());
+  for (QAbstractButton* button : findChildren<QAbstractButton*>())
+    if (button->isVisible() && button->isEnabled() && QKeySequence::mnemonic(button->text()) == pressed)
+      return button;
+  return nullptr;
+}
+
 bool TfPreferences::eventFilter(QObject* Watched, QEvent* Event) {
+  // Over the window the dialog shares the window's keys: its own letters ("&Email", "&Save")
+  // go before the window's menus of the same letters, which are held while it is up.
+  if (Event->type() == QEvent::ShortcutOverride && MnemonicButton(static_cast<QKeyEvent*>(Event))) {
+    Event->accept();
+    return false;
+  }
+  if (Event->type() == QEvent::KeyPress)
+    if (QAbstractButton* button = MnemonicButton(static_cast<QKeyEvent*>(Event))) {
+      KeyTyped();
+      button->setFocus(Qt::ShortcutFocusReason);
+      button->click();
+      return true;
+    }
   // A key pressed in any control of the dialog, as the dialog's own key handler sees it first.
   if (Event->type() == QEvent::KeyPress && Watched != this)
     KeyTyped();
@@ -1005,12 +1028,9 @@ bool TQtPreferencesDialog::Execute(TManagePreferences& APreferences) {
   TfPreferences dialog(FOwner, FQueue);
   dialog.Hints = FHints;
   dialog.Load(APreferences);
-  // Over the dimmed window (its central area, so that a dialog larger than that opens as a
-  // window of its own), the first control of the first card focused.
-  QWidget* region = FOwner;
-  if (auto* main = qobject_cast<QMainWindow*>(FOwner); main && main->centralWidget())
-    region = main->centralWidget();
-  const bool ok = Dlg().PopWithDim(region, &dialog, dialog.eDataFolder) == mrOk && dialog.result() == TfPreferences::Accepted;
+  // Over the whole dimmed window, whose menus are held meanwhile (the window's least size holds
+  // the dialog), the first control of the first card focused.
+  const bool ok = Dlg().PopWithDim(FOwner, &dialog, dialog.eDataFolder) == mrOk && dialog.result() == TfPreferences::Accepted;
   FState = dialog.SaveState();
   FTheme = dialog.ChangeThemeRequired();
   FSortOrRow = dialog.ChangeSortCase() || dialog.ChangeAlternateRow();

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+class QAbstractButton;
 class QCheckBox;
+class QKeyEvent;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -130,6 +132,8 @@ protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+  /// The dialog's button whose caption letter Alt+the key is, when one shows.
+  QAbstractButton* MnemonicButton(const QKeyEvent* AEvent) const;
   int FResult = Rejected;
   QWidget* MakeCard(const char* AName, const char* ATitle, const char* AIntro);
   void ApplyCardBackground();

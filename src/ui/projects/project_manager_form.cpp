@@ -838,6 +838,8 @@ void TfProjectManager::ProcessPendingRowUpdates() {
 
 // ---- Header ----
 
+// A move to a monitor of another scale needs no rebuild here: rows, hit zones and icons are
+// laid out in Qt's device-independent pixels, which Qt scales for each monitor.
 void TfProjectManager::FormResize() {
   AddTrace(6110);
   if (!FInitDone || !FWidget)

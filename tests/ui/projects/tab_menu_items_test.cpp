@@ -34,6 +34,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QPushButton>
@@ -364,8 +365,20 @@ TEST_F(TabMenuItemsTest, PreferencesOpenOverTheDimmedWindowAndEscapeCancels) {
     ASSERT_NE(nullptr, title);
     EXPECT_EQ(title->text(), "Preferences");
     EXPECT_TRUE(dialog->IgnoreCMExit()) << "it stays open when the focus leaves it";
+    for (const char* menu : {"&File", "&Edit", "&Search", "&Tools"}) {
+      for (QAction* item : FMaster->menuBar()->actions()) {
+        if (item->text() == menu) {
+          EXPECT_FALSE(item->isEnabled()) << menu << " is held while the dialog is up";
+        }
+      }
+    }
+    // Its own keys reach it, not the window's menus of the same letters.
+    QTest::keyClick(dialog->eDataFolder, Qt::Key_E, Qt::AltModifier);
+    EXPECT_EQ(dialog->CurrentCard(), 5) << "Alt+E shows the Email card";
+    QTest::keyClick(dialog->eHost, Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(dialog->CurrentCard(), 1) << "Alt+P shows the Project Settings card";
     dialog->findChild<QCheckBox*>("cbPGSort")->setChecked(!sort_case);
-    QTest::keyClick(dialog->eDataFolder, Qt::Key_Escape);
+    QTest::keyClick(dialog->cbPGSort, Qt::Key_Escape);
   });
   ASSERT_TRUE(Choose("&Edit", "Preferences"));
   ASSERT_TRUE(seen);
@@ -409,7 +422,8 @@ TEST_F(TabMenuItemsTest, SavingTheGroupSortCaseReordersTheGroupsAtOnce) {
   QTimer::singleShot(100, [&] {
     if (auto* dialog = OpenPreferences()) {
       dialog->findChild<QCheckBox*>("cbPGSort")->setChecked(true);
-      dialog->bSaveClick();
+      // Alt+S is the dialog's Save, not the window's Search menu.
+      QTest::keyClick(dialog->eDataFolder, Qt::Key_S, Qt::AltModifier);
       saved = dialog->result() == TfPreferences::Accepted;
       if (!saved)
         dialog->reject();
