@@ -363,6 +363,10 @@ void TfProjectManager::Close() {
   FRunTimer->stop();
   FSaveTimer->stop();
   SaveProjectList();
+  // The maintenance and bulk windows end their scans and save what they found before the tab
+  // set goes.
+  if (FRepair || FBulk)
+    CloseToolPanels();
   if (FWidget)
     FWidget->hide();
 }

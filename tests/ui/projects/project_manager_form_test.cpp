@@ -835,6 +835,13 @@ TEST_F(ProjectManagerFormTest, MaintenanceWaitsForProjectTabsThenItAndTheBulkLoa
   PM().CloseToolPanels();
   EXPECT_EQ(nullptr, PM().BulkManager());
   EXPECT_FALSE(PM().SidePanel()->isVisible());
+
+  // Closing the tab set closes a docked bulk loader as well, after the list is saved.
+  PM().aBulkImportExecute();
+  ASSERT_NE(nullptr, PM().BulkManager());
+  PM().Close();
+  EXPECT_EQ(nullptr, PM().BulkManager());
+  EXPECT_FALSE(PM().SidePanel()->isVisible());
 }
 
 // The skip list: the dialog over the comma list of items; OK writes the flipped item back, Cancel
