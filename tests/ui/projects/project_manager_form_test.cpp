@@ -285,6 +285,31 @@ TEST_F(ProjectManagerFormTest, RowsGroupsAndAlertHeights) {
   EXPECT_EQ(TItemStatus::psNone, p0->ItemStatus);
 }
 
+// A group row's number counts its projects not marked for deletion; with a search text, the
+// ones that match, a collapsed group's included.
+TEST_F(ProjectManagerFormTest, AGroupRowCountsItsProjectsOrItsMatches) {
+  SeedTenInThreeGroups();
+  Start();
+  auto count_of = [&](const std::string& Group) {
+    for (int32_t i = 0; i < Rows().RowCount(); ++i) {
+      const TVirtualRow row = Rows().GetRow(i);
+      if (row.Kind == TVirtualRowKind::vrkGroup && FFiles->ProjectGroups()->GetItem(row.GroupIndex)->GroupName == Group)
+        return PM().GroupRowChildCount(i);
+    }
+    return -1;
+  };
+  EXPECT_EQ(4, count_of("Default"));
+  EXPECT_EQ(4, count_of("Sales"));
+  EXPECT_EQ(2, count_of("Ops"));
+  PM().DeleteProjectItem(Named("P1"), false);
+  PM().RefreshProjectList();
+  EXPECT_EQ(3, count_of("Default")) << "an entry marked for deletion is not counted";
+  PM().ApplyFilterText("p8");
+  EXPECT_EQ(1, count_of("Ops")) << "the collapsed group's match";
+  EXPECT_EQ(0, count_of("Default"));
+  EXPECT_EQ(0, PM().GroupRowChildCount(PM().RowIndexOfItem(Named("P0")))) << "a project row has no number";
+}
+
 // A screen reader finds the manager's fields and buttons by name ("Check All Projects" among
 // them) and reads each visible row as its project, with its check box, or its group.
 TEST_F(ProjectManagerFormTest, FieldsButtonsAndRowsHaveNames) {
