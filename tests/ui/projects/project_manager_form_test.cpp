@@ -11,6 +11,7 @@
 #include "ui/dialogs/hints_types.h"
 #include "ui/dialogs/std_dlg_types.h"
 #include "ui/widgets/row_list.h"
+#include "ui/projects/pm_contracts.h"
 #include "ui/widgets/row_list_viewport.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/qt_colors.h"
@@ -517,6 +518,20 @@ TEST_F(ProjectManagerFormTest, TheSearchBoxWidthFollowsTheClientWidth) {
     if (form_widths) {
       EXPECT_EQ(at_form_widths, PM().SearchBox()->width());
     }
+    // The header's checked-project buttons sit at the right, 4 px apart; its two labels are
+    // centred over the project and detail columns of the rows below.
+    QWidget* del = PM().Widget()->findChild<QWidget*>("iDeleteGroup");
+    QWidget* run = PM().Widget()->findChild<QWidget*>("iGroupRun");
+    QWidget* edit_all = PM().Widget()->findChild<QWidget*>("bEditAll");
+    ASSERT_TRUE(del && run && edit_all);
+    EXPECT_EQ(width - 2 * del->width() - 4, del->x());
+    EXPECT_EQ(del->x() - 4, run->geometry().right() + 1);
+    EXPECT_EQ(run->x() - 4, edit_all->geometry().right() + 1);
+    const TPMColumnWidths cols = PMContracts::ItemColumnWidths(std::max(PM().List()->Viewport().width(), 320));
+    QWidget* project = PM().Widget()->findChild<QWidget*>("lProject");
+    ASSERT_NE(project, nullptr);
+    EXPECT_EQ(cols.Left + (cols.Project - project->width()) / 2, project->x());
+    EXPECT_EQ(cols.Left + cols.Project + (cols.Detail - PM().DetailLabel()->width()) / 2, PM().DetailLabel()->x());
   }
 }
 
