@@ -311,6 +311,63 @@ TEST_F(ProjectManagerFormTest, AGroupRowCountsItsProjectsOrItsMatches) {
   EXPECT_EQ(0, PM().GroupRowChildCount(PM().RowIndexOfItem(Named("P0")))) << "a project row has no number";
 }
 
+// The commands on the focused project and the header's: Change Group moves the project into the
+// chosen group (its current one ticked), the favourite entry marks and clears it, the header's
+// check buttons tick and clear every shown project only, and Collapse All keeps the focus on
+// the focused project's group.
+TEST_F(ProjectManagerFormTest, ChangeGroupFavouriteCheckAllAndCollapseAllActOnWhatIsShown) {
+  SeedTenInThreeGroups();
+  Start();
+  TProjectListItem* p0 = Named("P0");
+  PM().FocusNode(p0, true);
+  PM().PopMenuPopup();
+  QMenu* change = nullptr;
+  for (QAction* item : PM().PopMenu()->actions())
+    if (item->menu() && item->text() == "Change Group")
+      change = item->menu();
+  ASSERT_NE(nullptr, change);
+  ASSERT_TRUE(change->isEnabled());
+  std::vector<std::string> entries;
+  QAction* sales = nullptr;
+  for (QAction* entry : change->actions()) {
+    entries.push_back(entry->text().toStdString() + (entry->isChecked() ? "*" : ""));
+    if (entry->text() == "Sales")
+      sales = entry;
+  }
+  EXPECT_EQ(entries, (std::vector<std::string>{"Default*", "Ops", "Sales"}));
+  ASSERT_NE(nullptr, sales);
+  sales->trigger();
+  EXPECT_EQ(1, p0->ProjectGroupID);
+  EXPECT_EQ(Rows().GetRow(PM().RowIndexOfItem(Named("P4"))).GroupIndex, Rows().GetRow(PM().RowIndexOfItem(p0)).GroupIndex)
+      << "the row now stands under Sales";
+
+  PM().FocusNode(Named("P3"), true);
+  PM().aMarkFavoriteExecute();
+  EXPECT_GT(Named("P3")->Favourite, 0);
+  PM().FocusNode(Named("P3"), true);
+  PM().aMarkFavoriteExecute();
+  EXPECT_EQ(0, Named("P3")->Favourite);
+
+  PM().Widget()->findChild<QToolButton*>("iAllCheck")->click();
+  for (int i = 0; i < 10; ++i) {
+    const TProjectListItem* e = Named("P" + std::to_string(i));
+    EXPECT_EQ(i < 8, e->Selected) << e->ProjectName << ": only shown projects (Ops is collapsed)";
+  }
+  PM().Widget()->findChild<QToolButton*>("iAllUnCheck")->click();
+  for (int i = 0; i < 10; ++i)
+    EXPECT_FALSE(Named("P" + std::to_string(i))->Selected);
+
+  TProjectListItem* p5 = Named("P5");
+  PM().FocusNode(p5, true);
+  const int32_t group_index = Rows().GetRow(PM().RowIndexOfItem(p5)).GroupIndex;
+  PM().aCollapseAllExecute();
+  EXPECT_EQ(0, VisibleItems());
+  EXPECT_EQ(nullptr, PM().FocusedItem());
+  ASSERT_GE(Rows().FocusedIndex(), 0);
+  EXPECT_EQ(TVirtualRowKind::vrkGroup, Rows().GetRow(Rows().FocusedIndex()).Kind);
+  EXPECT_EQ(group_index, Rows().GetRow(Rows().FocusedIndex()).GroupIndex) << "the focus stays on Sales";
+}
+
 // A screen reader finds the manager's fields and buttons by name ("Check All Projects" among
 // them) and reads each visible row as its project, with its check box, or its group.
 TEST_F(ProjectManagerFormTest, FieldsButtonsAndRowsHaveNames) {
