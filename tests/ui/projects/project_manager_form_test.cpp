@@ -35,6 +35,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QComboBox>
@@ -366,6 +367,97 @@ TEST_F(ProjectManagerFormTest, ChangeGroupFavouriteCheckAllAndCollapseAllActOnWh
   ASSERT_GE(Rows().FocusedIndex(), 0);
   EXPECT_EQ(TVirtualRowKind::vrkGroup, Rows().GetRow(Rows().FocusedIndex()).Kind);
   EXPECT_EQ(group_index, Rows().GetRow(Rows().FocusedIndex()).GroupIndex) << "the focus stays on Sales";
+}
+
+// The manager's commands, tool bar, filter panel and header as the user reads them: captions,
+// hints and keys in tables.
+TEST_F(ProjectManagerFormTest, CommandsFilterPanelAndHeaderShowTheirCaptionsHintsAndKeys) {
+  Start();
+  struct TCommand {
+    const char* Name;
+    const char* Caption;
+    const char* Hint;
+    const char* Keys;
+  } commands[] = {
+      {"aNewProject", "&New Project", "Create a new project", "Ctrl+N"},
+      {"aDuplicate", "&Duplicate", "Copy the selected project and create a new project using the copied details.", ""},
+      {"aImport", "Import", "Import a project.\r\rIf you delete a project it can be added back into the project list by using import.", ""},
+      {"aExport", "Export", "Copy the current project to a new location. Basically this is the same a copying from File Manager.", ""},
+      {"aRunProject", "Run", "Execute the selected project.", ""},
+      {"aEditProject", "Edit", "Edit the selected project", "Ctrl+Return"},
+      {"aFindAndRun", "Find and Run", "", ""},
+      {"aHistory", "History", "Show a list of recent project activity", "Ctrl+H"},
+      {"aDeleteProject", "Delete Project", "", ""},
+      {"aCollapseAll", "Collapse All Groups", "", ""},
+      {"aExpandAllGroups", "Expand All Groups", "", ""},
+      {"aRunAllChecked", "Run All Checked", "Run All Checked Projects", ""},
+      {"aEditAllChecked", "Edit All Checked", "Edit All Checked Projects", ""},
+      {"aDeleteAllChecked", "Delete All Checked", "Delete All Checked Projects", ""},
+      {"aRepair", "Maintain Project List", "", ""},
+      {"aBulkImport", "Bulk Import", "", ""},
+      {"aSort", "Sort", "Sort List", ""},
+      {"aFilter", "Filter", "Change the way the Project List is displayed\rRestrict to specific project types, remove or display Project Groups", "F4"},
+      {"aApplyFilter", "&Find text", "", "Ctrl+F"},
+      {"aShowGroups", "Show in Groups", "Show project items in groups", ""},
+      {"aUseRegEx", "Use RegEx", "When using text filter apply using RegEx", ""},
+  };
+  for (const TCommand& c : commands) {
+    SCOPED_TRACE(c.Name);
+    QAction* action = PM().Action(c.Name);
+    ASSERT_NE(nullptr, action);
+    EXPECT_EQ(action->text().toStdString(), c.Caption);
+    if (*c.Hint) {
+      EXPECT_EQ(action->toolTip().toStdString(), c.Hint);
+    }
+    EXPECT_EQ(action->shortcut().toString().toStdString(), c.Keys);
+  }
+  // Controls: the caption each shows and its hint (line breaks as Qt shows them).
+  struct TControl {
+    const char* Name;
+    const char* Caption;
+    const char* Hint;
+  } controls[] = {
+      {"bImport", "Import", "Import a project and add to the project list.\r\n\r\nIf you delete a project it can be added back \r\ninto the project list by using import."},
+      {"bExport", "Export", "Copy the current project to a new file location. \r\nBasically this is the same a copying from File Manager."},
+      {"eFind", "", "Filter projects. Shortcuts: /sc Schema Compare, /dc Data Compare, /sv Schema View; /s source only; /t target only; /r regex."},
+      {"bSchemaFilter", "Schema Compare", "Hide Schema Compare projects"},
+      {"bDatafilter", "Data Compare", "Hide Data Compare Projects"},
+      {"bViewFilter", "Schema View", "Hide Schema View projects"},
+      {"bUnchecked", "Show Checked", "Show checked projects"},
+      {"cbGroups", "Show in Groups", "Show project items in groups"},
+      {"cbUseRegEx", "Use RegEx", "When using text filter apply using RegEx"},
+      {"cbSortList", "", "Sort the project list"},
+      {"iExpandCollapse", "", "Expand/Contract all groups"},
+      {"iAllCheck", "", "Check All Projects"},
+      {"iAllUnCheck", "", "De-check All Projects"},
+      {"iGroupRun", "", "Run All Checked"},
+      {"bEditAll", "", "Edit All Checked"},
+      {"iDeleteGroup", "", "Delete All Checked"},
+      {"lProject", "Project", nullptr},
+  };
+  for (const TControl& c : controls) {
+    SCOPED_TRACE(c.Name);
+    QWidget* widget = PM().Widget()->findChild<QWidget*>(c.Name);
+    ASSERT_NE(nullptr, widget);
+    if (*c.Caption) {
+      QString caption;
+      if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        caption = button->text();
+      else if (auto* label = qobject_cast<QLabel*>(widget))
+        caption = label->text();
+      EXPECT_EQ(caption.toStdString(), c.Caption);
+    }
+    if (c.Hint) {
+      EXPECT_EQ(widget->toolTip(), QString::fromUtf8(c.Hint).remove(QLatin1Char('\r')));
+    }
+  }
+  EXPECT_EQ(PM().SearchBox()->placeholderText().toStdString(), "Filter List");
+  auto* sort = PM().Widget()->findChild<QComboBox*>("cbSortList");
+  std::vector<std::string> sorts;
+  for (int i = 0; i < sort->count(); ++i)
+    sorts.push_back(sort->itemText(i).toStdString());
+  EXPECT_EQ(sorts, (std::vector<std::string>{"By Run Date Recent", "By Run Date Oldest", "By Name Ascending",
+                                             "By Name Descending"}));
 }
 
 // A screen reader finds the manager's fields and buttons by name ("Check All Projects" among
