@@ -8,6 +8,7 @@
 #include "project/base_project.h"
 #include "project/project_groups.h"
 #include "ui/dialogs/color_manager_form.h"
+#include "ui/dialogs/std_dlg.h"
 #include "ui/projects/bulk_manager_form.h"
 #include "ui/projects/data_source_form.h"
 #include "ui/projects/edit_project_form.h"
@@ -344,6 +345,44 @@ TEST_F(TabMenuItemsTest, TheProjectManagersEditSearchAndToolsItemsGroupFilterAnd
   ASSERT_NE(nullptr, PM().BulkManager());
   EXPECT_TRUE(PM().BulkManager()->isVisible());
   EXPECT_TRUE(PM().SidePanel()->isVisible());
+}
+
+// The editor's Add New Group asks in the program's input dialog over the editor, titled
+// "Change Details" with the label "Add a new group:", and the group typed there takes the
+// project.
+TEST_F(TabMenuItemsTest, AddNewGroupAsksInItsInputDialogAndTheTypedGroupTakesTheProject) {
+  StartProgramWindow();
+  BackToProjects();
+  TProjectListItem* entry = CompareEntry("Grouping");
+  TfEditProject* editor = OpenEditor(*entry);
+  ASSERT_NE(nullptr, editor);
+  bool asked = false;
+  QTimer poll;
+  poll.setInterval(50);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    for (QWidget* widget : QApplication::allWidgets()) {
+      auto* dialog = dynamic_cast<TfStdDlg*>(widget);
+      if (!dialog || !dialog->isVisible() || !dialog->Edit())
+        continue;
+      poll.stop();
+      asked = true;
+      EXPECT_EQ(dialog->MessageLabel()->text().toStdString(), "Add a new group:");
+      auto* title = dialog->TitlePanel()->findChild<QLabel*>("lTitle");
+      ASSERT_NE(nullptr, title);
+      EXPECT_EQ(title->text().toStdString(), "Change Details");
+      EXPECT_TRUE(dialog->Edit()->text().isEmpty()) << "no preset name";
+      QTest::keyClicks(dialog->Edit(), "Typed group");
+      dialog->findChild<QPushButton*>("OK")->click();
+      return;
+    }
+  });
+  poll.start();
+  editor->Widget()->findChild<QPushButton*>("bGroupAdd")->click();
+  poll.stop();
+  ASSERT_TRUE(asked);
+  EXPECT_GE(FMaster->ProjectFiles()->ProjectGroups()->IndexOf("Typed group"), 0);
+  EXPECT_EQ("Typed group", editor->cbProjectGroup->currentText().toStdString());
+  EXPECT_TRUE(entry->IsGroupChanged);
 }
 
 // The preferences open as the program's own pop-up over the dimmed window: borderless, titled
