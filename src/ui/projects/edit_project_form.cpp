@@ -26,15 +26,19 @@
 #include "ui/projects/list_icons.h"
 #include "ui/projects/map_and_filter_form.h"
 #include "ui/projects/on_completion_form.h"
+#include "ui/projects/pm_icons.h"
 #include "ui/projects/project_options_form.h"
 #include "ui/projects/schema_filter_form.h"
 #include "ui/theme/color_list.h"
+#include "ui/theme/qt_colors.h"
 #include "ui/theme/svg_icons.h"
 #include "ui/widgets/small_controls.h"
 #include "ui/widgets/tab_bar.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -45,6 +49,8 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QStyleOptionButton>
+#include <QtWidgets/QStylePainter>
 #include <QtWidgets/QVBoxLayout>
 
 #include <array>
@@ -98,6 +104,54 @@ protected:
 private:
   TfEditProject& FForm;
   bool FDetached = false;
+};
+
+/// The top band's buttons: the glyph above the caption, as on the project manager's bar. A
+/// push button still, so that it is pressed, named and read as the buttons of every other form.
+class TGlyphOverCaptionButton : public QPushButton {
+public:
+  TGlyphOverCaptionButton(const QString& Caption, QWidget* Parent) : QPushButton(Caption, Parent) {}
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    option.icon = QIcon();
+    painter.drawControl(QStyle::CE_PushButtonBevel, option);
+    const QRect inner = rect().adjusted(2, 4, -2, -4);
+    const int glyph = 24;
+    const QRect glyph_rect(inner.left() + (inner.width() - glyph) / 2, inner.top(), glyph, glyph);
+    if (!icon().isNull())
+      icon().paint(&painter, glyph_rect, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    const QRect text_rect(inner.left(), glyph_rect.bottom() + 1, inner.width(), inner.bottom() - glyph_rect.bottom());
+    painter.drawItemText(text_rect, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextShowMnemonic, palette(),
+                         isEnabled(), text(), QPalette::ButtonText);
+  }
+};
+
+/// The top band: its bottom border only, in the colour layout's border colour.
+class TBottomBorderBand : public QWidget {
+public:
+  using QWidget::QWidget;
+  void SetBorderColor(const QColor& Colour) {
+    FColour = Colour;
+    update();
+  }
+  QColor BorderColour() const { return FColour; }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    if (!FColour.isValid())
+      return;
+    QPainter painter(this);
+    painter.setPen(FColour);
+    painter.drawLine(0, height() - 1, width() - 1, height() - 1);
+  }
+
+private:
+  QColor FColour;
 };
 
 /// The accelerator character of a caption ("&Map && Filter" gives 'm'); 0 when none.
@@ -200,7 +254,8 @@ void TfEditProject::BuildForm(QWidget* Host) {
                             TestConnectButton(TSide::tsTarget);
                           });
   aToggleDriver = AddAction("aToggleDriver", "Toggle SQL Driver", nullptr, nullptr, [this] { aToggleDriverExecute(); });
-  // The pictures of the commands, shown beside their menu items.
+  // The pictures of the commands, shown beside their menu items and on their buttons.
+  RegisterProjectIcons();
   for (const auto& [action, icon] : {std::pair{aRunEdit, "circle-play"}, std::pair{aSaveProject, "floppy-disk"},
                                      std::pair{aNewGroup, "plus"}, std::pair{aSwap, "arrows-rotate"},
                                      std::pair{aCopy, "rotate-right"}, std::pair{aChangeDataCompare, "pen-to-square"},
@@ -210,15 +265,16 @@ void TfEditProject::BuildForm(QWidget* Host) {
   auto* column = new QVBoxLayout(FRoot);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  PM = new QWidget(FRoot);
+  PM = new TBottomBorderBand(FRoot);
   PM->setObjectName(QStringLiteral("PM"));
   PM->setFixedHeight(65);
   auto* band = new QHBoxLayout(PM);
   band->setContentsMargins(6, 5, 6, 5);
   band->setSpacing(5);
   auto action_button = [this](QAction* Action, const char* Name) {
-    auto* button = new QPushButton(Action->text(), PM);
+    auto* button = new TGlyphOverCaptionButton(Action->text(), PM);
     button->setObjectName(QString::fromUtf8(Name));
+    button->setIcon(Action->icon());
     button->setFixedSize(90, 55);
     button->setToolTip(Action->toolTip());
     QObject::connect(button, &QPushButton::clicked, Action, &QAction::trigger);
@@ -341,8 +397,10 @@ void TfEditProject::BuildHeader() {
   cbProjectGroup->setFixedWidth(260);
   cbProjectGroup->setPlaceholderText(QStringLiteral("(None)"));
   cbProjectGroup->setToolTip(QStringLiteral("Assign this project to a group of projects"));
-  bGroupAdd = new QPushButton(QStringLiteral("+"), pHead);
+  bGroupAdd = new QPushButton(pHead);
   bGroupAdd->setObjectName(QStringLiteral("bGroupAdd"));
+  bGroupAdd->setIcon(aNewGroup->icon());
+  bGroupAdd->setAccessibleName(aNewGroup->text());
   bGroupAdd->setFixedSize(26, 28);
   bGroupAdd->setToolTip(aNewGroup->toolTip());
   QObject::connect(bGroupAdd, &QPushButton::clicked, aNewGroup, &QAction::trigger);
@@ -366,6 +424,8 @@ void TfEditProject::BuildHeader() {
   QObject::connect(iError, &QPushButton::clicked, FRoot, [this] { SetProjectNameError("", true); });
   lProjectError = new QLabel(pProjectError);
   lProjectError->setObjectName(QStringLiteral("lProjectError"));
+  // Red, as the header's layout has it, and kept through every change of look: black, which the
+  // colour routine once gave it, would read as a plain hint on the yellow strip.
   lProjectError->setStyleSheet(QStringLiteral("color: red"));
   // A long reason (a server's connect error) wraps within the strip instead of running past
   // its right edge; the strip never widens the tab for it.
@@ -443,6 +503,16 @@ void TfEditProject::BuildTabs() {
 
 // ---- Window messages, keys ----
 
+void TfEditProject::SetBandBorderColor(TColor Colour) {
+  if (auto* band = dynamic_cast<TBottomBorderBand*>(PM))
+    band->SetBorderColor(ToQColor(Colour));
+}
+
+QColor TfEditProject::BandBorderColour() const {
+  auto* band = dynamic_cast<TBottomBorderBand*>(PM);
+  return band ? band->BorderColour() : QColor();
+}
+
 bool TfEditProject::HandleEvent(QEvent* Event) {
   const int type = int(Event->type());
   const auto* message = dynamic_cast<const TWindowMessageEvent*>(Event);
@@ -492,6 +562,21 @@ bool TfEditProject::HandleEvent(QEvent* Event) {
   case int(wmThemeChanged):
     SetAllColors();
     return true;
+  // A new look (style or palette) reaches the form as Qt's own events: the pages' grids hold
+  // colours of the layout for the look they were given, so they take the new look's here.
+  // A look is a style and a palette, set one after the other: the colours are taken once both
+  // are in place.
+  case QEvent::StyleChange:
+  case QEvent::PaletteChange:
+  case QEvent::ApplicationPaletteChange:
+    if (!FLookChangePending && FRoot) {
+      FLookChangePending = true;
+      QTimer::singleShot(0, FRoot, [this] {
+        FLookChangePending = false;
+        SetAllColors();
+      });
+    }
+    return false;
   default:
     break;
   }

@@ -8,6 +8,7 @@
 #include "app/tab_model.h"
 #include "project/project_types.h"
 #include "ui/base/hosted_form.h"
+#include "ui/theme/color_types.h"
 
 #include <QtCore/QPointer>
 
@@ -17,6 +18,7 @@
 #include <vector>
 
 class QAction;
+class QColor;
 class QComboBox;
 class QEvent;
 class QKeyEvent;
@@ -220,6 +222,10 @@ public:
   /// Handles the root widget's events (messages, keys, resize); true when consumed.
   bool HandleEvent(QEvent* Event);
 
+  /// The top band's bottom border, in the colour layout's border colour.
+  void SetBandBorderColor(TColor Colour);
+  QColor BandBorderColour() const;
+
 private:
   void BuildForm(QWidget* Host);
   void BuildHeader();
@@ -269,6 +275,7 @@ private:
   TTabManager& FTabs;
   TTabItem& FTab;
   QPointer<QWidget> FRoot;
+  bool FLookChangePending = false;
   QList<QMenu*> FMainMenus;
   std::unique_ptr<TBaseProject> FProject;
   /// The copy the save command writes; the command's callback shares it, so it outlives an

@@ -402,6 +402,8 @@ void TfEditProject::SetTitle() {
 }
 
 void TfEditProject::SetAllColors() {
+  if (const TColorList* colors = ColorList())
+    SetBandBorderColor(colors->BorderColor());
   if (OnCompletion)
     OnCompletion->SetAllColors();
   if (MapAndFilter)

@@ -4,6 +4,7 @@
 
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/hints_controller.h"
+#include "ui/dialogs/std_dlg_types.h"
 #include "ui/theme/color_list.h"
 #include "ui/dialogs/color_manager_form.h"
 #include "ui/theme/style_colors.h"
@@ -26,6 +27,7 @@
 #include <QtCore/QStandardPaths>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPalette>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -114,12 +116,29 @@ void ChangeTheme(const std::string& AThemeName, int AThemeIndex) {
 
 // ---- Building ----
 
-TfPreferences::TfPreferences(QWidget* AOwner, TMainThreadQueue* AQueue) : QDialog(AOwner), FQueue(AQueue) {
+TfPreferences::TfPreferences(QWidget* AOwner, TMainThreadQueue* AQueue) : TAutoForm(AOwner), FQueue(AQueue) {
   setObjectName("fPreferences");
   setWindowTitle("Preferences");
   resize(933, 629);
   RegisterProjectIcons();
+  SetIgnoreCMExit(true);
+  SetShowBorder(true);
+  SetBorderWidth(1);
   auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(1, 0, 1, 1);
+  pTop = new QWidget(this);
+  pTop->setObjectName("pTop");
+  auto* top = new QHBoxLayout(pTop);
+  top->setContentsMargins(10, 4, 10, 4);
+  auto* title = new QLabel("Preferences", pTop);
+  title->setObjectName("lTitle");
+  QFont title_font = title->font();
+  title_font.setBold(true);
+  title->setFont(RelativeFont(title_font, 2));
+  top->addWidget(title);
+  top->addStretch(1);
+  outer->addWidget(pTop);
+  SetTopBar(pTop);
   auto* middle = new QHBoxLayout;
   outer->addLayout(middle, 1);
   pSideBar = new QWidget(this);
@@ -659,9 +678,21 @@ void TfPreferences::ClearTimerMsg() {
   Dlg().ClearActiveTimer();
 }
 
+void TfPreferences::done(int AResult) {
+  FResult = AResult;
+  // The pop-up's wait ends on a modal result.
+  SetModalResult(this, AResult == Accepted ? mrOk : mrCancel);
+  hide();
+}
+
 void TfPreferences::keyPressEvent(QKeyEvent* AEvent) {
   KeyTyped();
-  QDialog::keyPressEvent(AEvent);
+  if (AEvent->key() == Qt::Key_Escape && AEvent->modifiers() == Qt::NoModifier) {
+    ClearTimerMsg();
+    reject();
+    return;
+  }
+  TAutoForm::keyPressEvent(AEvent);
 }
 
 void TfPreferences::KeyTyped() {
@@ -670,11 +701,34 @@ void TfPreferences::KeyTyped() {
   ClearTimerMsg();
 }
 
+QAbstractButton* TfPreferences::MnemonicButton(const QKeyEvent* AEvent) const {
+  if (AEvent->modifiers() != Qt::AltModifier || AEvent->key() < Qt::Key_A || AEvent->key() > Qt::Key_Z)
+    return nullptr;
+  const QKeySequence pressed(int(Qt::AltModifier) | AEvent->key());
+  for (QAbstractButton* button : findChildren<QAbstractButton*>())
+    if (button->isVisible() && button->isEnabled() && QKeySequence::mnemonic(button->text()) == pressed)
+      return button;
+  return nullptr;
+}
+
 bool TfPreferences::eventFilter(QObject* Watched, QEvent* Event) {
+  // Over the window the dialog shares the window's keys: its own letters ("&Email", "&Save")
+  // go before the window's menus of the same letters, which are held while it is up.
+  if (Event->type() == QEvent::ShortcutOverride && MnemonicButton(static_cast<QKeyEvent*>(Event))) {
+    Event->accept();
+    return false;
+  }
+  if (Event->type() == QEvent::KeyPress)
+    if (QAbstractButton* button = MnemonicButton(static_cast<QKeyEvent*>(Event))) {
+      KeyTyped();
+      button->setFocus(Qt::ShortcutFocusReason);
+      button->click();
+      return true;
+    }
   // A key pressed in any control of the dialog, as the dialog's own key handler sees it first.
   if (Event->type() == QEvent::KeyPress && Watched != this)
     KeyTyped();
-  return QDialog::eventFilter(Watched, Event);
+  return TAutoForm::eventFilter(Watched, Event);
 }
 
 // ---- Folders ----
@@ -779,7 +833,7 @@ void TfPreferences::bLoadNowClick() {
     FManagePreferences->Preferences()->LarchFolders()->ProjectFolder = folder;
     FManagePreferences->CoreSettings().UpdateProjectFolder(folder);
     FSaveState = TPrefChangeState::pcsLoad;
-    done(QDialog::Accepted);
+    done(Accepted);
     return;
   }
   FSaveState = TPrefChangeState::pcsSave;
@@ -802,7 +856,7 @@ void TfPreferences::bOverwriteClick() {
   SuggestSubFolders();
   FSaveState = TPrefChangeState::pcsNew;
   if (SaveSettings())
-    done(QDialog::Accepted);
+    done(Accepted);
 }
 
 void TfPreferences::bCancelChangeClick() {
@@ -919,7 +973,7 @@ bool TfPreferences::SaveSettings() {
 void TfPreferences::bSaveClick() {
   ClearTimerMsg();
   if (SaveSettings())
-    done(QDialog::Accepted);
+    done(Accepted);
 }
 
 // ---- Test e-mail ----
@@ -974,7 +1028,9 @@ bool TQtPreferencesDialog::Execute(TManagePreferences& APreferences) {
   TfPreferences dialog(FOwner, FQueue);
   dialog.Hints = FHints;
   dialog.Load(APreferences);
-  const bool ok = dialog.exec() == QDialog::Accepted;
+  // Over the whole dimmed window, whose menus are held meanwhile (the window's least size holds
+  // the dialog), the first control of the first card focused.
+  const bool ok = Dlg().PopWithDim(FOwner, &dialog, dialog.eDataFolder) == mrOk && dialog.result() == TfPreferences::Accepted;
   FState = dialog.SaveState();
   FTheme = dialog.ChangeThemeRequired();
   FSortOrRow = dialog.ChangeSortCase() || dialog.ChangeAlternateRow();

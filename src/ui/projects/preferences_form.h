@@ -5,12 +5,14 @@
 
 #include "app/tab_standins.h"
 
-#include <QtWidgets/QDialog>
+#include "ui/dialogs/popup_form.h"
 
 #include <string>
 #include <vector>
 
+class QAbstractButton;
 class QCheckBox;
+class QKeyEvent;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -35,10 +37,27 @@ std::vector<std::string> RegisteredThemeNames();
 /// falls to the system look (and stays stored until the user picks another).
 void ChangeTheme(const std::string& AThemeName, int AThemeIndex);
 
-class TfPreferences : public QDialog {
+/// A pop-up of the program's own (borderless, drawn border, dragged by its top bar), shown over
+/// the dimmed window; it stays open when the focus leaves it, as a dialog the user works in.
+class TfPreferences : public TAutoForm {
+  Q_OBJECT
 public:
+  /// The dialog's results, as the window reads them.
+  static constexpr int Accepted = 1;
+  static constexpr int Rejected = 0;
+
   TfPreferences(QWidget* AOwner, TMainThreadQueue* AQueue);
   ~TfPreferences() override;
+
+  /// Ends the dialog with Accepted (Save, "Load Now", "Start Fresh") or Rejected (Cancel,
+  /// Escape): the pop-up's wait returns.
+  void done(int AResult);
+  void accept() { done(Accepted); }
+  void reject() { done(Rejected); }
+  /// Accepted after a successful end by Save or a folder switch, else Rejected.
+  int result() const { return FResult; }
+  /// The top bar that carries the title "Preferences" and drags the dialog.
+  QWidget* pTop = nullptr;
 
   /// Fills the cards from the preferences; an owner narrower than 1024 px gives 95 % of it.
   void Load(TManagePreferences& AManagePreferences);
@@ -113,6 +132,9 @@ protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+  /// The dialog's button whose caption letter Alt+the key is, when one shows.
+  QAbstractButton* MnemonicButton(const QKeyEvent* AEvent) const;
+  int FResult = Rejected;
   QWidget* MakeCard(const char* AName, const char* ATitle, const char* AIntro);
   void ApplyCardBackground();
   void BuildLocations();

@@ -363,6 +363,10 @@ void TfProjectManager::Close() {
   FRunTimer->stop();
   FSaveTimer->stop();
   SaveProjectList();
+  // The maintenance and bulk windows end their scans and save what they found before the tab
+  // set goes.
+  if (FRepair || FBulk)
+    CloseToolPanels();
   if (FWidget)
     FWidget->hide();
 }
@@ -838,6 +842,8 @@ void TfProjectManager::ProcessPendingRowUpdates() {
 
 // ---- Header ----
 
+// A move to a monitor of another scale needs no rebuild here: rows, hit zones and icons are
+// laid out in Qt's device-independent pixels, which Qt scales for each monitor.
 void TfProjectManager::FormResize() {
   AddTrace(6110);
   if (!FInitDone || !FWidget)
@@ -959,24 +965,35 @@ void TfProjectManager::PaintItemRow(QPainter& ACanvas, int32_t ARowIndex, const 
   TPMRenderer::PaintItemRow(ACanvas, data, AState, &font, FRowIcons);
 }
 
+int32_t TfProjectManager::GroupRowChildCount(int32_t ARowIndex) const {
+  TProjectGroups* groups = Groups();
+  if (!FList || ARowIndex < 0 || ARowIndex >= FList->RowCount() || !groups)
+    return 0;
+  const TVirtualRow group_row = FList->GetRow(ARowIndex);
+  if (group_row.Kind != TVirtualRowKind::vrkGroup || group_row.GroupIndex < 0 || group_row.GroupIndex >= groups->Count())
+    return 0;
+  // With a search the group tells how many of its projects match; else how many it holds.
+  if (!FFilterValue.empty()) {
+    int32_t count = 0;
+    for (int32_t i = 0; i < FList->RowCount(); ++i) {
+      const TVirtualRow row = FList->GetRow(i);
+      count += row.Kind == TVirtualRowKind::vrkItem && row.Visible && row.GroupIndex == group_row.GroupIndex ? 1 : 0;
+    }
+    return count;
+  }
+  const auto found = FGroupCountCache.find(groups->GetItem(group_row.GroupIndex)->GroupID);
+  return found != FGroupCountCache.end() ? found->second : 0;
+}
+
 void TfProjectManager::PaintGroupRow(QPainter& ACanvas, int32_t ARowIndex, const TVirtualRow& ARow,
                                      const QRect& ARect, const TPMRowState& AState) {
   TProjectGroups* groups = Groups();
   if (!groups || ARow.GroupIndex < 0 || ARow.GroupIndex >= groups->Count())
     return;
   const TProjectGroup* group = groups->GetItem(ARow.GroupIndex);
-  int32_t count = 0;
-  if (!FFilterValue.empty()) {
-    for (int32_t i = 0; i < FList->RowCount(); ++i) {
-      const TVirtualRow row = FList->GetRow(i);
-      count += row.Kind == TVirtualRowKind::vrkItem && row.Visible && row.GroupIndex == ARow.GroupIndex ? 1 : 0;
-    }
-  } else if (auto found = FGroupCountCache.find(group->GroupID); found != FGroupCountCache.end()) {
-    count = found->second;
-  }
   const TPMGroupPresentation data = BuildGroupPresentation(
       ARowIndex, ARow.GroupIndex, group, MakeRect(ARect.left(), ARect.top(), ARect.right() + 1, ARect.bottom() + 1),
-      count, AState, WindowPMColors());
+      GroupRowChildCount(ARowIndex), AState, WindowPMColors());
   const QFont font = FList->font();
   TPMRenderer::PaintGroupRow(ACanvas, data, AState, &font, FGroupIcons);
 }

@@ -234,6 +234,9 @@ public:
   int RefreshPostCount() const { return FRefreshPostCount; }
   const std::vector<int32_t>& PendingRowUpdates() const { return FPendingRowUpdates; }
   std::string ActiveViewportHint() const { return FActiveViewportHint; }
+  /// The number a group row shows after its name: its projects not marked for deletion, or with
+  /// a search text the ones that match; 0 for any other row.
+  int32_t GroupRowChildCount(int32_t ARowIndex) const;
   /// The width of a group's name as its row draws it.
   int DrawnGroupNameWidth(const std::string& AName) const;
   TPMFormServices Services;

@@ -158,8 +158,10 @@ void TfMainWindow::ExecutePreferences() {
   const bool sortOrRow = dialog->SortOrRowChanged();
   const bool colours = dialog->ColorChangeRequired();
   dialog.reset();
+  // A new group sort case needs the groups sorted again, which only a rebuild does; the
+  // odd/even colouring would do with a repaint.
   if (sortOrRow && manager)
-    manager->InvalidateList();
+    manager->RefreshProjectList();
   if (const TPreferences* prefs = FServices.Preferences->Preferences())
     if (const TGeneralSettings* general = prefs->GeneralSettings())
       FTabBar->AllowTabMoving = general->AllowTabMove;
@@ -195,8 +197,9 @@ void TfMainWindow::ExecutePreferences() {
     ProcessEvents();
     ApplyTheme();
   }
+  // New colours reach the list's own background too, not only the rows a repaint draws.
   if (colours && FTabs && FTabs->ProjectMgr())
-    FTabs->ProjectMgr()->InvalidateList();
+    FTabs->ProjectMgr()->Repaint();
 }
 
 void TfMainWindow::ReloadProjectFolderSettings() {

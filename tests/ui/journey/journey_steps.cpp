@@ -15,6 +15,7 @@
 #include "ui/data/data_wizard.h"
 #include "loader/mysql/mysql_test_database.h"
 #include "loader/postgres/pg_test_database.h"
+#include "ui/projects/preferences_form.h"
 #include "ui/shell/about_form.h"
 #include "ui/shell/feedback_form.h"
 #include "ui/shell/master_form.h"
@@ -439,9 +440,9 @@ void SnapshotProjectScript(TfMainWindow& Window, const std::string& Step) {
 }
 
 void Preferences(TfMainWindow& Window) {
-  WithModal<QDialog>(
+  WithModal<TfPreferences>(
       Window, "20-preferences", [&] { Window.Action("aPreferences")->trigger(); },
-      [&](QDialog& Box) {
+      [&](TfPreferences& Box) {
         AfterStep(Window, "20-preferences");
         Box.reject();
       });

@@ -176,6 +176,68 @@ TEST_F(EditProjectFormTest, EveryPageNamesItsFieldsAndButtons) {
   }
 }
 
+// The editor's commands and header as the user reads them: captions, hints and keys in one table.
+TEST_F(EditProjectFormTest, CommandsAndHeaderShowTheirCaptionsHintsAndKeys) {
+  Open(Fixture(), Entry("Sales compare"));
+  struct TCommand {
+    const char* Name;
+    const char* Caption;
+    const char* Hint;
+    const char* Keys;
+  } commands[] = {
+      {"aRunEdit", "Run", "Run the project in a separate tab\rThe project is automatically saved before running", "Ctrl+R"},
+      {"aSaveProject", "Save", "Save project details.\rRunning the project will also save the project", "Ctrl+S"},
+      {"aNewGroup", "Add New Group", "Create a new project list group", ""},
+      {"aSwap", "S&wap", "Swap Source and Target details", ""},
+      {"aCopy", "Cop&y", "Copy source details to target", ""},
+      {"aChangeDataCompare", "Change Data Compare", "Change the project settings", ""},
+      {"aChangeToSchemaCompare", "As Schema Compare Project", nullptr, ""},
+      {"aChangeToDataCompare", "As Data Compare Project", nullptr, ""},
+      {"aChangeToSchemaViewProject", "As Schema View Project", nullptr, ""},
+      {"aTestSource", "Test", "Test Source Connection", ""},
+      {"aTestTarget", "Test", "Test Target Connection", ""},
+      {"aToggleDriver", "Toggle SQL Driver", nullptr, ""},
+  };
+  for (const TCommand& c : commands) {
+    SCOPED_TRACE(c.Name);
+    auto* action = Editor->Widget()->findChild<QAction*>(c.Name);
+    ASSERT_NE(nullptr, action);
+    EXPECT_EQ(action->text().toStdString(), c.Caption);
+    if (c.Hint) {
+      EXPECT_EQ(action->toolTip().toStdString(), c.Hint);
+    }
+    EXPECT_EQ(action->shortcut().toString().toStdString(), c.Keys);
+  }
+  struct THeader {
+    const char* Name;
+    const char* Hint;
+  } header[] = {
+      {"cbProjectType", "Change type of project to:\r\nSchema Compare databases, \r\nData Compare databases or\r\n"
+                        "View the schema of a database"},
+      {"cbProjectGroup", "Assign this project to a group of projects"},
+      {"lAutoSave", "Projects are automatically saved when closed.\r\nSee System Preferences to change this setting"
+                    "\r\n\r\nExcludes Application shutdown.\r\nClick to switch off for this project"},
+  };
+  for (const THeader& h : header) {
+    SCOPED_TRACE(h.Name);
+    auto* widget = Editor->Widget()->findChild<QWidget*>(h.Name);
+    ASSERT_NE(nullptr, widget);
+    // A control's hint shows its line breaks as Qt's, without the carriage returns.
+    EXPECT_EQ(widget->toolTip(), QString::fromUtf8(h.Hint).remove(QLatin1Char('\r')));
+  }
+  std::vector<std::string> labels;
+  for (QLabel* label : Editor->Widget()->findChildren<QLabel*>())
+    if (label->buddy())
+      labels.push_back(label->text().toStdString());
+  for (const char* caption : {"Project &Type:", "Project &Name:", "Project &Group:", "Pla&y Sound:"})
+    EXPECT_NE(std::find(labels.begin(), labels.end(), caption), labels.end()) << caption;
+  std::vector<std::string> types;
+  for (int i = 0; i < Editor->cbProjectType->count(); ++i)
+    types.push_back(Editor->cbProjectType->itemText(i).toStdString());
+  EXPECT_EQ(types, (std::vector<std::string>{"Schema Compare", "Data Compare", "Schema View"}));
+  EXPECT_EQ(Editor->cbProjectType->placeholderText().toStdString(), "Project Type");
+}
+
 TEST_F(EditProjectFormTest, MenusTestEndAndEscapeDuringATest) {
   Open(Fixture(), Entry("Sales compare"));
   const QList<QMenu*> menus = Editor->MainMenus();

@@ -58,6 +58,48 @@ protected:
   TfOnCompletion* Page = nullptr;
 };
 
+// The page's own texts: its header, buttons with their hints, the log choices and hint, the
+// grid's columns, and the active box's two captions.
+TEST_F(OnCompletionFormTest, HeaderButtonsAndLogChoicesShowTheirTextsAndHints) {
+  LoadOn(Project);
+  std::vector<std::string> labels;
+  for (QLabel* label : Page->findChildren<QLabel*>())
+    labels.push_back(label->text().toStdString());
+  EXPECT_NE(std::find(labels.begin(), labels.end(), "Execute these actions after running the project"), labels.end());
+  struct TButton {
+    QPushButton* Button;
+    const char* Caption;
+    const char* Hint;
+  } buttons[] = {
+      {Page->bReSort, "Re-Sort List", "Sort the list into common sequence"},
+      {Page->bAddObj, "Add", "Add new action to completion list"},
+      {Page->bOvrObj, "Replace", "Overwrite current row with selected action"},
+      {Page->bDelRowObj, "Delete Row", "Remove selected row"},
+      {Page->bDelAllObj, "Remove All", "Remove all on completion events"},
+  };
+  for (const TButton& b : buttons) {
+    SCOPED_TRACE(b.Caption);
+    EXPECT_EQ(b.Button->text().toStdString(), b.Caption);
+    EXPECT_EQ(b.Button->toolTip().toStdString(), b.Hint);
+  }
+  EXPECT_FALSE(Page->bReSort->isVisible()) << "hidden until a re-sort is suggested";
+  std::vector<std::string> logs;
+  for (int i = 0; i < Page->cbLogAction->count(); ++i)
+    logs.push_back(Page->cbLogAction->itemText(i).toStdString());
+  EXPECT_EQ(logs, (std::vector<std::string>{"No Log File", "Create/Overwrite Log File", "Create/Append Log File"}));
+  EXPECT_EQ(Page->cbLogAction->placeholderText().toStdString(), "Log Action");
+  EXPECT_EQ(Page->cbType->placeholderText().toStdString(), "Select an action");
+  EXPECT_EQ(Page->bLogFolder->toolTip().toStdString(), "Log file not set, default SQLLarchLog.txt will be used.");
+  EXPECT_EQ(Page->VTComplete->headerItem()->text(0).toStdString(), "Action");
+  EXPECT_EQ(Page->VTComplete->headerItem()->text(1).toStdString(), "Details");
+  EXPECT_EQ(Page->cbActive->text().toStdString(), "Make On Completion Active");
+  Page->cbActive->click();
+  EXPECT_EQ(Page->cbActive->text().toStdString(), "On Completion is Active");
+  EXPECT_TRUE(Project.OnCompletion()->Active);
+  Page->cbActive->click();
+  EXPECT_EQ(Page->cbActive->text().toStdString(), "Make On Completion Active");
+}
+
 TEST_F(OnCompletionFormTest, KindListFollowsTheProjectClass) {
   TSchemaViewProject view;
   LoadOn(view);

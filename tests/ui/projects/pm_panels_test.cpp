@@ -2,13 +2,16 @@
 // what they hand on when accepted, cancelled or re-shown.
 
 #include "ui/widgets/vt_header_view.h"
+#include "ui/projects/pm_contracts.h"
 #include "ui/projects/pm_panels.h"
+#include "ui/theme/qt_colors.h"
 
 #include "project/history_list.h"
 #include "project/project_groups.h"
 #include "project/project_list.h"
 
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QApplication>
@@ -59,6 +62,53 @@ TEST(PasswordPanelLayoutTest, PlacementOverTheRow) {
   EXPECT_EQ(rename, (TPMBox{164, 40, 180, 28}));
   EXPECT_EQ(GroupRenamePlacement(MakeRect(6, 6, 700, 25), 0, 400).Left, 0);
   EXPECT_EQ(GroupRenamePlacement(MakeRect(6, 6, 700, 25), 0, 400).Width, 320);
+}
+
+// The three panels' texts as the user reads them: captions, hints and column titles.
+TEST(PanelTextsTest, CaptionsAndHintsOfTheStripsAndTheHistoryPane) {
+  TPasswordPanel password(nullptr);
+  TGroupRenamePanel rename(nullptr);
+  TfHistoryPanel history(nullptr);
+  struct TText {
+    QWidget* Owner;
+    const char* Name;
+    const char* Text;
+    const char* Hint;
+  } texts[] = {
+      {&password, "lSrcPassword", "Password:", nullptr},
+      {&password, "bAccept", "\u2713", "Save the password for this session"},
+      {&password, "bCancel", "\u2717", "Cancel password save"},
+      {&rename, "lRename", "Rename:", nullptr},
+      {&rename, "bAccept", "\u2713", "Rename this group"},
+      {&rename, "bCancel", "\u2717", "Cancel group rename"},
+      {&history, "dpHistory", "Project History", nullptr},
+      {&history, "bClearList", "Clear", "Clear the History list"},
+      {&history, "cbAutoExecHistory", "Auto Deploy", "Automatically generate and run any sync script."},
+      {&history, "bRunHistory", "Run", "Run selected project. (Alt+Enter)"},
+  };
+  for (const TText& t : texts) {
+    SCOPED_TRACE(t.Name);
+    QWidget* widget = t.Owner->findChild<QWidget*>(t.Name);
+    ASSERT_NE(nullptr, widget);
+    QString text;
+    if (auto* label = qobject_cast<QLabel*>(widget))
+      text = label->text();
+    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+      text = button->text();
+    EXPECT_EQ(text, QString::fromUtf8(t.Text));
+    if (t.Hint) {
+      EXPECT_EQ(widget->toolTip(), QString::fromUtf8(t.Hint));
+    }
+  }
+  auto* tree = history.findChild<QTreeView*>("vHistory");
+  ASSERT_NE(nullptr, tree);
+  std::vector<std::string> columns;
+  for (int c = 0; c < tree->model()->columnCount(); ++c)
+    columns.push_back(tree->model()->headerData(c, Qt::Horizontal).toString().toStdString());
+  EXPECT_EQ(columns, (std::vector<std::string>{"", "Project Name", "Last Run"}));
+  // The strips lie over the focused row in its colour.
+  EXPECT_EQ(password.palette().color(QPalette::Window), ToQColor(WindowPMColors().BG("ProjectGrid.Focus")));
+  EXPECT_EQ(rename.palette().color(QPalette::Window), ToQColor(WindowPMColors().BG("ProjectGrid.Focus")));
 }
 
 TEST(PasswordPanelTest, ReShowKeepsTypingAndAnotherProjectClearsIt) {

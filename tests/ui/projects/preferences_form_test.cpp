@@ -131,6 +131,92 @@ TEST_F(PreferencesFormTest, TheTabNameStyleBoxShowsTheStoredStyle) {
 
 // Every page of the dialog names its fields and buttons for a screen reader, and its hints keep
 // their line breaks.
+// The settings' check boxes with their captions and hints, and the cards' titles, in tables.
+TEST_F(PreferencesFormTest, TheSettingsShowTheirCaptionsAndHints) {
+  auto dialog = Open();
+  struct TBox {
+    const char* Name;
+    const char* Caption;
+    const char* Hint;
+  } boxes[] = {
+      {"cbSavePass", "Default to true for Saving Password in projects",
+       "Automatically check the save password option in new projects.\r\n\r\nSaved passwords are encrypted within the "
+       "project files however the encryption \r\nshould not be considered strong encryption."},
+      {"cbAutoChkMap", "Check Mapped Tables in Data Compare Projects",
+       "Automatically check all mapped tables in data compare projects that can be compared"},
+      {"cbAutoRefresh", "Set Refresh option as Active in Script Tab",
+       "When checked all script tabs will by default switch on Automatic refresh.\r\n\r\nAutomatic refresh will re-run "
+       "the schema compare when the corresponding script tab is closed"},
+      {"cbFormatFile", "Format Saved XML Project Files",
+       "When active SQL Larch will save a project file using a more human readable style.\r\nThe project files will be "
+       "larger and take longer to load."},
+      {"cbAutoSave", "Auto Save projects when closing tab",
+       "Automatically save any unsaved projects changes when a tab is closed.\r\n\r\nThis does not apply to an "
+       "application close, only an explicit project close."},
+      {"cbPersistFilter", "When created always persist display filters between sessions",
+       "Filters can be stored (persisted) within the project and \r\nare restored anytime the project runs. By default "
+       "they\r\nare not persisted."},
+      {"cbPSTextFilter", "Clear any text only filter in compare display between sessions",
+       "In schema compare the results can be filtered by entering text\r\n into the text filter box. This filter will "
+       "be saved if persist filters is active.\r\nCheck this option to prevent persisting the text filter."},
+      {"cbPGSort", "Case insensitive Project Groups Sort ",
+       "In the project manager the groups are normally sorted case sensitively. Check for case insensitive sort"},
+      {"cbUpdates", "Regularly check and notify me of software updates",
+       "SQL Larch will connect to our web server and check for software updates"},
+      {"cbAllowDelete", "On Delete also delete Project file",
+       "When deleting a project from project manager also delete the underlying project file from the file system."},
+      {"cbAutoRunTab", "Auto Select Run Tab", "Upon running a project the run tab is immediately selected."},
+      {"cbTab", "Tab Last Focused",
+       "Use Ctrl+Tab or Ctrl+Shift+Tab to cycle through all tabs.\r\nOrder by last focused when checked otherwise by "
+       "left to right order"},
+      {"cbAllowMove", "Allow Tab Move",
+       "Allow the main tabs to move by dragging to a new position.\r\n\r\nThe project manager tab always remains at tab "
+       "position zero (Alt+0) and cannot be moved."},
+      {"cbKeepSwitch", "Keep switch in session",
+       "If a project is switched within schema compare so \r\nit scripts target to source then this option keeps that "
+       "state even after the project is closed.\r\nHowever the state is lost when SQL Larch is shutdown."},
+      {"cbTabs", "Leave Tab character in SQL Scripts",
+       "All SQL Script editors convert tabs into spaces. Check to leave tabs unchanged"},
+      {"cbAlternateRowColor", "Show Odd/Even color in PM",
+       "When active the project manager list show normal background\r\nand then Odd background color for clarity"},
+      {"cbServerSide", "Use Server Side Cursor", "If you are receiving timeout errors try using a Server Side cursor"},
+      {"cbXact", "Use Set XAct_Abort On", "Set XAct_Abort On within scripts that use transactions."},
+      {"cbSingleXAct", "Single Transaction XAact_Abort off",
+       "XAct_Abort is set off during single transaction scripting. Overrides Use Set XAct_Abort for single "
+       "transactions"},
+      {"cbNoExec", "Single Transaction NoExec",
+       "During Single transaction script use Set NoExec ON to prevent script execution after the first error"},
+      {"cbMySQLEmbed", "Connect to Embedded MySQL", "Use Embedded MySQL connection style."},
+      {"cbCleanPostgreSQL", "Enable clean PostgreSQL loader and scripting (preview)",
+       "Use the clean PostgreSQL catalog loader for PostgreSQL projects."},
+      {"cbProxy", "Use Proxy for Internet Connection", nullptr},
+  };
+  for (const TBox& b : boxes) {
+    SCOPED_TRACE(b.Name);
+    auto* box = dialog->findChild<QCheckBox*>(b.Name);
+    ASSERT_NE(nullptr, box);
+    EXPECT_EQ(box->text().toStdString(), b.Caption);
+    if (b.Hint) {
+      EXPECT_EQ(box->toolTip(), QString::fromUtf8(b.Hint).remove(QLatin1Char('\r')));
+    }
+  }
+  std::vector<std::string> titles;
+  for (const char* card : {"cLocation", "cProject", "cDisplay", "cDBOptions", "cEmail", "cProxy", "cNewProjectFolder"}) {
+    QWidget* page = dialog->cpCards->findChild<QWidget*>(card);
+    ASSERT_NE(nullptr, page) << card;
+    QLabel* first = page->findChild<QLabel*>();
+    titles.push_back(first ? first->text().toStdString() : std::string());
+  }
+  EXPECT_EQ(titles, (std::vector<std::string>{"SQL Larch Folders", "Global Project Settings", "Display Settings",
+                                              "Default Connection Settings", "Email Configuration",
+                                              "Proxy Configuration", "Changed Project Folder"}));
+  std::vector<std::string> sides;
+  for (QToolButton* side : dialog->SideButtons)
+    sides.push_back(side->text().toStdString());
+  EXPECT_EQ(sides, (std::vector<std::string>{"&Locations", "&Project Settings", "&Display", "&Colors",
+                                             "D&B Server Options", "&Email", "Pro&xy"}));
+}
+
 TEST_F(PreferencesFormTest, EveryPageNamesItsFieldsAndButtons) {
   auto dialog = Open();
   dialog->show();
@@ -171,7 +257,7 @@ TEST_F(PreferencesFormTest, FolderChecksWarnButSaveStillSaves) {
   EXPECT_EQ("A project type must be selected", dialog->TimedMessage());
   EXPECT_TRUE(dialog->TimedMessageIsError());
   dialog->bSaveClick();
-  EXPECT_EQ(QDialog::Accepted, dialog->result()) << dialog->ErrorLine()->text().toStdString();
+  EXPECT_EQ(TfPreferences::Accepted, dialog->result()) << dialog->ErrorLine()->text().toStdString();
   EXPECT_EQ(FProjects + "Reports/", Reloaded()->Preferences()->LarchFolders()->ReportFolder);
 
   // A project folder that does not exist puts every folder back as stored.
@@ -204,7 +290,7 @@ TEST_F(PreferencesFormTest, ANewFolderWithAnOlderListOffersLoadNowWithoutWriting
   EXPECT_EQ("Overwrite", dialog->bOverwrite->text().toStdString());
   EXPECT_EQ(0u, dialog->eReportFolder->text().toStdString().rfind(otherFolder, 0)) << "the sub-folders follow";
   dialog->bLoadNowClick();
-  EXPECT_EQ(QDialog::Accepted, dialog->result());
+  EXPECT_EQ(TfPreferences::Accepted, dialog->result());
   EXPECT_EQ(TPrefChangeState::pcsLoad, dialog->SaveState());
   EXPECT_EQ(otherFolder, FCore->ProjectFolder());
   EXPECT_EQ(before, ReadAll(SettingsFile())) << "Load Now writes no settings";
@@ -277,7 +363,7 @@ TEST_F(PreferencesFormTest, AColourChangedOnTheColourPageIsSavedAndReloadedIntoT
   page->ColorDisplay(page->findChild<QToolButton*>("bBackLightPalette"));
   EXPECT_NE(ColorList()->Color("Grid.Hot").LightBackground, 0x0A0B0C) << "nothing before the save";
   dialog->bSaveClick();
-  EXPECT_EQ(QDialog::Accepted, dialog->result()) << dialog->ErrorLine()->text().toStdString();
+  EXPECT_EQ(TfPreferences::Accepted, dialog->result()) << dialog->ErrorLine()->text().toStdString();
   TColorList saved(FProjects);
   ASSERT_TRUE(saved.Load());
   EXPECT_EQ(saved.Color("Grid.Hot").LightBackground, 0x0A0B0C);

@@ -11,6 +11,7 @@
 #include "ui/dialogs/hints_types.h"
 #include "ui/dialogs/std_dlg_types.h"
 #include "ui/widgets/row_list.h"
+#include "ui/projects/pm_contracts.h"
 #include "ui/widgets/row_list_viewport.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/qt_colors.h"
@@ -34,6 +35,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QComboBox>
@@ -285,6 +287,179 @@ TEST_F(ProjectManagerFormTest, RowsGroupsAndAlertHeights) {
   EXPECT_EQ(TItemStatus::psNone, p0->ItemStatus);
 }
 
+// A group row's number counts its projects not marked for deletion; with a search text, the
+// ones that match, a collapsed group's included.
+TEST_F(ProjectManagerFormTest, AGroupRowCountsItsProjectsOrItsMatches) {
+  SeedTenInThreeGroups();
+  Start();
+  auto count_of = [&](const std::string& Group) {
+    for (int32_t i = 0; i < Rows().RowCount(); ++i) {
+      const TVirtualRow row = Rows().GetRow(i);
+      if (row.Kind == TVirtualRowKind::vrkGroup && FFiles->ProjectGroups()->GetItem(row.GroupIndex)->GroupName == Group)
+        return PM().GroupRowChildCount(i);
+    }
+    return -1;
+  };
+  EXPECT_EQ(4, count_of("Default"));
+  EXPECT_EQ(4, count_of("Sales"));
+  EXPECT_EQ(2, count_of("Ops"));
+  PM().DeleteProjectItem(Named("P1"), false);
+  PM().RefreshProjectList();
+  EXPECT_EQ(3, count_of("Default")) << "an entry marked for deletion is not counted";
+  PM().ApplyFilterText("p8");
+  EXPECT_EQ(1, count_of("Ops")) << "the collapsed group's match";
+  EXPECT_EQ(0, count_of("Default"));
+  EXPECT_EQ(0, PM().GroupRowChildCount(PM().RowIndexOfItem(Named("P0")))) << "a project row has no number";
+}
+
+// The commands on the focused project and the header's: Change Group moves the project into the
+// chosen group (its current one ticked), the favourite entry marks and clears it, the header's
+// check buttons tick and clear every shown project only, and Collapse All keeps the focus on
+// the focused project's group.
+TEST_F(ProjectManagerFormTest, ChangeGroupFavouriteCheckAllAndCollapseAllActOnWhatIsShown) {
+  SeedTenInThreeGroups();
+  Start();
+  TProjectListItem* p0 = Named("P0");
+  PM().FocusNode(p0, true);
+  PM().PopMenuPopup();
+  QMenu* change = nullptr;
+  for (QAction* item : PM().PopMenu()->actions())
+    if (item->menu() && item->text() == "Change Group")
+      change = item->menu();
+  ASSERT_NE(nullptr, change);
+  ASSERT_TRUE(change->isEnabled());
+  std::vector<std::string> entries;
+  QAction* sales = nullptr;
+  for (QAction* entry : change->actions()) {
+    entries.push_back(entry->text().toStdString() + (entry->isChecked() ? "*" : ""));
+    if (entry->text() == "Sales")
+      sales = entry;
+  }
+  EXPECT_EQ(entries, (std::vector<std::string>{"Default*", "Ops", "Sales"}));
+  ASSERT_NE(nullptr, sales);
+  sales->trigger();
+  EXPECT_EQ(1, p0->ProjectGroupID);
+  EXPECT_EQ(Rows().GetRow(PM().RowIndexOfItem(Named("P4"))).GroupIndex, Rows().GetRow(PM().RowIndexOfItem(p0)).GroupIndex)
+      << "the row now stands under Sales";
+
+  PM().FocusNode(Named("P3"), true);
+  PM().aMarkFavoriteExecute();
+  EXPECT_GT(Named("P3")->Favourite, 0);
+  PM().FocusNode(Named("P3"), true);
+  PM().aMarkFavoriteExecute();
+  EXPECT_EQ(0, Named("P3")->Favourite);
+
+  PM().Widget()->findChild<QToolButton*>("iAllCheck")->click();
+  for (int i = 0; i < 10; ++i) {
+    const TProjectListItem* e = Named("P" + std::to_string(i));
+    EXPECT_EQ(i < 8, e->Selected) << e->ProjectName << ": only shown projects (Ops is collapsed)";
+  }
+  PM().Widget()->findChild<QToolButton*>("iAllUnCheck")->click();
+  for (int i = 0; i < 10; ++i)
+    EXPECT_FALSE(Named("P" + std::to_string(i))->Selected);
+
+  TProjectListItem* p5 = Named("P5");
+  PM().FocusNode(p5, true);
+  const int32_t group_index = Rows().GetRow(PM().RowIndexOfItem(p5)).GroupIndex;
+  PM().aCollapseAllExecute();
+  EXPECT_EQ(0, VisibleItems());
+  EXPECT_EQ(nullptr, PM().FocusedItem());
+  ASSERT_GE(Rows().FocusedIndex(), 0);
+  EXPECT_EQ(TVirtualRowKind::vrkGroup, Rows().GetRow(Rows().FocusedIndex()).Kind);
+  EXPECT_EQ(group_index, Rows().GetRow(Rows().FocusedIndex()).GroupIndex) << "the focus stays on Sales";
+}
+
+// The manager's commands, tool bar, filter panel and header as the user reads them: captions,
+// hints and keys in tables.
+TEST_F(ProjectManagerFormTest, CommandsFilterPanelAndHeaderShowTheirCaptionsHintsAndKeys) {
+  Start();
+  struct TCommand {
+    const char* Name;
+    const char* Caption;
+    const char* Hint;
+    const char* Keys;
+  } commands[] = {
+      {"aNewProject", "&New Project", "Create a new project", "Ctrl+N"},
+      {"aDuplicate", "&Duplicate", "Copy the selected project and create a new project using the copied details.", ""},
+      {"aImport", "Import", "Import a project.\r\rIf you delete a project it can be added back into the project list by using import.", ""},
+      {"aExport", "Export", "Copy the current project to a new location. Basically this is the same a copying from File Manager.", ""},
+      {"aRunProject", "Run", "Execute the selected project.", ""},
+      {"aEditProject", "Edit", "Edit the selected project", "Ctrl+Return"},
+      {"aFindAndRun", "Find and Run", "", ""},
+      {"aHistory", "History", "Show a list of recent project activity", "Ctrl+H"},
+      {"aDeleteProject", "Delete Project", "", ""},
+      {"aCollapseAll", "Collapse All Groups", "", ""},
+      {"aExpandAllGroups", "Expand All Groups", "", ""},
+      {"aRunAllChecked", "Run All Checked", "Run All Checked Projects", ""},
+      {"aEditAllChecked", "Edit All Checked", "Edit All Checked Projects", ""},
+      {"aDeleteAllChecked", "Delete All Checked", "Delete All Checked Projects", ""},
+      {"aRepair", "Maintain Project List", "", ""},
+      {"aBulkImport", "Bulk Import", "", ""},
+      {"aSort", "Sort", "Sort List", ""},
+      {"aFilter", "Filter", "Change the way the Project List is displayed\rRestrict to specific project types, remove or display Project Groups", "F4"},
+      {"aApplyFilter", "&Find text", "", "Ctrl+F"},
+      {"aShowGroups", "Show in Groups", "Show project items in groups", ""},
+      {"aUseRegEx", "Use RegEx", "When using text filter apply using RegEx", ""},
+  };
+  for (const TCommand& c : commands) {
+    SCOPED_TRACE(c.Name);
+    QAction* action = PM().Action(c.Name);
+    ASSERT_NE(nullptr, action);
+    EXPECT_EQ(action->text().toStdString(), c.Caption);
+    if (*c.Hint) {
+      EXPECT_EQ(action->toolTip().toStdString(), c.Hint);
+    }
+    EXPECT_EQ(action->shortcut().toString().toStdString(), c.Keys);
+  }
+  // Controls: the caption each shows and its hint (line breaks as Qt shows them).
+  struct TControl {
+    const char* Name;
+    const char* Caption;
+    const char* Hint;
+  } controls[] = {
+      {"bImport", "Import", "Import a project and add to the project list.\r\n\r\nIf you delete a project it can be added back \r\ninto the project list by using import."},
+      {"bExport", "Export", "Copy the current project to a new file location. \r\nBasically this is the same a copying from File Manager."},
+      {"eFind", "", "Filter projects. Shortcuts: /sc Schema Compare, /dc Data Compare, /sv Schema View; /s source only; /t target only; /r regex."},
+      {"bSchemaFilter", "Schema Compare", "Hide Schema Compare projects"},
+      {"bDatafilter", "Data Compare", "Hide Data Compare Projects"},
+      {"bViewFilter", "Schema View", "Hide Schema View projects"},
+      {"bUnchecked", "Show Checked", "Show checked projects"},
+      {"cbGroups", "Show in Groups", "Show project items in groups"},
+      {"cbUseRegEx", "Use RegEx", "When using text filter apply using RegEx"},
+      {"cbSortList", "", "Sort the project list"},
+      {"iExpandCollapse", "", "Expand/Contract all groups"},
+      {"iAllCheck", "", "Check All Projects"},
+      {"iAllUnCheck", "", "De-check All Projects"},
+      {"iGroupRun", "", "Run All Checked"},
+      {"bEditAll", "", "Edit All Checked"},
+      {"iDeleteGroup", "", "Delete All Checked"},
+      {"lProject", "Project", nullptr},
+  };
+  for (const TControl& c : controls) {
+    SCOPED_TRACE(c.Name);
+    QWidget* widget = PM().Widget()->findChild<QWidget*>(c.Name);
+    ASSERT_NE(nullptr, widget);
+    if (*c.Caption) {
+      QString caption;
+      if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        caption = button->text();
+      else if (auto* label = qobject_cast<QLabel*>(widget))
+        caption = label->text();
+      EXPECT_EQ(caption.toStdString(), c.Caption);
+    }
+    if (c.Hint) {
+      EXPECT_EQ(widget->toolTip(), QString::fromUtf8(c.Hint).remove(QLatin1Char('\r')));
+    }
+  }
+  EXPECT_EQ(PM().SearchBox()->placeholderText().toStdString(), "Filter List");
+  auto* sort = PM().Widget()->findChild<QComboBox*>("cbSortList");
+  std::vector<std::string> sorts;
+  for (int i = 0; i < sort->count(); ++i)
+    sorts.push_back(sort->itemText(i).toStdString());
+  EXPECT_EQ(sorts, (std::vector<std::string>{"By Run Date Recent", "By Run Date Oldest", "By Name Ascending",
+                                             "By Name Descending"}));
+}
+
 // A screen reader finds the manager's fields and buttons by name ("Check All Projects" among
 // them) and reads each visible row as its project, with its check box, or its group.
 TEST_F(ProjectManagerFormTest, FieldsButtonsAndRowsHaveNames) {
@@ -492,6 +667,20 @@ TEST_F(ProjectManagerFormTest, TheSearchBoxWidthFollowsTheClientWidth) {
     if (form_widths) {
       EXPECT_EQ(at_form_widths, PM().SearchBox()->width());
     }
+    // The header's checked-project buttons sit at the right, 4 px apart; its two labels are
+    // centred over the project and detail columns of the rows below.
+    QWidget* del = PM().Widget()->findChild<QWidget*>("iDeleteGroup");
+    QWidget* run = PM().Widget()->findChild<QWidget*>("iGroupRun");
+    QWidget* edit_all = PM().Widget()->findChild<QWidget*>("bEditAll");
+    ASSERT_TRUE(del && run && edit_all);
+    EXPECT_EQ(width - 2 * del->width() - 4, del->x());
+    EXPECT_EQ(del->x() - 4, run->geometry().right() + 1);
+    EXPECT_EQ(run->x() - 4, edit_all->geometry().right() + 1);
+    const TPMColumnWidths cols = PMContracts::ItemColumnWidths(std::max(PM().List()->Viewport().width(), 320));
+    QWidget* project = PM().Widget()->findChild<QWidget*>("lProject");
+    ASSERT_NE(project, nullptr);
+    EXPECT_EQ(cols.Left + (cols.Project - project->width()) / 2, project->x());
+    EXPECT_EQ(cols.Left + cols.Project + (cols.Detail - PM().DetailLabel()->width()) / 2, PM().DetailLabel()->x());
   }
 }
 
@@ -833,6 +1022,13 @@ TEST_F(ProjectManagerFormTest, MaintenanceWaitsForProjectTabsThenItAndTheBulkLoa
   ASSERT_NE(nullptr, PM().BulkManager());
   EXPECT_EQ(591, PM().SidePanel()->width());
   PM().CloseToolPanels();
+  EXPECT_EQ(nullptr, PM().BulkManager());
+  EXPECT_FALSE(PM().SidePanel()->isVisible());
+
+  // Closing the tab set closes a docked bulk loader as well, after the list is saved.
+  PM().aBulkImportExecute();
+  ASSERT_NE(nullptr, PM().BulkManager());
+  PM().Close();
   EXPECT_EQ(nullptr, PM().BulkManager());
   EXPECT_FALSE(PM().SidePanel()->isVisible());
 }

@@ -7,6 +7,8 @@
 #include "app/tab_closer.h"
 #include "project/base_project.h"
 #include "project/project_groups.h"
+#include "ui/dialogs/color_manager_form.h"
+#include "ui/dialogs/std_dlg.h"
 #include "ui/projects/bulk_manager_form.h"
 #include "ui/projects/data_source_form.h"
 #include "ui/projects/edit_project_form.h"
@@ -17,6 +19,9 @@
 #include "ui/support/master_window_test.h"
 #include "ui/support/menu_table.h"
 #include "ui/support/toast_texts.h"
+#include "ui/theme/color_list.h"
+#include "ui/theme/qt_colors.h"
+#include "ui/theme/style_colors.h"
 #include "ui/widgets/row_list.h"
 #include "ui/widgets/row_list_viewport.h"
 
@@ -24,11 +29,16 @@
 #include <QtTest/QTest>
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QTreeWidget>
+#include <QtWidgets/QPushButton>
 
 #include <algorithm>
 #include <filesystem>
@@ -57,6 +67,13 @@ protected:
     QApplication::setActiveWindow(FMaster.get());
   }
   TTabManager& Tabs() { return *FMaster->Tabs(); }
+  /// The preferences dialog while it is up over the dimmed window.
+  TfPreferences* OpenPreferences() const {
+    for (TfPreferences* dialog : FMaster->findChildren<TfPreferences*>())
+      if (dialog->isVisible())
+        return dialog;
+    return nullptr;
+  }
   TfProjectManager& PM() { return *dynamic_cast<TfProjectManager*>(Tabs().ProjectMgr()); }
   /// A schema comparison of the two example snapshots, entered in the list and shown.
   TProjectListItem* CompareEntry(const std::string& Name) {
@@ -290,7 +307,7 @@ TEST_F(TabMenuItemsTest, TheProjectManagersEditSearchAndToolsItemsGroupFilterAnd
   // Preferences opens the preferences dialog; cancelling it changes nothing.
   bool dialog_shown = false;
   QTimer::singleShot(100, [&] {
-    if (auto* dialog = dynamic_cast<TfPreferences*>(QApplication::activeModalWidget())) {
+    if (auto* dialog = OpenPreferences()) {
       dialog_shown = true;
       dialog->reject();
     }
@@ -328,6 +345,226 @@ TEST_F(TabMenuItemsTest, TheProjectManagersEditSearchAndToolsItemsGroupFilterAnd
   ASSERT_NE(nullptr, PM().BulkManager());
   EXPECT_TRUE(PM().BulkManager()->isVisible());
   EXPECT_TRUE(PM().SidePanel()->isVisible());
+}
+
+// The editor's Add New Group asks in the program's input dialog over the editor, titled
+// "Change Details" with the label "Add a new group:", and the group typed there takes the
+// project.
+TEST_F(TabMenuItemsTest, AddNewGroupAsksInItsInputDialogAndTheTypedGroupTakesTheProject) {
+  StartProgramWindow();
+  BackToProjects();
+  TProjectListItem* entry = CompareEntry("Grouping");
+  TfEditProject* editor = OpenEditor(*entry);
+  ASSERT_NE(nullptr, editor);
+  bool asked = false;
+  QTimer poll;
+  poll.setInterval(50);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    for (QWidget* widget : QApplication::allWidgets()) {
+      auto* dialog = dynamic_cast<TfStdDlg*>(widget);
+      if (!dialog || !dialog->isVisible() || !dialog->Edit())
+        continue;
+      poll.stop();
+      asked = true;
+      EXPECT_EQ(dialog->MessageLabel()->text().toStdString(), "Add a new group:");
+      auto* title = dialog->TitlePanel()->findChild<QLabel*>("lTitle");
+      ASSERT_NE(nullptr, title);
+      EXPECT_EQ(title->text().toStdString(), "Change Details");
+      EXPECT_TRUE(dialog->Edit()->text().isEmpty()) << "no preset name";
+      QTest::keyClicks(dialog->Edit(), "Typed group");
+      dialog->findChild<QPushButton*>("OK")->click();
+      return;
+    }
+  });
+  poll.start();
+  editor->Widget()->findChild<QPushButton*>("bGroupAdd")->click();
+  poll.stop();
+  ASSERT_TRUE(asked);
+  EXPECT_GE(FMaster->ProjectFiles()->ProjectGroups()->IndexOf("Typed group"), 0);
+  EXPECT_EQ("Typed group", editor->cbProjectGroup->currentText().toStdString());
+  EXPECT_TRUE(entry->IsGroupChanged);
+}
+
+// The preferences open as the program's own pop-up over the dimmed window: borderless, titled
+// by its top bar, open while the focus is elsewhere; Escape cancels and changes nothing.
+TEST_F(TabMenuItemsTest, PreferencesOpenOverTheDimmedWindowAndEscapeCancels) {
+  StartProgramWindow();
+  BackToProjects();
+  const bool sort_case = FManager->Preferences()->DBSettings()->PGIgnoreCaseSort;
+  bool seen = false;
+  QTimer::singleShot(100, [&] {
+    TfPreferences* dialog = OpenPreferences();
+    if (!dialog)
+      return;
+    seen = true;
+    EXPECT_TRUE(FMaster->IsDimActive()) << "the window is dimmed under the dialog";
+    EXPECT_TRUE(dialog->windowFlags().testFlag(Qt::FramelessWindowHint) || !dialog->isWindow());
+    ASSERT_NE(nullptr, dialog->pTop);
+    auto* title = dialog->pTop->findChild<QLabel*>("lTitle");
+    ASSERT_NE(nullptr, title);
+    EXPECT_EQ(title->text(), "Preferences");
+    EXPECT_TRUE(dialog->IgnoreCMExit()) << "it stays open when the focus leaves it";
+    for (const char* menu : {"&File", "&Edit", "&Search", "&Tools"}) {
+      for (QAction* item : FMaster->menuBar()->actions()) {
+        if (item->text() == menu) {
+          EXPECT_FALSE(item->isEnabled()) << menu << " is held while the dialog is up";
+        }
+      }
+    }
+    // Its own keys reach it, not the window's menus of the same letters.
+    QTest::keyClick(dialog->eDataFolder, Qt::Key_E, Qt::AltModifier);
+    EXPECT_EQ(dialog->CurrentCard(), 5) << "Alt+E shows the Email card";
+    QTest::keyClick(dialog->eHost, Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(dialog->CurrentCard(), 1) << "Alt+P shows the Project Settings card";
+    dialog->findChild<QCheckBox*>("cbPGSort")->setChecked(!sort_case);
+    QTest::keyClick(dialog->cbPGSort, Qt::Key_Escape);
+  });
+  ASSERT_TRUE(Choose("&Edit", "Preferences"));
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(nullptr, OpenPreferences());
+  EXPECT_FALSE(FMaster->IsDimActive());
+  EXPECT_EQ(sort_case, FManager->Preferences()->DBSettings()->PGIgnoreCaseSort) << "cancelled: nothing written";
+}
+
+// Saving the preferences with a new group sort case orders the groups again at once: the
+// window rebuilds its list rather than only repainting it.
+TEST_F(TabMenuItemsTest, SavingTheGroupSortCaseReordersTheGroupsAtOnce) {
+  StartProgramWindow();
+  BackToProjects();
+  TProjectGroups& groups = *FMaster->ProjectFiles()->ProjectGroups();
+  groups.Clear();
+  const char* names[] = {"alpha", "Zeta"};
+  for (int g = 0; g < 2; ++g) {
+    TProjectGroup* group = groups.Add();
+    group->GroupID = g;
+    group->GroupName = names[g];
+    group->Expanded = true;
+    TProjectListItem* entry = CompareEntry(std::string("Sorted") + names[g]);
+    entry->ProjectGroupID = g;
+  }
+  FManager->Preferences()->DBSettings()->PGIgnoreCaseSort = false;
+  PM().DisplayWithGroups = true;
+  PM().RefreshProjectList();
+  Pump();
+  auto group_order = [this] {
+    std::vector<std::string> order;
+    for (int32_t i = 0; i < PM().List()->RowCount(); ++i) {
+      const TVirtualRow row = PM().List()->GetRow(i);
+      if (row.Kind == TVirtualRowKind::vrkGroup)
+        order.push_back(FMaster->ProjectFiles()->ProjectGroups()->GetItem(row.GroupIndex)->GroupName);
+    }
+    return order;
+  };
+  ASSERT_EQ(group_order(), (std::vector<std::string>{"Zeta", "alpha"})) << "upper case first by case";
+
+  bool saved = false;
+  QTimer::singleShot(100, [&] {
+    if (auto* dialog = OpenPreferences()) {
+      dialog->findChild<QCheckBox*>("cbPGSort")->setChecked(true);
+      // Alt+S is the dialog's Save, not the window's Search menu.
+      QTest::keyClick(dialog->eDataFolder, Qt::Key_S, Qt::AltModifier);
+      saved = dialog->result() == TfPreferences::Accepted;
+      if (!saved)
+        dialog->reject();
+    }
+  });
+  ASSERT_TRUE(Choose("&Edit", "Preferences"));
+  ASSERT_TRUE(saved);
+  Pump();
+  EXPECT_TRUE(FManager->Preferences()->DBSettings()->PGIgnoreCaseSort);
+  EXPECT_EQ(group_order(), (std::vector<std::string>{"alpha", "Zeta"})) << "sorted without case once saved";
+}
+
+// A colour of the project list changed in the preferences reaches the list's own background,
+// not only the rows a repaint draws, once the dialog saves.
+TEST_F(TabMenuItemsTest, ANewProjectListColourReachesTheListsBackgroundOnSave) {
+  struct TPicker : TColorPageDialogs {
+    bool Confirm(QWidget*, const std::string&) override { return true; }
+    void Error(QWidget*, const std::string&) override {}
+    void Info(QWidget*, const std::string&) override {}
+    std::optional<TColor> PickColor(QWidget*, TColor, const std::vector<std::string>&) override { return 0x0A0B0C; }
+  };
+  auto colours = MakeStartColorList(FProjects);
+  ASSERT_TRUE(colours->Save());
+  SetColorList(std::move(colours));
+  StartProgramWindow();
+  BackToProjects();
+  const QColor picked = ToQColor(0x0A0B0C);
+  ASSERT_NE(PM().List()->Viewport().palette().color(QPalette::Base), picked);
+  bool saved = false;
+  QTimer::singleShot(100, [&] {
+    TfPreferences* dialog = OpenPreferences();
+    if (!dialog)
+      return;
+    dialog->ShowCard(3);
+    auto* page = dialog->findChild<TfColorManager*>();
+    ASSERT_NE(nullptr, page);
+    page->SetDialogs(std::make_unique<TPicker>());
+    const QString group = QString::fromStdString(TColorList::GroupDisplayName("ProjectGrid"));
+    QTreeWidgetItem* normal = nullptr;
+    for (int g = 0; g < page->Tree()->topLevelItemCount() && !normal; ++g)
+      if (QTreeWidgetItem* root = page->Tree()->topLevelItem(g); root->text(0) == group)
+        for (int c = 0; c < root->childCount() && !normal; ++c)
+          if (root->child(c)->text(0) == "Normal")
+            normal = root->child(c);
+    if (!normal) {
+      ADD_FAILURE() << "the colour page has no project list Normal entry";
+      dialog->reject();
+      return;
+    }
+    page->Tree()->setCurrentItem(normal);
+    page->ColorDisplay(page->findChild<QToolButton*>("bBackLightPalette"));
+    page->ColorDisplay(page->findChild<QToolButton*>("bBackDarkPalette"));
+    dialog->bSaveClick();
+    saved = dialog->result() == TfPreferences::Accepted;
+    if (!saved)
+      dialog->reject();
+  });
+  ASSERT_TRUE(Choose("&Edit", "Preferences"));
+  ASSERT_TRUE(saved);
+  Pump();
+  EXPECT_EQ(PM().List()->Viewport().palette().color(QPalette::Base), picked);
+  FMaster.reset();
+  SetColorList(nullptr);
+}
+
+// An open project editor takes a new look at once: its step list's grid the colour layout's
+// colours for that look, its top band the layout's border colour; its Run and Save buttons
+// carry their glyphs.
+TEST_F(TabMenuItemsTest, AnOpenEditorTakesANewLookAndItsButtonsCarryTheirGlyphs) {
+  if (!ColorList())
+    SetColorList(MakeStartColorList(FProjects));
+  StartProgramWindow();
+  BackToProjects();
+  TProjectListItem* entry = CompareEntry("Looks");
+  TfEditProject* editor = OpenEditor(*entry);
+  ASSERT_NE(nullptr, editor);
+  ASSERT_TRUE(editor->SelectTab(TEditTab::etOnCompletion));
+  Pump();
+  for (const char* name : {"bRun", "bSave", "bGroupAdd"}) {
+    auto* button = editor->Widget()->findChild<QPushButton*>(name);
+    ASSERT_NE(nullptr, button) << name;
+    EXPECT_FALSE(button->icon().isNull()) << name << " shows its glyph";
+  }
+  // Every command of the editor that has a picture shows it beside its menu item.
+  for (const char* name : {"aRunEdit", "aSaveProject", "aNewGroup", "aSwap", "aCopy", "aChangeDataCompare",
+                           "aTestSource", "aTestTarget"}) {
+    auto* action = editor->Widget()->findChild<QAction*>(name);
+    ASSERT_NE(nullptr, action) << name;
+    EXPECT_FALSE(action->icon().isNull()) << name;
+  }
+  auto* grid = editor->Widget()->findChild<QTreeWidget*>("VTComplete");
+  ASSERT_NE(nullptr, grid);
+  const std::string style = ActiveStyleName();
+  for (const char* look : {kFusionDarkStyleName, kFusionLightStyleName}) {
+    SCOPED_TRACE(look);
+    ASSERT_TRUE(ApplyStyle(look));
+    Pump();
+    EXPECT_EQ(grid->palette().color(QPalette::Base), ToQColor(ColorList()->BGColor("Grid", "Normal")));
+    EXPECT_EQ(editor->BandBorderColour(), ToQColor(ColorList()->BorderColor()));
+  }
+  ApplyStyle(style.empty() ? kSystemStyleName : style);
+  Pump();
 }
 
 TEST_F(TabMenuItemsTest, TheProjectEditorsItemsSaveRunRetypeCopyAndSwapTheProject) {

@@ -1,6 +1,6 @@
 // Pictures of the preferences dialog, opened from the window's Preferences command: each of its
-// seven cards in the dialog's own window, and the colour page with an entry of the general
-// grids in focus.
+// seven cards over the dimmed window, and the colour page with an entry of the general grids in
+// focus.
 
 #include "shot_registry.h"
 #include "shot_window.h"
@@ -31,16 +31,23 @@ int ShootPreferences(TfMainWindow& Master, const std::string& Folder, const std:
   static const char* const kNames[] = {"locations", "project", "display", "colors", "db_options", "email", "proxy"};
   int blank = 0;
   const bool opened = window.WithModal([&] { Master.Action("aPreferences")->trigger(); }, [&](QWidget& Box) {
+    // The dialog sits over the dimmed window, or in a window of its own when it is larger.
     auto* dialog = dynamic_cast<TfPreferences*>(&Box);
+    if (!dialog)
+      dialog = Box.findChild<TfPreferences*>();
     if (!dialog) {
       std::fprintf(stderr, "orv_screenshots: Preferences opened a %s\n", Box.metaObject()->className());
       ++blank;
       return;
     }
+    // Over the dimmed window it is photographed with the window; in a window of its own, alone.
+    auto shoot = [&](const std::string& Name) {
+      return dialog->isWindow() ? window.ShootOwn(Name, *dialog) : window.Shoot(Name);
+    };
     TypeInto(dialog->eSendTo, "me@example.com");
     for (int card = 0; card < 7; ++card) {
       dialog->ShowCard(card);
-      blank += window.ShootOwn(std::string("preferences_") + kNames[card], *dialog);
+      blank += shoot(std::string("preferences_") + kNames[card]);
     }
     // The colour page, an entry of the general grids in focus.
     dialog->ShowCard(3);
@@ -49,7 +56,7 @@ int ShootPreferences(TfMainWindow& Master, const std::string& Folder, const std:
       grids->setExpanded(true);
       if (grids->childCount() > 4)
         colors->Tree()->setCurrentItem(grids->child(4));
-      blank += window.ShootOwn("color_page", *dialog);
+      blank += shoot("color_page");
     } else {
       std::fprintf(stderr, "orv_screenshots: the preferences have no colour page\n");
       ++blank;
