@@ -537,6 +537,57 @@ TEST_F(OnCompletionTest, ClosedTabEndsTheWait) {
   EXPECT_EQ(0, FHandler.ActiveOnC);
 }
 
+// A tab that closes while its step's command runs takes its project with it (as a run's tab
+// does): the command's late answer finds nothing to use, the run ends with its line in the log
+// it began with, and no later step runs.
+TEST_F(OnCompletionTest, ATabClosedWhileItsStepsCommandRunsIsNeverUsedAgain) {
+  MakeProject<TSchemaCompareProject>("Sales", "TMySQLConnection");
+  AddStep(TCompAction::caCompReport, "r").PrintAction = TCompPrintAction::paCompSchema;
+  AddStep(TCompAction::caDisplaySync);
+  FController.CloseTabBeforeAnswer.insert(TCUAction::taPrint);
+  FController.OnTabGone = [this] { FProject.reset(); };
+  Run();
+  EXPECT_EQ(nullptr, FProject) << "the project went with its tab";
+  const std::string log = LogText();
+  EXPECT_THAT(log, HasSubstr("CLI On Completion ended early because the active tab closed"));
+  EXPECT_THAT(log, Not(HasSubstr("step 2/2")));
+  EXPECT_THAT(log, Not(HasSubstr("CLI On Completion complete")));
+  EXPECT_EQ(0, FForm.ScriptExecutes);
+  EXPECT_THAT(FForm.Statuses, Not(testing::Contains("Running On Completion Events...")))
+      << "the late answer reached no tab";
+  EXPECT_EQ(0, FHandler.ActiveOnC);
+}
+
+// A second report of the tab that arrives while a step's command runs is handled after the
+// run, in order: the steps run once, never inside one another.
+TEST_F(OnCompletionTest, AReportArrivingDuringAStepIsHandledAfterTheRun) {
+  MakeProject<TSchemaCompareProject>("Sales", "TMySQLConnection");
+  AddStep(TCompAction::caCompReport, "r").PrintAction = TCompPrintAction::paCompSchema;
+  AddStep(TCompAction::caDisplaySync);
+  int reports = 0;
+  FController.DuringCommand = [this, &reports] {
+    ++reports;
+    FHandler.ProcessOnComplete(7, TCUAction::taRunProject, TConnectSide::csiBoth, nullptr, *FProject,
+                               TStatusResult::srCmdSuccess);
+  };
+  Run();
+  EXPECT_EQ(1, reports);
+  EXPECT_EQ(1u, FController.PrintKinds.size()) << "the report step ran once";
+  EXPECT_EQ(1, FForm.ScriptExecutes);
+  const std::string log = LogText();
+  const size_t first_begin = log.find("On Completion begin with 2 step(s)");
+  const size_t second_step = log.find("On Completion step 2/2");
+  const size_t complete = log.find("CLI On Completion complete");
+  const size_t second_begin = log.find("On Completion begin with 2 step(s)", first_begin + 1);
+  ASSERT_NE(std::string::npos, second_begin) << log;
+  EXPECT_LT(first_begin, second_step);
+  EXPECT_LT(second_step, complete);
+  EXPECT_LT(complete, second_begin) << "the second report came after the run's end";
+  EXPECT_EQ(std::string::npos, log.find("On Completion step 1/2", log.find("On Completion step 1/2") + 1))
+      << "no second run of the steps";
+  EXPECT_EQ(0, FHandler.ActiveOnC);
+}
+
 TEST_F(OnCompletionTest, ABulkExportOnAViewWithoutOneFailsTheStep) {
   MakeProject<TDataCompareProject>("Shop", "TMySQLConnection");
   AddStep(TCompAction::caBulkDataExport, FFolder.Path().string());
