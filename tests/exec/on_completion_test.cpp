@@ -7,6 +7,7 @@
 #include "compare/compare_result_group.h"
 #include "compare/compare_results.h"
 #include "exec/interactive_worker.h"
+#include "exec/mail_sender.h"
 #include "exec/report/report_templates.h"
 
 #include <gmock/gmock.h>
@@ -704,6 +705,66 @@ TEST_F(OnCompletionTest, AnEmailOnDifferenceOnlyGoesWhenTheComparisonFoundOne) {
     EXPECT_EQ(sent, selected > 0);
     EXPECT_EQ(LogText().find("No e-mail was sent: the comparison found no selected differences") != std::string::npos,
               selected == 0);
+  }
+}
+
+// A mail sender that answers as its test chose, through the queue, or never.
+class TAnsweringMailSender : public TMailSender {
+public:
+  TAnsweringMailSender(TMainThreadQueue& Queue, std::optional<bool> Answer) : FQueue(Queue), FAnswer(Answer) {}
+  void Send(const TMailMessage&, TMailDone Done) override {
+    if (!FAnswer) {
+      FBusy = true;
+      return;
+    }
+    FQueue.Post([Done, ok = *FAnswer] { Done(ok, ok ? "" : "550 mailbox unavailable"); });
+  }
+  bool Busy() const override { return FBusy; }
+
+private:
+  TMainThreadQueue& FQueue;
+  std::optional<bool> FAnswer;
+  bool FBusy = false;
+};
+
+// An e-mail step waits for its sender's answer, or for its deadline when none comes, and the
+// next step runs only after it; a refusal or the deadline fails the run with exit code 2.
+TEST_F(OnCompletionTest, AnEmailStepGoesOnFromItsSendersAnswerOrItsDeadline) {
+  struct TCase {
+    const char* Name;
+    std::optional<bool> Answer;
+    std::string Line;
+    std::vector<int32_t> ExitCodes;
+  };
+  const TCase cases[] = {
+      {"sent", true, "E-mail sent to ops@test.example", {}},
+      {"refused", false, "The e-mail was not sent: 550 mailbox unavailable", {2}},
+      {"never answered", std::nullopt, "The e-mail was not sent: the mail server did not answer in time", {2}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    fs::remove(LogPath());
+    FController.ExitCodes.clear();
+    FForm.ScriptExecutes = 0;
+    FController.Tabs.clear();
+    FController.Items.clear();
+    SetMailSenderFactory([answer = c.Answer](const TLarchSmtpSettings&, TMainThreadQueue& Queue) {
+      return std::make_unique<TAnsweringMailSender>(Queue, answer);
+    });
+    FHandler.MailWaitMs = 30;
+    MakeProject<TSchemaCompareProject>("Sales", "TMySQLConnection");
+    AddStep(TCompAction::caEmailFile).EmailTo = "ops@test.example";
+    AddStep(TCompAction::caDisplaySync);
+    Run();
+    SetMailSenderFactory(nullptr);
+    const std::string log = LogText();
+    const size_t outcome = log.find(c.Line);
+    ASSERT_NE(std::string::npos, outcome) << log;
+    EXPECT_LT(outcome, log.find("On Completion step 2/2")) << "the next step waited for the e-mail";
+    EXPECT_THAT(log, HasSubstr("CLI On Completion complete"));
+    EXPECT_EQ(1, FForm.ScriptExecutes);
+    EXPECT_EQ(c.ExitCodes, FController.ExitCodes);
+    EXPECT_EQ(0, FHandler.ActiveOnC);
   }
 }
 
