@@ -106,6 +106,11 @@ public:
 
   int ActiveOnC() const override { return FHandler ? FHandler->ActiveOnC : 0; }
 
+  void TabClosing(TTabManager& Tabs, int TabID) override {
+    if (FTabs == &Tabs && FHandler)
+      FHandler->TabClosing(TabID);
+  }
+
   void TabsGone(TTabManager& Tabs) override {
     if (FTabs != &Tabs)
       return;
@@ -165,8 +170,8 @@ public:
         queue.Post([this, TabID] {
           if (!FTabs)
             return;
-          if (TTabItem* tab = FTabs->FindTab(TabID))
-            tab->OnC.OnCThreading = false;
+          if (FTabs->FindTab(TabID) && FHandler)
+            FHandler->StepCommandEnded(TabID);
         });
       }));
       return;
@@ -212,8 +217,8 @@ public:
             // A script the run made and ran itself: nothing comes back to a step, so what the
             // script left out is said here.
             FTabs->ReportScriptAlerts(*project, result->Alerts.get());
-            if (TTabItem* tab = FTabs->FindTab(TabID))
-              tab->OnC.OnCThreading = false;
+            if (FTabs->FindTab(TabID) && FHandler)
+              FHandler->StepCommandEnded(TabID);
           });
         });
     FThreads.push_back(thread);

@@ -34,6 +34,9 @@ public:
   virtual void Run(const TOnCPassThru& PassThru, TTabManager& Tabs) = 0;
   /// How many runs' steps are under way.
   virtual int ActiveOnC() const { return 0; }
+  /// A tab of Tabs is closing: steps of its that wait for a command end, on a later turn of
+  /// the queue, without using the tab.
+  virtual void TabClosing(TTabManager& /*Tabs*/, int /*TabID*/) {}
   /// Tabs is going: whatever the service keeps of it (the steps' commands, which post to its
   /// queue, and what stands in for its tabs) goes now, while its queue and tabs still exist.
   virtual void TabsGone(TTabManager& /*Tabs*/) {}

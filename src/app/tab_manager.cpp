@@ -678,6 +678,9 @@ void TTabManager::FreeTab(TTabBarItem* Item, TTabItem* Tab) {
 }
 
 void TTabManager::RemoveTab(TTabBarItem* Item, TTabItem* Tab) {
+  // Steps of the tab that wait for a command end on a later turn, never using the tab.
+  if (Tab)
+    OnCompletionService().TabClosing(*this, Tab->TabID);
   ForgetInHistory(Item);
   FCloser->Forget(Item, Tab);
   if (FRecentTab == Item)

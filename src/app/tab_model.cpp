@@ -150,7 +150,8 @@ bool TTabManager::AnyRunning() const {
   if (FCmdScriptRun)
     return true;
   for (const auto& tab : FTabs)
-    if (tab->OnCThreading || tab->OnC.OnCThreading || (tab->Form && tab->Form->ThreadRunning()))
+    if (tab->OnCThreading || tab->OnC.OnCThreading || tab->OnC.StepsRunning() ||
+        (tab->Form && tab->Form->ThreadRunning()))
       return true;
   return false;
 }
@@ -193,10 +194,12 @@ void TTabManager::CloseTabItem(TTabItem* Tab, bool DoWait) {
     return;
   }
   Tab->Closing = true;
+  // Steps of the tab that wait for a command end before it goes, with the line that says so.
+  OnCompletionService().TabClosing(*this, Tab->TabID);
   if (Tab->Form) {
     if (!DoWait)
       Tab->Form->SetCancelCmd(true);
-    while (Tab->Form->ThreadRunning() || Tab->OnCThreading || Tab->OnC.OnCThreading)
+    while (Tab->Form->ThreadRunning() || Tab->OnCThreading || Tab->OnC.OnCThreading || Tab->OnC.StepsRunning())
       WaitPass();
   }
   if (Tab->PMItem) {

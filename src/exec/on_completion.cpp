@@ -164,7 +164,7 @@ std::string StepDescription(TCompAction Action, const std::string& ItemName) {
 TOnCHandler::TOnCHandler(TOncController& Controller, TPreferences* Preferences)
     : FController(Controller), FPreferences(Preferences) {}
 
-TOnCHandler::~TOnCHandler() = default;
+TOnCHandler::~TOnCHandler() { ReleaseMailSends(); }
 
 std::string TOnCHandler::Now() const {
   if (DateTimeText)
@@ -228,21 +228,57 @@ void TOnCHandler::StepFailed(TOncTab* Tab, TBaseProject& Project, const std::str
   FController.UpdateCmdLineExitCode(kExitCannotProcess, Project.FullFileName(), /*AllowSoftReset=*/false);
 }
 
+/// Puts a run's runner into the handler's SQLDetail for the length of a call, and keeps what
+/// the call left there with the run: runs of several tabs may be under way at once.
+class TOnCHandler::TDetailScope {
+public:
+  TDetailScope(TOnCHandler& Handler, std::shared_ptr<TOncStepRun> Run) : FHandler(Handler), FRun(std::move(Run)) {
+    if (FRun)
+      FHandler.SQLDetail = FRun->SQLDetail;
+  }
+  ~TDetailScope() {
+    if (FRun)
+      FRun->SQLDetail = FHandler.SQLDetail;
+  }
+  TDetailScope(const TDetailScope&) = delete;
+  TDetailScope& operator=(const TDetailScope&) = delete;
+
+private:
+  TOnCHandler& FHandler;
+  std::shared_ptr<TOncStepRun> FRun;
+};
+
+static bool StartsARun(TCUAction Action) {
+  return Action != TCUAction::taGenDataScript && Action != TCUAction::taMakeScript &&
+         Action != TCUAction::taMakeScriptAndRun;
+}
+
 void TOnCHandler::ProcessOnComplete(int TabID, TCUAction Action, TConnectSide Side, const TOncCmdResult* Data,
                                     TBaseProject& Project, TStatusResult Status) {
   TActiveGuard active(ActiveOnC);
+  TOncTab* tab = FController.FindTabItemByID(TabID);
+  if (tab && tab->StepRun && StartsARun(Action)) {
+    // The steps of this tab are under way: the report is handled after their end, in order.
+    auto data = Data ? std::make_shared<TOncCmdResult>(*Data) : nullptr;
+    tab->StepRun->Held.push_back([this, TabID, Action, Side, data, project = &Project, Status] {
+      if (FController.FindTabItemByID(TabID))
+        ProcessOnComplete(TabID, Action, Side, data.get(), *project, Status);
+    });
+    return;
+  }
   TOnCompletion* steps = Project.OnCompletion();
   const int count = steps ? steps->Count() : 0;
   // A step's own command coming back is part of the run already begun: the run's first line is
   // written once.
   if (Action != TCUAction::taGenDataScript && Action != TCUAction::taMakeScript)
     CliLogLine(Project, fmt::format("On Completion begin with {} step(s)", count), 2);
-  TOncTab* tab = FController.FindTabItemByID(TabID);
   if (tab && tab->PMItem && tab->PMItem->IsOnCComplete)
     return;
   if (Action == TCUAction::taGenDataScript || Action == TCUAction::taMakeScript) {
-    if (tab && Data)
+    if (tab && Data) {
+      TDetailScope scope(*this, tab->StepRun);
       HandleScriptResult(TabID, *tab, *Data, Project);
+    }
     return;
   }
   if (Action == TCUAction::taMakeScriptAndRun) {
@@ -261,12 +297,129 @@ void TOnCHandler::ProcessOnComplete(int TabID, TCUAction Action, TConnectSide Si
     return;
   if (!tab || count == 0)
     return;
-  const TRunEnd end = RunSteps(TabID, Action, Project);
-  if (end != TRunEnd::reNormal)
+  auto run = std::make_shared<TOncStepRun>();
+  run->Action = Action;
+  run->Project = &Project;
+  run->LogFile = std::string(Utility::Helper::TrimText(Project.LogFileName()));
+  run->SQLDetail = SQLDetail;
+  tab->StepRun = run;
+  ++ActiveOnC;
+  TRunEnd end = TRunEnd::reNormal;
+  {
+    TDetailScope scope(*this, run);
+    end = RunSteps(TabID, *run);
+  }
+  Conclude(TabID, run, end);
+}
+
+void TOnCHandler::Conclude(int TabID, const std::shared_ptr<TOncStepRun>& Run, TRunEnd End) {
+  if (End == TRunEnd::reWaiting || Run->Ended)
     return;
+  if (End == TRunEnd::reNormal) {
+    SQLDetail = nullptr;
+    TOncTab* tab = FController.FindTabItemByID(TabID);
+    if (tab && tab->StepRun == Run)
+      CliLogLine(*Run->Project, "On Completion complete", 2);
+    else
+      CliLogLineTo(Run->LogFile, "On Completion complete", 2);
+    FinishOnCompletion(tab, /*PostDone=*/true);
+  }
+  EndRun(TabID, Run);
+}
+
+void TOnCHandler::EndRun(int TabID, const std::shared_ptr<TOncStepRun>& Run) {
+  if (Run->Ended)
+    return;
+  Run->Ended = true;
+  Run->Waits = TOncStepRun::TWait::wtNothing;
+  Run->SQLDetail = nullptr;
   SQLDetail = nullptr;
-  CliLogLine(Project, "On Completion complete", 2);
-  FinishOnCompletion(FController.FindTabItemByID(TabID), /*PostDone=*/true);
+  --ActiveOnC;
+  if (TOncTab* tab = FController.FindTabItemByID(TabID); tab && tab->StepRun == Run)
+    tab->StepRun.reset();
+  // What came for the tab meanwhile, in the order it came.
+  for (auto& held : Run->Held)
+    FController.Queue().Post([alive = std::weak_ptr<char>(FAlive), call = std::move(held)] {
+      if (alive.lock())
+        call();
+    });
+  Run->Held.clear();
+}
+
+void TOnCHandler::PostResume(int TabID, const std::shared_ptr<TOncStepRun>& Run) {
+  if (!Run || Run->Ended)
+    return;
+  FController.Queue().Post([this, alive = std::weak_ptr<char>(FAlive), TabID, Run] {
+    if (alive.lock())
+      Resume(TabID, Run);
+  });
+}
+
+void TOnCHandler::StepCommandEnded(int TabID) {
+  TOncTab* tab = FController.FindTabItemByID(TabID);
+  if (!tab)
+    return;
+  tab->OnCThreading = false;
+  PostResume(TabID, tab->StepRun);
+}
+
+void TOnCHandler::TabClosing(int TabID) {
+  if (TOncTab* tab = FController.FindTabItemByID(TabID)) {
+    tab->Closed = true;
+    PostResume(TabID, tab->StepRun);
+  }
+}
+
+void TOnCHandler::Resume(int TabID, const std::shared_ptr<TOncStepRun>& Run) {
+  using TWait = TOncStepRun::TWait;
+  if (Run->Ended || Run->Waits == TWait::wtNothing)
+    return;
+  TOncTab* tab = FController.FindTabItemByID(TabID);
+  if (!tab || tab->Closed || tab->StepRun != Run) {
+    // The project may have gone with its tab: the line goes to the log the run began with.
+    CliLogLineTo(Run->LogFile,
+                 Run->Waits == TWait::wtAutoScript
+                     ? "On Completion auto-script ended early because the active tab closed"
+                     : "On Completion ended early because the active tab closed",
+                 2);
+    EndRun(TabID, Run);
+    return;
+  }
+  // Another command of the same step started meanwhile: its own end resumes the run.
+  if (tab->OnCThreading)
+    return;
+  const TWait waited = Run->Waits;
+  Run->Waits = TWait::wtNothing;
+  TRunEnd end = TRunEnd::reNormal;
+  TBaseProject& project = *Run->Project;
+  try {
+    TDetailScope scope(*this, Run);
+    if (waited == TWait::wtScriptPages) {
+      if (Run->PagesFor == TCompAction::caSyncSave)
+        SaveScript(project, *tab);
+      else
+        ExecuteScript(TabID, project, *tab);
+      Run->PagesFor.reset();
+      if (tab->OnCThreading) {
+        Run->Waits = TWait::wtStep;
+        return;
+      }
+    }
+    if (waited == TWait::wtAutoScript) {
+      Run->ExecutedScript = true;
+      end = RunSteps(TabID, *Run);
+    } else {
+      end = AfterStep(TabID, *tab, *Run);
+      if (end == TRunEnd::reNormal)
+        end = RunSteps(TabID, *Run);
+    }
+  } catch (const std::exception& e) {
+    // What the steps raise after a command's end has nobody above it but the queue: the run
+    // fails with it, said as a step's failure is.
+    StepFailed(FController.FindTabItemByID(TabID), project, std::string("On Completion stopped: ") + e.what());
+    end = TRunEnd::reStopped;
+  }
+  Conclude(TabID, Run, end);
 }
 
 /// The first error of a tab's joined error texts (each after a CR LF).
@@ -277,12 +430,12 @@ static std::string FirstOfJoinedErrors(const std::string& Joined) {
   return Joined.substr(start, Joined.find("\r\n", start) - start);
 }
 
-TOnCHandler::TRunEnd TOnCHandler::RunSteps(int TabID, TCUAction Action, TBaseProject& Project) {
+TOnCHandler::TRunEnd TOnCHandler::RunSteps(int TabID, TOncStepRun& Run) {
+  TBaseProject& Project = *Run.Project;
   TOnCompletion& steps = *Project.OnCompletion();
   const int count = steps.Count();
-  bool executed_script = false;
-  int i = 0;
-  while (i < count) {
+  while (Run.Index < count) {
+    const int i = Run.Index;
     TOncTab* tab = FController.FindTabItemByID(TabID);
     if (!tab || tab->Closed) {
       CliLogLine(Project, "On Completion ended early because the active tab closed", 2);
@@ -302,7 +455,7 @@ TOnCHandler::TRunEnd TOnCHandler::RunSteps(int TabID, TCUAction Action, TBasePro
     CliLogLine(Project, fmt::format("On Completion step {}/{}: {}", i + 1, count, StepDescription(&step)), 2);
     TRunEnd end = TRunEnd::reNormal;
     try {
-      end = PerformStep(TabID, *tab, step, i, Action, Project, executed_script);
+      end = PerformStep(TabID, *tab, step, i, Run.Action, Project, Run.ExecutedScript);
     } catch (const std::exception& e) {
       // A failing step is reported and the run finishes in order, never silently.
       StepFailed(FController.FindTabItemByID(TabID), Project,
@@ -313,42 +466,63 @@ TOnCHandler::TRunEnd TOnCHandler::RunSteps(int TabID, TCUAction Action, TBasePro
     }
     if (end == TRunEnd::reFinished || end == TRunEnd::reStopped)
       return end;
-    if (end == TRunEnd::reNormal && !WaitWhileStepRuns(TabID)) {
+    tab = FController.FindTabItemByID(TabID);
+    if (!tab || tab->Closed) {
       CliLogLine(Project, "On Completion ended early because the active tab closed", 2);
       SQLDetail = nullptr;
       return TRunEnd::reStopped;
     }
-    tab = FController.FindTabItemByID(TabID);
-    const auto action = step.Action();
-    if (IsDataProject(Project) && action &&
-        ((*action == TCompAction::caSyncSave && !LaterStepIs(steps, i + 1, {TCompAction::caExecuteSync})) ||
-         *action == TCompAction::caExecuteSync)) {
-      if (!MoveDataScript(Project, *tab)) {
-        CliLogLine(Project, "On Completion stopped because the generated data script could not be renamed", 2);
-        SQLDetail = nullptr;
-        return TRunEnd::reStopped;
-      }
+    // The step started a command: the run goes on when it reports its end.
+    if (tab->OnCThreading) {
+      Run.Waits = TOncStepRun::TWait::wtStep;
+      return TRunEnd::reWaiting;
     }
-    if (tab->OnCDoLog)
-      LogExecScript(Project, *tab, step);
-    // A script that ran with errors is no success, logged or not: the run ends with 3, as a
-    // deployment does, so a CI job cannot read it as "no differences".
-    if (tab->OnCScriptErrors > 0 && !tab->OnCScriptLost) {
-      FController.UpdateCmdLineScriptErrors(tab->OnCScriptErrors, Project.FullFileName());
-      FController.ShowRunNotice(tab->PMItem, FailedStatementsLine(Project.ProjectName(), tab->OnCScriptErrors,
-                                                                  FirstOfJoinedErrors(tab->OnCErrors)));
-    }
-    ++i;
-    if (!executed_script && NeedsAutoScript(*tab, i, Action, Project)) {
-      StartScriptGeneration(TabID, *tab, step, Project, TCUAction::taMakeScriptAndRun);
-      if (!WaitWhileStepRuns(TabID)) {
-        CliLogLine(Project, "On Completion auto-script ended early because the active tab closed", 2);
-        SQLDetail = nullptr;
-        return TRunEnd::reStopped;
-      }
-      executed_script = true;
+    end = AfterStep(TabID, *tab, Run);
+    if (end != TRunEnd::reNormal)
+      return end;
+  }
+  return TRunEnd::reNormal;
+}
+
+TOnCHandler::TRunEnd TOnCHandler::AfterStep(int TabID, TOncTab& Tab, TOncStepRun& Run) {
+  TBaseProject& Project = *Run.Project;
+  TOnCompletion& steps = *Project.OnCompletion();
+  const int i = Run.Index;
+  TCompleteItem& step = *steps.GetItem(i);
+  const auto action = step.Action();
+  if (IsDataProject(Project) && action &&
+      ((*action == TCompAction::caSyncSave && !LaterStepIs(steps, i + 1, {TCompAction::caExecuteSync})) ||
+       *action == TCompAction::caExecuteSync)) {
+    if (!MoveDataScript(Project, Tab)) {
+      CliLogLine(Project, "On Completion stopped because the generated data script could not be renamed", 2);
+      SQLDetail = nullptr;
+      return TRunEnd::reStopped;
     }
   }
+  if (Tab.OnCDoLog)
+    LogExecScript(Project, Tab, step);
+  // A script that ran with errors is no success, logged or not: the run ends with 3, as a
+  // deployment does, so a CI job cannot read it as "no differences".
+  if (Tab.OnCScriptErrors > 0 && !Tab.OnCScriptLost) {
+    FController.UpdateCmdLineScriptErrors(Tab.OnCScriptErrors, Project.FullFileName());
+    FController.ShowRunNotice(Tab.PMItem, FailedStatementsLine(Project.ProjectName(), Tab.OnCScriptErrors,
+                                                               FirstOfJoinedErrors(Tab.OnCErrors)));
+  }
+  Run.Index = i + 1;
+  if (Run.ExecutedScript || !NeedsAutoScript(Tab, Run.Index, Run.Action, Project))
+    return TRunEnd::reNormal;
+  StartScriptGeneration(TabID, Tab, step, Project, TCUAction::taMakeScriptAndRun);
+  TOncTab* tab = FController.FindTabItemByID(TabID);
+  if (!tab || tab->Closed) {
+    CliLogLine(Project, "On Completion auto-script ended early because the active tab closed", 2);
+    SQLDetail = nullptr;
+    return TRunEnd::reStopped;
+  }
+  if (tab->OnCThreading) {
+    Run.Waits = TOncStepRun::TWait::wtAutoScript;
+    return TRunEnd::reWaiting;
+  }
+  Run.ExecutedScript = true;
   return TRunEnd::reNormal;
 }
 
@@ -362,18 +536,6 @@ bool TOnCHandler::NeedsAutoScript(TOncTab& Tab, int From, TCUAction Action, TBas
                    TCompAction::caSaveTgtSnap}))
     return false;
   return FormIsComparison(Tab);
-}
-
-bool TOnCHandler::WaitWhileStepRuns(int TabID) {
-  for (;;) {
-    TOncTab* tab = FController.FindTabItemByID(TabID);
-    if (!tab || tab->Closed)
-      return false;
-    if (!tab->OnCThreading)
-      return true;
-    // Every command calls back once, also when it fails, and its callback clears the flag.
-    FController.Queue().WaitAndProcess(50);
-  }
 }
 
 TOnCHandler::TRunEnd TOnCHandler::PerformStep(int TabID, TOncTab& Tab, TCompleteItem& Step, int Index,
@@ -497,13 +659,13 @@ void TOnCHandler::HandleScriptResult(int TabID, TOncTab& Tab, const TOncCmdResul
   if (*action == TCompAction::caSyncSave || *action == TCompAction::caExecuteSync)
     ReportScriptAlerts(Tab, Project, Result.Alerts.get());
   if (*action == TCompAction::caSyncSave) {
-    ShowOncScript(Tab, Project, Result);
-    SaveScript(Project, Tab);
+    if (!ShowOncScript(Tab, Project, Result, *action))
+      SaveScript(Project, Tab);
   } else if (*action == TCompAction::caExecuteSync) {
     Tab.OnCScriptErrors = 0;
     Tab.OnCScriptLost = false;
-    ShowOncScript(Tab, Project, Result);
-    ExecuteScript(TabID, Project, Tab);
+    if (!ShowOncScript(Tab, Project, Result, *action))
+      ExecuteScript(TabID, Project, Tab);
   }
 }
 
@@ -656,17 +818,27 @@ void TOnCHandler::FinishOnCompletion(TOncTab* Tab, bool PostDone) {
 
 // ---- script steps ------------------------------------------------------------------------
 
-void TOnCHandler::ShowOncScript(TOncTab& Tab, TBaseProject& Project, const TOncCmdResult& Result) {
+bool TOnCHandler::ShowOncScript(TOncTab& Tab, TBaseProject& Project, const TOncCmdResult& Result, TCompAction For) {
   SQLDetail = nullptr;
   TStdDataDisplay& runner = FController.OpenScriptTab(Tab, Project);
   SQLDetail = &runner;
-  if (IsDataProject(Project)) {
-    runner.LoadFromFile(Result.ActiveScriptFileName);
-    while (!runner.PagesLoaded && FController.FindTabItemByID(Tab.TabID))
-      FController.Queue().WaitAndProcess(50);
-  } else {
+  if (!IsDataProject(Project)) {
     runner.Load(Result.ActiveScript);
+    return false;
   }
+  runner.LoadFromFile(Result.ActiveScriptFileName);
+  if (runner.PagesLoaded || !Tab.StepRun)
+    return false;
+  // The file is paged on a task of its own: the step goes on when its pages are there. A
+  // runner that goes with its tab never reports; the tab's close ends the run instead.
+  Tab.StepRun->Waits = TOncStepRun::TWait::wtScriptPages;
+  Tab.StepRun->PagesFor = For;
+  Tab.OnCThreading = true;
+  runner.OnPagesLoaded = [this, alive = std::weak_ptr<char>(FAlive), TabID = Tab.TabID] {
+    if (alive.lock())
+      StepCommandEnded(TabID);
+  };
+  return true;
 }
 
 std::string TOnCHandler::ScriptSaveTarget(const TCompleteItem& Step) const {
@@ -864,6 +1036,17 @@ void TOnCHandler::ScriptOncThreadDone(int TabID, const TOncCmdResult& Result, TB
   TOncTab* tab = FController.FindTabItemByID(TabID);
   if (!tab)
     return;
+  // The resume comes after what this posts (the script's hand-off, its status lines).
+  const std::shared_ptr<TOncStepRun> run = tab->StepRun;
+  {
+    TDetailScope scope(*this, run);
+    CommandDone(TabID, *tab, Result, Project);
+  }
+  PostResume(TabID, run);
+}
+
+void TOnCHandler::CommandDone(int TabID, TOncTab& Tab, const TOncCmdResult& Result, TBaseProject& Project) {
+  TOncTab* tab = &Tab;
   tab->OnCThreading = false;
   if (TProjectListItem* item = tab->PMItem) {
     item->GeneratingScript = false;
@@ -951,6 +1134,7 @@ void TOnCHandler::OncTabFlow(int TabID, TInteractReport& Report, bool& Cancel, T
       item->DataScripting = false;
       FController.StopItemRun(item);
     }
+    PostResume(TabID, tab->StepRun);
   };
   if (Report.Row) {
     const std::string text =

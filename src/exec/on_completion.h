@@ -10,8 +10,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace orv {
@@ -53,6 +57,42 @@ std::string FailedStatementsLine(const std::string& ProjectName, int Failed, con
 /// value after "password=", "pwd=" (any case, "=" or ":").
 std::string MaskSecrets(const std::string& Text, const std::vector<std::string>& Secrets);
 
+/// Where a tab's step run stands while a step's command runs (the step it is at, whether the
+/// run executed its script, what it waits for): the run goes on from here when the command
+/// reports its end, or when the tab closes. Kept with the tab (TOncTab::StepRun) and by every
+/// resume on its way, so a resume that finds the tab gone still has what its last line needs.
+struct TOncStepRun {
+  enum class TWait { wtNothing, wtStep, wtAutoScript, wtScriptPages };
+  TCUAction Action = TCUAction::taRunProject;
+  /// The tab's project; used only while the tab is there.
+  TBaseProject* Project = nullptr;
+  /// The project's log, for the lines written after the tab has gone.
+  std::string LogFile;
+  int Index = 0;
+  bool ExecutedScript = false;
+  TWait Waits = TWait::wtNothing;
+  /// The step whose script waits for its file's pages (save or execute).
+  std::optional<TCompAction> PagesFor;
+  /// The runner of this run's script (the handler's SQLDetail while the run's code runs).
+  TStdDataDisplay* SQLDetail = nullptr;
+  bool Ended = false;
+  /// Reports of the tab that came while the run was under way, delivered after its end.
+  std::vector<std::function<void()>> Held;
+};
+
+/// An e-mail a step sent: its sender, which must outlive its send, and the step's deadline.
+struct TMailSend {
+  std::unique_ptr<TMailSender> Sender;
+  std::vector<std::string> Temporary;
+  std::string EmailTo;
+  /// The answer or the deadline came (main thread only).
+  bool Answered = false;
+  std::mutex Lock;
+  std::condition_variable Arrived;
+  bool Stop = false;
+  std::thread Watch;
+};
+
 class TOnCHandler {
 public:
   TOnCHandler(TOncController& Controller, TPreferences* Preferences);
@@ -62,16 +102,26 @@ public:
 
   /// The runner holding the script of the current run, or during a report step nil. Not owned.
   TStdDataDisplay* SQLDetail = nullptr;
-  /// ProcessOnComplete calls in progress.
+  /// Step runs under way (from their first step to their last line) and ProcessOnComplete
+  /// calls in progress.
   int32_t ActiveOnC = 0;
   /// The longest wait for an e-mail to be sent, after which the step gives up.
   int MailWaitMs = 120000;
   /// The date-time of log lines; the locale's short date and long time unless replaced.
   std::function<std::string()> DateTimeText;
 
-  /// A tab command has finished: runs the project's steps, or completes a step's command.
+  /// A tab command has finished: starts the project's steps, or completes a step's command.
+  /// The steps run until one starts a command and go on when it reports its end
+  /// (StepCommandEnded), on a later turn of the main-thread queue. A report for a tab whose
+  /// steps are under way is held until they end.
   void ProcessOnComplete(int TabID, TCUAction Action, TConnectSide Side, const TOncCmdResult* Data,
                          TBaseProject& Project, TStatusResult Status);
+  /// A command a step started has ended (also when it failed): the tab's OnCThreading clears
+  /// and the run goes on from a later turn of the queue. Nothing for a tab that has gone.
+  void StepCommandEnded(int TabID);
+  /// The tab is closing: its step run, if any, ends on a later turn of the queue with the line
+  /// that says so; nothing of the tab is used after it.
+  void TabClosing(int TabID);
   /// The completion of every worker command a step starts.
   void ScriptOncThreadDone(int TabID, const TOncCmdResult& Result, TBaseProject& Project);
   /// The rows of a script a step executes.
@@ -91,14 +141,27 @@ public:
   const std::string& LastErrorFile() const { return FLastErrorFile; }
 
 private:
-  enum class TRunEnd { reNormal, reFinished, reStopped };
 
-  TRunEnd RunSteps(int TabID, TCUAction Action, TBaseProject& Project);
+  enum class TRunEnd { reNormal, reFinished, reStopped, reWaiting };
+  class TDetailScope;
+
+  /// Runs the steps from Run.Index until one waits for its command (reWaiting) or the run ends.
+  TRunEnd RunSteps(int TabID, TOncStepRun& Run);
+  /// What follows a step whose command has ended: the data script's move, the script log, the
+  /// error counts, then the automatic script run when it is due.
+  TRunEnd AfterStep(int TabID, TOncTab& Tab, TOncStepRun& Run);
+  /// Goes on with a run whose step (or automatic script) waited: posted, never inside a caller.
+  void Resume(int TabID, const std::shared_ptr<TOncStepRun>& Run);
+  void PostResume(int TabID, const std::shared_ptr<TOncStepRun>& Run);
+  /// What a run does with how its code ended: waits, or writes its last line and ends, once.
+  void Conclude(int TabID, const std::shared_ptr<TOncStepRun>& Run, TRunEnd End);
+  void EndRun(int TabID, const std::shared_ptr<TOncStepRun>& Run);
+  void CliLogLineTo(const std::string& LogFile, const std::string& Text, int Level);
   TRunEnd PerformStep(int TabID, TOncTab& Tab, TCompleteItem& Step, int Index, TCUAction Action,
                       TBaseProject& Project, bool& ExecutedScript);
-  /// False when the tab closed or went while the step ran.
-  bool WaitWhileStepRuns(int TabID);
   bool NeedsAutoScript(TOncTab& Tab, int From, TCUAction Action, TBaseProject& Project) const;
+  /// A step's command has ended: what its result means for the step.
+  void CommandDone(int TabID, TOncTab& Tab, const TOncCmdResult& Result, TBaseProject& Project);
   void HandleScriptResult(int TabID, TOncTab& Tab, const TOncCmdResult& Result, TBaseProject& Project);
   /// The critical and warning alerts that came with a script, each as a line of the log and
   /// of the run's console, and when any is critical a line saying that the script is
@@ -121,7 +184,9 @@ private:
   std::string Now() const;
 
   // ---- script steps ----
-  void ShowOncScript(TOncTab& Tab, TBaseProject& Project, const TOncCmdResult& Result);
+  /// Opens the step's script tab with the script; true when the script's file is still being
+  /// paged, the step then waiting for its pages (For: what it does with them).
+  bool ShowOncScript(TOncTab& Tab, TBaseProject& Project, const TOncCmdResult& Result, TCompAction For);
   void SaveScript(TBaseProject& Project, TOncTab& Tab);
   /// Where a save step's script goes; empty when its name expands to nothing.
   std::string ScriptSaveTarget(const TCompleteItem& Step) const;
@@ -137,6 +202,12 @@ private:
   // ---- report, e-mail, snapshot, custom script and bulk export (on_completion_steps.cpp) ----
   void PrintReport(int TabID, TCompleteItem& Step, TBaseProject& Project, TOncTab& Tab);
   void DoEmail(int TabID, TCompleteItem& Step, TBaseProject& Project, TOncTab& Tab);
+  /// The sender answered, or the step's deadline passed first: the step's outcome, then the run
+  /// goes on. Only the first of the two counts.
+  void MailAnswered(int TabID, TMailSend& Send, bool TimedOut, bool Success, const std::string& Error);
+  /// Lets go of the senders that have answered and finished.
+  void PruneMailSends();
+  void ReleaseMailSends();
   void SaveSnapshot(int TabID, TCompleteItem& Step, TBaseProject& Project, TOncTab& Tab);
   void ExecuteCustomScript(int TabID, TCompleteItem& Step, TBaseProject& Project, TOncTab& Tab);
   void RunBulkExport(int TabID, TCompleteItem& Step, TBaseProject& Project, TOncTab& Tab);
@@ -151,7 +222,9 @@ private:
   TOncController& FController;
   TPreferences* FPreferences;
   std::string FLastErrorFile;
-  std::vector<std::unique_ptr<TMailSender>> FStalledSenders;
+  std::vector<std::shared_ptr<TMailSend>> FMailSends;
+  /// What the handler's posted calls hold: they do nothing once it has gone.
+  std::shared_ptr<char> FAlive = std::make_shared<char>();
 };
 
 } // namespace orv

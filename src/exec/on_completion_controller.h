@@ -24,6 +24,7 @@ class TProjectListItem;
 class TReportTree;
 class TStdDataDisplay;
 struct TCmdLineData;
+struct TOncStepRun;
 
 /// The comparison view of a tab (schema or data comparison), as the steps use it.
 class TOncCompareForm {
@@ -60,6 +61,11 @@ struct TOncTab {
   TCompleteItem* CurrentOnC = nullptr;
   /// A worker command of the current step is running; the sequence waits while it is set.
   bool OnCThreading = false;
+  /// The tab's step run from its first step to its last line, held between a step's command
+  /// and the run's resume; nil when no steps run.
+  std::shared_ptr<TOncStepRun> StepRun;
+  /// The steps run, also between a step's end and its resume.
+  bool StepsRunning() const { return StepRun != nullptr; }
   int32_t OnCScriptErrors = 0;
   /// The script of the step stopped part-way, its server gone: a failed run, said as such.
   bool OnCScriptLost = false;
@@ -116,7 +122,8 @@ public:
   // ---- commands ----
   /// Runs Action on a worker thread; Done comes on the main thread. For taPrint the command
   /// takes the project's first print request; for taMakeScriptAndRun Done may be nil, the tab
-  /// manager's own completion then clears the tab's OnCThreading.
+  /// manager's own completion then tells the handler (TOnCHandler::StepCommandEnded), on the
+  /// main thread.
   virtual void ReplayCmd(int TabID, TCUAction Action, TConnectSide Side, TBaseProject& Project,
                          TOncCmdDone Done) = 0;
   /// The interactive command that runs a script.

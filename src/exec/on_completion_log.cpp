@@ -102,10 +102,14 @@ std::vector<std::string> TOnCHandler::Secrets(const TBaseProject& Project, const
 }
 
 void TOnCHandler::CliLogLine(const TBaseProject& Project, const std::string& Text, int Level) {
+  CliLogLineTo(Trim(Project.LogFileName()), Text, Level);
+}
+
+void TOnCHandler::CliLogLineTo(const std::string& LogFile, const std::string& Text, int Level) {
   const TCmdLineData* cmd = FController.CurrentCmdLine();
   if (!cmd || !cmd->IsAutoLog || cmd->CmdLogLevel < Level)
     return;
-  AppendLines(Trim(Project.LogFileName()), {Now() + " CLI " + Text});
+  AppendLines(LogFile, {Now() + " CLI " + Text});
 }
 
 bool TOnCHandler::ShouldLog(const TBaseProject& Project, const TOncTab* Tab) const {

@@ -340,34 +340,94 @@ void TOnCHandler::DoEmail(int TabID, TCompleteItem& Step, TBaseProject& Project,
   }
   std::vector<std::string> temporary;
   message.Attachments = AddAttachments(Step, Project, Tab, temporary);
-  auto cleanup = [&] {
+  std::unique_ptr<TMailSender> sender = MakeMailSender(settings, FController.Queue());
+  if (!sender) {
     for (const auto& folder : temporary) {
       std::error_code ignored;
       fs::remove_all(folder, ignored);
     }
-  };
-
-  std::unique_ptr<TMailSender> sender = MakeMailSender(settings, FController.Queue());
-  if (!sender) {
-    cleanup();
     StepFailed(&Tab, Project, "The e-mail was not sent: this program has no mail sender");
     return;
   }
-  auto outcome = std::make_shared<std::optional<std::pair<bool, std::string>>>();
-  sender->Send(message, [outcome](bool Success, const std::string& Error) { *outcome = std::make_pair(Success, Error); });
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(MailWaitMs);
-  while ((!outcome->has_value() || sender->Busy()) && std::chrono::steady_clock::now() < deadline)
-    FController.Queue().WaitAndProcess(50);
-  cleanup();
-  if (!outcome->has_value())
-    StepFailed(&Tab, Project, "The e-mail was not sent: the mail server did not answer in time");
-  else if (!(*outcome)->first)
-    StepFailed(&Tab, Project, "The e-mail was not sent: " + MaskSecrets((*outcome)->second, Secrets(Project, &Tab)));
-  else
-    SimpleLog("E-mail sent to " + Step.EmailTo, Project, &Tab);
-  if (sender->Busy()) // it must outlive its send: one that never reported stays with the handler
-    FStalledSenders.push_back(std::move(sender));
-  PostStatus(TabID, "Running On Completion events...");
+  // The step waits for the sender's answer, or for its deadline, whichever comes first; the
+  // run goes on from there. The sender lives until it has answered, after the step if need be.
+  PruneMailSends();
+  auto send = std::make_shared<TMailSend>();
+  send->Sender = std::move(sender);
+  send->Temporary = std::move(temporary);
+  send->EmailTo = Step.EmailTo;
+  FMailSends.push_back(send);
+  Tab.OnCThreading = true;
+  const std::weak_ptr<char> alive = FAlive;
+  // The sender keeps its callback: the callback must not keep the sender.
+  send->Sender->Send(message, [this, alive, weak = std::weak_ptr<TMailSend>(send), TabID](bool Success,
+                                                                                         const std::string& Error) {
+    if (const auto kept = weak.lock(); kept && alive.lock())
+      MailAnswered(TabID, *kept, /*TimedOut=*/false, Success, Error);
+  });
+  if (send->Answered)
+    return;
+  send->Watch = std::thread([this, alive, send, TabID, wait = MailWaitMs] {
+    std::unique_lock lock(send->Lock);
+    if (send->Arrived.wait_for(lock, std::chrono::milliseconds(wait), [&] { return send->Stop; }))
+      return;
+    lock.unlock();
+    FController.Queue().Post([this, alive, send, TabID] {
+      if (alive.lock())
+        MailAnswered(TabID, *send, /*TimedOut=*/true, false, {});
+    });
+  });
+}
+
+void TOnCHandler::MailAnswered(int TabID, TMailSend& Send, bool TimedOut, bool Success, const std::string& Error) {
+  if (Send.Answered)
+    return;
+  Send.Answered = true;
+  {
+    std::lock_guard lock(Send.Lock);
+    Send.Stop = true;
+  }
+  Send.Arrived.notify_all();
+  for (const auto& folder : Send.Temporary) {
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+  }
+  TOncTab* tab = FController.FindTabItemByID(TabID);
+  TBaseProject* project = tab && tab->StepRun ? tab->StepRun->Project : nullptr;
+  if (tab && project) {
+    if (TimedOut)
+      StepFailed(tab, *project, "The e-mail was not sent: the mail server did not answer in time");
+    else if (!Success)
+      StepFailed(tab, *project, "The e-mail was not sent: " + MaskSecrets(Error, Secrets(*project, tab)));
+    else
+      SimpleLog("E-mail sent to " + Send.EmailTo, *project, tab);
+    PostStatus(TabID, "Running On Completion events...");
+  }
+  StepCommandEnded(TabID);
+}
+
+void TOnCHandler::PruneMailSends() {
+  std::erase_if(FMailSends, [](const std::shared_ptr<TMailSend>& Send) {
+    if (!Send->Answered || Send->Sender->Busy())
+      return false;
+    if (Send->Watch.joinable())
+      Send->Watch.join();
+    return true;
+  });
+}
+
+void TOnCHandler::ReleaseMailSends() {
+  // A sender that never answered stays until the handler goes; its watch ends now.
+  for (auto& send : FMailSends) {
+    {
+      std::lock_guard lock(send->Lock);
+      send->Stop = true;
+    }
+    send->Arrived.notify_all();
+    if (send->Watch.joinable())
+      send->Watch.join();
+  }
+  FMailSends.clear();
 }
 
 void TOnCHandler::ExecuteCustomScript(int TabID, TCompleteItem& Step, TBaseProject& Project, TOncTab& Tab) {

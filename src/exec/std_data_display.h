@@ -12,6 +12,7 @@
 #include "core/html_escape.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -113,6 +114,9 @@ public:
   TFreeSpaceFn FreeSpace = AvailableSpace;
   bool Modified = false;
   bool PagesLoaded = true;
+  /// Called once when the pages of the file LoadFromFile opened are loaded, or its load failed;
+  /// a runner that goes first never calls it.
+  std::function<void()> OnPagesLoaded;
   /// The "Calculating Pages" state: a file script is still being indexed.
   bool LoadingPages() const { return FLoadingStatusVisible; }
   /// The window's load timer: the pages are still not loaded, "Calculating Pages" is shown.

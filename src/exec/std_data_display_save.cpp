@@ -17,6 +17,7 @@
 #include "project/project_list.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace orv {
 
@@ -103,6 +104,8 @@ void TStdDataDisplay::LoadFromFile(const std::string& Filename) {
         FPendingDiscardRunProject = nullptr;
         FObserver->StateChanged();
         FObserver->ShowToast("Cannot load script file\r\n" + Filename + ": " + Error);
+        if (auto loaded = std::exchange(OnPagesLoaded, nullptr))
+          loaded();
         return;
       }
       if (FEditorReadOnly)
@@ -152,6 +155,8 @@ void TStdDataDisplay::LoadingPagesDone() {
   PagesLoaded = true;
   Modified = false;
   FObserver->StateChanged();
+  if (auto loaded = std::exchange(OnPagesLoaded, nullptr))
+    loaded();
   if (!FPendingDiscardRun)
     return;
   TBaseProject* project = FPendingDiscardRunProject;

@@ -104,6 +104,12 @@ public:
   std::map<TCUAction, TStatusResult> Outcome;
   /// A command that never answers (a hung worker) closes the tab instead.
   std::set<TCUAction> CloseTabInstead;
+  /// A command whose tab closes while it runs: the close comes first, then the answer.
+  std::set<TCUAction> CloseTabBeforeAnswer;
+  /// Runs as a tab goes (what went with it, its project say).
+  std::function<void()> OnTabGone;
+  /// Posted while a command runs, before its answer (a report that comes during a step).
+  std::function<void()> DuringCommand;
   TOncCmdResult ScriptResult;
 
   // What happened.
@@ -138,6 +144,7 @@ public:
   }
   void CloseTab(int TabID, TProjectListItem*, TTabType) override {
     ClosedTabs.push_back(TabID);
+    Handler->TabClosing(TabID);
     Tabs.erase(TabID);
   }
   /// Runs when a script tab of a step has been made (a test's chance to change the world).
@@ -151,10 +158,19 @@ public:
   }
   void ReplayCmd(int TabID, TCUAction Action, TConnectSide Side, TBaseProject& Project, TOncCmdDone Done) override {
     Replayed.push_back({Action, Side});
-    if (CloseTabInstead.count(Action)) {
-      FQueue.Post([this, TabID] { Tabs.erase(TabID); });
-      return;
+    if (CloseTabInstead.count(Action) || CloseTabBeforeAnswer.count(Action)) {
+      FQueue.Post([this, TabID] {
+        // The tab manager tells the steps that a tab goes before it does.
+        Handler->TabClosing(TabID);
+        Tabs.erase(TabID);
+        if (OnTabGone)
+          OnTabGone();
+      });
+      if (CloseTabInstead.count(Action))
+        return;
     }
+    if (DuringCommand)
+      FQueue.Post(DuringCommand);
     TOncCmdResult result = ScriptResult;
     result.Action = Action;
     result.Side = Side;
@@ -171,8 +187,8 @@ public:
     FQueue.Post([this, TabID, result, Done] {
       if (Done)
         Done(TabID, result);
-      else if (TOncTab* tab = FindTabItemByID(TabID))
-        tab->OnCThreading = false;
+      else
+        Handler->StepCommandEnded(TabID);
     });
   }
   std::vector<std::string> PrintErrors;
@@ -259,7 +275,20 @@ protected:
 
   void Run(TCUAction Action = TCUAction::taRunProject) {
     FHandler.ProcessOnComplete(7, Action, TConnectSide::csiBoth, nullptr, *FProject, TStatusResult::srCmdSuccess);
-    // What the run posted last (status lines, a deferred tab close) is delivered too.
+    Pump();
+  }
+
+  /// Runs the queue until the steps have ended (they go on from the queue; a data script's
+  /// pages load on a task of their own), then delivers what they posted last (status lines, a
+  /// deferred tab close).
+  void Pump() {
+    for (int turn = 0; FHandler.ActiveOnC > 0; ++turn) {
+      if (turn == 2000) {
+        ADD_FAILURE() << "the On Completion steps never ended";
+        break;
+      }
+      FController.Queue().WaitAndProcess(50);
+    }
     while (FController.Queue().ProcessPending() > 0) {
     }
   }

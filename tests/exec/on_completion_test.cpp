@@ -7,6 +7,7 @@
 #include "compare/compare_result_group.h"
 #include "compare/compare_results.h"
 #include "exec/interactive_worker.h"
+#include "exec/mail_sender.h"
 #include "exec/report/report_templates.h"
 
 #include <gmock/gmock.h>
@@ -537,6 +538,57 @@ TEST_F(OnCompletionTest, ClosedTabEndsTheWait) {
   EXPECT_EQ(0, FHandler.ActiveOnC);
 }
 
+// A tab that closes while its step's command runs takes its project with it (as a run's tab
+// does): the command's late answer finds nothing to use, the run ends with its line in the log
+// it began with, and no later step runs.
+TEST_F(OnCompletionTest, ATabClosedWhileItsStepsCommandRunsIsNeverUsedAgain) {
+  MakeProject<TSchemaCompareProject>("Sales", "TMySQLConnection");
+  AddStep(TCompAction::caCompReport, "r").PrintAction = TCompPrintAction::paCompSchema;
+  AddStep(TCompAction::caDisplaySync);
+  FController.CloseTabBeforeAnswer.insert(TCUAction::taPrint);
+  FController.OnTabGone = [this] { FProject.reset(); };
+  Run();
+  EXPECT_EQ(nullptr, FProject) << "the project went with its tab";
+  const std::string log = LogText();
+  EXPECT_THAT(log, HasSubstr("CLI On Completion ended early because the active tab closed"));
+  EXPECT_THAT(log, Not(HasSubstr("step 2/2")));
+  EXPECT_THAT(log, Not(HasSubstr("CLI On Completion complete")));
+  EXPECT_EQ(0, FForm.ScriptExecutes);
+  EXPECT_THAT(FForm.Statuses, Not(testing::Contains("Running On Completion Events...")))
+      << "the late answer reached no tab";
+  EXPECT_EQ(0, FHandler.ActiveOnC);
+}
+
+// A second report of the tab that arrives while a step's command runs is handled after the
+// run, in order: the steps run once, never inside one another.
+TEST_F(OnCompletionTest, AReportArrivingDuringAStepIsHandledAfterTheRun) {
+  MakeProject<TSchemaCompareProject>("Sales", "TMySQLConnection");
+  AddStep(TCompAction::caCompReport, "r").PrintAction = TCompPrintAction::paCompSchema;
+  AddStep(TCompAction::caDisplaySync);
+  int reports = 0;
+  FController.DuringCommand = [this, &reports] {
+    ++reports;
+    FHandler.ProcessOnComplete(7, TCUAction::taRunProject, TConnectSide::csiBoth, nullptr, *FProject,
+                               TStatusResult::srCmdSuccess);
+  };
+  Run();
+  EXPECT_EQ(1, reports);
+  EXPECT_EQ(1u, FController.PrintKinds.size()) << "the report step ran once";
+  EXPECT_EQ(1, FForm.ScriptExecutes);
+  const std::string log = LogText();
+  const size_t first_begin = log.find("On Completion begin with 2 step(s)");
+  const size_t second_step = log.find("On Completion step 2/2");
+  const size_t complete = log.find("CLI On Completion complete");
+  const size_t second_begin = log.find("On Completion begin with 2 step(s)", first_begin + 1);
+  ASSERT_NE(std::string::npos, second_begin) << log;
+  EXPECT_LT(first_begin, second_step);
+  EXPECT_LT(second_step, complete);
+  EXPECT_LT(complete, second_begin) << "the second report came after the run's end";
+  EXPECT_EQ(std::string::npos, log.find("On Completion step 1/2", log.find("On Completion step 1/2") + 1))
+      << "no second run of the steps";
+  EXPECT_EQ(0, FHandler.ActiveOnC);
+}
+
 TEST_F(OnCompletionTest, ABulkExportOnAViewWithoutOneFailsTheStep) {
   MakeProject<TDataCompareProject>("Shop", "TMySQLConnection");
   AddStep(TCompAction::caBulkDataExport, FFolder.Path().string());
@@ -653,6 +705,66 @@ TEST_F(OnCompletionTest, AnEmailOnDifferenceOnlyGoesWhenTheComparisonFoundOne) {
     EXPECT_EQ(sent, selected > 0);
     EXPECT_EQ(LogText().find("No e-mail was sent: the comparison found no selected differences") != std::string::npos,
               selected == 0);
+  }
+}
+
+// A mail sender that answers as its test chose, through the queue, or never.
+class TAnsweringMailSender : public TMailSender {
+public:
+  TAnsweringMailSender(TMainThreadQueue& Queue, std::optional<bool> Answer) : FQueue(Queue), FAnswer(Answer) {}
+  void Send(const TMailMessage&, TMailDone Done) override {
+    if (!FAnswer) {
+      FBusy = true;
+      return;
+    }
+    FQueue.Post([Done, ok = *FAnswer] { Done(ok, ok ? "" : "550 mailbox unavailable"); });
+  }
+  bool Busy() const override { return FBusy; }
+
+private:
+  TMainThreadQueue& FQueue;
+  std::optional<bool> FAnswer;
+  bool FBusy = false;
+};
+
+// An e-mail step waits for its sender's answer, or for its deadline when none comes, and the
+// next step runs only after it; a refusal or the deadline fails the run with exit code 2.
+TEST_F(OnCompletionTest, AnEmailStepGoesOnFromItsSendersAnswerOrItsDeadline) {
+  struct TCase {
+    const char* Name;
+    std::optional<bool> Answer;
+    std::string Line;
+    std::vector<int32_t> ExitCodes;
+  };
+  const TCase cases[] = {
+      {"sent", true, "E-mail sent to ops@test.example", {}},
+      {"refused", false, "The e-mail was not sent: 550 mailbox unavailable", {2}},
+      {"never answered", std::nullopt, "The e-mail was not sent: the mail server did not answer in time", {2}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    fs::remove(LogPath());
+    FController.ExitCodes.clear();
+    FForm.ScriptExecutes = 0;
+    FController.Tabs.clear();
+    FController.Items.clear();
+    SetMailSenderFactory([answer = c.Answer](const TLarchSmtpSettings&, TMainThreadQueue& Queue) {
+      return std::make_unique<TAnsweringMailSender>(Queue, answer);
+    });
+    FHandler.MailWaitMs = 30;
+    MakeProject<TSchemaCompareProject>("Sales", "TMySQLConnection");
+    AddStep(TCompAction::caEmailFile).EmailTo = "ops@test.example";
+    AddStep(TCompAction::caDisplaySync);
+    Run();
+    SetMailSenderFactory(nullptr);
+    const std::string log = LogText();
+    const size_t outcome = log.find(c.Line);
+    ASSERT_NE(std::string::npos, outcome) << log;
+    EXPECT_LT(outcome, log.find("On Completion step 2/2")) << "the next step waited for the e-mail";
+    EXPECT_THAT(log, HasSubstr("CLI On Completion complete"));
+    EXPECT_EQ(1, FForm.ScriptExecutes);
+    EXPECT_EQ(c.ExitCodes, FController.ExitCodes);
+    EXPECT_EQ(0, FHandler.ActiveOnC);
   }
 }
 

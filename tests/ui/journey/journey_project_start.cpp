@@ -25,6 +25,7 @@
 #include "ui/widgets/tab_painter.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QEvent>
 #include <QtCore/QObject>
 #include <QtCore/QTimer>
 #include <QtGui/QColor>
@@ -47,6 +48,21 @@ namespace orv::ui::journey {
 namespace {
 
 namespace fs = std::filesystem;
+
+/// Runs Check as the object it watches is about to close (before its own close handling): what
+/// a window shows the moment a step closes it, however soon after the last step that comes.
+class TBeforeClose : public QObject {
+public:
+  explicit TBeforeClose(std::function<void()> Check) : FCheck(std::move(Check)) {}
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() == QEvent::Close && FCheck)
+      FCheck();
+    return QObject::eventFilter(Watched, Event);
+  }
+
+private:
+  std::function<void()> FCheck;
+};
 
 std::string ProjectStartFileText(const fs::path& File) {
   std::ifstream in(File, std::ios::binary);
@@ -322,18 +338,27 @@ TEST(UserJourney, AProjectWhoseLastStepQuitsClosesTheWindowItself) {
   bool script_tab = false;
   bool timed_out = false;
   QTimer watch;
+  TfMainWindow* shown = nullptr;
+  auto look_for_script_tab = [&] {
+    if (shown && shown->Tabs())
+      for (TTabItem* tab : shown->Tabs()->Tabs())
+        if (tab->TabType == TTabType::ttScript && tab->TabCaption == "Script Example" && !script_tab) {
+          script_tab = true;
+          TakePicture(*shown, "quit-01-script-tab-before-quit");
+        }
+  };
+  // The steps go on from the window's own event loop: the quit may close the window before the
+  // next look, so the window is looked at as it closes too.
+  TBeforeClose before_close(look_for_script_tab);
   SetWindowShownHook([&](TfMainWindow& Window) {
     Window.resize(1180, 860);
+    shown = &Window;
+    Window.installEventFilter(&before_close);
     auto started = std::make_shared<QElapsedTimer>();
     started->start();
     watch.setInterval(50);
     QObject::connect(&watch, &QTimer::timeout, &Window, [&, started] {
-      if (Window.Tabs())
-        for (TTabItem* tab : Window.Tabs()->Tabs())
-          if (tab->TabType == TTabType::ttScript && tab->TabCaption == "Script Example" && !script_tab) {
-            script_tab = true;
-            TakePicture(Window, "quit-01-script-tab-before-quit");
-          }
+      look_for_script_tab();
       if (started->elapsed() < 60000)
         return;
       // The quit never came: the walk ends the program itself and fails.
