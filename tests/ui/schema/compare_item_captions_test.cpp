@@ -22,6 +22,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 
+#include <QtTest/QTest>
+
 #include <gtest/gtest.h>
 
 namespace orv::ui {
@@ -231,6 +233,31 @@ TEST_F(CompareItemCaptionsTest, TheFindControlsAndCountButtonsReadAsDesigned) {
             "objects will be added to the target.");
   for (const char* name : {"iAdded", "iDiff", "iDelete", "iSum"})
     EXPECT_TRUE(form->Button(name)->isCheckable()) << name;
+}
+
+// The find options live in a pop-up menu that is shown only on demand: their keys still work
+// from the results tree and the find box, flipping the option as a click on the item does.
+TEST_F(CompareItemCaptionsTest, TheFindOptionsKeysWorkWithTheirMenuClosed) {
+  TfSchemaCompare* form = RunPair("Find keys", SqlPair(false), SqlPair(true));
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return !form->IsPending(); }));
+  TCompareFilterBar* bar = form->FilterBar();
+  form->Widget()->window()->activateWindow();
+  for (QWidget* target : {static_cast<QWidget*>(form->Tree()), static_cast<QWidget*>(bar->eFind)}) {
+    SCOPED_TRACE(target->objectName().toStdString());
+    target->setFocus();
+    const bool before = bar->mCaseSensitive->isChecked();
+    QTest::keyClick(target, Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(!before, bar->mCaseSensitive->isChecked()) << "Alt+C flips Case Sensitive";
+    QTest::keyClick(target, Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(before, bar->mCaseSensitive->isChecked());
+    const bool regex = form->Action("aRegEx")->isChecked();
+    QTest::keyClick(target, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(!regex, form->Action("aRegEx")->isChecked()) << "Ctrl+Shift+R flips the expressions switch";
+    EXPECT_EQ(!regex, bar->bRegEx->isChecked());
+    QTest::keyClick(target, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(regex, form->Action("aRegEx")->isChecked());
+  }
 }
 
 TEST_F(CompareItemCaptionsTest, AShiftedQuickFilterLooksAtNamesAndTheRegExSwitchReachesEveryFinder) {
