@@ -396,6 +396,10 @@ void TfCompareDisplay::Load(const std::string& DefinitionA, const std::string& D
     OptionAction("mShowTitle")->setChecked(!layout->HideTitle);
     OptionAction("mKeepHigh")->setChecked(layout->KeepHighlight);
     FPanel->ChangeClear(layout->KeepHighlight);
+    // The text size the user last chose comes back with the layout, in a new display too (a
+    // grouping change or the next run makes one); 0 means none was ever chosen.
+    if (layout->FontSize > 0 && layout->FontSize != FPanel->FontSize())
+      FPanel->Zoom(layout->FontSize - FPanel->FontSize());
   }
   FSearch->Loaded(layout);
   FTitle->setVisible(OptionAction("mShowTitle")->isChecked());

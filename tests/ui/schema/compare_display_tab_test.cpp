@@ -19,6 +19,7 @@
 #include "ui/schema/results_view.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/qt_colors.h"
+#include "ui/widgets/cmp_navigation.h"
 #include "ui/widgets/larch_cmp_panel.h"
 #include "ui/widgets/syn_edit.h"
 #include "ui/widgets/tab_bar.h"
@@ -31,6 +32,8 @@
 #include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace orv::ui {
 namespace {
@@ -252,6 +255,39 @@ TEST_F(CompareDisplayTabTest, TheHighlightersTakeTheDialectAndTheDisplaysColours
   EXPECT_EQ(panel->BracketForeColor, ColorList()->FGColor("Editor.BracketHighlight"));
   FMaster.reset();
   SetColorList(nullptr);
+}
+
+// The layout's font size reaches both panes when a result loads, the font size items write the
+// left pane's size back, and a display made anew (after a grouping change) opens at that size;
+// a layout that never had one leaves the panel's own size.
+TEST_F(CompareDisplayTabTest, TheChosenFontSizeComesBackWithTheLayoutInANewDisplay) {
+  TfSchemaCompare* form = RunSql("Font size");
+  ASSERT_NE(form, nullptr);
+  TCompareLayout& layout = *form->Layout();
+  auto show_table = [&] {
+    const TResult* table = Find(*form, true, true, true);
+    ASSERT_NE(table, nullptr);
+    Show(*form, table);
+    ASSERT_NE(form->Display(), nullptr);
+  };
+  auto sizes = [&] {
+    TLarchCmpPanel* panel = form->Display()->Panel();
+    return std::pair{panel->PaneLeft().FontSize(), panel->PaneRight().FontSize()};
+  };
+  layout.FontSize = 12;
+  show_table();
+  EXPECT_EQ(sizes(), std::pair(12, 12));
+  form->Display()->OptionAction("mIncreaseFontSize")->trigger();
+  EXPECT_EQ(layout.FontSize, 13) << "the item writes the left pane's size";
+  form->ChangeGroupStyle(static_cast<int>(layout.GroupStyle));
+  show_table();
+  EXPECT_EQ(sizes(), std::pair(13, 13)) << "a new display opens at the chosen size";
+  form->Display()->OptionAction("mResetFontSize")->trigger();
+  EXPECT_EQ(layout.FontSize, kCmpDefaultFontSize);
+  layout.FontSize = 0;
+  form->ChangeGroupStyle(static_cast<int>(layout.GroupStyle));
+  show_table();
+  EXPECT_EQ(sizes(), std::pair(kCmpDefaultFontSize, kCmpDefaultFontSize)) << "none chosen: the panel's own";
 }
 
 TEST_F(CompareDisplayTabTest, EachOptionWritesItsLayoutSettingAndTheNextResultOpensSo) {
