@@ -343,13 +343,20 @@ TEST_F(SchemaComparePanelsTest, ANewLookReachesTheInformationPanelAndTheTree) {
   // The side labels take the direction colours of the look chosen.
   auto* source = form->Widget()->findChild<QLabel*>("lSource");
   ASSERT_NE(source, nullptr);
+  // The On Completion note, shown while the steps run, keeps a red that reads on each look.
+  auto* doing = form->Widget()->findChild<QLabel*>("lDoingOC");
+  ASSERT_NE(doing, nullptr);
+  form->LockForOmComp(false);
   const std::string style = ActiveStyleName();
   ASSERT_TRUE(ApplyStyle(kFusionDarkStyleName));
   Pump();
   EXPECT_TRUE(source->styleSheet().contains("#96D696")) << "the dark look's source colour: " << source->styleSheet().toStdString();
+  EXPECT_TRUE(doing->styleSheet().contains("#FF7A7A")) << doing->styleSheet().toStdString();
   ASSERT_TRUE(ApplyStyle(kFusionLightStyleName));
   Pump();
   EXPECT_TRUE(source->styleSheet().contains("#006600")) << "the light look's again: " << source->styleSheet().toStdString();
+  EXPECT_TRUE(doing->styleSheet().contains("#C00000")) << doing->styleSheet().toStdString();
+  form->LockForOmComp(true);
   ApplyStyle(style.empty() ? kSystemStyleName : style);
   Pump();
   FMaster.reset();
