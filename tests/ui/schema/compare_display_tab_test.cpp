@@ -257,9 +257,10 @@ TEST_F(CompareDisplayTabTest, TheHighlightersTakeTheDialectAndTheDisplaysColours
   SetColorList(nullptr);
 }
 
-// The layout's font size reaches both panes when a result loads, the font size items write the
-// left pane's size back, and a display made anew (after a grouping change) opens at that size;
-// a layout that never had one leaves the panel's own size.
+// A display made anew (a grouping change makes one) opens both panes at the layout's font size;
+// the font size items write the left pane's size back; within one display the size carries over
+// from result to result, however it was changed; a layout that never had one leaves the panel's
+// own size.
 TEST_F(CompareDisplayTabTest, TheChosenFontSizeComesBackWithTheLayoutInANewDisplay) {
   TfSchemaCompare* form = RunSql("Font size");
   ASSERT_NE(form, nullptr);
@@ -274,11 +275,21 @@ TEST_F(CompareDisplayTabTest, TheChosenFontSizeComesBackWithTheLayoutInANewDispl
     TLarchCmpPanel* panel = form->Display()->Panel();
     return std::pair{panel->PaneLeft().FontSize(), panel->PaneRight().FontSize()};
   };
+  show_table();
+  // The layout of the next display made (a grouping change makes one) holds 12 points.
   layout.FontSize = 12;
+  form->ChangeGroupStyle(static_cast<int>(layout.GroupStyle));
   show_table();
   EXPECT_EQ(sizes(), std::pair(12, 12));
   form->Display()->OptionAction("mIncreaseFontSize")->trigger();
   EXPECT_EQ(layout.FontSize, 13) << "the item writes the left pane's size";
+  // A size changed in the panel itself carries over to the next result of the same display.
+  form->Display()->Panel()->Zoom(2);
+  const TResult* other = Find(*form, true, true, false);
+  ASSERT_NE(other, nullptr);
+  Show(*form, other);
+  EXPECT_EQ(sizes(), std::pair(15, 15)) << "the next result keeps the panes' size";
+  form->Display()->Panel()->Zoom(-2);
   form->ChangeGroupStyle(static_cast<int>(layout.GroupStyle));
   show_table();
   EXPECT_EQ(sizes(), std::pair(13, 13)) << "a new display opens at the chosen size";
