@@ -396,6 +396,13 @@ void TfCompareDisplay::Load(const std::string& DefinitionA, const std::string& D
     OptionAction("mShowTitle")->setChecked(!layout->HideTitle);
     OptionAction("mKeepHigh")->setChecked(layout->KeepHighlight);
     FPanel->ChangeClear(layout->KeepHighlight);
+    // The text size the user last chose comes back with the layout when a display is made (a
+    // grouping change or the next run makes one); 0 means none was ever chosen. Only the first
+    // result takes it: the size then carries over from result to result, whichever way the
+    // user changed it (the menu items, or Ctrl with the wheel or +/- in a pane).
+    if (!FLayoutFontRead && layout->FontSize > 0 && layout->FontSize != FPanel->FontSize())
+      FPanel->Zoom(layout->FontSize - FPanel->FontSize());
+    FLayoutFontRead = true;
   }
   FSearch->Loaded(layout);
   FTitle->setVisible(OptionAction("mShowTitle")->isChecked());

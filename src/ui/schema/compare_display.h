@@ -111,6 +111,9 @@ private:
   std::string FMasterDefSrc, FMasterDefTgt;
   int FLastTabSelected = 0;
   bool FLoading = false;
+  /// The layout's font size has reached the panes (once per display: later results keep the
+  /// size the panes have).
+  bool FLayoutFontRead = false;
   bool FDestroying = false;
   TLTabBar* FTabBar = nullptr;
   std::array<TLTabBarItem*, kDisplayTabCount> FItems{};

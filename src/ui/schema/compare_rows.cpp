@@ -74,6 +74,9 @@ bool TResult::CanCheck() const {
   return !NotSupported && status != TObjectStatus::osSame && status != TObjectStatus::osColOrderDiffers;
 }
 
+// The names are joined with a separator and led by the object type, where a plain joining of
+// the four names would let "ab"+"c" and "a"+"bc", or a table and a view of one name, share a key
+// and a refresh would uncheck a row the user never unchecked.
 std::string UnselectedKey(const TResult& Row) {
   std::string key = std::to_string(Row.TypeImgID);
   for (const std::string* part : {&Row.SourceName, &Row.SourceOwner, &Row.TargetName, &Row.TargetOwner}) {

@@ -8,6 +8,7 @@
 #include "project/project_list.h"
 #include "project/schema_compare_project.h"
 #include "ui/schema/compare_rows.h"
+#include "ui/schema/info_panel.h"
 
 namespace orv {
 
@@ -44,14 +45,8 @@ void PreSelectRow(TResult& Row, TSelectAction Action, TProjectListItem* Entry) {
 } // namespace
 
 std::string FilterInfoText(const TFilterList& Filter, int TotalFiltered, int Total) {
-  const bool selection = Filter.FilterAction == TFilterAction::faSelection;
-  if (!Filter.HasFilters() || (TotalFiltered <= 0 && !selection))
-    return {};
-  if (selection)
-    return "Filters set to change selection";
-  if (TotalFiltered == Total)
-    return "Everything has been filtered out";
-  return std::to_string(TotalFiltered) + (TotalFiltered == 1 ? " object" : " objects") + " filtered from results";
+  // One rule for the note, whether the load or a filter run writes it.
+  return FilterNoteText(Filter.HasFilters(), TotalFiltered, Total, Filter.FilterAction);
 }
 
 bool FillSideValues(const TResult& Row, const TSchemaCompareProject* Project, bool FromTarget, bool WithData,

@@ -519,6 +519,8 @@ bool TfSchemaCompare::HandleMessage(QEvent* Event) {
       // The side labels, the switch warning and the information panel take the look's own
       // direction colours.
       SetSwitchDisplay();
+      // The On Completion note keeps its red readable on the new background.
+      SetDoingOCColour();
       if (FCD)
         FCD->SetAllColors();
       FFilterBar->SetAllColors();

@@ -140,6 +140,8 @@ public:
   void EnableSingleScript(bool Value);
   bool SingleScriptAllowed() const;
   void SetSwitchDisplay();
+  /// The On Completion note in a red that reads on the current look's background.
+  void SetDoingOCColour();
   /// Whether a command of this tab's project runs (refresh, switch, snapshot).
   bool CommandRunning() const { return FPending || FThreadRunning || FSnapshotRunning || FSwitchRequestPending; }
   void RebuildResults();

@@ -316,9 +316,7 @@ void TfSchemaCompare::LockForOmComp(bool DoRelease) {
     for (const char* name : kButtons)
       if (QToolButton* button = Button(name))
         button->setEnabled(false);
-    // Red that reads on the look's background.
-    FDoingOC->setStyleSheet(FRoot->palette().color(QPalette::Window).lightness() < 128 ? "color: #FF7A7A;"
-                                                                                      : "color: #C00000;");
+    SetDoingOCColour();
     FDoingOC->setText("Running On Completion Events");
     FDoingOC->show();
     FDispOnComp = true;
@@ -338,6 +336,12 @@ void TfSchemaCompare::LockForOmComp(bool DoRelease) {
   FDoingOC->hide();
   FDispOnComp = false;
   SetInfoLayoutSizes();
+}
+
+void TfSchemaCompare::SetDoingOCColour() {
+  // Red that reads on the look's background.
+  FDoingOC->setStyleSheet(FRoot->palette().color(QPalette::Window).lightness() < 128 ? "color: #FF7A7A;"
+                                                                                    : "color: #C00000;");
 }
 
 void TfSchemaCompare::Refresh() {

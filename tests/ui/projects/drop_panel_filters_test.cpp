@@ -84,6 +84,32 @@ TEST_F(DPFilterMgrTest, ACheckColumnClickFiltersOutTheTypeAndShowsTheExcludeMark
   EXPECT_TRUE(Panel->lNoFilter->isVisibleTo(Panel->SB->widget()));
 }
 
+// Space toggles the selected entries of either tree as a click on their check column does: the
+// owner tree writes the owner row, the type tree the type row, and a second Space takes it away.
+TEST_F(DPFilterMgrTest, SpaceTogglesTheSelectedEntryOfEitherTree) {
+  struct TCase {
+    QTreeWidget* Tree;
+    TFilterObject Kind;
+    const char* Value;
+  };
+  const TCase cases[] = {{Panel->vtOwner, TFilterObject::fioSchemaName, "DBO"},
+                         {Panel->vtFilter, TFilterObject::fioObjectType, "Tables"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Value);
+    ASSERT_GT(c.Tree->topLevelItemCount(), 0);
+    c.Tree->setCurrentItem(c.Tree->topLevelItem(0));
+    c.Tree->topLevelItem(0)->setSelected(true);
+    c.Tree->setFocus();
+    QTest::keyClick(c.Tree, Qt::Key_Space);
+    ASSERT_EQ(1, List.Count());
+    EXPECT_EQ(c.Kind, List.GetItem(0)->FilterObject);
+    EXPECT_EQ(c.Value, List.GetItem(0)->Value);
+    EXPECT_TRUE(List.GetItem(0)->SystemFilter);
+    QTest::keyClick(c.Tree, Qt::Key_Space);
+    EXPECT_EQ(0, List.Count()) << "the entry is shown again";
+  }
+}
+
 TEST_F(DPFilterMgrTest, EnterInANewRowAppliesItAndARowKeepsItsNamesAndTag) {
   QTest::mouseClick(Panel->bTextFilter, Qt::LeftButton);
   ASSERT_EQ(1u, Panel->CalcItems().size());

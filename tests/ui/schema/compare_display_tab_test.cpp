@@ -19,6 +19,7 @@
 #include "ui/schema/results_view.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/qt_colors.h"
+#include "ui/widgets/cmp_navigation.h"
 #include "ui/widgets/larch_cmp_panel.h"
 #include "ui/widgets/syn_edit.h"
 #include "ui/widgets/tab_bar.h"
@@ -32,6 +33,8 @@
 #include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace orv::ui {
 namespace {
@@ -253,6 +256,50 @@ TEST_F(CompareDisplayTabTest, TheHighlightersTakeTheDialectAndTheDisplaysColours
   EXPECT_EQ(panel->BracketForeColor, ColorList()->FGColor("Editor.BracketHighlight"));
   FMaster.reset();
   SetColorList(nullptr);
+}
+
+// A display made anew (a grouping change makes one) opens both panes at the layout's font size;
+// the font size items write the left pane's size back; within one display the size carries over
+// from result to result, however it was changed; a layout that never had one leaves the panel's
+// own size.
+TEST_F(CompareDisplayTabTest, TheChosenFontSizeComesBackWithTheLayoutInANewDisplay) {
+  TfSchemaCompare* form = RunSql("Font size");
+  ASSERT_NE(form, nullptr);
+  TCompareLayout& layout = *form->Layout();
+  auto show_table = [&] {
+    const TResult* table = Find(*form, true, true, true);
+    ASSERT_NE(table, nullptr);
+    Show(*form, table);
+    ASSERT_NE(form->Display(), nullptr);
+  };
+  auto sizes = [&] {
+    TLarchCmpPanel* panel = form->Display()->Panel();
+    return std::pair{panel->PaneLeft().FontSize(), panel->PaneRight().FontSize()};
+  };
+  show_table();
+  // The layout of the next display made (a grouping change makes one) holds 12 points.
+  layout.FontSize = 12;
+  form->ChangeGroupStyle(static_cast<int>(layout.GroupStyle));
+  show_table();
+  EXPECT_EQ(sizes(), std::pair(12, 12));
+  form->Display()->OptionAction("mIncreaseFontSize")->trigger();
+  EXPECT_EQ(layout.FontSize, 13) << "the item writes the left pane's size";
+  // A size changed in the panel itself carries over to the next result of the same display.
+  form->Display()->Panel()->Zoom(2);
+  const TResult* other = Find(*form, true, true, false);
+  ASSERT_NE(other, nullptr);
+  Show(*form, other);
+  EXPECT_EQ(sizes(), std::pair(15, 15)) << "the next result keeps the panes' size";
+  form->Display()->Panel()->Zoom(-2);
+  form->ChangeGroupStyle(static_cast<int>(layout.GroupStyle));
+  show_table();
+  EXPECT_EQ(sizes(), std::pair(13, 13)) << "a new display opens at the chosen size";
+  form->Display()->OptionAction("mResetFontSize")->trigger();
+  EXPECT_EQ(layout.FontSize, kCmpDefaultFontSize);
+  layout.FontSize = 0;
+  form->ChangeGroupStyle(static_cast<int>(layout.GroupStyle));
+  show_table();
+  EXPECT_EQ(sizes(), std::pair(kCmpDefaultFontSize, kCmpDefaultFontSize)) << "none chosen: the panel's own";
 }
 
 TEST_F(CompareDisplayTabTest, EachOptionWritesItsLayoutSettingAndTheNextResultOpensSo) {

@@ -381,6 +381,35 @@ TEST_F(CompareFilterTabTest, FindNextWrapsOnlyFromTheLastRow) {
   }
 }
 
+// In the results tree F3 and Shift+F3 find the next and the previous match of the find box's
+// text, and Ctrl+F takes the user to the find box.
+TEST_F(CompareFilterTabTest, TheTreesFindKeysStepThroughMatchesAndCtrlFReachesTheBox) {
+  TfSchemaCompare* form = Open("Find keys");
+  ASSERT_NE(nullptr, form);
+  TCompareFilterBar* bar = form->FilterBar();
+  form->ChangeGroupStyle(0);
+  TCompareRows& rows = form->Rows();
+  const int count = rows.RowCount(-1);
+  ASSERT_GE(count, 3);
+  const TResult* first = rows.Row(-1, 0);
+  const std::string name = first->SourceName.empty() ? first->TargetName : first->SourceName;
+  bar->eFind->setText(QString::fromStdString(name));
+  bar->mDeepSearch->setChecked(false);
+  form->Widget()->window()->activateWindow();
+  auto focused = [&] { return form->Model()->RowAt(form->Tree()->currentIndex()); };
+  form->SetNewFocusNode(rows.Row(-1, count - 1));
+  form->Tree()->setFocus();
+  QTest::keyClick(form->Tree(), Qt::Key_F3);
+  EXPECT_EQ(first, focused()) << "F3 from the last row starts again at the first";
+  EXPECT_TRUE(bar->ActiveSearch());
+  form->SetNewFocusNode(rows.Row(-1, 1));
+  form->Tree()->setFocus();
+  QTest::keyClick(form->Tree(), Qt::Key_F3, Qt::ShiftModifier);
+  EXPECT_EQ(first, focused()) << "Shift+F3 goes back to the match above";
+  QTest::keyClick(form->Tree(), Qt::Key_F, Qt::ControlModifier);
+  EXPECT_TRUE(bar->eFind->hasFocus()) << "Ctrl+F: the find box";
+}
+
 TEST_F(CompareFilterTabTest, CancelStopsARunningFilterAndGivesTheWindowBack) {
   TfSchemaCompare* form = Open("Cancel");
   ASSERT_NE(nullptr, form);

@@ -236,11 +236,13 @@ TEST_F(CompareGroupRowsTest, TheTypeTextShowsOnlyOnAWideTreeAndTheDateSettingMak
   EXPECT_EQ(red_in_type(), 0) << "a narrow tree shows the type's picture alone";
 
   EXPECT_EQ(form->Tree()->visualRect(type).height(), 24);
+  EXPECT_EQ(form->Tree()->header()->height(), 22) << "the header keeps its height with either row height";
   form->ToggleDisplayOptions();
   form->DisplayOptions()->cbShowModDate->click();
   form->ToggleDisplayOptions();
   Pump();
   EXPECT_EQ(form->Tree()->visualRect(form->Model()->IndexOf(row, 0)).height(), 35) << "Show Date Modified";
+  EXPECT_EQ(form->Tree()->header()->height(), 22);
 }
 
 // Over a group row the check glyphs name what they do; the rest of the row has no hint.

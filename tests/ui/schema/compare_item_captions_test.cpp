@@ -10,6 +10,8 @@
 #include "ui/schema/display_search.h"
 #include "ui/projects/drop_panel_holder.h"
 #include "ui/widgets/larch_cmp_panel.h"
+#include "ui/widgets/sql_highlighter.h"
+#include "ui/widgets/syn_edit.h"
 #include "ui/schema/results_view.h"
 #include "model/filter_list.h"
 
@@ -21,6 +23,8 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
+
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -231,6 +235,76 @@ TEST_F(CompareItemCaptionsTest, TheFindControlsAndCountButtonsReadAsDesigned) {
             "objects will be added to the target.");
   for (const char* name : {"iAdded", "iDiff", "iDelete", "iSum"})
     EXPECT_TRUE(form->Button(name)->isCheckable()) << name;
+}
+
+// The find options live in a pop-up menu that is shown only on demand: their keys still work
+// from the results tree and the find box, flipping the option as a click on the item does.
+TEST_F(CompareItemCaptionsTest, TheFindOptionsKeysWorkWithTheirMenuClosed) {
+  TfSchemaCompare* form = RunPair("Find keys", SqlPair(false), SqlPair(true));
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return !form->IsPending(); }));
+  TCompareFilterBar* bar = form->FilterBar();
+  form->Widget()->window()->activateWindow();
+  for (QWidget* target : {static_cast<QWidget*>(form->Tree()), static_cast<QWidget*>(bar->eFind)}) {
+    SCOPED_TRACE(target->objectName().toStdString());
+    target->setFocus();
+    const bool before = bar->mCaseSensitive->isChecked();
+    QTest::keyClick(target, Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(!before, bar->mCaseSensitive->isChecked()) << "Alt+C flips Case Sensitive";
+    QTest::keyClick(target, Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(before, bar->mCaseSensitive->isChecked());
+    const bool regex = form->Action("aRegEx")->isChecked();
+    QTest::keyClick(target, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(!regex, form->Action("aRegEx")->isChecked()) << "Ctrl+Shift+R flips the expressions switch";
+    EXPECT_EQ(!regex, bar->bRegEx->isChecked());
+    QTest::keyClick(target, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(regex, form->Action("aRegEx")->isChecked());
+  }
+}
+
+// A find in the results with "Search Object Contents" on highlights the found text in the next
+// result shown, as a plain or an expression term by the switch and ignoring case unless asked;
+// the result after that no longer highlights it.
+TEST_F(CompareItemCaptionsTest, AFindInTheContentsHighlightsItsTextInTheNextResultShown) {
+  TfSchemaCompare* form = RunPair("Find terms", SqlPair(false), SqlPair(true));
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return !form->IsPending(); }));
+  TCompareFilterBar* bar = form->FilterBar();
+  auto show_focused = [&] {
+    QMetaObject::invokeMethod(&form->FocusTimer(), "timeout", Qt::DirectConnection);
+    Pump();
+  };
+  form->Tree()->setCurrentIndex(form->Model()->index(0, 0, form->Model()->GroupIndex(0)));
+  show_focused();
+  ASSERT_NE(form->Display(), nullptr);
+  auto terms = [&] { return form->Display()->Search()->Left()->SearchHighlight().SearchList(); };
+  const struct {
+    bool Deep, RegEx, Case;
+    int Terms;
+    THighlightOperator Oper;
+  } cases[] = {
+      {true, false, false, 1, THighlightOperator::hoContains},
+      {true, true, true, 1, THighlightOperator::hoRegEx},
+      {false, false, false, 0, THighlightOperator::hoContains},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "deep " << c.Deep << " regex " << c.RegEx << " case " << c.Case);
+    bar->mDeepSearch->setChecked(c.Deep);
+    bar->mCaseSensitive->setChecked(c.Case);
+    if (form->Action("aRegEx")->isChecked() != c.RegEx)
+      form->Action("aRegEx")->trigger();
+    bar->eFind->setText("dbo");
+    form->Action("aNextSearch")->trigger();
+    show_focused();
+    ASSERT_EQ(static_cast<int>(terms().size()), c.Terms);
+    if (c.Terms == 1) {
+      EXPECT_EQ(terms()[0].SearchValue.toStdString(), "dbo");
+      EXPECT_EQ(terms()[0].HighlightOperator, c.Oper);
+      EXPECT_EQ(terms()[0].CaseInsensitive, !c.Case);
+    }
+    show_focused();
+    EXPECT_TRUE(terms().empty()) << "the next result shown takes no term from the find";
+  }
 }
 
 TEST_F(CompareItemCaptionsTest, AShiftedQuickFilterLooksAtNamesAndTheRegExSwitchReachesEveryFinder) {

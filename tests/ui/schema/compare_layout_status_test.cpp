@@ -8,6 +8,7 @@
 #include "project/layouts.h"
 #include "ui/schema/results_view.h"
 
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QSplitter>
 
 #include <fmt/format.h>
@@ -66,6 +67,32 @@ TEST_F(CompareLayoutStatusTest, AMovedSplitterIsKeptAndOnlyAWidthChangeForgetsMa
   window->resize(window->width() - 120, window->height());
   Pump();
   EXPECT_FALSE(layout->ManualColumnsSz) << "a new width lays the columns out anew";
+}
+
+// The user sizing a name or owner column makes the widths the user's own (kept by the next
+// layout of the same width); the Type column alone does not.
+TEST_F(CompareLayoutStatusTest, AUserSizedOwnerOrNameColumnMarksTheWidthsAsTheUsers) {
+  TfSchemaCompare* form = RunPair("Sized columns", SqlPair(false), SqlPair(true));
+  ASSERT_NE(form, nullptr);
+  TCompareLayout* layout = form->Layout();
+  ASSERT_NE(layout, nullptr);
+  layout->AutoSave = true;
+  QHeaderView* header = form->Tree()->header();
+  const struct {
+    int Column;
+    bool Manual;
+  } cases[] = {{0, false}, {1, true}, {2, true}, {5, false}, {6, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Column);
+    layout->ManualColumnsSz = false;
+    header->resizeSection(c.Column, header->sectionSize(c.Column) + 7);
+    Pump();
+    EXPECT_EQ(layout->ManualColumnsSz, c.Manual);
+  }
+  layout->ManualColumnsSz = false;
+  header->resizeSection(2, header->sectionSize(2) + 5);
+  EXPECT_NE(layout->ColumnsWidths.find(std::to_string(header->sectionSize(2)) + ","), std::string::npos)
+      << "the new width is saved: " << layout->ColumnsWidths;
 }
 
 TEST_F(CompareLayoutStatusTest, ALoadGivesTheTreeTheSavedHeightOnlyAfterTheUserMovedTheSplitter) {

@@ -199,6 +199,50 @@ TEST(CompareRowsTest, SystemSchemasAndUnnamedSidesGetNoRow) {
   EXPECT_EQ(rows.Row(0, 0)->SourceName, "s1");
 }
 
+// Only a "Different" pair of SQL Server 2016 tables of which exactly one is temporal is marked
+// special (its script may read the same while the table still changes).
+TEST(CompareRowsTest, ADifferentPairWithOneTemporalTableIsMarkedSpecial) {
+  const struct {
+    S Status;
+    int SourceTemporal, TargetTemporal;
+    bool Both2016;
+    int Special;
+  } cases[] = {
+      {S::osModified, 1, 0, true, 1},  {S::osModified, 0, 1, true, 1},  {S::osModified, 1, 1, true, 0},
+      {S::osModified, 0, 0, true, 0},  {S::osModified, 2, 0, true, 0},  {S::osSame, 1, 0, true, 0},
+      {S::osModified, 1, 0, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.Status) << " " << c.SourceTemporal << "/"
+                                    << c.TargetTemporal << " 2016:" << c.Both2016);
+    TResultsFixture f;
+    TCompareResultGroup& tables = f.Group("Tables");
+    auto source = std::make_unique<TSQL2016Table>();
+    source->SetName("t");
+    source->TemporalType = c.SourceTemporal;
+    std::unique_ptr<TBaseObject> target;
+    if (c.Both2016) {
+      auto table = std::make_unique<TSQL2016Table>();
+      table->TemporalType = c.TargetTemporal;
+      target = std::move(table);
+    } else {
+      target = std::make_unique<TSQLTable>();
+    }
+    target->SetName("t");
+    auto result = std::make_unique<TCompareResult>();
+    result->SetStatus(c.Status);
+    result->SetSource(source.get());
+    result->SetTarget(target.get());
+    tables.AddResult(std::move(result));
+    TCompareRows rows;
+    rows.Build(&f.Results, TGroupStyle::gsObjects);
+    ASSERT_EQ(rows.RowCount(0), 1);
+    EXPECT_EQ(rows.Row(0, 0)->Special, c.Special);
+    f.Objects.push_back(std::move(source));
+    f.Objects.push_back(std::move(target));
+  }
+}
+
 TEST(CompareRowsTest, CheckActionsReachTheirScope) {
   struct TCase {
     int Action;

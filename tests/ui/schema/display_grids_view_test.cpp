@@ -330,6 +330,55 @@ TEST_F(DisplayGridsTabTest, TheStripAndFindItemsKeepTheirSettingsInTheTabsLayout
   EXPECT_FALSE(display->OptionAction("mShowExtendedText")->isChecked());
 }
 
+// The display's options menu as the user sees it: every entry in order with its caption, its
+// shortcut, whether it ticks, and the separators after "Find Previous", "Allow Mouse Extended"
+// and "Reset Font Size".
+TEST_F(DisplayGridsTabTest, TheOptionsMenuHoldsItsEntriesInOrderWithTheirKeys) {
+  TfSchemaCompare* form = RunSalesPair();
+  ASSERT_NE(nullptr, form);
+  TfCompareDisplay* display = ShowTable(*form, "orders");
+  ASSERT_NE(nullptr, display);
+  const struct {
+    const char* Name;
+    const char* Caption;
+    const char* Keys;
+    bool Checkable;
+  } entries[] = {
+      {"mFind", "&Find", "Ctrl+Shift+F", false},
+      {"mFindNext", "Find Next", "F3", false},
+      {"mFindPrevious", "Find Previous", "Shift+F3", false},
+      {"", "", "", false},
+      {"mShowLineNumbers", "Show &Line Numbers", "", true},
+      {"mShowDiffsOnly", "Show Differences &Only", "", true},
+      {"mShowGraphicOverview", "Show &Graphic Overview", "", true},
+      {"mShowExtendedText", "Show &Extended Text", "", true},
+      {"mShowTitle", "Show Title", "", true},
+      {"mAllowMouseExtended", "Allow &Mouse Extended", "", true},
+      {"", "", "", false},
+      {"mIncreaseFontSize", "&Increase Font Size", "", false},
+      {"mDecreaseFontSize", "&Decrease Font Size", "", false},
+      {"mResetFontSize", "&Reset Font Size", "", false},
+      {"", "", "", false},
+      {"ShowWhitespace1", "Show &Special Characters", "", true},
+      {"mKeepHigh", "Keep Filter Highlighting", "", true},
+  };
+  const QList<QAction*> items = display->OptionsMenu()->actions();
+  ASSERT_EQ(items.size(), static_cast<int>(std::size(entries)));
+  for (int i = 0; i < items.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << i << " " << entries[i].Name);
+    const QAction* item = items[i];
+    if (!*entries[i].Name) {
+      EXPECT_TRUE(item->isSeparator());
+      continue;
+    }
+    EXPECT_EQ(item->objectName().toStdString(), entries[i].Name);
+    EXPECT_EQ(item->text().toStdString(), entries[i].Caption);
+    EXPECT_EQ(item->shortcut().toString().toStdString(), entries[i].Keys);
+    EXPECT_EQ(item->isCheckable(), entries[i].Checkable);
+  }
+  EXPECT_TRUE(display->OptionAction("mShowTitle")->isChecked()) << "the title shows at start";
+}
+
 /// The search timer of the display, ticked by the test.
 class TTabSearchTimer : public TNoticeTimer {
 public:

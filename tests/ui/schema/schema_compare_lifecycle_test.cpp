@@ -10,6 +10,7 @@
 #include "ui/dialogs/std_dlg_types.h"
 #include "ui/schema/compare_display.h"
 #include "ui/schema/compare_rows.h"
+#include "ui/schema/display_grid_view.h"
 #include "ui/schema/display_options.h"
 #include "ui/schema/results_view.h"
 #include "ui/support/dialog_answer.h"
@@ -220,6 +221,13 @@ TEST_F(CompareTabLifecycleTest, ANewLookRecoloursTheDisplayAndTheSeparatorLines)
     SCOPED_TRACE(Look);
     EXPECT_EQ(form->Display()->Panel()->DiffModLineCol, ColorList()->BGColor("Editor.DifferentRow"));
     EXPECT_EQ(line->palette().color(QPalette::WindowText), ToQColor(ColorList()->BGColor("Grid", "Normal")));
+    // The column grids and their centre strip take the look as well.
+    const TDisplayGridColors& grids = form->Display()->Grids()->Colors();
+    EXPECT_EQ(grids.Normal, ToQColor(ColorList()->BGColor("Grid", "Normal")));
+    EXPECT_EQ(grids.Different, ToQColor(TColorList::AsBlendColor(ColorList()->BGColor("Grid", "Normal"),
+                                                                  ColorList()->BGColor("Editor", "DifferentRow"), 28)));
+    EXPECT_EQ(grids.Centre, ToQColor(TColorList::AsBlendColor(ColorList()->BGColor("Grid", "Normal"),
+                                                               ColorList()->BGColor("Editor", "Gutter"), 35)));
   };
   expect_look("light");
   const TColor light_row = ColorList()->BGColor("Editor.DifferentRow");

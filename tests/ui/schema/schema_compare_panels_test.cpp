@@ -8,6 +8,7 @@
 #include "ui/schema/compare_display.h"
 #include "ui/schema/info_panel.h"
 #include "ui/schema/layout_text.h"
+#include "ui/schema/compare_rows.h"
 #include "ui/schema/results_view.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/style_colors.h"
@@ -27,6 +28,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
+
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -261,10 +264,22 @@ TEST_F(SchemaComparePanelsTest, TheOnCompletionLockTakesEveryToolThatChangesTheR
     EXPECT_FALSE(form->Button(name)->isEnabled()) << name;
   }
   EXPECT_TRUE(form->DispOnComp());
+  // While the steps run the checks stay as they are: Space on a differing row changes nothing.
+  const TResult* differing = nullptr;
+  for (const auto& row : form->Rows().AllRows())
+    if (row->CanCheck())
+      differing = row.get();
+  ASSERT_NE(differing, nullptr);
+  form->Tree()->setCurrentIndex(form->Model()->IndexOf(differing));
+  const int checked = form->CurrentTotalSelected();
+  QTest::keyClick(form->Tree(), Qt::Key_Space);
+  EXPECT_EQ(form->CurrentTotalSelected(), checked) << "no check while On Completion runs";
   form->LockForOmComp(true);
   for (const char* name : tools)
     EXPECT_TRUE(form->Button(name)->isEnabled()) << name;
   EXPECT_FALSE(form->DispOnComp());
+  QTest::keyClick(form->Tree(), Qt::Key_Space);
+  EXPECT_NE(form->CurrentTotalSelected(), checked) << "released, Space toggles the row again";
 }
 
 } // namespace
@@ -343,13 +358,20 @@ TEST_F(SchemaComparePanelsTest, ANewLookReachesTheInformationPanelAndTheTree) {
   // The side labels take the direction colours of the look chosen.
   auto* source = form->Widget()->findChild<QLabel*>("lSource");
   ASSERT_NE(source, nullptr);
+  // The On Completion note, shown while the steps run, keeps a red that reads on each look.
+  auto* doing = form->Widget()->findChild<QLabel*>("lDoingOC");
+  ASSERT_NE(doing, nullptr);
+  form->LockForOmComp(false);
   const std::string style = ActiveStyleName();
   ASSERT_TRUE(ApplyStyle(kFusionDarkStyleName));
   Pump();
   EXPECT_TRUE(source->styleSheet().contains("#96D696")) << "the dark look's source colour: " << source->styleSheet().toStdString();
+  EXPECT_TRUE(doing->styleSheet().contains("#FF7A7A")) << doing->styleSheet().toStdString();
   ASSERT_TRUE(ApplyStyle(kFusionLightStyleName));
   Pump();
   EXPECT_TRUE(source->styleSheet().contains("#006600")) << "the light look's again: " << source->styleSheet().toStdString();
+  EXPECT_TRUE(doing->styleSheet().contains("#C00000")) << doing->styleSheet().toStdString();
+  form->LockForOmComp(true);
   ApplyStyle(style.empty() ? kSystemStyleName : style);
   Pump();
   FMaster.reset();

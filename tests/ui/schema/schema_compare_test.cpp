@@ -351,6 +351,14 @@ TEST_F(SchemaCompareTabTest, GroupingsAndTheJumpBetweenGroups) {
   form->SetNewFocusGroup(3);
   form->FocusNextGroup();
   EXPECT_EQ(3, form->Tree()->currentIndex().row()) << "from the last group the focus stays";
+  // Pressed in the tree: from an item row Ctrl+Up reaches the row's own group, not the one above.
+  const QModelIndex item = form->Model()->index(0, 0, form->Model()->GroupIndex(1));
+  ASSERT_TRUE(item.isValid());
+  form->Tree()->setCurrentIndex(item);
+  QTest::keyClick(form->Tree(), Qt::Key_Up, Qt::ControlModifier);
+  EXPECT_EQ(form->Model()->GroupIndex(1), form->Tree()->currentIndex());
+  QTest::keyClick(form->Tree(), Qt::Key_Down, Qt::ControlModifier);
+  EXPECT_EQ(form->Model()->GroupIndex(2), form->Tree()->currentIndex());
   form->ChangeGroupStyle(1);
   EXPECT_GT(form->Model()->rowCount(), 0);
   EXPECT_TRUE(form->Model()->IsGroupRow(form->Model()->index(0, 0)));

@@ -5,6 +5,7 @@
 #include "compare_tab_fixture.h"
 
 #include "compare/compare_result.h"
+#include "core/base_object.h"
 #include "model/sqlserver/sql_table.h"
 #include "project/options.h"
 #include "project/schema_option_families.h"
@@ -78,6 +79,25 @@ TEST_F(CompareTextsTest, TwoTablesThatEscalateByTableShowNoLockEscalationAndTheO
     EXPECT_EQ(text.find("LOCK_ESCALATION") != std::string::npos, c.Clause) << text;
     EXPECT_EQ(options->IgnoreLockEscalation, c.UserIgnores) << "the option is put back";
   }
+}
+
+// A result side that is no schema object and no definition cannot be described: the text says
+// so in place of a definition, for either side, and an absent side gives no text.
+TEST_F(CompareTextsTest, ASideThatIsNeitherADefinitionNorASchemaObjectSaysItCannotBeDescribed) {
+  TfSchemaCompare* form = RunPair("Undescribable", SqlPair(false), SqlPair(true));
+  ASSERT_NE(form, nullptr);
+  ASSERT_FALSE(form->IsPending()) << FEntry->AlertMsg;
+  TBasicObject plain;
+  TCompareResult result;
+  result.SetSource(&plain);
+  const std::string said = "Internal Error: Cannot calculate the schema definition for this object type";
+  EXPECT_EQ(form->ObjectDefinition(&result, /*FromTarget=*/false), said);
+  EXPECT_EQ(form->ObjectDefinition(&result, /*FromTarget=*/true), "");
+  result.SetTarget(&plain);
+  EXPECT_EQ(form->ObjectDefinition(&result, /*FromTarget=*/true), said);
+  EXPECT_EQ(form->ObjectDefinition(nullptr, /*FromTarget=*/false), "");
+  result.SetSource(nullptr);
+  result.SetTarget(nullptr);
 }
 
 } // namespace
