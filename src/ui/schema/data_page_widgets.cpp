@@ -3,6 +3,7 @@
 #include "ui/schema/hot_row_delegate.h"
 #include "ui/schema/schema_tree.h"
 #include "ui/widgets/new_splitter.h"
+#include "ui/widgets/vt_table_setup.h"
 
 #include <QtCore/QMimeData>
 #include <QtGui/QDropEvent>
@@ -33,6 +34,10 @@ protected:
 };
 
 } // namespace
+
+void ApplyDataGridSetup(QTableView& Grid) {
+  TVTTableSetup::Apply(&Grid, /*AsGrid=*/true, /*WithSort=*/true, /*WithHot=*/true, /*AsRow=*/false);
+}
 
 static QPushButton* PageButton(QWidget* Parent, const char* Caption, const char* Hint) {
   auto* button = new QPushButton(QString::fromUtf8(Caption), Parent);
@@ -74,17 +79,17 @@ TDataPageWidgets::TDataPageWidgets(TDataPage& Page) : QObject(&Page), P(Page) {
   Grid->setObjectName(QStringLiteral("vtData"));
   Grid->setAccessibleName(QStringLiteral("Query Results"));
   Grid->setModel(Model);
-  Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  Grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
   Grid->setSortingEnabled(false);
-  Grid->horizontalHeader()->setSectionsClickable(true);
-  Grid->horizontalHeader()->setSortIndicatorShown(true);
   Grid->verticalHeader()->setDefaultSectionSize(22);
   Grid->verticalHeader()->hide();
   Grid->horizontalHeader()->setFixedHeight(22);
   Grid->setWordWrap(false);
   Grid->setContextMenuPolicy(Qt::CustomContextMenu);
   THotRowDelegate::Install(*Grid);
+  // The standard look of a results grid: many rows selected, a header click sorts, the row
+  // under the pointer hot, grid lines in the tree-line colour. The details panel applies it
+  // again with each layout; here it holds for a page without one.
+  ApplyDataGridSetup(*Grid);
   Grid->installEventFilter(this);
   results->addWidget(ResultsCaption, 1);
   results->addWidget(Msg);
@@ -224,13 +229,6 @@ TDataPageWidgets::TDataPageWidgets(TDataPage& Page) : QObject(&Page), P(Page) {
   connect(Layer, &QPushButton::clicked, this, [this] {
     if (!P.FDetails && !Layers->isEmpty())
       Layers->popup(Layer->mapToGlobal(QPoint(0, -20 - Layers->sizeHint().height())));
-  });
-  connect(Grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int Column) {
-    const QHeaderView* header = Grid->horizontalHeader();
-    const Qt::SortOrder order = header->sortIndicatorSection() == Column
-                                    ? header->sortIndicatorOrder()
-                                    : Qt::AscendingOrder;
-    Model->sort(Column, order);
   });
   connect(Grid->horizontalHeader(), &QHeaderView::sectionResized, this,
           [this](int Column, int, int Width) {

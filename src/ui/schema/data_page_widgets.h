@@ -68,6 +68,10 @@ inline QString PageQ(const std::string& S) {
   return QString::fromUtf8(S.data(), static_cast<qsizetype>(S.size()));
 }
 
+/// The standard set-up of the results grid (a grid with sorting and hot rows), applied again
+/// by the details panel with each layout.
+void ApplyDataGridSetup(QTableView& Grid);
+
 // The saved settings the page reads and writes, with their defaults when no layout is bound.
 struct TDataPageSettings {
   int32_t FilterRows = 1000;

@@ -24,6 +24,7 @@
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/find_replace_dlg.h"
 #include "ui/schema/data_page.h"
+#include "ui/schema/data_page_widgets.h"
 #include "ui/schema/script_files.h"
 #include "ui/schema/editor_look.h"
 #include "ui/schema/hot_row_delegate.h"
@@ -33,6 +34,7 @@
 #include "ui/widgets/sql_highlighter.h"
 #include "ui/widgets/tab_bar.h"
 #include "ui/widgets/new_splitter.h"
+#include "ui/widgets/vt_tree_setup.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
@@ -234,6 +236,7 @@ void TfSchemaDetails::BuildWidgets() {
   FGrid->setObjectName("Grid");
   FGrid->setRootIsDecorated(false);
   FGrid->setUniformRowHeights(true);
+  // One row at a time, as the standard set-up leaves it once the layout is applied.
   FGrid->setSelectionMode(QAbstractItemView::SingleSelection);
   FGridModel = new TStructureGridModel;
   FGridModel->setParent(this);
@@ -387,6 +390,7 @@ void TfSchemaDetails::SetObject(TBaseObject* Object) {
   FTabBar->show();
   FBarRow->show();
   SetLayout();
+  FReplaceLast = false;
   FHighlightActive = false;
   FDefinition = nullptr;
   if (auto* definition = dynamic_cast<TGeneralDefinition*>(Object)) {
@@ -558,6 +562,22 @@ void TfSchemaDetails::SetLayout() {
     FLayoutApplied = true;
     BuildTabs(TabOrderFromText(ViewLayout->DetailTabOrder));
   }
+  ApplyGridSetups();
+}
+
+void TfSchemaDetails::ApplyGridSetups() {
+  if (auto* page = dynamic_cast<TDataPage*>(FDataPage))
+    if (auto* grid = qobject_cast<QTableView*>(&page->Grid()))
+      ApplyDataGridSetup(*grid);
+  // The structure grid is a row list that selects one row at a time. It keeps the panel's
+  // font: its columns have fixed pixel widths (SetGrid) that a larger font would cut off.
+  TVTTreeSetup* setup = TVTTreeSetup::Apply(FGrid, /*AsGrid=*/false, /*WithSort=*/false, /*WithHot=*/false,
+                                            /*AsRow=*/true);
+  setup->FontName = font().family();
+  setup->FontSize = font().pointSize() > 0 ? font().pointSize() : setup->FontSize;
+  setup->Options.SelectionOptions =
+      TVTHeaderDraw::ChangeSelectTreeOptions(setup->Options.SelectionOptions, toMultiSelect, /*AsExclude=*/true);
+  setup->ApplyOptions();
 }
 
 void TfSchemaDetails::SaveLayout() {
@@ -736,6 +756,7 @@ void TfSchemaDetails::Find(bool Previous) {
   const std::string text = FFind->text().toStdString();
   if (text.empty())
     return;
+  FReplaceLast = false;
   if (FPages->currentWidget() == FColumnsPage && !(FTrigger->isVisible() && FTrigger->hasFocus())) {
     GridSearch(text, Previous);
     return;
@@ -907,6 +928,13 @@ bool TfSchemaDetails::QueryEditorKeyDown(QKeyEvent* Event) {
     ShowReplace();
     return true;
   }
+  // F3 goes on with what the user searched last: the replace dialog's operation once it was
+  // used (until a find from the box), else the box's text. The editor's own F3 binding would
+  // repeat the replace, but this handler sees the key first and would always find.
+  if (key == Qt::Key_F3 && mods == Qt::NoModifier && FReplaceLast && FSearchReplace) {
+    FSearchReplace->DoReplaceRepeat();
+    return true;
+  }
   if (key == Qt::Key_F3 && (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) {
     ShowSearchNotFound(true);
     Find(mods == Qt::ShiftModifier);
@@ -948,6 +976,7 @@ void TfSchemaDetails::ShowReplace() {
   RepOptions |= FindOption(frPrompt);
   if (!FSearchReplace)
     FSearchReplace = TfReplaceDlg::MakeReplaceDlg(FQueryEditor, RepOptions);
+  FReplaceLast = true;
   FSearchReplace->DoShowDlg();
   FReplaceActive = false;
 }

@@ -15,6 +15,7 @@
 #include "ui/theme/color_list.h"
 #include "ui/theme/qt_colors.h"
 #include "ui/widgets/syn_edit.h"
+#include "ui/widgets/vt_table_setup.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
@@ -30,6 +31,7 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSlider>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTableView>
 
 #include <gtest/gtest.h>
@@ -728,6 +730,58 @@ TEST_F(DataPageTest, TheRowUnderThePointerTakesTheHotColour) {
   QCoreApplication::sendEvent(grid.viewport(), &move);
   QCoreApplication::processEvents();
   EXPECT_GT(red_pixels(), 0);
+  SetColorList(nullptr);
+}
+
+// The results grid wears the standard look of a grid: its own lines give way to lines in the
+// colour layout's tree-line colour under each row and right of each column, rows are
+// selected whole, and a click on a header sorts by that column, a second click backwards.
+TEST_F(DataPageTest, TheGridDrawsItsLinesInTheTreeLineColourAndAHeaderClickSorts) {
+  QTemporaryDir folder;
+  auto owned = std::make_unique<TColorList>(folder.path().toStdString());
+  owned->SetDefaults();
+  TColorList* colours = owned.get();
+  SetColorList(std::move(owned));
+  Page.SetColorList(colours);
+  Page.SetQuery("select 1", false);
+  Page.RunQuery();
+  Reports("H2 V:b|1 V:c|2 V:a|3 D");
+  auto& grid = dynamic_cast<QTableView&>(Page.Grid());
+  grid.resize(400, 200);
+  grid.show();
+  QCoreApplication::processEvents();
+  TVTTableSetup* setup = TVTTableSetup::Of(&grid);
+  ASSERT_NE(nullptr, setup) << "the grid has the standard set-up";
+  EXPECT_FALSE(grid.showGrid()) << "the table's own lines give way";
+  EXPECT_EQ(QAbstractItemView::SelectRows, grid.selectionBehavior());
+  EXPECT_EQ(QAbstractItemView::ExtendedSelection, grid.selectionMode());
+  // A line colour no cell paints, so that a pixel of it can only be a grid line.
+  setup->Colors.TreeLineColor = 0x00FF00; // green
+  grid.viewport()->update();
+  QCoreApplication::processEvents();
+  const QImage image = grid.viewport()->grab().toImage();
+  const QRect first = grid.visualRect(grid.model()->index(0, 0));
+  ASSERT_FALSE(first.isEmpty());
+  const QColor line(0, 255, 0);
+  EXPECT_EQ(line, image.pixelColor(first.center().x(), first.bottom())) << "under the first row";
+  EXPECT_EQ(line, image.pixelColor(first.right(), first.center().y())) << "right of the first column";
+  EXPECT_NE(line, image.pixelColor(first.center())) << "not inside a cell";
+  // Colours applied again (a change of look) give the lines the Grid group's tree-line colour.
+  Page.SetColorList(colours);
+  EXPECT_EQ(ToQColor(colours->AsColor(clBtnFace, 0x414141)), ToQColor(setup->TreeLineColor()));
+
+  auto column0 = [&] {
+    std::string cells;
+    for (int row = 0; row < grid.model()->rowCount(); ++row)
+      cells += grid.model()->data(grid.model()->index(row, 0)).toString().toStdString();
+    return cells;
+  };
+  QHeaderView& header = *grid.horizontalHeader();
+  const QPoint at(header.sectionViewportPosition(0) + 5, header.height() / 2);
+  QTest::mouseClick(header.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_EQ("abc", column0());
+  QTest::mouseClick(header.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_EQ("cba", column0()) << "a second click sorts backwards";
   SetColorList(nullptr);
 }
 

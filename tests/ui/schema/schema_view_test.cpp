@@ -56,6 +56,8 @@
 #include "ui/support/master_window_test.h"
 #include "ui/support/toast_texts.h"
 #include "ui/widgets/syn_edit.h"
+#include "ui/widgets/vt_table_setup.h"
+#include "ui/widgets/vt_tree_setup.h"
 #include "ui/widgets/tab_bar.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/qt_colors.h"
@@ -382,6 +384,73 @@ TEST_F(SchemaViewTabTest, TheReplaceDialogOpensWithTheLayoutsOptionsAndTheGridKe
 
 // A table's checks sit on its Constraints page after its keys, wherever the loader keeps them;
 // a MySQL table's full-text indexes are named on its FullText page; every dialect's indexes
+// The structure grid has the standard set-up of a row list with one row selected at a time,
+// in the panel's own font; the results grid of the data page has the grid's set-up.
+TEST_F(SchemaViewTabTest, TheStructureGridIsARowListOfOneSelectedRowInThePanelsFont) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  Select(*form, "dbo.orders");
+  TfSchemaDetails* details = form->Details();
+  details->SelectTab(dtColumns);
+  Pump();
+  QTreeView* grid = details->Grid();
+  TVTTreeSetup* setup = TVTTreeSetup::Of(grid);
+  ASSERT_NE(nullptr, setup) << "the layout applies the standard set-up";
+  EXPECT_TRUE(setup->Options.SelectionOptions & toFullRowSelect);
+  EXPECT_FALSE(setup->Options.SelectionOptions & toMultiSelect) << "multiple selection taken off";
+  EXPECT_EQ(details->font().family(), grid->font().family());
+  EXPECT_EQ(details->font().pointSize(), grid->font().pointSize());
+  ASSERT_GE(details->GridModel()->rowCount(), 2);
+  const QRect first = grid->visualRect(details->GridModel()->index(0, 0));
+  const QRect second = grid->visualRect(details->GridModel()->index(1, 0));
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, first.center());
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, second.center());
+  EXPECT_EQ(1, grid->selectionModel()->selectedRows().size()) << "a Ctrl+click moves the one selected row";
+  auto* page = details->findChild<TDataPage*>("DataPage");
+  ASSERT_NE(nullptr, page);
+  auto* results = dynamic_cast<QTableView*>(&page->Grid());
+  ASSERT_NE(nullptr, results);
+  TVTTableSetup* data_setup = TVTTableSetup::Of(results);
+  ASSERT_NE(nullptr, data_setup);
+  EXPECT_TRUE(data_setup->Options.PaintOptions & toShowHorzGridLines);
+  EXPECT_TRUE(data_setup->Options.AutoOptions & toAutoSort);
+}
+
+// F3 in the query editor goes on with the last search the user made: the replace dialog's
+// operation once the dialog was used, the search box's text again after a find from the box.
+TEST_F(SchemaViewTabTest, FThreeInTheQueryEditorRepeatsTheReplaceUntilTheSearchBoxFinds) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  TfSchemaDetails* details = form->Details();
+  auto* page = details->findChild<TDataPage*>("DataPage");
+  ASSERT_NE(nullptr, page);
+  TSynEdit& editor = page->Editor();
+  editor.SetText("a x b x c x");
+  editor.SetCaretPos(0);
+  auto f3 = [&] {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+    QCoreApplication::sendEvent(&editor, &press);
+    EXPECT_TRUE(press.isAccepted());
+    Pump();
+  };
+  QKeyEvent open(QEvent::KeyPress, Qt::Key_R, Qt::ControlModifier);
+  QCoreApplication::sendEvent(&editor, &open);
+  TfReplaceDlg* dialog = details->ReplaceDialog();
+  ASSERT_NE(nullptr, dialog);
+  dialog->FindBox()->setEditText("x");
+  dialog->ReplaceBox()->setEditText("y");
+  dialog->PromptBox()->setChecked(false);
+  dialog->ButtonByName("bFind")->click();
+  Pump();
+  EXPECT_EQ("a y b x c x", editor.Text());
+  f3();
+  EXPECT_EQ("a y b y c x", editor.Text()) << "F3 repeats the replace";
+  details->FindEdit()->setText("a");
+  details->Find(false);
+  f3();
+  EXPECT_EQ("a y b y c x", editor.Text()) << "after a find from the box F3 finds, and replaces nothing";
+}
+
 // show their names, columns and uniqueness.
 TEST_F(SchemaViewTabTest, TheStructurePagesNameChecksFullTextIndexesAndEveryDialectsIndexes) {
   TfSchemaView* form = OpenFixture("Shop", Fixtures() / "schema_view" / "mysql_sales.xml");
