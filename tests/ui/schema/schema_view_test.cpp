@@ -182,6 +182,48 @@ TEST_F(SchemaViewTabTest, TheTabWaitsThenShowsTheTreeCaptionedByItsConnection) {
     EXPECT_NE(trace.end(), std::find(trace.begin(), trace.end(), id)) << id;
 }
 
+// The source kind of the item names itself in the source picture's hint; a file source
+// (snapshot, backup, folder) has neither Snapshot nor New Query, a live one shows both, in
+// the row's order after Refresh.
+TEST_F(SchemaViewTabTest, EachSourceKindHasItsHintAndAFileSourceNoSnapshotOrNewQuery) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  struct TCase {
+    TConnectType Type;
+    const char* Hint;
+    bool Live;
+  };
+  const TCase cases[] = {
+      {TConnectType::ctSQLServer, "SQL Server Source", true}, {TConnectType::ctOracle, "Oracle Source", true},
+      {TConnectType::ctMySQL, "MySQL Source", true},          {TConnectType::ctPostgres, "PostgreSQL Source", true},
+      {TConnectType::ctSnapshot, "Snapshot Source", false},   {TConnectType::ctBackup, "Backup Source", false},
+      {TConnectType::ctFolder, "Folder Source", false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Hint);
+    // The view reads the kind from its item at each load.
+    FEntry->SourceType = c.Type;
+    form->Load();
+    Pump();
+    auto* source_icon = form->Widget()->findChild<QLabel*>("iSource");
+    ASSERT_NE(nullptr, source_icon);
+    EXPECT_EQ(c.Hint, source_icon->toolTip().toStdString());
+    EXPECT_EQ(c.Live, form->Button("bSnapshot")->isVisibleTo(form->Widget()));
+    EXPECT_EQ(c.Live, form->Button("bNewQuery")->isVisibleTo(form->Widget()));
+    std::vector<QWidget*> shown;
+    for (const char* name : {"bRefresh", "bPrint", "bSnapshot", "bActions", "bNewQuery"}) {
+      auto* button = form->Widget()->findChild<QWidget*>(name);
+      ASSERT_NE(nullptr, button) << name;
+      if (button->isVisibleTo(form->Widget()))
+        shown.push_back(button);
+    }
+    EXPECT_EQ(c.Live ? 5u : 3u, shown.size());
+    for (size_t at = 1; at < shown.size(); ++at)
+      EXPECT_LT(shown[at - 1]->geometry().right(), shown[at]->geometry().left())
+          << shown[at]->objectName().toStdString() << " comes after " << shown[at - 1]->objectName().toStdString();
+  }
+}
+
 TEST_F(SchemaViewTabTest, AFailedRunClosesTheTabWithTheRunsText) {
   const std::string project = SaveProject("Broken", Fixtures() / "schema_view" / "no-such-snapshot.xml");
   Start();
@@ -1014,6 +1056,29 @@ TEST_F(SchemaViewTabTest, SnapshotSaveRunsTrackedSoNothingReloadsTheSchemaMeanwh
   form->Snapshot();
   EXPECT_EQ(out.string(), proposed);
   EXPECT_FALSE(form->SnapshotRunning()) << "a cancelled dialog saves nothing";
+}
+
+// Closing the view empties the item's filter unless the user asked to persist it.
+TEST_F(SchemaViewTabTest, ClosingEmptiesTheItemsFilterUnlessItPersists) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  TFilterList* filter = FEntry->FilterList();
+  ASSERT_NE(nullptr, filter);
+  for (const bool persist : {true, false}) {
+    SCOPED_TRACE(persist ? "persisted" : "not persisted");
+    filter->Persist = persist;
+    TFilterItem* row = filter->Add();
+    row->FilterObject = TFilterObject::fioObjectName;
+    row->FilterOperator = TFilterOperator::foEqual;
+    row->Value = "orders";
+    const int rows = filter->Count();
+    ASSERT_TRUE(form->CloseQuery());
+    form->Close();
+    EXPECT_EQ(persist ? rows : 0, filter->Count());
+    if (persist)
+      form = Open(FEntry);
+    ASSERT_NE(nullptr, form);
+  }
 }
 
 TEST_F(SchemaViewTabTest, AnIncludeFilterMarksTheMissesAndAnOwnersGroupListsOnlyItsOwnersObjects) {
