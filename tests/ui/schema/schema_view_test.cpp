@@ -283,6 +283,34 @@ TEST_F(SchemaViewTabTest, AMySQLSourceReadsItsServerAndDatabase) {
   EXPECT_TRUE(form->Tree()->IsFirstConstants());
 }
 
+// Group nodes wear the picture the shown schema gives their list (none where it gives none);
+// an owner has the owner picture; a column reads its name, type and nullability.
+TEST_F(SchemaViewTabTest, GroupsWearTheirSchemasListPicturesAndColumnsReadNameTypeAndNullability) {
+  TfSchemaView* form = OpenFixture("HR", Fixtures() / "schema_view" / "oracle_hr.xml");
+  ASSERT_NE(nullptr, form);
+  QAbstractItemModel* model = form->Tree()->View()->model();
+  const QModelIndex owner = model->index(0, 0);
+  EXPECT_FALSE(owner.data(Qt::DecorationRole).isNull()) << "an owner has the owner picture";
+  QModelIndex tables;
+  for (int row = 0; row < model->rowCount(owner); ++row) {
+    const QModelIndex group = model->index(row, 0, owner);
+    const std::string name = group.data().toString().toStdString();
+    SCOPED_TRACE(name);
+    EXPECT_EQ(form->Schema()->ListImageIndex(name) >= 0, !group.data(Qt::DecorationRole).isNull());
+    if (name == "Tables")
+      tables = group;
+  }
+  ASSERT_TRUE(tables.isValid());
+  ASSERT_TRUE(model->hasChildren(tables));
+  const QModelIndex table = model->index(0, 0, tables);
+  EXPECT_TRUE(table.data(Qt::DecorationRole).isNull()) << "objects have none";
+  ASSERT_TRUE(model->hasChildren(table));
+  const std::string column = model->index(0, 0, table).data().toString().toStdString();
+  EXPECT_TRUE(column.size() > 5 && (column.ends_with(" Not Null") || column.ends_with(" Null"))) << column;
+  EXPECT_EQ(3u, std::count(column.begin(), column.end(), ' ') - (column.ends_with(" Not Null") ? 1 : 0) + 1)
+      << "name, type and nullability: " << column;
+}
+
 TEST_F(SchemaViewTabTest, OracleShowsOwnersFirstAndEveryGroupUnderEachOwner) {
   TfSchemaView* form = OpenFixture("HR", Fixtures() / "schema_view" / "oracle_hr.xml");
   ASSERT_NE(nullptr, form);
