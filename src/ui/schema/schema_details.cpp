@@ -272,6 +272,11 @@ void TfSchemaDetails::BuildWidgets() {
     if (Item)
       TabSelected(TabID(Item));
   };
+  // A tab dragged to another place is kept at once while the user sees the panel.
+  FTabBar->OnTabMoved = [this](TLTabBarItem&) {
+    if (isVisible())
+      SaveLayout();
+  };
 }
 
 TSynEdit* TfSchemaDetails::CurrentEditor() const {

@@ -361,6 +361,19 @@ TEST_F(SchemaViewTabTest, DetailTabsFollowTheObjectAndKeepTheirPlace) {
   details->SaveLayout();
   ASSERT_NE(nullptr, details->ViewLayout);
   EXPECT_EQ("01234567", details->ViewLayout->DetailTabOrder);
+  // Dragging "Indexes" onto "SQL" keeps the new order in the layout at once.
+  TLTabBar* bar = details->TabBar();
+  form->Widget()->window()->resize(1200, 900);
+  Pump();
+  const QPoint from = bar->Tab(2).DisplayRect.center();
+  const QPoint to = bar->Tab(0).DisplayRect.center();
+  ASSERT_FALSE(bar->Tab(2).DisplayRect.isEmpty());
+  QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, from);
+  QMouseEvent drag(QEvent::MouseMove, QPointF(to), bar->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QCoreApplication::sendEvent(bar, &drag);
+  QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, to);
+  EXPECT_EQ("12034567", details->ViewLayout->DetailTabOrder) << "each ID's place: Indexes first, SQL second";
 
   // "Show Special Chars" reaches the SQL text's editor and is kept in the layout; a layout that
   // says so shows them from the start.
@@ -1423,6 +1436,14 @@ TEST_F(SchemaViewTabTest, BindingThroughTheHostNeedsASchemaViewHost) {
     ADD_FAILURE() << "a panel outside a schema view has no display script manager to take";
   } catch (const std::logic_error& e) {
     EXPECT_STREQ("Internal Error: SetScriptMgr requires SchemaView owner", e.what());
+  }
+  // A schema of none of the four dialects has no highlighter to take.
+  TBaseSchema neutral;
+  try {
+    loose.BindScriptManager(&neutral, nullptr);
+    ADD_FAILURE() << "a neutral schema binds";
+  } catch (const std::logic_error& e) {
+    EXPECT_STREQ("Internal Error: Unknown schema class", e.what());
   }
   TfSchemaView* form = OpenSQLServer();
   ASSERT_NE(nullptr, form);
