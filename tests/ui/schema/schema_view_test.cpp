@@ -794,6 +794,10 @@ TEST_F(SchemaViewTabTest, AGroupNodeListsHiddenObjectsAsPlainRowsUnderAnExcludeF
   row->Value = "orders";
   form->Search().ApplyFilter();
   form->NodeSelected("Tables", nullptr, 0, false);
+  // The selection, the group level, the list built and the list matched leave their points.
+  const TAI trace = ProcessTraceList().Snapshot();
+  for (int32_t id : {3326, 3332, 3315, 3314})
+    EXPECT_NE(trace.end(), std::find(trace.begin(), trace.end(), id)) << id;
   const std::vector<std::string>& rows = form->GroupList();
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ("Tables", rows.front());
