@@ -1747,6 +1747,82 @@ namespace {
 // The magnifying glass drops the search options down; the SQL text's and the query editor's own
 // keys Shift+Alt+C and Alt+W tick and untick two of them without saving the layout, and a search
 // follows them.
+// The text actions menu: its 25 top-level entries (separators counted) in order, with their
+// captions and the shortcuts shown; the search options with theirs; the search box's syntax
+// hint; the bookmark entries.
+TEST_F(SchemaViewTabTest, TheTextActionsAndSearchMenusListTheirEntriesAndKeys) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  TfSchemaDetails* details = form->Details();
+  struct TEntry {
+    const char* Caption;
+    QKeySequence Key;
+  };
+  const TEntry text_actions[] = {
+      {"Undo", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+      {"Redo", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Z)},
+      {"", {}},
+      {"Cut", QKeySequence(Qt::CTRL | Qt::Key_X)},
+      {"Copy", QKeySequence(Qt::CTRL | Qt::Key_C)},
+      {"Paste", QKeySequence(Qt::CTRL | Qt::Key_V)},
+      {"Formatted Paste", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_V)},
+      {"Select All", QKeySequence(Qt::CTRL | Qt::Key_A)},
+      {"", {}},
+      {"Move Line Up", QKeySequence(Qt::ALT | Qt::Key_Up)},
+      {"Move Line Down", QKeySequence(Qt::ALT | Qt::Key_Down)},
+      {"Duplicate Line", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_D)},
+      {"Toggle Case", {}},
+      {"", {}},
+      {"Editor Options", {}},
+      {"Bookmarks", {}},
+      {"Toggle Comment", QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Slash))},
+      {"Keep Filter Highlighting", {}},
+      {"", {}},
+      {"Focus Tree", form->Action("aFocusTree")->shortcut()},
+      {"Switch Window Pane", QKeySequence(Qt::Key_F7)},
+      {"Goto Definition", QKeySequence(Qt::Key_F12)},
+      {"", {}},
+      {"Import File", QKeySequence(Qt::CTRL | Qt::Key_O)},
+      {"Save", QKeySequence(Qt::CTRL | Qt::Key_S)},
+  };
+  const QList<QAction*> items = details->TextActions()->actions();
+  ASSERT_EQ(25, items.size());
+  for (int at = 0; at < items.size(); ++at) {
+    const TEntry& want = text_actions[at];
+    SCOPED_TRACE(std::to_string(at) + " " + want.Caption);
+    EXPECT_EQ(*want.Caption == 0, items[at]->isSeparator());
+    EXPECT_EQ(want.Caption, items[at]->text().toStdString());
+    EXPECT_EQ(want.Key, items[at]->shortcut());
+  }
+  const TEntry search[] = {
+      {"Case Sensitive", QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_C)},
+      {"Whole Words", QKeySequence(Qt::ALT | Qt::Key_W)},
+      {"Use Regular Expression", QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_R)},
+      {"Wrap Search", {}},
+  };
+  const QList<QAction*> options = details->SearchMenu()->actions();
+  ASSERT_EQ(4, options.size());
+  for (int at = 0; at < options.size(); ++at) {
+    SCOPED_TRACE(search[at].Caption);
+    EXPECT_EQ(search[at].Caption, options[at]->text().toStdString());
+    EXPECT_EQ(search[at].Key, options[at]->shortcut());
+    EXPECT_TRUE(options[at]->isCheckable());
+  }
+  EXPECT_EQ("Click RegEx button to search using regular expressions.\n@{num} to goto an ordinal position in text "
+            "e.g. @500\n@{num}:{num} goto a row,col in text starting 1,1 e.g. @3:2",
+            details->SearchOptionsButton()->toolTip().toStdString());
+  for (int n = 0; n <= 9; ++n) {
+    const Qt::Key key = Qt::Key(Qt::Key_0 + n);
+    const std::string digit = std::to_string(n);
+    SCOPED_TRACE(digit);
+    ASSERT_NE(nullptr, details->MenuAction("mToggleBookmark" + digit));
+    EXPECT_EQ("Bookmark " + digit, details->MenuAction("mToggleBookmark" + digit)->text().toStdString());
+    EXPECT_EQ(QKeySequence(Qt::SHIFT | Qt::CTRL | key), details->MenuAction("mToggleBookmark" + digit)->shortcut());
+    EXPECT_EQ("Goto Bookmark " + digit, details->MenuAction("mGotoBookmark" + digit)->text().toStdString());
+    EXPECT_EQ(QKeySequence(Qt::CTRL | key), details->MenuAction("mGotoBookmark" + digit)->shortcut());
+  }
+}
+
 TEST_F(SchemaViewTabTest, TheSearchBoxDropsItsOptionsAndTheEditorsKeysTickThemUnsaved) {
   TfSchemaView* form = OpenSQLServer();
   ASSERT_NE(nullptr, form);
