@@ -39,6 +39,8 @@
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QResizeEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
@@ -63,6 +65,35 @@ namespace {
 constexpr int kDetailsToastMs = 6000;
 constexpr const char* kTabCaptions[kDetailTabCount] = {"SQL",         "Columns",  "Indexes",  "Foreign Keys",
                                                        "Constraints", "Triggers", "FullText", "Data"};
+
+/// The structure grid's cells; the nullable mark is drawn centred in its cell, or from the
+/// cell's left edge when the cell is narrower than the mark.
+class TStructureGridDelegate : public QStyledItemDelegate {
+public:
+  TStructureGridDelegate(TStructureGridModel& Model, QObject* Parent) : QStyledItemDelegate(Parent), FModel(Model) {}
+  void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
+    if (Index.column() != FModel.ImageColumn) {
+      QStyledItemDelegate::paint(Painter, Option, Index);
+      return;
+    }
+    QStyleOptionViewItem cell(Option);
+    initStyleOption(&cell, Index);
+    const QIcon mark = cell.icon;
+    cell.icon = QIcon();
+    cell.features &= ~QStyleOptionViewItem::HasDecoration;
+    QStyle* style = cell.widget ? cell.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, Painter, cell.widget);
+    if (mark.isNull())
+      return;
+    constexpr int kMark = 16;
+    const QRect& r = Option.rect;
+    const int left = r.width() < kMark ? r.left() : r.left() + (r.width() - kMark) / 2;
+    mark.paint(Painter, QRect(left, r.top() + (r.height() - kMark) / 2, kMark, kMark));
+  }
+
+private:
+  TStructureGridModel& FModel;
+};
 
 /// Routes a child's key presses to the panel before the child sees them.
 class TDetailsKeyFilter : public QObject {
@@ -241,6 +272,7 @@ void TfSchemaDetails::BuildWidgets() {
   FGridModel = new TStructureGridModel;
   FGridModel->setParent(this);
   FGrid->setModel(FGridModel);
+  FGrid->setItemDelegate(new TStructureGridDelegate(*FGridModel, FGrid));
   QObject::connect(FGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
                    [this](const QModelIndex& Current) { GridFocusChanged(Current.row()); });
   auto* lower = new QWidget(FSplitter);

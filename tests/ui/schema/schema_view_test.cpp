@@ -73,6 +73,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QToolTip>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QLineEdit>
@@ -1209,6 +1210,76 @@ TEST_F(SchemaViewTabTest, TheColumnsGridSearchesItsCellsAndTheNullableCellIsAnIm
   details->Grid()->setCurrentIndex(grid->index(0, 0));
   details->Find(false);
   EXPECT_EQ(0, details->Grid()->currentIndex().row()) << "case sensitive: no row has DATETIME";
+}
+
+// Each structure tab builds its grid with the mode's columns and widths (the last column takes
+// the rest of the width); the check columns are centred, the nullable mark too.
+TEST_F(SchemaViewTabTest, EachStructureTabHasItsColumnsAndWidths) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  form->Widget()->window()->resize(1600, 900);
+  Pump();
+  Select(*form, "dbo.orders");
+  TfSchemaDetails* details = form->Details();
+  struct TColumnWant {
+    const char* Caption;
+    int Width;
+  };
+  struct TCase {
+    int Tab;
+    std::vector<TColumnWant> Columns;
+    int CheckColumn;
+  };
+  const TCase cases[] = {
+      {dtColumns, {{"Name", 255}, {"Data Type", 150}, {"Nullable", 65}, {"Default", 150}, {"Comment", 0}}, 2},
+      {dtIndexes, {{"Index Name", 255}, {"Columns", 200}, {"Unique", 60}, {"Type", 0}}, 2},
+      {dtForeignKeys, {{"Key Name", 255}, {"Columns", 150}, {"Reference Table", 150}, {"Ref Columns", 0}}, -1},
+      {dtConstraints, {{"Name", 255}, {"Constraint Type", 150}, {"Column/Check", 150}, {"Comment", 0}}, -1},
+      {dtTriggers,
+       {{"Trigger Name", 255}, {"Active", 60}, {"Trigger Type", 150}, {"Owner Type", 150}, {"Owner Name", 0}},
+       1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Tab);
+    details->SelectTab(c.Tab);
+    Pump();
+    QAbstractItemModel* grid = details->GridModel();
+    ASSERT_EQ(int(c.Columns.size()), grid->columnCount());
+    for (int column = 0; column < grid->columnCount(); ++column) {
+      const TColumnWant& want = c.Columns[size_t(column)];
+      SCOPED_TRACE(want.Caption);
+      EXPECT_EQ(want.Caption, grid->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().toStdString());
+      if (want.Width > 0)
+        EXPECT_EQ(want.Width, details->Grid()->header()->sectionSize(column));
+      else
+        EXPECT_GE(details->Grid()->header()->sectionSize(column), 75) << "the last column springs";
+    }
+    if (c.CheckColumn < 0 || grid->rowCount() == 0)
+      continue;
+    if (c.Tab != dtColumns) {
+      const QVariant align = grid->data(grid->index(0, c.CheckColumn), Qt::TextAlignmentRole);
+      EXPECT_TRUE(align.isValid() && (Qt::Alignment(align.toInt()) & Qt::AlignHCenter)) << "a check column is centred";
+      continue;
+    }
+    // The nullable mark is drawn in the middle of its cell: the painted columns of the cell
+    // (what differs from its empty corner) centre on the cell's centre.
+    QTreeView& view = *details->Grid();
+    const QRect cell = view.visualRect(grid->index(0, c.CheckColumn));
+    const QImage image = view.viewport()->grab().toImage();
+    const QColor blank = image.pixelColor(cell.left() + 1, cell.top() + 1);
+    int first = -1;
+    int last = -1;
+    for (int x = cell.left(); x <= cell.right(); ++x)
+      for (int y = cell.top(); y <= cell.bottom(); ++y)
+        if (image.pixelColor(x, y) != blank) {
+          first = first < 0 ? x : first;
+          last = x;
+          break;
+        }
+    ASSERT_GE(first, 0) << "a mark is drawn";
+    EXPECT_NEAR((first + last) / 2.0, cell.center().x(), 4.0) << "from " << first << " to " << last << " in " << cell.left()
+                                                              << ".." << cell.right();
+  }
 }
 
 TEST_F(SchemaViewTabTest, AnEmptyGridHidesThePropertiesAndTheNextOneShowsThem) {
