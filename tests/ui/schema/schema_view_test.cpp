@@ -1264,9 +1264,11 @@ TEST_F(SchemaViewTabTest, EachStructureTabHasItsColumnsAndWidths) {
     // The nullable mark is drawn in the middle of its cell: the painted columns of the cell
     // (what differs from its empty corner) centre on the cell's centre.
     QTreeView& view = *details->Grid();
-    const QRect cell = view.visualRect(grid->index(0, c.CheckColumn));
+    // The second row: the first is selected, its focus frame would span the cell.
+    ASSERT_GE(grid->rowCount(), 2);
+    const QRect cell = view.visualRect(grid->index(1, c.CheckColumn)).adjusted(2, 3, -2, -3);
     const QImage image = view.viewport()->grab().toImage();
-    const QColor blank = image.pixelColor(cell.left() + 1, cell.top() + 1);
+    const QColor blank = image.pixelColor(cell.topLeft());
     int first = -1;
     int last = -1;
     for (int x = cell.left(); x <= cell.right(); ++x)
