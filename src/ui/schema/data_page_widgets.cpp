@@ -106,9 +106,11 @@ TDataPageWidgets::TDataPageWidgets(TDataPage& Page) : QObject(&Page), P(Page) {
   bar->setContentsMargins(10, 2, 8, 2);
   bar->setSpacing(8);
   Refresh = PageButton(Base, "Refresh", "Refresh or re-run query (F6)");
+  Refresh->setObjectName(QStringLiteral("bRefresh"));
   Actions = PageButton(Base, "Actions", "Actions");
   Actions->setObjectName(QStringLiteral("bActions"));
   ApplyLimit = PageButton(Base, "Limit", "Click to turn off the row limiter");
+  ApplyLimit->setObjectName(QStringLiteral("bApplyLimit"));
   ApplyLimit->setCheckable(true);
   Rows = new QLineEdit(QStringLiteral("1000"), Base);
   Rows->setObjectName(QStringLiteral("eRows"));
@@ -130,11 +132,13 @@ TDataPageWidgets::TDataPageWidgets(TDataPage& Page) : QObject(&Page), P(Page) {
   DataSearchEdit->setMinimumWidth(130);
   DataSearchEdit->installEventFilter(this);
   DataFind = PageButton(DataSearchPanel, "Find", "Find from current row (F3)");
+  DataFind->setObjectName(QStringLiteral("bDataFind"));
   search->addWidget(DataSearchEdit);
   search->addWidget(DataFind);
   DataSearch->hide();
   DataSearchPanel->hide();
   Layer = PageButton(Base, "0", "Show additional results");
+  Layer->setObjectName(QStringLiteral("bLayer"));
   Count = new QLabel(Base);
   Count->setObjectName(QStringLiteral("lCount"));
   NumRows = new QLabel(QStringLiteral("Rows"), Base);
@@ -150,6 +154,7 @@ TDataPageWidgets::TDataPageWidgets(TDataPage& Page) : QObject(&Page), P(Page) {
   PB->setTextVisible(false);
   PB->hide();
   Cancel = PageButton(Base, "Cancel", "Stop data load");
+  Cancel->setObjectName(QStringLiteral("bCancel"));
   Cancel->hide();
   for (QWidget* w : {static_cast<QWidget*>(Refresh), static_cast<QWidget*>(Actions),
                      static_cast<QWidget*>(ApplyLimit), static_cast<QWidget*>(Rows),

@@ -735,6 +735,42 @@ TEST_F(DataPageTest, TheRowUnderThePointerTakesTheHotColour) {
 
 // The results grid wears the standard look of a grid: its own lines give way to lines in the
 // colour layout's tree-line colour under each row and right of each column, rows are
+// The bottom bar's buttons, by name, with their hints; the results area asks for patience
+// while a run starts.
+TEST_F(DataPageTest, TheBottomBarsButtonsHaveTheirHintsAndARunWaitsForItsResponse) {
+  const struct {
+    const char* Name;
+    const char* Hint;
+  } buttons[] = {
+      {"bRefresh", "Refresh or re-run query (F6)"},
+      {"bActions", "Actions"},
+      {"bApplyLimit", "Click to turn off the row limiter"},
+      {"bDataSearch", "Search data results (Ctrl+F)"},
+      {"bDataFind", "Find from current row (F3)"},
+      {"bLayer", "Show additional results"},
+      {"bCancel", "Stop data load"},
+  };
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.Name);
+    auto* button = Page.findChild<QPushButton*>(b.Name);
+    ASSERT_NE(nullptr, button);
+    EXPECT_EQ(b.Hint, button->toolTip().toStdString());
+  }
+  auto* rows = Page.findChild<QLineEdit*>("eRows");
+  ASSERT_NE(nullptr, rows);
+  EXPECT_EQ("1000", rows->text().toStdString());
+  Page.SetQuery("select 1", false);
+  Page.RunQuery();
+  auto* results = Page.findChild<QWidget*>("pResults");
+  ASSERT_NE(nullptr, results);
+  bool waiting = false;
+  for (QLabel* label : results->findChildren<QLabel*>())
+    waiting = waiting || (label->text() == "Waiting for response..." && label->isVisibleTo(results));
+  EXPECT_TRUE(waiting) << "the results area waits for the first report";
+  Reports("H2 V:a|b D");
+  EXPECT_TRUE(Page.Grid().isVisibleTo(results));
+}
+
 // selected whole, and a click on a header sorts by that column, a second click backwards.
 TEST_F(DataPageTest, TheGridDrawsItsLinesInTheTreeLineColourAndAHeaderClickSorts) {
   QTemporaryDir folder;
