@@ -31,6 +31,7 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSlider>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTableView>
 
@@ -661,6 +662,58 @@ TEST_F(DataPageTest, ZoomSaveWritesUtf16AndAFailedSaveIsToldNamingTheFile) {
   zoom.SaveLeft();
   ASSERT_EQ(toasts.size(), 1u);
   EXPECT_NE(toasts[0].find(missing), std::string::npos) << toasts[0];
+}
+
+// The zoom window's caption and controls with their captions and hints, found by name.
+TEST_F(DataPageTest, TheZoomWindowsControlsHaveTheirCaptionsAndHints) {
+  TfZoomDetail zoom;
+  EXPECT_EQ("Zoom Compare", zoom.windowTitle().toStdString());
+  const struct {
+    const char* Name;
+    const char* Caption;
+    const char* Hint;
+    bool Toggle;
+  } buttons[] = {
+      {"bHex", "Hex Display", "Display normal text as hex values (F6)", true},
+      {"bWordWrap", "Word Wrap", "Word wrap the text (F5)", true},
+      {"bFormat", "Format", "Format into expected style", true},
+      {"bFind", "Find", "Find Text (Ctrl + F)", true},
+      {"bClose", nullptr, "Close Zoom Window", false},
+      {"bDown", nullptr, "Find next", false},
+      {"bUp", nullptr, "Find Previous", false},
+  };
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.Name);
+    auto* button = zoom.findChild<QPushButton*>(b.Name);
+    ASSERT_NE(nullptr, button);
+    if (b.Caption) {
+      EXPECT_EQ(b.Caption, button->text().toStdString());
+    }
+    EXPECT_EQ(b.Hint, button->toolTip().toStdString());
+    EXPECT_EQ(b.Toggle, button->isCheckable());
+  }
+  const struct {
+    const char* Name;
+    const char* Caption;
+  } boxes[] = {{"cbCasesensitive", "Case sensitive"}, {"cbWhole", "Whole words"}, {"cbUseRegEx", "Use RegEx"}};
+  for (const auto& b : boxes) {
+    SCOPED_TRACE(b.Name);
+    auto* box = zoom.findChild<QCheckBox*>(b.Name);
+    ASSERT_NE(nullptr, box);
+    EXPECT_EQ(b.Caption, box->text().toStdString());
+    EXPECT_FALSE(box->isChecked());
+  }
+  auto* find = zoom.findChild<QLineEdit*>("eFind");
+  ASSERT_NE(nullptr, find);
+  EXPECT_EQ("Search", find->placeholderText().toStdString());
+  EXPECT_FALSE(find->accessibleName().isEmpty());
+  auto* slider = zoom.findChild<QSlider*>("TB");
+  ASSERT_NE(nullptr, slider);
+  EXPECT_EQ(1, slider->minimum());
+  EXPECT_EQ(9, slider->maximum());
+  EXPECT_EQ(5, slider->value());
+  EXPECT_FALSE(slider->accessibleName().isEmpty());
+  EXPECT_FALSE(zoom.findChild<QWidget*>("pFind")->isVisibleTo(&zoom)) << "the find bar starts hidden";
 }
 
 TEST_F(DataPageTest, ZoomTogglesAndFontSize) {
