@@ -98,6 +98,9 @@ TDataPageWidgets::TDataPageWidgets(TDataPage& Page) : QObject(&Page), P(Page) {
   Grid->hide();
   Split->addWidget(DataSQL);
   Split->addWidget(Results);
+  // The splitter never leaves the results less than 60 pixels, nor folds them away.
+  Results->setMinimumHeight(kResultsMinHeight);
+  Split->setCollapsible(1, false);
   layout->addWidget(Split, 1);
 
   Base = new QWidget(&P);
@@ -239,6 +242,11 @@ TDataPageWidgets::TDataPageWidgets(TDataPage& Page) : QObject(&Page), P(Page) {
           [this](int Column, int, int Width) {
             P.FDataList->ActiveColumnStoreResize(Column, Width, 0);
           });
+  // A drag of the splitter keeps the editor's height in the layout at once.
+  connect(Split, &QSplitter::splitterMoved, this, [this] {
+    if (Layout && Results->isVisible())
+      Layout->GridSplitHeight = DataSQL->height();
+  });
   Split->setSizes({P.height(), 0});
   Results->hide();
   Base->hide();

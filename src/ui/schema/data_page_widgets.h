@@ -56,6 +56,9 @@
 namespace orv::ui {
 
 
+/// The least height the splitter leaves the results area.
+inline constexpr int kResultsMinHeight = 60;
+
 /// The results grid's property holding the text it paints while it has no rows.
 inline constexpr const char* kGridEmptyListText = "EmptyListText";
 

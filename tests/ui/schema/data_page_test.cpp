@@ -33,6 +33,7 @@
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QSplitter>
 #include <QtWidgets/QTableView>
 
 #include <gtest/gtest.h>
@@ -348,6 +349,38 @@ TEST_F(DataPageTest, RowLimitThatIsNoNumberUsesTheSavedLimit) {
     EXPECT_EQ(Service.Calls[call].MaxRecords, c.passed);
     Reports("D", call++);
   }
+}
+
+// The splitter under the query never leaves the results less than 60 pixels, and a drag of it
+// keeps the editor's height in the layout at once.
+TEST_F(DataPageTest, TheSplitterLeavesTheResultsSixtyPixelsAndADragKeepsTheEditorsHeight) {
+  TViewLayout layout;
+  Page.SetViewLayout(&layout);
+  Page.show();
+  Page.SetQuery("select 1", false);
+  Page.RunQuery();
+  Reports("H2 V:a|b D");
+  QCoreApplication::processEvents();
+  auto* split = Page.findChild<QSplitter*>();
+  ASSERT_NE(nullptr, split);
+  QWidget* results = Page.findChild<QWidget*>("pResults");
+  ASSERT_TRUE(results && results->isVisible());
+  const int total = split->height() - split->handleWidth();
+  split->setSizes({total, 0});
+  QCoreApplication::processEvents();
+  EXPECT_GE(results->height(), 60) << "not folded away";
+  QSplitterHandle* handle = split->handle(1);
+  ASSERT_NE(nullptr, handle);
+  const int before = layout.GridSplitHeight;
+  const QPoint grip = handle->rect().center();
+  QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, grip);
+  QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(0, -120)), handle->mapToGlobal(QPointF(grip + QPoint(0, -120))),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(handle, &move);
+  QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, grip + QPoint(0, -120));
+  QCoreApplication::processEvents();
+  EXPECT_NE(before, layout.GridSplitHeight);
+  EXPECT_EQ(Page.Editor().height(), layout.GridSplitHeight);
 }
 
 TEST_F(DataPageTest, TheSavedLayoutSetsTheLimiterAndTheLimit) {
