@@ -608,13 +608,13 @@ void TfSchemaDetails::ApplyGridSetups() {
       ApplyDataGridSetup(*grid);
   // The structure grid is a row list that selects one row at a time. It keeps the panel's
   // font: its columns have fixed pixel widths (SetGrid) that a larger font would cut off.
+  const QFont kept = FGrid->font();
   TVTTreeSetup* setup = TVTTreeSetup::Apply(FGrid, /*AsGrid=*/false, /*WithSort=*/false, /*WithHot=*/false,
                                             /*AsRow=*/true);
-  setup->FontName = font().family();
-  setup->FontSize = font().pointSize() > 0 ? font().pointSize() : setup->FontSize;
   setup->Options.SelectionOptions =
       TVTHeaderDraw::ChangeSelectTreeOptions(setup->Options.SelectionOptions, toMultiSelect, /*AsExclude=*/true);
   setup->ApplyOptions();
+  FGrid->setFont(kept);
 }
 
 void TfSchemaDetails::SaveLayout() {

@@ -490,6 +490,8 @@ TEST_F(SchemaViewTabTest, TheStructureGridIsARowListOfOneSelectedRowInThePanelsF
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, first.center());
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, second.center());
   EXPECT_EQ(1, grid->selectionModel()->selectedRows().size()) << "a Ctrl+click moves the one selected row";
+  // A plain click lets the Ctrl key go again: the application keeps the last event's keys.
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, second.center());
   auto* page = details->findChild<TDataPage*>("DataPage");
   ASSERT_NE(nullptr, page);
   auto* results = dynamic_cast<QTableView*>(&page->Grid());
@@ -1739,6 +1741,9 @@ TEST_F(SchemaViewTabTest, CtrlDownWalksToTheNextObjectAndShowsIt) {
   Pump();
   ASSERT_NE(nullptr, form->Details()->Details());
   EXPECT_EQ("dbo.orders", form->Details()->Details()->DisplayName()) << "Ctrl with a walking key is no Ctrl+click";
+  // The application keeps the keys of the last event: let Ctrl go, or the next test's
+  // selections read as Ctrl+clicks.
+  QTest::keyRelease(form->Tree()->View(), Qt::Key_Control);
 }
 
 } // namespace
