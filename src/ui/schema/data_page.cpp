@@ -3,6 +3,7 @@
 #include "ui/schema/data_page_widgets.h"
 #include "ui/schema/editor_look.h"
 #include "ui/schema/hot_row_delegate.h"
+#include "ui/widgets/vt_table_setup.h"
 #include "ui/theme/qt_colors.h"
 
 namespace orv::ui {
@@ -64,6 +65,9 @@ void TDataPage::SetColorList(TColorList* Colors) {
   try {
     ApplyEditorLook(*Colors, *FWidgets->DataSQL);
     Colors->GridColor("Grid", FWidgets->Grid);
+    // The grid lines take the group's tree-line colour, kept by the grid's set-up.
+    if (TVTTableSetup* setup = TVTTableSetup::Of(FWidgets->Grid))
+      Colors->GridColor("Grid", setup);
     if (auto* hot = dynamic_cast<THotRowDelegate*>(FWidgets->Grid->itemDelegate()))
       hot->Hot = ToQColor(Colors->PaintFGColor("Grid.Hot"));
     // The message box sits where the rows do, in the editor's plain background.

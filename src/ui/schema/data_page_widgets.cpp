@@ -3,6 +3,7 @@
 #include "ui/schema/hot_row_delegate.h"
 #include "ui/schema/schema_tree.h"
 #include "ui/widgets/new_splitter.h"
+#include "ui/widgets/vt_table_setup.h"
 
 #include <QtCore/QMimeData>
 #include <QtGui/QDropEvent>
@@ -33,6 +34,10 @@ protected:
 };
 
 } // namespace
+
+void ApplyDataGridSetup(QTableView& Grid) {
+  TVTTableSetup::Apply(&Grid, /*AsGrid=*/true, /*WithSort=*/true, /*WithHot=*/true, /*AsRow=*/false);
+}
 
 static QPushButton* PageButton(QWidget* Parent, const char* Caption, const char* Hint) {
   auto* button = new QPushButton(QString::fromUtf8(Caption), Parent);
@@ -74,17 +79,17 @@ TDataPageWidgets::TDataPageWidgets(TDataPage& Page) : QObject(&Page), P(Page) {
   Grid->setObjectName(QStringLiteral("vtData"));
   Grid->setAccessibleName(QStringLiteral("Query Results"));
   Grid->setModel(Model);
-  Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  Grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
   Grid->setSortingEnabled(false);
-  Grid->horizontalHeader()->setSectionsClickable(true);
-  Grid->horizontalHeader()->setSortIndicatorShown(true);
   Grid->verticalHeader()->setDefaultSectionSize(22);
   Grid->verticalHeader()->hide();
   Grid->horizontalHeader()->setFixedHeight(22);
   Grid->setWordWrap(false);
   Grid->setContextMenuPolicy(Qt::CustomContextMenu);
   THotRowDelegate::Install(*Grid);
+  // The standard look of a results grid: many rows selected, a header click sorts, the row
+  // under the pointer hot, grid lines in the tree-line colour. The details panel applies it
+  // again with each layout; here it holds for a page without one.
+  ApplyDataGridSetup(*Grid);
   Grid->installEventFilter(this);
   results->addWidget(ResultsCaption, 1);
   results->addWidget(Msg);
@@ -93,6 +98,9 @@ TDataPageWidgets::TDataPageWidgets(TDataPage& Page) : QObject(&Page), P(Page) {
   Grid->hide();
   Split->addWidget(DataSQL);
   Split->addWidget(Results);
+  // The splitter never leaves the results less than 60 pixels, nor folds them away.
+  Results->setMinimumHeight(kResultsMinHeight);
+  Split->setCollapsible(1, false);
   layout->addWidget(Split, 1);
 
   Base = new QWidget(&P);
@@ -101,9 +109,11 @@ TDataPageWidgets::TDataPageWidgets(TDataPage& Page) : QObject(&Page), P(Page) {
   bar->setContentsMargins(10, 2, 8, 2);
   bar->setSpacing(8);
   Refresh = PageButton(Base, "Refresh", "Refresh or re-run query (F6)");
+  Refresh->setObjectName(QStringLiteral("bRefresh"));
   Actions = PageButton(Base, "Actions", "Actions");
   Actions->setObjectName(QStringLiteral("bActions"));
   ApplyLimit = PageButton(Base, "Limit", "Click to turn off the row limiter");
+  ApplyLimit->setObjectName(QStringLiteral("bApplyLimit"));
   ApplyLimit->setCheckable(true);
   Rows = new QLineEdit(QStringLiteral("1000"), Base);
   Rows->setObjectName(QStringLiteral("eRows"));
@@ -125,11 +135,13 @@ TDataPageWidgets::TDataPageWidgets(TDataPage& Page) : QObject(&Page), P(Page) {
   DataSearchEdit->setMinimumWidth(130);
   DataSearchEdit->installEventFilter(this);
   DataFind = PageButton(DataSearchPanel, "Find", "Find from current row (F3)");
+  DataFind->setObjectName(QStringLiteral("bDataFind"));
   search->addWidget(DataSearchEdit);
   search->addWidget(DataFind);
   DataSearch->hide();
   DataSearchPanel->hide();
   Layer = PageButton(Base, "0", "Show additional results");
+  Layer->setObjectName(QStringLiteral("bLayer"));
   Count = new QLabel(Base);
   Count->setObjectName(QStringLiteral("lCount"));
   NumRows = new QLabel(QStringLiteral("Rows"), Base);
@@ -145,6 +157,7 @@ TDataPageWidgets::TDataPageWidgets(TDataPage& Page) : QObject(&Page), P(Page) {
   PB->setTextVisible(false);
   PB->hide();
   Cancel = PageButton(Base, "Cancel", "Stop data load");
+  Cancel->setObjectName(QStringLiteral("bCancel"));
   Cancel->hide();
   for (QWidget* w : {static_cast<QWidget*>(Refresh), static_cast<QWidget*>(Actions),
                      static_cast<QWidget*>(ApplyLimit), static_cast<QWidget*>(Rows),
@@ -225,17 +238,15 @@ TDataPageWidgets::TDataPageWidgets(TDataPage& Page) : QObject(&Page), P(Page) {
     if (!P.FDetails && !Layers->isEmpty())
       Layers->popup(Layer->mapToGlobal(QPoint(0, -20 - Layers->sizeHint().height())));
   });
-  connect(Grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int Column) {
-    const QHeaderView* header = Grid->horizontalHeader();
-    const Qt::SortOrder order = header->sortIndicatorSection() == Column
-                                    ? header->sortIndicatorOrder()
-                                    : Qt::AscendingOrder;
-    Model->sort(Column, order);
-  });
   connect(Grid->horizontalHeader(), &QHeaderView::sectionResized, this,
           [this](int Column, int, int Width) {
             P.FDataList->ActiveColumnStoreResize(Column, Width, 0);
           });
+  // A drag of the splitter keeps the editor's height in the layout at once.
+  connect(Split, &QSplitter::splitterMoved, this, [this] {
+    if (Layout && Results->isVisible())
+      Layout->GridSplitHeight = DataSQL->height();
+  });
   Split->setSizes({P.height(), 0});
   Results->hide();
   Base->hide();

@@ -56,6 +56,9 @@
 namespace orv::ui {
 
 
+/// The least height the splitter leaves the results area.
+inline constexpr int kResultsMinHeight = 60;
+
 /// The results grid's property holding the text it paints while it has no rows.
 inline constexpr const char* kGridEmptyListText = "EmptyListText";
 
@@ -67,6 +70,10 @@ inline bool PageEditorEmpty(TSynEdit& Editor) { return Editor.LineCount() <= 1 &
 inline QString PageQ(const std::string& S) {
   return QString::fromUtf8(S.data(), static_cast<qsizetype>(S.size()));
 }
+
+/// The standard set-up of the results grid (a grid with sorting and hot rows), applied again
+/// by the details panel with each layout.
+void ApplyDataGridSetup(QTableView& Grid);
 
 // The saved settings the page reads and writes, with their defaults when no layout is bound.
 struct TDataPageSettings {

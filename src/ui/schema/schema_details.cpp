@@ -24,6 +24,7 @@
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/find_replace_dlg.h"
 #include "ui/schema/data_page.h"
+#include "ui/schema/data_page_widgets.h"
 #include "ui/schema/script_files.h"
 #include "ui/schema/editor_look.h"
 #include "ui/schema/hot_row_delegate.h"
@@ -33,10 +34,13 @@
 #include "ui/widgets/sql_highlighter.h"
 #include "ui/widgets/tab_bar.h"
 #include "ui/widgets/new_splitter.h"
+#include "ui/widgets/vt_tree_setup.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QResizeEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
@@ -61,6 +65,35 @@ namespace {
 constexpr int kDetailsToastMs = 6000;
 constexpr const char* kTabCaptions[kDetailTabCount] = {"SQL",         "Columns",  "Indexes",  "Foreign Keys",
                                                        "Constraints", "Triggers", "FullText", "Data"};
+
+/// The structure grid's cells; the nullable mark is drawn centred in its cell, or from the
+/// cell's left edge when the cell is narrower than the mark.
+class TStructureGridDelegate : public QStyledItemDelegate {
+public:
+  TStructureGridDelegate(TStructureGridModel& Model, QObject* Parent) : QStyledItemDelegate(Parent), FModel(Model) {}
+  void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
+    if (Index.column() != FModel.ImageColumn) {
+      QStyledItemDelegate::paint(Painter, Option, Index);
+      return;
+    }
+    QStyleOptionViewItem cell(Option);
+    initStyleOption(&cell, Index);
+    const QIcon mark = cell.icon;
+    cell.icon = QIcon();
+    cell.features &= ~QStyleOptionViewItem::HasDecoration;
+    QStyle* style = cell.widget ? cell.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, Painter, cell.widget);
+    if (mark.isNull())
+      return;
+    constexpr int kMark = 16;
+    const QRect& r = Option.rect;
+    const int left = r.width() < kMark ? r.left() : r.left() + (r.width() - kMark) / 2;
+    mark.paint(Painter, QRect(left, r.top() + (r.height() - kMark) / 2, kMark, kMark));
+  }
+
+private:
+  TStructureGridModel& FModel;
+};
 
 /// Routes a child's key presses to the panel before the child sees them.
 class TDetailsKeyFilter : public QObject {
@@ -234,10 +267,12 @@ void TfSchemaDetails::BuildWidgets() {
   FGrid->setObjectName("Grid");
   FGrid->setRootIsDecorated(false);
   FGrid->setUniformRowHeights(true);
+  // One row at a time, as the standard set-up leaves it once the layout is applied.
   FGrid->setSelectionMode(QAbstractItemView::SingleSelection);
   FGridModel = new TStructureGridModel;
   FGridModel->setParent(this);
   FGrid->setModel(FGridModel);
+  FGrid->setItemDelegate(new TStructureGridDelegate(*FGridModel, FGrid));
   QObject::connect(FGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
                    [this](const QModelIndex& Current) { GridFocusChanged(Current.row()); });
   auto* lower = new QWidget(FSplitter);
@@ -268,6 +303,11 @@ void TfSchemaDetails::BuildWidgets() {
   FTabBar->OnTabSelected = [this](TLTabBarItem* Item) {
     if (Item)
       TabSelected(TabID(Item));
+  };
+  // A tab dragged to another place is kept at once while the user sees the panel.
+  FTabBar->OnTabMoved = [this](TLTabBarItem&) {
+    if (isVisible())
+      SaveLayout();
   };
 }
 
@@ -387,6 +427,7 @@ void TfSchemaDetails::SetObject(TBaseObject* Object) {
   FTabBar->show();
   FBarRow->show();
   SetLayout();
+  FReplaceLast = false;
   FHighlightActive = false;
   FDefinition = nullptr;
   if (auto* definition = dynamic_cast<TGeneralDefinition*>(Object)) {
@@ -558,6 +599,22 @@ void TfSchemaDetails::SetLayout() {
     FLayoutApplied = true;
     BuildTabs(TabOrderFromText(ViewLayout->DetailTabOrder));
   }
+  ApplyGridSetups();
+}
+
+void TfSchemaDetails::ApplyGridSetups() {
+  if (auto* page = dynamic_cast<TDataPage*>(FDataPage))
+    if (auto* grid = qobject_cast<QTableView*>(&page->Grid()))
+      ApplyDataGridSetup(*grid);
+  // The structure grid is a row list that selects one row at a time. It keeps the panel's
+  // font: its columns have fixed pixel widths (SetGrid) that a larger font would cut off.
+  const QFont kept = FGrid->font();
+  TVTTreeSetup* setup = TVTTreeSetup::Apply(FGrid, /*AsGrid=*/false, /*WithSort=*/false, /*WithHot=*/false,
+                                            /*AsRow=*/true);
+  setup->Options.SelectionOptions =
+      TVTHeaderDraw::ChangeSelectTreeOptions(setup->Options.SelectionOptions, toMultiSelect, /*AsExclude=*/true);
+  setup->ApplyOptions();
+  FGrid->setFont(kept);
 }
 
 void TfSchemaDetails::SaveLayout() {
@@ -736,6 +793,7 @@ void TfSchemaDetails::Find(bool Previous) {
   const std::string text = FFind->text().toStdString();
   if (text.empty())
     return;
+  FReplaceLast = false;
   if (FPages->currentWidget() == FColumnsPage && !(FTrigger->isVisible() && FTrigger->hasFocus())) {
     GridSearch(text, Previous);
     return;
@@ -907,6 +965,13 @@ bool TfSchemaDetails::QueryEditorKeyDown(QKeyEvent* Event) {
     ShowReplace();
     return true;
   }
+  // F3 goes on with what the user searched last: the replace dialog's operation once it was
+  // used (until a find from the box), else the box's text. The editor's own F3 binding would
+  // repeat the replace, but this handler sees the key first and would always find.
+  if (key == Qt::Key_F3 && mods == Qt::NoModifier && FReplaceLast && FSearchReplace) {
+    FSearchReplace->DoReplaceRepeat();
+    return true;
+  }
   if (key == Qt::Key_F3 && (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) {
     ShowSearchNotFound(true);
     Find(mods == Qt::ShiftModifier);
@@ -948,6 +1013,7 @@ void TfSchemaDetails::ShowReplace() {
   RepOptions |= FindOption(frPrompt);
   if (!FSearchReplace)
     FSearchReplace = TfReplaceDlg::MakeReplaceDlg(FQueryEditor, RepOptions);
+  FReplaceLast = true;
   FSearchReplace->DoShowDlg();
   FReplaceActive = false;
 }

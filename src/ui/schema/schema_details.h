@@ -236,6 +236,8 @@ private:
   void BuildEditorOptions(QMenu& Options);
   void BuildBookmarkMenus(QMenu& Bookmarks);
   void BuildTabs(const std::vector<int>& BarOrder);
+  /// The standard tree set-up of the results grid and the structure grid (the layout's last step).
+  void ApplyGridSetups();
   void UpdateTabs(TDetailKind Kind);
   void SetTable(TBaseTable* Table);
   void SetOtherNonTable();
@@ -273,6 +275,8 @@ private:
   bool FLayoutApplied = false;
   TfReplaceDlg* FSearchReplace = nullptr;
   bool FReplaceActive = false;
+  /// The replace dialog was the last search used: F3 in the query editor repeats it.
+  bool FReplaceLast = false;
   TGridDisplayMode FCurrentDisplayMode = TGridDisplayMode::gdmNA;
   TPropsList FPropList;
 

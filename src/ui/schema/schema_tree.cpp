@@ -145,7 +145,12 @@ QVariant TSchemaTreeModel::data(const QModelIndex& Index, int Role) const {
       return SmallImage(kOwnerImage);
     if (n.Kind != TSchemaNodeKind::snGroup || !n.List)
       return {};
-    return SchemaListIcon(TBaseSchema().ListImageIndex(n.List->ListName));
+    // The schema shown numbers its own lists (a dialect adds lists of its own); a list it
+    // gives no picture shows none.
+    const int picture = FNodes.Schema() ? FNodes.Schema()->ListImageIndex(n.List->ListName) : -1;
+    if (picture < 0)
+      return {};
+    return SchemaListIcon(picture);
   }
   default: return {};
   }

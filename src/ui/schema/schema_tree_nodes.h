@@ -68,6 +68,8 @@ public:
   /// Builds the lists: every visible object list of the schema in its own order, each sorted
   /// by owner and name; owners first for an Oracle schema. Nothing for a nil schema.
   void Build(TBaseSchema* Schema);
+  /// The schema the nodes were built from; null before the first build.
+  TBaseSchema* Schema() const { return FSchema; }
   void Clear();
 
   bool OwnersFirst() const { return FOwnersFirst; }

@@ -217,6 +217,7 @@ void TfSchemaView::BuildObjectDisplay(const std::string& ObjectName, const std::
   TBaseList* objects = nullptr;
   FSchema->BaseListLoop(
       [&](TBaseList& List, void*, void*) {
+        AddTrace(3314);
         if (AnsiLowerCase(List.ListName) != AnsiLowerCase(ObjectName))
           return true;
         objects = &List;

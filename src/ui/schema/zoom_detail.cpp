@@ -53,8 +53,11 @@ TfZoomDetail::TfZoomDetail(QWidget* Owner) : QWidget(Owner, Qt::Window) {
   FZoom->setRange(1, 9);
   FZoom->setValue(5);
   FZoom->setFixedWidth(120);
+  FZoom->setObjectName(QStringLiteral("TB"));
+  FZoom->setAccessibleName(QStringLiteral("Zoom"));
   FClose = new QPushButton(QStringLiteral("Close"), header);
   FClose->setToolTip(QStringLiteral("Close Zoom Window"));
+  FClose->setObjectName(QStringLiteral("bClose"));
   for (QWidget* w : {static_cast<QWidget*>(FHex), static_cast<QWidget*>(FWordWrap),
                      static_cast<QWidget*>(FFormat), static_cast<QWidget*>(FFind)})
     bar->addWidget(w);
@@ -86,14 +89,21 @@ TfZoomDetail::TfZoomDetail(QWidget* Owner) : QWidget(Owner, Qt::Window) {
   find->setContentsMargins(0, 0, 0, 0);
   FFindEdit = new QLineEdit(FFindBar);
   FFindEdit->setPlaceholderText(QStringLiteral("Search"));
+  FFindEdit->setObjectName(QStringLiteral("eFind"));
+  FFindEdit->setAccessibleName(QStringLiteral("Search"));
   FFindEdit->installEventFilter(this);
   FDown = new QPushButton(QStringLiteral("Next"), FFindBar);
   FDown->setToolTip(QStringLiteral("Find next"));
+  FDown->setObjectName(QStringLiteral("bDown"));
   FUp = new QPushButton(QStringLiteral("Previous"), FFindBar);
   FUp->setToolTip(QStringLiteral("Find Previous"));
+  FUp->setObjectName(QStringLiteral("bUp"));
   FCase = new QCheckBox(QStringLiteral("Case sensitive"), FFindBar);
   FWhole = new QCheckBox(QStringLiteral("Whole words"), FFindBar);
   FRegEx = new QCheckBox(QStringLiteral("Use RegEx"), FFindBar);
+  FCase->setObjectName(QStringLiteral("cbCasesensitive"));
+  FWhole->setObjectName(QStringLiteral("cbWhole"));
+  FRegEx->setObjectName(QStringLiteral("cbUseRegEx"));
   FCloseFind = new QPushButton(QStringLiteral("x"), FFindBar);
   FCloseFind->setObjectName(QStringLiteral("bCloseFind"));
   for (QWidget* w : {static_cast<QWidget*>(FFindEdit), static_cast<QWidget*>(FDown),

@@ -25,6 +25,7 @@
 #include "ui/theme/color_list.h"
 #include "ui/theme/qt_colors.h"
 #include "ui/widgets/syn_edit.h"
+#include "ui/widgets/vt_table_setup.h"
 #include "ui/widgets/tab_bar.h"
 
 #include <QtCore/QAbstractItemModel>
@@ -36,6 +37,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QTableView>
 #include <QtWidgets/QTreeView>
 
 #include <gtest/gtest.h>
@@ -412,6 +414,20 @@ void SvCheckDataPage(TfMainWindow& Window, TfSchemaView& View, const TSvFixture&
   EXPECT_FALSE(page->AnyFailedDataRows()) << "[" << F.Step << "] " << page->Messages().toStdString();
   SvSettle();
   SvAfterStep(Window, View, F.Step + "-data");
+
+  // The rows wear the results grid's standard look: grid lines of its own in the tree-line
+  // colour under the rows, the table's own lines off, a header click sorting.
+  if (auto* table = qobject_cast<QTableView*>(&page->Grid())) {
+    const TVTTableSetup* setup = TVTTableSetup::Of(table);
+    ASSERT_NE(setup, nullptr) << "[" << F.Step << "] the results grid has no standard set-up";
+    EXPECT_FALSE(table->showGrid()) << "[" << F.Step << "] the table draws its own lines";
+    const QRect first = table->visualRect(table->model()->index(0, 0));
+    const QImage shot = table->viewport()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(first.center().x(), first.bottom()), ToQColor(setup->TreeLineColor()))
+        << "[" << F.Step << "] no grid line in the tree-line colour under the first row";
+  } else {
+    ADD_FAILURE() << "[" << F.Step << "] the results grid is no table";
+  }
 
   // A double click on a cell zooms it.
   QAbstractItemView& cells = page->Grid();

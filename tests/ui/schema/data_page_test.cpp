@@ -15,6 +15,7 @@
 #include "ui/theme/color_list.h"
 #include "ui/theme/qt_colors.h"
 #include "ui/widgets/syn_edit.h"
+#include "ui/widgets/vt_table_setup.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
@@ -30,6 +31,9 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSlider>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QSplitter>
 #include <QtWidgets/QTableView>
 
 #include <gtest/gtest.h>
@@ -347,6 +351,38 @@ TEST_F(DataPageTest, RowLimitThatIsNoNumberUsesTheSavedLimit) {
   }
 }
 
+// The splitter under the query never leaves the results less than 60 pixels, and a drag of it
+// keeps the editor's height in the layout at once.
+TEST_F(DataPageTest, TheSplitterLeavesTheResultsSixtyPixelsAndADragKeepsTheEditorsHeight) {
+  TViewLayout layout;
+  Page.SetViewLayout(&layout);
+  Page.show();
+  Page.SetQuery("select 1", false);
+  Page.RunQuery();
+  Reports("H2 V:a|b D");
+  QCoreApplication::processEvents();
+  auto* split = Page.findChild<QSplitter*>();
+  ASSERT_NE(nullptr, split);
+  QWidget* results = Page.findChild<QWidget*>("pResults");
+  ASSERT_TRUE(results && results->isVisible());
+  const int total = split->height() - split->handleWidth();
+  split->setSizes({total, 0});
+  QCoreApplication::processEvents();
+  EXPECT_GE(results->height(), 60) << "not folded away";
+  QSplitterHandle* handle = split->handle(1);
+  ASSERT_NE(nullptr, handle);
+  const int before = layout.GridSplitHeight;
+  const QPoint grip = handle->rect().center();
+  QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, grip);
+  QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(0, -120)), handle->mapToGlobal(QPointF(grip + QPoint(0, -120))),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(handle, &move);
+  QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, grip + QPoint(0, -120));
+  QCoreApplication::processEvents();
+  EXPECT_NE(before, layout.GridSplitHeight);
+  EXPECT_EQ(Page.Editor().height(), layout.GridSplitHeight);
+}
+
 TEST_F(DataPageTest, TheSavedLayoutSetsTheLimiterAndTheLimit) {
   TViewLayout layout;
   layout.ActiveRowFilter = false;
@@ -661,6 +697,58 @@ TEST_F(DataPageTest, ZoomSaveWritesUtf16AndAFailedSaveIsToldNamingTheFile) {
   EXPECT_NE(toasts[0].find(missing), std::string::npos) << toasts[0];
 }
 
+// The zoom window's caption and controls with their captions and hints, found by name.
+TEST_F(DataPageTest, TheZoomWindowsControlsHaveTheirCaptionsAndHints) {
+  TfZoomDetail zoom;
+  EXPECT_EQ("Zoom Compare", zoom.windowTitle().toStdString());
+  const struct {
+    const char* Name;
+    const char* Caption;
+    const char* Hint;
+    bool Toggle;
+  } buttons[] = {
+      {"bHex", "Hex Display", "Display normal text as hex values (F6)", true},
+      {"bWordWrap", "Word Wrap", "Word wrap the text (F5)", true},
+      {"bFormat", "Format", "Format into expected style", true},
+      {"bFind", "Find", "Find Text (Ctrl + F)", true},
+      {"bClose", nullptr, "Close Zoom Window", false},
+      {"bDown", nullptr, "Find next", false},
+      {"bUp", nullptr, "Find Previous", false},
+  };
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.Name);
+    auto* button = zoom.findChild<QPushButton*>(b.Name);
+    ASSERT_NE(nullptr, button);
+    if (b.Caption) {
+      EXPECT_EQ(b.Caption, button->text().toStdString());
+    }
+    EXPECT_EQ(b.Hint, button->toolTip().toStdString());
+    EXPECT_EQ(b.Toggle, button->isCheckable());
+  }
+  const struct {
+    const char* Name;
+    const char* Caption;
+  } boxes[] = {{"cbCasesensitive", "Case sensitive"}, {"cbWhole", "Whole words"}, {"cbUseRegEx", "Use RegEx"}};
+  for (const auto& b : boxes) {
+    SCOPED_TRACE(b.Name);
+    auto* box = zoom.findChild<QCheckBox*>(b.Name);
+    ASSERT_NE(nullptr, box);
+    EXPECT_EQ(b.Caption, box->text().toStdString());
+    EXPECT_FALSE(box->isChecked());
+  }
+  auto* find = zoom.findChild<QLineEdit*>("eFind");
+  ASSERT_NE(nullptr, find);
+  EXPECT_EQ("Search", find->placeholderText().toStdString());
+  EXPECT_FALSE(find->accessibleName().isEmpty());
+  auto* slider = zoom.findChild<QSlider*>("TB");
+  ASSERT_NE(nullptr, slider);
+  EXPECT_EQ(1, slider->minimum());
+  EXPECT_EQ(9, slider->maximum());
+  EXPECT_EQ(5, slider->value());
+  EXPECT_FALSE(slider->accessibleName().isEmpty());
+  EXPECT_FALSE(zoom.findChild<QWidget*>("pFind")->isVisibleTo(&zoom)) << "the find bar starts hidden";
+}
+
 TEST_F(DataPageTest, ZoomTogglesAndFontSize) {
   TfZoomDetail zoom;
   zoom.SetSource("AB");
@@ -728,6 +816,94 @@ TEST_F(DataPageTest, TheRowUnderThePointerTakesTheHotColour) {
   QCoreApplication::sendEvent(grid.viewport(), &move);
   QCoreApplication::processEvents();
   EXPECT_GT(red_pixels(), 0);
+  SetColorList(nullptr);
+}
+
+// The results grid wears the standard look of a grid: its own lines give way to lines in the
+// colour layout's tree-line colour under each row and right of each column, rows are
+// The bottom bar's buttons, by name, with their hints; the results area asks for patience
+// while a run starts.
+TEST_F(DataPageTest, TheBottomBarsButtonsHaveTheirHintsAndARunWaitsForItsResponse) {
+  const struct {
+    const char* Name;
+    const char* Hint;
+  } buttons[] = {
+      {"bRefresh", "Refresh or re-run query (F6)"},
+      {"bActions", "Actions"},
+      {"bApplyLimit", "Click to turn off the row limiter"},
+      {"bDataSearch", "Search data results (Ctrl+F)"},
+      {"bDataFind", "Find from current row (F3)"},
+      {"bLayer", "Show additional results"},
+      {"bCancel", "Stop data load"},
+  };
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.Name);
+    auto* button = Page.findChild<QPushButton*>(b.Name);
+    ASSERT_NE(nullptr, button);
+    EXPECT_EQ(b.Hint, button->toolTip().toStdString());
+  }
+  auto* rows = Page.findChild<QLineEdit*>("eRows");
+  ASSERT_NE(nullptr, rows);
+  EXPECT_EQ("1000", rows->text().toStdString());
+  Page.SetQuery("select 1", false);
+  Page.RunQuery();
+  auto* results = Page.findChild<QWidget*>("pResults");
+  ASSERT_NE(nullptr, results);
+  bool waiting = false;
+  for (QLabel* label : results->findChildren<QLabel*>())
+    waiting = waiting || (label->text() == "Waiting for response..." && label->isVisibleTo(results));
+  EXPECT_TRUE(waiting) << "the results area waits for the first report";
+  Reports("H2 V:a|b D");
+  EXPECT_TRUE(Page.Grid().isVisibleTo(results));
+}
+
+// selected whole, and a click on a header sorts by that column, a second click backwards.
+TEST_F(DataPageTest, TheGridDrawsItsLinesInTheTreeLineColourAndAHeaderClickSorts) {
+  QTemporaryDir folder;
+  auto owned = std::make_unique<TColorList>(folder.path().toStdString());
+  owned->SetDefaults();
+  TColorList* colours = owned.get();
+  SetColorList(std::move(owned));
+  Page.SetColorList(colours);
+  Page.SetQuery("select 1", false);
+  Page.RunQuery();
+  Reports("H2 V:b|1 V:c|2 V:a|3 D");
+  auto& grid = dynamic_cast<QTableView&>(Page.Grid());
+  grid.resize(400, 200);
+  grid.show();
+  QCoreApplication::processEvents();
+  TVTTableSetup* setup = TVTTableSetup::Of(&grid);
+  ASSERT_NE(nullptr, setup) << "the grid has the standard set-up";
+  EXPECT_FALSE(grid.showGrid()) << "the table's own lines give way";
+  EXPECT_EQ(QAbstractItemView::SelectRows, grid.selectionBehavior());
+  EXPECT_EQ(QAbstractItemView::ExtendedSelection, grid.selectionMode());
+  // A line colour no cell paints, so that a pixel of it can only be a grid line.
+  setup->Colors.TreeLineColor = 0x00FF00; // green
+  grid.viewport()->update();
+  QCoreApplication::processEvents();
+  const QImage image = grid.viewport()->grab().toImage();
+  const QRect first = grid.visualRect(grid.model()->index(0, 0));
+  ASSERT_FALSE(first.isEmpty());
+  const QColor line(0, 255, 0);
+  EXPECT_EQ(line, image.pixelColor(first.center().x(), first.bottom())) << "under the first row";
+  EXPECT_EQ(line, image.pixelColor(first.right(), first.center().y())) << "right of the first column";
+  EXPECT_NE(line, image.pixelColor(first.center())) << "not inside a cell";
+  // Colours applied again (a change of look) give the lines the Grid group's tree-line colour.
+  Page.SetColorList(colours);
+  EXPECT_EQ(ToQColor(colours->AsColor(clBtnFace, 0x414141)), ToQColor(setup->TreeLineColor()));
+
+  auto column0 = [&] {
+    std::string cells;
+    for (int row = 0; row < grid.model()->rowCount(); ++row)
+      cells += grid.model()->data(grid.model()->index(row, 0)).toString().toStdString();
+    return cells;
+  };
+  QHeaderView& header = *grid.horizontalHeader();
+  const QPoint at(header.sectionViewportPosition(0) + 5, header.height() / 2);
+  QTest::mouseClick(header.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_EQ("abc", column0());
+  QTest::mouseClick(header.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_EQ("cba", column0()) << "a second click sorts backwards";
   SetColorList(nullptr);
 }
 

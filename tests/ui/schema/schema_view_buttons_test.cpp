@@ -107,8 +107,13 @@ TEST_F(SchemaViewButtonsTest, ANewLookRecoloursTheQueryAndDocumentTabPanels) {
     ASSERT_NE(nullptr, panel);
     EXPECT_EQ("color: #c00000;", panel->SearchMsg()->styleSheet().toStdString());
   }
+  // The structure grid of the first tab follows the look too.
+  QTreeView* grid = form->Details()->Grid();
+  const QColor light_base = grid->palette().color(QPalette::Base);
   ASSERT_TRUE(ApplyStyle(kFusionDarkStyleName));
   Pump();
+  EXPECT_NE(light_base, grid->palette().color(QPalette::Base)) << "the structure grid takes the dark look";
+  EXPECT_LT(grid->palette().color(QPalette::Base).lightness(), 128);
   for (TfSchemaDetails* panel : panels) {
     SCOPED_TRACE(panel == panels[0] ? "query tab" : "document tab");
     EXPECT_EQ("color: #ff8080;", panel->SearchMsg()->styleSheet().toStdString()) << "the hidden tab too";

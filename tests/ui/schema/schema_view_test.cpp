@@ -56,6 +56,8 @@
 #include "ui/support/master_window_test.h"
 #include "ui/support/toast_texts.h"
 #include "ui/widgets/syn_edit.h"
+#include "ui/widgets/vt_table_setup.h"
+#include "ui/widgets/vt_tree_setup.h"
 #include "ui/widgets/tab_bar.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/qt_colors.h"
@@ -71,6 +73,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QToolTip>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QLineEdit>
@@ -180,6 +183,48 @@ TEST_F(SchemaViewTabTest, TheTabWaitsThenShowsTheTreeCaptionedByItsConnection) {
     EXPECT_NE(trace.end(), std::find(trace.begin(), trace.end(), id)) << id;
 }
 
+// The source kind of the item names itself in the source picture's hint; a file source
+// (snapshot, backup, folder) has neither Snapshot nor New Query, a live one shows both, in
+// the row's order after Refresh.
+TEST_F(SchemaViewTabTest, EachSourceKindHasItsHintAndAFileSourceNoSnapshotOrNewQuery) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  struct TCase {
+    TConnectType Type;
+    const char* Hint;
+    bool Live;
+  };
+  const TCase cases[] = {
+      {TConnectType::ctSQLServer, "SQL Server Source", true}, {TConnectType::ctOracle, "Oracle Source", true},
+      {TConnectType::ctMySQL, "MySQL Source", true},          {TConnectType::ctPostgres, "PostgreSQL Source", true},
+      {TConnectType::ctSnapshot, "Snapshot Source", false},   {TConnectType::ctBackup, "Backup Source", false},
+      {TConnectType::ctFolder, "Folder Source", false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Hint);
+    // The view reads the kind from its item at each load.
+    FEntry->SourceType = c.Type;
+    form->Load();
+    Pump();
+    auto* source_icon = form->Widget()->findChild<QLabel*>("iSource");
+    ASSERT_NE(nullptr, source_icon);
+    EXPECT_EQ(c.Hint, source_icon->toolTip().toStdString());
+    EXPECT_EQ(c.Live, form->Button("bSnapshot")->isVisibleTo(form->Widget()));
+    EXPECT_EQ(c.Live, form->Button("bNewQuery")->isVisibleTo(form->Widget()));
+    std::vector<QWidget*> shown;
+    for (const char* name : {"bRefresh", "bPrint", "bSnapshot", "bActions", "bNewQuery"}) {
+      auto* button = form->Widget()->findChild<QWidget*>(name);
+      ASSERT_NE(nullptr, button) << name;
+      if (button->isVisibleTo(form->Widget()))
+        shown.push_back(button);
+    }
+    EXPECT_EQ(c.Live ? 5u : 3u, shown.size());
+    for (size_t at = 1; at < shown.size(); ++at)
+      EXPECT_LT(shown[at - 1]->geometry().right(), shown[at]->geometry().left())
+          << shown[at]->objectName().toStdString() << " comes after " << shown[at - 1]->objectName().toStdString();
+  }
+}
+
 TEST_F(SchemaViewTabTest, AFailedRunClosesTheTabWithTheRunsText) {
   const std::string project = SaveProject("Broken", Fixtures() / "schema_view" / "no-such-snapshot.xml");
   Start();
@@ -239,6 +284,34 @@ TEST_F(SchemaViewTabTest, AMySQLSourceReadsItsServerAndDatabase) {
   EXPECT_TRUE(form->Tree()->IsFirstConstants());
 }
 
+// Group nodes wear the picture the shown schema gives their list (none where it gives none);
+// an owner has the owner picture; a column reads its name, type and nullability.
+TEST_F(SchemaViewTabTest, GroupsWearTheirSchemasListPicturesAndColumnsReadNameTypeAndNullability) {
+  TfSchemaView* form = OpenFixture("HR", Fixtures() / "schema_view" / "oracle_hr.xml");
+  ASSERT_NE(nullptr, form);
+  QAbstractItemModel* model = form->Tree()->View()->model();
+  const QModelIndex owner = model->index(0, 0);
+  EXPECT_FALSE(owner.data(Qt::DecorationRole).isNull()) << "an owner has the owner picture";
+  QModelIndex tables;
+  for (int row = 0; row < model->rowCount(owner); ++row) {
+    const QModelIndex group = model->index(row, 0, owner);
+    const std::string name = group.data().toString().toStdString();
+    SCOPED_TRACE(name);
+    EXPECT_EQ(form->Schema()->ListImageIndex(name) >= 0, !group.data(Qt::DecorationRole).isNull());
+    if (name == "Tables")
+      tables = group;
+  }
+  ASSERT_TRUE(tables.isValid());
+  ASSERT_TRUE(model->hasChildren(tables));
+  const QModelIndex table = model->index(0, 0, tables);
+  EXPECT_TRUE(table.data(Qt::DecorationRole).isNull()) << "objects have none";
+  ASSERT_TRUE(model->hasChildren(table));
+  const std::string column = model->index(0, 0, table).data().toString().toStdString();
+  EXPECT_TRUE(column.size() > 5 && (column.ends_with(" Not Null") || column.ends_with(" Null"))) << column;
+  EXPECT_EQ(3u, std::count(column.begin(), column.end(), ' ') - (column.ends_with(" Not Null") ? 1 : 0) + 1)
+      << "name, type and nullability: " << column;
+}
+
 TEST_F(SchemaViewTabTest, OracleShowsOwnersFirstAndEveryGroupUnderEachOwner) {
   TfSchemaView* form = OpenFixture("HR", Fixtures() / "schema_view" / "oracle_hr.xml");
   ASSERT_NE(nullptr, form);
@@ -289,6 +362,19 @@ TEST_F(SchemaViewTabTest, DetailTabsFollowTheObjectAndKeepTheirPlace) {
   details->SaveLayout();
   ASSERT_NE(nullptr, details->ViewLayout);
   EXPECT_EQ("01234567", details->ViewLayout->DetailTabOrder);
+  // Dragging "Indexes" onto "SQL" keeps the new order in the layout at once.
+  TLTabBar* bar = details->TabBar();
+  form->Widget()->window()->resize(1200, 900);
+  Pump();
+  const QPoint from = bar->Tab(2).DisplayRect.center();
+  const QPoint to = bar->Tab(0).DisplayRect.center();
+  ASSERT_FALSE(bar->Tab(2).DisplayRect.isEmpty());
+  QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, from);
+  QMouseEvent drag(QEvent::MouseMove, QPointF(to), bar->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QCoreApplication::sendEvent(bar, &drag);
+  QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, to);
+  EXPECT_EQ("12034567", details->ViewLayout->DetailTabOrder) << "each ID's place: Indexes first, SQL second";
 
   // "Show Special Chars" reaches the SQL text's editor and is kept in the layout; a layout that
   // says so shows them from the start.
@@ -382,6 +468,75 @@ TEST_F(SchemaViewTabTest, TheReplaceDialogOpensWithTheLayoutsOptionsAndTheGridKe
 
 // A table's checks sit on its Constraints page after its keys, wherever the loader keeps them;
 // a MySQL table's full-text indexes are named on its FullText page; every dialect's indexes
+// The structure grid has the standard set-up of a row list with one row selected at a time,
+// in the panel's own font; the results grid of the data page has the grid's set-up.
+TEST_F(SchemaViewTabTest, TheStructureGridIsARowListOfOneSelectedRowInThePanelsFont) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  Select(*form, "dbo.orders");
+  TfSchemaDetails* details = form->Details();
+  details->SelectTab(dtColumns);
+  Pump();
+  QTreeView* grid = details->Grid();
+  TVTTreeSetup* setup = TVTTreeSetup::Of(grid);
+  ASSERT_NE(nullptr, setup) << "the layout applies the standard set-up";
+  EXPECT_TRUE(setup->Options.SelectionOptions & toFullRowSelect);
+  EXPECT_FALSE(setup->Options.SelectionOptions & toMultiSelect) << "multiple selection taken off";
+  EXPECT_EQ(details->font().family(), grid->font().family());
+  EXPECT_EQ(details->font().pointSize(), grid->font().pointSize());
+  ASSERT_GE(details->GridModel()->rowCount(), 2);
+  const QRect first = grid->visualRect(details->GridModel()->index(0, 0));
+  const QRect second = grid->visualRect(details->GridModel()->index(1, 0));
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, first.center());
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, second.center());
+  EXPECT_EQ(1, grid->selectionModel()->selectedRows().size()) << "a Ctrl+click moves the one selected row";
+  // A plain click lets the Ctrl key go again: the application keeps the last event's keys.
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, second.center());
+  auto* page = details->findChild<TDataPage*>("DataPage");
+  ASSERT_NE(nullptr, page);
+  auto* results = dynamic_cast<QTableView*>(&page->Grid());
+  ASSERT_NE(nullptr, results);
+  TVTTableSetup* data_setup = TVTTableSetup::Of(results);
+  ASSERT_NE(nullptr, data_setup);
+  EXPECT_TRUE(data_setup->Options.PaintOptions & toShowHorzGridLines);
+  EXPECT_TRUE(data_setup->Options.AutoOptions & toAutoSort);
+}
+
+// F3 in the query editor goes on with the last search the user made: the replace dialog's
+// operation once the dialog was used, the search box's text again after a find from the box.
+TEST_F(SchemaViewTabTest, FThreeInTheQueryEditorRepeatsTheReplaceUntilTheSearchBoxFinds) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  TfSchemaDetails* details = form->Details();
+  auto* page = details->findChild<TDataPage*>("DataPage");
+  ASSERT_NE(nullptr, page);
+  TSynEdit& editor = page->Editor();
+  editor.SetText("a x b x c x");
+  editor.SetCaretPos(0);
+  auto f3 = [&] {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+    QCoreApplication::sendEvent(&editor, &press);
+    EXPECT_TRUE(press.isAccepted());
+    Pump();
+  };
+  QKeyEvent open(QEvent::KeyPress, Qt::Key_R, Qt::ControlModifier);
+  QCoreApplication::sendEvent(&editor, &open);
+  TfReplaceDlg* dialog = details->ReplaceDialog();
+  ASSERT_NE(nullptr, dialog);
+  dialog->FindBox()->setEditText("x");
+  dialog->ReplaceBox()->setEditText("y");
+  dialog->PromptBox()->setChecked(false);
+  dialog->ButtonByName("bFind")->click();
+  Pump();
+  EXPECT_EQ("a y b x c x", editor.Text());
+  f3();
+  EXPECT_EQ("a y b y c x", editor.Text()) << "F3 repeats the replace";
+  details->FindEdit()->setText("a");
+  details->Find(false);
+  f3();
+  EXPECT_EQ("a y b y c x", editor.Text()) << "after a find from the box F3 finds, and replaces nothing";
+}
+
 // show their names, columns and uniqueness.
 TEST_F(SchemaViewTabTest, TheStructurePagesNameChecksFullTextIndexesAndEveryDialectsIndexes) {
   TfSchemaView* form = OpenFixture("Shop", Fixtures() / "schema_view" / "mysql_sales.xml");
@@ -642,6 +797,10 @@ TEST_F(SchemaViewTabTest, AGroupNodeListsHiddenObjectsAsPlainRowsUnderAnExcludeF
   row->Value = "orders";
   form->Search().ApplyFilter();
   form->NodeSelected("Tables", nullptr, 0, false);
+  // The selection, the group level, the list built and the list matched leave their points.
+  const TAI trace = ProcessTraceList().Snapshot();
+  for (int32_t id : {3326, 3332, 3315, 3314})
+    EXPECT_NE(trace.end(), std::find(trace.begin(), trace.end(), id)) << id;
   const std::vector<std::string>& rows = form->GroupList();
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ("Tables", rows.front());
@@ -947,6 +1106,29 @@ TEST_F(SchemaViewTabTest, SnapshotSaveRunsTrackedSoNothingReloadsTheSchemaMeanwh
   EXPECT_FALSE(form->SnapshotRunning()) << "a cancelled dialog saves nothing";
 }
 
+// Closing the view empties the item's filter unless the user asked to persist it.
+TEST_F(SchemaViewTabTest, ClosingEmptiesTheItemsFilterUnlessItPersists) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  TFilterList* filter = FEntry->FilterList();
+  ASSERT_NE(nullptr, filter);
+  for (const bool persist : {true, false}) {
+    SCOPED_TRACE(persist ? "persisted" : "not persisted");
+    filter->Persist = persist;
+    TFilterItem* row = filter->Add();
+    row->FilterObject = TFilterObject::fioObjectName;
+    row->FilterOperator = TFilterOperator::foEqual;
+    row->Value = "orders";
+    const int rows = filter->Count();
+    ASSERT_TRUE(form->CloseQuery());
+    form->Close();
+    EXPECT_EQ(persist ? rows : 0, filter->Count());
+    if (persist)
+      form = Open(FEntry);
+    ASSERT_NE(nullptr, form);
+  }
+}
+
 TEST_F(SchemaViewTabTest, AnIncludeFilterMarksTheMissesAndAnOwnersGroupListsOnlyItsOwnersObjects) {
   TfSchemaView* form = OpenSQLServer();
   ASSERT_NE(nullptr, form);
@@ -1030,6 +1212,78 @@ TEST_F(SchemaViewTabTest, TheColumnsGridSearchesItsCellsAndTheNullableCellIsAnIm
   details->Grid()->setCurrentIndex(grid->index(0, 0));
   details->Find(false);
   EXPECT_EQ(0, details->Grid()->currentIndex().row()) << "case sensitive: no row has DATETIME";
+}
+
+// Each structure tab builds its grid with the mode's columns and widths (the last column takes
+// the rest of the width); the check columns are centred, the nullable mark too.
+TEST_F(SchemaViewTabTest, EachStructureTabHasItsColumnsAndWidths) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  form->Widget()->window()->resize(1600, 900);
+  Pump();
+  Select(*form, "dbo.orders");
+  TfSchemaDetails* details = form->Details();
+  struct TColumnWant {
+    const char* Caption;
+    int Width;
+  };
+  struct TCase {
+    int Tab;
+    std::vector<TColumnWant> Columns;
+    int CheckColumn;
+  };
+  const TCase cases[] = {
+      {dtColumns, {{"Name", 255}, {"Data Type", 150}, {"Nullable", 65}, {"Default", 150}, {"Comment", 0}}, 2},
+      {dtIndexes, {{"Index Name", 255}, {"Columns", 200}, {"Unique", 60}, {"Type", 0}}, 2},
+      {dtForeignKeys, {{"Key Name", 255}, {"Columns", 150}, {"Reference Table", 150}, {"Ref Columns", 0}}, -1},
+      {dtConstraints, {{"Name", 255}, {"Constraint Type", 150}, {"Column/Check", 150}, {"Comment", 0}}, -1},
+      {dtTriggers,
+       {{"Trigger Name", 255}, {"Active", 60}, {"Trigger Type", 150}, {"Owner Type", 150}, {"Owner Name", 0}},
+       1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Tab);
+    details->SelectTab(c.Tab);
+    Pump();
+    QAbstractItemModel* grid = details->GridModel();
+    ASSERT_EQ(int(c.Columns.size()), grid->columnCount());
+    for (int column = 0; column < grid->columnCount(); ++column) {
+      const TColumnWant& want = c.Columns[size_t(column)];
+      SCOPED_TRACE(want.Caption);
+      EXPECT_EQ(want.Caption, grid->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().toStdString());
+      if (want.Width > 0)
+        EXPECT_EQ(want.Width, details->Grid()->header()->sectionSize(column));
+      else
+        EXPECT_GE(details->Grid()->header()->sectionSize(column), 75) << "the last column springs";
+    }
+    if (c.CheckColumn < 0 || grid->rowCount() == 0)
+      continue;
+    if (c.Tab != dtColumns) {
+      const QVariant align = grid->data(grid->index(0, c.CheckColumn), Qt::TextAlignmentRole);
+      EXPECT_TRUE(align.isValid() && (Qt::Alignment(align.toInt()) & Qt::AlignHCenter)) << "a check column is centred";
+      continue;
+    }
+    // The nullable mark is drawn in the middle of its cell: the painted columns of the cell
+    // (what differs from its empty corner) centre on the cell's centre.
+    QTreeView& view = *details->Grid();
+    // The second row: the first is selected, its focus frame would span the cell.
+    ASSERT_GE(grid->rowCount(), 2);
+    const QRect cell = view.visualRect(grid->index(1, c.CheckColumn)).adjusted(2, 3, -2, -3);
+    const QImage image = view.viewport()->grab().toImage();
+    const QColor blank = image.pixelColor(cell.topLeft());
+    int first = -1;
+    int last = -1;
+    for (int x = cell.left(); x <= cell.right(); ++x)
+      for (int y = cell.top(); y <= cell.bottom(); ++y)
+        if (image.pixelColor(x, y) != blank) {
+          first = first < 0 ? x : first;
+          last = x;
+          break;
+        }
+    ASSERT_GE(first, 0) << "a mark is drawn";
+    EXPECT_NEAR((first + last) / 2.0, cell.center().x(), 4.0) << "from " << first << " to " << last << " in " << cell.left()
+                                                              << ".." << cell.right();
+  }
 }
 
 TEST_F(SchemaViewTabTest, AnEmptyGridHidesThePropertiesAndTheNextOneShowsThem) {
@@ -1262,6 +1516,14 @@ TEST_F(SchemaViewTabTest, BindingThroughTheHostNeedsASchemaViewHost) {
   } catch (const std::logic_error& e) {
     EXPECT_STREQ("Internal Error: SetScriptMgr requires SchemaView owner", e.what());
   }
+  // A schema of none of the four dialects has no highlighter to take.
+  TBaseSchema neutral;
+  try {
+    loose.BindScriptManager(&neutral, nullptr);
+    ADD_FAILURE() << "a neutral schema binds";
+  } catch (const std::logic_error& e) {
+    EXPECT_STREQ("Internal Error: Unknown schema class", e.what());
+  }
   TfSchemaView* form = OpenSQLServer();
   ASSERT_NE(nullptr, form);
   ASSERT_NE(nullptr, form->Details());
@@ -1479,6 +1741,9 @@ TEST_F(SchemaViewTabTest, CtrlDownWalksToTheNextObjectAndShowsIt) {
   Pump();
   ASSERT_NE(nullptr, form->Details()->Details());
   EXPECT_EQ("dbo.orders", form->Details()->Details()->DisplayName()) << "Ctrl with a walking key is no Ctrl+click";
+  // The application keeps the keys of the last event: let Ctrl go, or the next test's
+  // selections read as Ctrl+clicks.
+  QTest::keyRelease(form->Tree()->View(), Qt::Key_Control);
 }
 
 } // namespace
@@ -1560,6 +1825,82 @@ namespace {
 // The magnifying glass drops the search options down; the SQL text's and the query editor's own
 // keys Shift+Alt+C and Alt+W tick and untick two of them without saving the layout, and a search
 // follows them.
+// The text actions menu: its 25 top-level entries (separators counted) in order, with their
+// captions and the shortcuts shown; the search options with theirs; the search box's syntax
+// hint; the bookmark entries.
+TEST_F(SchemaViewTabTest, TheTextActionsAndSearchMenusListTheirEntriesAndKeys) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  TfSchemaDetails* details = form->Details();
+  struct TEntry {
+    const char* Caption;
+    QKeySequence Key;
+  };
+  const TEntry text_actions[] = {
+      {"Undo", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+      {"Redo", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Z)},
+      {"", {}},
+      {"Cut", QKeySequence(Qt::CTRL | Qt::Key_X)},
+      {"Copy", QKeySequence(Qt::CTRL | Qt::Key_C)},
+      {"Paste", QKeySequence(Qt::CTRL | Qt::Key_V)},
+      {"Formatted Paste", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_V)},
+      {"Select All", QKeySequence(Qt::CTRL | Qt::Key_A)},
+      {"", {}},
+      {"Move Line Up", QKeySequence(Qt::ALT | Qt::Key_Up)},
+      {"Move Line Down", QKeySequence(Qt::ALT | Qt::Key_Down)},
+      {"Duplicate Line", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_D)},
+      {"Toggle Case", {}},
+      {"", {}},
+      {"Editor Options", {}},
+      {"Bookmarks", {}},
+      {"Toggle Comment", QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Slash))},
+      {"Keep Filter Highlighting", {}},
+      {"", {}},
+      {"Focus Tree", form->Action("aFocusTree")->shortcut()},
+      {"Switch Window Pane", QKeySequence(Qt::Key_F7)},
+      {"Goto Definition", QKeySequence(Qt::Key_F12)},
+      {"", {}},
+      {"Import File", QKeySequence(Qt::CTRL | Qt::Key_O)},
+      {"Save", QKeySequence(Qt::CTRL | Qt::Key_S)},
+  };
+  const QList<QAction*> items = details->TextActions()->actions();
+  ASSERT_EQ(25, items.size());
+  for (int at = 0; at < items.size(); ++at) {
+    const TEntry& want = text_actions[at];
+    SCOPED_TRACE(std::to_string(at) + " " + want.Caption);
+    EXPECT_EQ(*want.Caption == 0, items[at]->isSeparator());
+    EXPECT_EQ(want.Caption, items[at]->text().toStdString());
+    EXPECT_EQ(want.Key, items[at]->shortcut());
+  }
+  const TEntry search[] = {
+      {"Case Sensitive", QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_C)},
+      {"Whole Words", QKeySequence(Qt::ALT | Qt::Key_W)},
+      {"Use Regular Expression", QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_R)},
+      {"Wrap Search", {}},
+  };
+  const QList<QAction*> options = details->SearchMenu()->actions();
+  ASSERT_EQ(4, options.size());
+  for (int at = 0; at < options.size(); ++at) {
+    SCOPED_TRACE(search[at].Caption);
+    EXPECT_EQ(search[at].Caption, options[at]->text().toStdString());
+    EXPECT_EQ(search[at].Key, options[at]->shortcut());
+    EXPECT_TRUE(options[at]->isCheckable());
+  }
+  EXPECT_EQ("Click RegEx button to search using regular expressions.\n@{num} to goto an ordinal position in text "
+            "e.g. @500\n@{num}:{num} goto a row,col in text starting 1,1 e.g. @3:2",
+            details->SearchOptionsButton()->toolTip().toStdString());
+  for (int n = 0; n <= 9; ++n) {
+    const Qt::Key key = Qt::Key(Qt::Key_0 + n);
+    const std::string digit = std::to_string(n);
+    SCOPED_TRACE(digit);
+    ASSERT_NE(nullptr, details->MenuAction("mToggleBookmark" + digit));
+    EXPECT_EQ("Bookmark " + digit, details->MenuAction("mToggleBookmark" + digit)->text().toStdString());
+    EXPECT_EQ(QKeySequence(Qt::SHIFT | Qt::CTRL | key), details->MenuAction("mToggleBookmark" + digit)->shortcut());
+    EXPECT_EQ("Goto Bookmark " + digit, details->MenuAction("mGotoBookmark" + digit)->text().toStdString());
+    EXPECT_EQ(QKeySequence(Qt::CTRL | key), details->MenuAction("mGotoBookmark" + digit)->shortcut());
+  }
+}
+
 TEST_F(SchemaViewTabTest, TheSearchBoxDropsItsOptionsAndTheEditorsKeysTickThemUnsaved) {
   TfSchemaView* form = OpenSQLServer();
   ASSERT_NE(nullptr, form);
