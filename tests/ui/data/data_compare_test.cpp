@@ -5,6 +5,7 @@
 
 #include "app/run_services.h"
 #include "ui/widgets/vt_header_view.h"
+#include "ui/widgets/vt_tree_setup.h"
 #include "app/tab_model.h"
 #include "core/base_list.h"
 #include "core/cmd_line_data.h"
@@ -223,6 +224,30 @@ TEST_F(DataCompareTabTest, TheSummaryPaintsTheGridColoursAndAKindWithoutRowsShow
 
 // The options cell hints at the icon under the pointer; a count or name cell only when its
 // text does not fit.
+// The summary takes the program's standard tree set-up: whole rows, many at once, hot tracking,
+// its own sorting on header clicks, the standard font for rows and header.
+TEST_F(DataCompareTabTest, TheSummaryTakesTheStandardTreeSetUp) {
+  TfDataCompare& form = Open(ComparedProject());
+  QTreeView* tree = form.Tree();
+  TVTTreeSetup* setup = TVTTreeSetup::Of(tree);
+  ASSERT_NE(setup, nullptr) << "the summary never got the standard set-up";
+  EXPECT_TRUE(setup->Options.SelectionOptions & toFullRowSelect);
+  EXPECT_TRUE(setup->Options.SelectionOptions & toMultiSelect);
+  EXPECT_TRUE(setup->Options.PaintOptions & toHotTrack);
+  EXPECT_FALSE(setup->Options.AutoOptions & toAutoSort);
+  EXPECT_EQ(tree->selectionMode(), QAbstractItemView::ExtendedSelection);
+  EXPECT_EQ(tree->selectionBehavior(), QAbstractItemView::SelectRows);
+  EXPECT_FALSE(tree->rootIsDecorated());
+  EXPECT_FALSE(tree->isSortingEnabled());
+  EXPECT_TRUE(tree->hasMouseTracking());
+  EXPECT_TRUE(tree->viewport()->testAttribute(Qt::WA_Hover));
+  EXPECT_EQ(tree->font().family().toStdString(), "Calibri");
+  EXPECT_EQ(tree->header()->font().family().toStdString(), "Calibri");
+  // The rows and the header stay 22 px under the standard font.
+  EXPECT_EQ(tree->visualRect(form.Model()->index(0, scSourceName)).height(), 22);
+  EXPECT_EQ(tree->header()->height(), 22);
+}
+
 TEST_F(DataCompareTabTest, HintsNameTheOptionUnderThePointerAndOnlyCutTexts) {
   TfDataCompare& form = Open(ComparedProject());
   TDataCompareSummary& summary = form.Summary();
