@@ -80,6 +80,9 @@ void TfDataCompare::ExportCommand(int Kind) {
   DisplayCompare(row);
 }
 
+// Every target dialect prints: the report tab's writer reads the result files, which are the
+// same for all dialects, so a PostgreSQL target is not left without reports as a writer chosen
+// per dialect would leave it.
 void TfDataCompare::PrintDataCompare(bool Details) {
   TDataCompareProject* project = Project();
   if (!FEntry || FPending || !project)

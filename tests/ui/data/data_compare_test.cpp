@@ -131,6 +131,37 @@ TEST_F(DataCompareTabTest, TheFilterPanelsMessageActsForItsOwnItemOnly) {
 
 }
 
+// 11106 with wParam 13 for its own item clears and hides the status line and gives the toolbar
+// its height again; another item's message or another wParam changes nothing.
+TEST_F(DataCompareTabTest, TheStatusResetMessageActsForItsOwnItemAndWParam13Only) {
+  TfDataCompare& form = Open(ComparedProject());
+  auto* status = form.Widget()->findChild<QLabel*>("lStatus");
+  auto* toolbar = form.Widget()->findChild<QWidget*>("PM");
+  ASSERT_NE(status, nullptr);
+  ASSERT_NE(toolbar, nullptr);
+  const auto show_status = [&] {
+    status->setText("Writing dbo.orders");
+    status->show();
+    toolbar->setFixedHeight(90);
+  };
+  struct TCase {
+    const char* Name;
+    int64_t WParam;
+    int64_t Offset;
+    bool Resets;
+  };
+  const TCase cases[] = {{"another item", 13, 1000, false}, {"another wParam", 12, 0, false}, {"its own", 13, 0, true}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    show_status();
+    PostWindowMessage(form.Widget(), wmResetStatus, c.WParam, FEntry->ID + c.Offset);
+    Pump();
+    EXPECT_EQ(status->isHidden(), c.Resets);
+    EXPECT_EQ(status->text().isEmpty(), c.Resets);
+    EXPECT_EQ(toolbar->height(), c.Resets ? 70 : 90);
+  }
+}
+
 TEST_F(DataCompareTabTest, FindWalksTheVisibleRowsAndCanIgnoreOwners) {
   TfDataCompare& form = Open(ComparedProject());
   // The box's left button drops the two find options; its right button shows once a search ran.
@@ -224,6 +255,57 @@ TEST_F(DataCompareTabTest, TheSummaryPaintsTheGridColoursAndAKindWithoutRowsShow
 
 // The options cell hints at the icon under the pointer; a count or name cell only when its
 // text does not fit.
+// The tab's commands: caption, shortcut and hint of each, as the tab's menus and buttons show them.
+TEST_F(DataCompareTabTest, TheCommandsCarryTheirCaptionsShortcutsAndHints) {
+  TfDataCompare& form = Open(ComparedProject());
+  struct TCommand {
+    const char* Name;
+    const char* Caption;
+    QKeySequence Keys;
+    const char* Hint;
+  };
+  const TCommand commands[] = {
+      {"aDataScript", "Script", QKeySequence(Qt::Key_F9), "Generate deployment script for the target database."},
+      {"aDataRefresh", "Refresh", QKeySequence(Qt::Key_F5), "Refresh the comparison by reloading the data and comparing"},
+      {"aDataPrint", "Print", QKeySequence(Qt::CTRL | Qt::Key_P), ""},
+      {"aDataEdit", "Edit Project", QKeySequence(Qt::CTRL | Qt::Key_E),
+       "Open an Edit Project tab.\r\n\r\nChanges made to the edit project are not automatically reflected here. "
+       "After saving the changes click Refresh."},
+      {"aSwitch", "Switch Window Focus", QKeySequence(Qt::Key_F7), ""},
+      {"aEqualFilter", "Equals Filter", {}, "Filter out results that have no differences"},
+      {"aInSourceFilter", "In Source Filter", {}, "Filter out results that contain In Source Differences"},
+      {"aDiffFilter", "Difference Filter", {}, "Filter out results that contain Different Differences"},
+      {"aInTargetFilter", "In Target Filter", {}, "Filter out results that contain In Target Differences"},
+      {"aPrintSummary", "Print Compare Summary", {}, ""},
+      {"aPrintDetails", "Print Compare Details", {}, ""},
+      {"aSelectAll", "Select All", {}, "Check All differences for All objects"},
+      {"aSelectNone", "Select None", {}, "Remove check for All differences for All objects"},
+      {"aFind", "Find", QKeySequence(Qt::CTRL | Qt::Key_F), ""},
+      {"aFindNext", "Next", QKeySequence(Qt::Key_F3), ""},
+      {"aFindPrev", "Previous", QKeySequence(Qt::SHIFT | Qt::Key_F3), ""},
+      {"aExportAll", "All Rows", {}, "Export All rows including same data"},
+      {"aExportInSrc", "In Source Rows", {}, "Export selected Table/View In Source data"},
+      {"aExportInTgt", "In Target Rows", {}, "Export selected Table/View In Target data"},
+      {"aExportDiff", "Different Rows", {}, "Export selected Table/View Difference data"},
+      {"aExportBulk", "Bulk Export", {}, "Perform bulk data export, selecting tables to export"},
+      {"aExportNotEq", "All Not Equal Rows", {}, "Export selected Table/View rows that have been added, deleted or changed"},
+      {"aDisplayOptions", "Display", QKeySequence(Qt::Key_F4), "Manage results column layout"},
+      {"aAlerts", "Alerts", {}, "Show Alerts from the data load or compare process."},
+  };
+  for (const TCommand& c : commands) {
+    SCOPED_TRACE(c.Name);
+    QAction* action = form.Action(c.Name);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->text().toStdString(), c.Caption);
+    EXPECT_EQ(action->shortcut(), c.Keys);
+    if (*c.Hint) {
+      EXPECT_EQ(action->toolTip().toStdString(), c.Hint);
+    }
+  }
+  // Once loaded, the Script button names the data script.
+  EXPECT_EQ(form.Button("bScript")->toolTip().toStdString(), "Generate data deployment script for the target database.");
+}
+
 // The summary takes the program's standard tree set-up: whole rows, many at once, hot tracking,
 // its own sorting on header clicks, the standard font for rows and header.
 TEST_F(DataCompareTabTest, TheSummaryTakesTheStandardTreeSetUp) {
