@@ -306,6 +306,28 @@ TEST_F(DataCompareTabTest, TheCommandsCarryTheirCaptionsShortcutsAndHints) {
   EXPECT_EQ(form.Button("bScript")->toolTip().toStdString(), "Generate data deployment script for the target database.");
 }
 
+// The summary's columns: caption and alignment of each, as the header shows them.
+TEST_F(DataCompareTabTest, TheSummarysColumnsCarryTheirCaptionsAndAlignments) {
+  TfDataCompare& form = Open(ComparedProject());
+  struct TColumn {
+    const char* Caption;
+    Qt::Alignment Align;
+  };
+  const TColumn columns[] = {{"Type", Qt::AlignHCenter},       {"Source Owner", Qt::AlignRight},
+                             {"Source Name", Qt::AlignRight},  {"Identical", Qt::AlignRight},
+                             {"In Source", Qt::AlignLeft},     {"Different", Qt::AlignLeft},
+                             {"In Target", Qt::AlignLeft},     {"Target Name", Qt::AlignLeft},
+                             {"Target Owner", Qt::AlignLeft},  {"Options", Qt::AlignHCenter}};
+  ASSERT_EQ(form.Model()->columnCount(), 10);
+  for (int column = 0; column < 10; ++column) {
+    SCOPED_TRACE(column);
+    const TColumn& c = columns[column];
+    EXPECT_EQ(form.Model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().toStdString(), c.Caption);
+    const auto align = form.Model()->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>();
+    EXPECT_EQ(align & Qt::AlignHorizontal_Mask, c.Align);
+  }
+}
+
 // The summary takes the program's standard tree set-up: whole rows, many at once, hot tracking,
 // its own sorting on header clicks, the standard font for rows and header.
 TEST_F(DataCompareTabTest, TheSummaryTakesTheStandardTreeSetUp) {
