@@ -22,6 +22,7 @@
 #include <QtCore/QItemSelectionModel>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QToolTip>
 #include <QtWidgets/QTreeView>
@@ -361,6 +362,37 @@ TEST_F(RowGridTest, TheHeadersNameTheColumnsAndHintAtTheKeyAndTheColumnsNotCompa
   EXPECT_EQ(header(2, Qt::ToolTipRole), "Sort Column - Data Type: int");
   EXPECT_EQ(header(3, Qt::ToolTipRole), "Sort Column - Data Type: int") << "the key's target column";
   EXPECT_EQ(header(4, Qt::ToolTipRole), "Column not compared - Data Type: varchar(20)");
+}
+
+// The toolbar's buttons and the two menus: name, hint or caption, order, the one shortcut shown.
+TEST_F(RowGridTest, TheToolbarAndMenusCarryTheirHintsCaptionsAndOrder) {
+  TfDataCmp& grid = GridOn("orders");
+  const std::pair<const char*, const char*> buttons[] = {
+      {"bSelect", "Check selected or all rows"},   {"bDeselect", "Uncheck selected or all rows"},
+      {"bPrevDiff", "Previous difference"},        {"bNextDiff", "Next difference"},
+      {"bChangeView", "Change to side by side view"}, {"bDiffCol", "Display only different columns"},
+      {"bAlert", "Rows not saved"},                {"bFindDown", "Find next (F3)"},
+      {"bPrev", "Find Previous (Shift+F3)"},       {"bOptions", "Options"},
+      // Once loaded the hide button names what it does next.
+      {"bNoEquals", "Hide rows that are the same"},
+  };
+  for (const auto& [name, hint] : buttons) {
+    ASSERT_NE(grid.Button(name), nullptr) << name;
+    EXPECT_EQ(grid.Button(name)->toolTip().toStdString(), hint) << name;
+  }
+  const auto entries = [](const QMenu* Menu) {
+    std::vector<std::string> texts;
+    for (const QAction* action : Menu->actions())
+      texts.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+    return texts;
+  };
+  EXPECT_THAT(entries(grid.OptionsMenu()),
+              ::testing::ElementsAre("Increase Font Size", "Decrease Font Size", "Revert to default", "Hide Equals Rows",
+                                     "-", "Zoom Data (Dbl Click)", "-", "Auto Fit Column Headings"));
+  EXPECT_EQ(grid.Action("mHideEqual")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+  EXPECT_TRUE(grid.Action("mAutoSize")->isCheckable());
+  EXPECT_THAT(entries(grid.SearchMenu()), ::testing::ElementsAre("Search", "Filter", "-", "Case sensitive"));
+  EXPECT_EQ(grid.Widget()->findChild<QWidget*>("pToolBar")->height(), 36);
 }
 
 // The key and the columns not compared are registered with the header painter in the colours
