@@ -6,6 +6,7 @@
 #include "app/run_services.h"
 #include "ui/widgets/vt_header_view.h"
 #include "ui/widgets/vt_tree_setup.h"
+#include "ui/widgets/tab_bar.h"
 #include "app/tab_model.h"
 #include "core/base_list.h"
 #include "core/cmd_line_data.h"
@@ -51,6 +52,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolTip>
 #include <QtWidgets/QTreeView>
+#include <QtTest/QTest>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -504,6 +506,54 @@ TEST_F(DataCompareTabTest, TheBulkStepOfOnCompletionWritesItsFiles) {
   // Each table exported becomes the On Completion label.
   Pump();
   EXPECT_THAT(form.OnCText(), testing::StartsWith("Bulk Data Export of "));
+}
+
+// The record tabs are the program's tab bar: four tabs that move (the selected one only, past
+// 18 px); a click on one shows its page in the row grid, by the tab's creation index wherever it
+// stands, and the layout keeps the order.
+TEST_F(DataCompareTabTest, TheRecordTabsShowTheirPagesWhereverTheyAreMoved) {
+  TfDataCompare& form = Open(ComparedProject());
+  TLTabBar* tabs = form.RecordTabs();
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_EQ(tabs->Count(), 4);
+  std::vector<std::string> captions;
+  for (int index = 0; index < tabs->Count(); ++index)
+    captions.push_back(tabs->Tab(index).Caption);
+  EXPECT_THAT(captions, ::testing::ElementsAre("All Records", "Different", "In Source", "In Target"));
+  EXPECT_TRUE(tabs->AllowTabMoving);
+  EXPECT_TRUE(tabs->DragOnlySelectedTab);
+  EXPECT_EQ(tabs->DragThreshold, 18);
+  EXPECT_FALSE(tabs->CloseButton);
+  EXPECT_EQ(tabs->SelectedTab(), &tabs->Tab(0));
+  EXPECT_GT(tabs->height(), 0) << "the tabs can be seen";
+
+  form.Tree()->setCurrentIndex(form.Model()->index(RowOf("orders"), 0));
+  TfDataCmp* grid = form.RowGrid();
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->Model()->rowCount(), 5);
+  const auto click = [&](TLTabBarItem& Tab) {
+    Pump();
+    tabs->show();
+    Pump();
+    const QPoint at = Tab.DisplayRect.center();
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, at);
+    Pump();
+  };
+  TLTabBarItem& in_source = tabs->Tab(2);
+  TLTabBarItem& in_target = tabs->Tab(3);
+  click(in_source);
+  EXPECT_EQ(tabs->SelectedTab(), &in_source);
+  EXPECT_EQ(grid->CurPageIndex, 2);
+  EXPECT_EQ(grid->Model()->rowCount(), 1) << "orders has one row in the source only";
+  // Moved to the front, "In Target" still shows its own page.
+  tabs->MoveTab(in_target, 0);
+  click(in_target);
+  EXPECT_EQ(form.RecordPage(), 3);
+  EXPECT_EQ(grid->CurPageIndex, 3);
+  EXPECT_EQ(grid->Model()->rowCount(), 1);
+  form.SaveLayout();
+  ASSERT_NE(form.CompareLayout(), nullptr);
+  EXPECT_EQ(form.CompareLayout()->TabsOrder, "1230");
 }
 
 TEST_F(DataCompareTabTest, TheFocusedTableShowsItsRowsPageByPage) {
