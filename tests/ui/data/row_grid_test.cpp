@@ -10,11 +10,13 @@
 #include "ui/data/data_cmp.h"
 #include "ui/data/data_tab_fixture.h"
 #include "ui/support/toast_texts.h"
+#include "ui/theme/color_layout.h"
 #include "ui/theme/color_list.h"
 #include "ui/widgets/vt_header_draw.h"
 #include "ui/widgets/manual_notice_timer.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
 #include <QtGui/QColor>
 #include <QtGui/QHelpEvent>
@@ -423,6 +425,19 @@ TEST_F(RowGridTest, TheKeyAndTheColumnsNotComparedAreRegisteredInTheDataGridsHea
   grid.ChangeView();
   EXPECT_THAT(registered(), ::testing::ElementsAre(2, 3, 4, 5)) << "side by side: both halves of each";
   EXPECT_EQ(draw->RegisteredCount(), 4) << "the standard layout's entries were forgotten";
+
+  // A new look's colours reach the registered columns.
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  SetColorList(MakeStartColorList(home.path().toStdString()));
+  struct TDropColours {
+    ~TDropColours() { SetColorList(nullptr); }
+  } drop;
+  TColorLayout& header = ColorList()->Color("DataGrid.Header");
+  header.LightBackground = header.DarkBackground = 0x123456;
+  grid.SetAllColors();
+  EXPECT_EQ(draw->GetColumn(2).Normal, 0x123456);
+  EXPECT_EQ(draw->RegisteredCount(), 4);
 }
 
 // A value's hint shows only when the cell cuts it short: when it is wider than the cell less
