@@ -53,6 +53,8 @@ std::vector<std::string> DataRunLogLines(const TBaseProject& Project, const TRes
       OutcomeLine(Totals.FNumInTarget, Totals.FInTarget, "In Target only"),
       EqualRowsLine(Totals, tables),
   };
+  // Tables that failed are said after the summary, so that a log whose counts read as "no
+  // differences" never hides a table that was not compared at all.
   if (Totals.FNumNotCompared > 0)
     lines.push_back(fmt::format("{} Table{} could not be compared", Totals.FNumNotCompared,
                                 PluralS(Totals.FNumNotCompared)));

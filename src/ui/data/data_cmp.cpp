@@ -3,6 +3,7 @@
 // check boxes.
 #include "ui/data/data_cmp.h"
 #include "ui/widgets/vt_header_view.h"
+#include "ui/widgets/vt_tree_setup.h"
 
 #include "ui/base/relative_font.h"
 #include "core/diagnostics.h"
@@ -156,6 +157,9 @@ TfDataCmp::TfDataCmp(QWidget* Parent) : FModel(std::make_unique<TRowGridModel>(*
   FTree->setSelectionBehavior(QAbstractItemView::SelectRows);
   FTree->setModel(FModel.get());
   FTree->setItemDelegate(MakeRowGridDelegate(*this, FTree));
+  // The tree as the header drawing's helpers see it: whether a cell cuts its text short. The
+  // grid keeps its own look, so no standard set-up is applied.
+  new TVTTreeSetup(FTree);
   // The column widths follow the form's size, but not while the form is being taken down: the
   // widgets' last events then come after the project may be gone.
   FTree->viewport()->installEventFilter(new TRowGridEventFilter(
@@ -419,9 +423,32 @@ bool TfDataCmp::HasDifferences() const {
   return false;
 }
 
+const TVTHeaderDraw* TfDataCmp::HeaderDraw() const {
+  const auto* header = FTree ? dynamic_cast<const TVTHeaderView*>(FTree->header()) : nullptr;
+  return header ? &header->HeaderDraw() : nullptr;
+}
+
+void TfDataCmp::RegisterHeaderColumns() {
+  auto* header = FTree ? dynamic_cast<TVTHeaderView*>(FTree->header()) : nullptr;
+  if (!header)
+    return;
+  TVTHeaderDraw& draw = header->HeaderDraw();
+  draw.UnRegisterAll();
+  const TColorList& colours = RowGridColours();
+  const TColor normal = colours.PaintBGColor("DataGrid.Header");
+  const TColor hot = colours.PaintBGColor("DataGrid.HeaderHot");
+  const std::vector<THeadInfo>& columns = FModel->Columns();
+  for (size_t column = 0; column < columns.size(); ++column)
+    if (columns[column].IsIndex || columns[column].NotCompared || columns[column].CompDiff)
+      draw.RegisterColumn(static_cast<int>(column), normal, hot);
+  header->viewport()->update();
+}
+
 void TfDataCmp::Rebuild() {
   EndHighlight();
   FModel->Rebuild();
+  // The columns are new: the header painter forgets the old ones' colours first.
+  RegisterHeaderColumns();
   const TDataMgrHeader& header = FData.DataHeader();
   for (int column = 0; column < FModel->columnCount(); ++column) {
     const THeadInfo& head = FModel->Columns()[static_cast<size_t>(column)];
@@ -649,6 +676,8 @@ void TfDataCmp::SetAllColors() {
   if (focus_text.isValid())
     palette.setColor(QPalette::HighlightedText, focus_text);
   FTree->setPalette(palette);
+  // The registered header columns take the new look's colours.
+  RegisterHeaderColumns();
   FEmpty->setStyleSheet(QString("color: %1; background: transparent;").arg(text.isValid() ? text.name() : "palette(text)"));
 }
 

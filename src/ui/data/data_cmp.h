@@ -42,6 +42,9 @@ class TPreferences;
 
 namespace orv::ui {
 
+class TVTHeaderDraw;
+class TColorList;
+
 class TfDataCmp;
 class TfZoomData;
 
@@ -118,6 +121,9 @@ private:
 /// Paints the row grid's cells in a plain font, and the cell a find matched in red on yellow
 /// over its find colour, also in the selected (highlighted) row.
 QStyledItemDelegate* MakeRowGridDelegate(TfDataCmp& Grid, QObject* Parent);
+/// The colour layout the row grid paints from: the program's, or the built-in one before the
+/// main window has made it.
+const TColorList& RowGridColours();
 
 class TfDataCmp {
 public:
@@ -246,8 +252,13 @@ public:
   TDCTable* MapTable() const;
   bool FilterActive() const { return FFilterActive; }
 
+  /// The header painter's registered columns (key, not compared, compare only), in the
+  /// colours "DataGrid.Header" and "DataGrid.HeaderHot".
+  const TVTHeaderDraw* HeaderDraw() const;
+
 private:
   void Rebuild();
+  void RegisterHeaderColumns();
   void SaveRowSelection(const TIndexData& Entry, bool Checked);
   void ToggleRow(int Row, bool Checked);
   void CheckPartner(int Row, bool Checked, bool BothWays);

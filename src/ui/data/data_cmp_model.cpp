@@ -9,6 +9,7 @@
 #include "ui/data/row_rules.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/qt_colors.h"
+#include "ui/widgets/vt_tree_setup.h"
 
 #include <QtGui/QColor>
 #include <QtGui/QPainter>
@@ -17,6 +18,7 @@
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QToolTip>
+#include <QtWidgets/QTreeView>
 #include <QtGui/QHelpEvent>
 
 #include <algorithm>
@@ -89,16 +91,6 @@ QIcon RowOutcomeIcon(int Image) {
   }
 }
 
-const TColorList& RowGridColours() {
-  if (const TColorList* colours = ColorList())
-    return *colours;
-  static const std::unique_ptr<TColorList> defaults = [] {
-    auto list = std::make_unique<TColorList>("");
-    list->SetDefaults();
-    return list;
-  }();
-  return *defaults;
-}
 
 QColor RowGridQColor(const TGridColour& Colour, bool Background) {
   if (Colour.Fixed)
@@ -111,6 +103,17 @@ QColor RowGridQColor(const TGridColour& Colour, bool Background) {
 }
 
 } // namespace
+
+const TColorList& RowGridColours() {
+  if (const TColorList* colours = ColorList())
+    return *colours;
+  static const std::unique_ptr<TColorList> defaults = [] {
+    auto list = std::make_unique<TColorList>("");
+    list->SetDefaults();
+    return list;
+  }();
+  return *defaults;
+}
 
 void TRowGridModel::Rebuild() {
   beginResetModel();
@@ -445,8 +448,6 @@ QVariant TRowGridModel::headerData(int Section, Qt::Orientation Orientation, int
     }();
     return marker;
   }
-  if (Role == Qt::BackgroundRole && (head.IsIndex || head.NotCompared || head.CompDiff))
-    return QVariant(ToQColor(RowGridColours().PaintBGColor("DataGrid.Header")));
   return {};
 }
 
@@ -485,7 +486,7 @@ public:
                  const QModelIndex& Index) override {
     if (Event && Index.isValid() && Index.column() > (FGrid.SideBySide ? 1 : 2)) {
       const QString text = Index.data(Qt::DisplayRole).toString();
-      if (Option.fontMetrics.horizontalAdvance(text) + 6 <= Option.rect.width()) {
+      if (!IsCellTextTruncated(TVTTreeSetup::Of(qobject_cast<QTreeView*>(View)), Index.row(), Index.column(), text)) {
         QToolTip::hideText();
         return true;
       }

@@ -1,4 +1,5 @@
 #include "ui/data/data_compare.h"
+#include "ui/widgets/tab_bar.h"
 #include "ui/theme/svg_icons.h"
 #include "ui/data/data_setup_paint.h"
 
@@ -43,7 +44,6 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QSplitter>
-#include <QtWidgets/QTabBar>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QVBoxLayout>
@@ -121,6 +121,12 @@ QAction* TfDataCompare::AddAction(const char* Name, const char* Caption, const c
 }
 
 QToolButton* TfDataCompare::AddButton(const char* Name, QAction* Action) { return FActions.AddButton(FPM, Name, Action); }
+
+int TfDataCompare::RecordPage() const {
+  const TLTabBarItem* selected = FRecordTabs ? FRecordTabs->SelectedTab() : nullptr;
+  const auto found = std::find(FRecordItems.begin(), FRecordItems.end(), selected);
+  return found == FRecordItems.end() ? 0 : static_cast<int>(found - FRecordItems.begin());
+}
 
 void TfDataCompare::BuildWidgets(QWidget* Host) {
   FRoot = new TDataCompareView(*this, Host);
@@ -299,13 +305,20 @@ void TfDataCompare::BuildWidgets(QWidget* Host) {
   auto* lower = new QWidget(split);
   auto* lower_column = new QVBoxLayout(lower);
   lower_column->setContentsMargins(0, 0, 0, 0);
-  FRecordTabs = new QTabBar(lower);
+  // The program's tab bar: movable tabs, dragged only when selected and past 18 px, painted
+  // in the look in use.
+  FRecordTabs = new TLTabBar(lower);
   FRecordTabs->setObjectName("tabRecords");
-  // A tab's data is its creation index: the page it shows, wherever it is moved to.
-  int page = 0;
+  FRecordTabs->CloseButton = false;
+  FRecordTabs->AllowTabMoving = true;
+  FRecordTabs->DragOnlySelectedTab = true;
+  FRecordTabs->DragThreshold = 18;
+  // A tab's creation index is the page it shows, wherever it is moved to.
   for (const char* caption : {"All Records", "Different", "In Source", "In Target"})
-    FRecordTabs->setTabData(FRecordTabs->addTab(QString::fromUtf8(caption)), page++);
-  FRecordTabs->setMovable(true);
+    FRecordItems.push_back(&FRecordTabs->AddTab(caption));
+  FRecordTabs->SetSelectedTab(FRecordItems.front());
+  // One row of tabs, never squeezed away by the rows below it.
+  FRecordTabs->setFixedHeight(FRecordTabs->sizeHint().height());
   lower_column->addWidget(FRecordTabs);
   FDetails = new QWidget(lower);
   FDetails->setObjectName("pDetails");
@@ -313,10 +326,10 @@ void TfDataCompare::BuildWidgets(QWidget* Host) {
   details->setContentsMargins(0, 0, 0, 0);
   lower_column->addWidget(FDetails, 1);
   column->addWidget(split, 1);
-  QObject::connect(FRecordTabs, &QTabBar::currentChanged, FRoot, [this](int Index) {
-    if (FCD && Index >= 0)
-      FCD->RefreshView(FRecordTabs->tabData(Index).toInt());
-  });
+  FRecordTabs->OnTabSelected = [this](TLTabBarItem* Item) {
+    if (FCD && Item)
+      FCD->RefreshView(RecordPage());
+  };
   BuildMainMenus();
 }
 

@@ -19,13 +19,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The summary's header declares the grid's widgets and the run's types this tab shares with it.
 class QAction;
 class QEvent;
 class QLabel;
 class QSplitter;
-class QTabBar;
 class QToolButton;
 
 namespace orv {
@@ -33,6 +33,9 @@ class TPreferences;
 } // namespace orv
 
 namespace orv::ui {
+
+class TLTabBar;
+class TLTabBarItem;
 
 class TfAlerts;
 class TfBulkDataExport;
@@ -166,6 +169,10 @@ public:
   TSummaryModel* Model() const { return FSummary->Model(); }
   QAction* Action(const std::string& Name) const;
   QToolButton* Button(const std::string& Name) const;
+  /// The record tabs ("All Records", "Different", "In Source", "In Target").
+  TLTabBar* RecordTabs() const { return FRecordTabs; }
+  /// The page the selected record tab shows: its creation index (0 with none selected).
+  int RecordPage() const;
   QLineEdit* FindBox() const { return FFind; }
   TProjectListItem* Entry() const { return FEntry; }
   TDataCompareProject* Project() const;
@@ -241,7 +248,9 @@ private:
   QPointer<TfAlerts> FAlerts;
   QLineEdit* FFind = nullptr;
   std::unique_ptr<TDataCompareSummary> FSummary;
-  QTabBar* FRecordTabs = nullptr;
+  TLTabBar* FRecordTabs = nullptr;
+  /// The record tabs by creation index (the page each shows), wherever they were moved to.
+  std::vector<TLTabBarItem*> FRecordItems;
   TFormActions FActions;
   QList<QMenu*> FMainMenus;
   /// The export commands, dropped from the Export button and a submenu of File.

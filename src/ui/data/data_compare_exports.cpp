@@ -52,6 +52,10 @@ void TfDataCompare::ExportCommand(int Kind) {
   TDC_Result* result = CurrentResult(row);
   if (!result)
     return;
+  // Every kind asks for its folder, "All Rows" too: handed the last bulk folder without asking,
+  // it would land in the working folder after each load, which the user never chose. The
+  // question opens at the last bulk folder, else the report folder. The header lists come from
+  // the mapped table itself, so no row grid is needed first.
   std::string start = FBulkFolder;
   if (start.empty() && FSystemSettings && FSystemSettings->LarchFolders())
     start = FSystemSettings->LarchFolders()->ReportFolder;
@@ -80,6 +84,9 @@ void TfDataCompare::ExportCommand(int Kind) {
   DisplayCompare(row);
 }
 
+// Every target dialect prints: the report tab's writer reads the result files, which are the
+// same for all dialects, so a PostgreSQL target is not left without reports as a writer chosen
+// per dialect would leave it.
 void TfDataCompare::PrintDataCompare(bool Details) {
   TDataCompareProject* project = Project();
   if (!FEntry || FPending || !project)
@@ -133,6 +140,9 @@ void TfDataCompare::ProcessBulkData(int Mode) {
   int index = -1;
   int type = -1;
   int style = 1;
+  // The tables are exported straight from their result files; the row grid is not moved from
+  // table to table on the way (it gave the column list in the original design), and the
+  // focused table stays focused.
   for (plan.GetCurrentExportItem(index, type, style); index >= 0 && !FCancelCmd;
        plan.GetCurrentExportItem(index, type, style)) {
     const TDC_Result* result = results.As<TDC_Result>(index);

@@ -3,6 +3,7 @@
 // for a new grouping, the bulk dialog's place, and the focus timer that shows the focused
 // table's rows in the row grid once the focus has settled.
 #include "ui/data/data_compare.h"
+#include "ui/widgets/tab_bar.h"
 
 #include "core/base_list.h"
 #include "core/diagnostics.h"
@@ -21,7 +22,6 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QSplitter>
-#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTreeView>
 
 #include <algorithm>
@@ -119,8 +119,10 @@ void TfDataCompare::SaveLayout() {
   }
   if (FCD && FRecordTabs) {
     std::vector<int> creation;
-    for (int position = 0; position < FRecordTabs->count(); ++position)
-      creation.push_back(FRecordTabs->tabData(position).toInt());
+    for (int position = 0; position < FRecordTabs->Count(); ++position) {
+      const auto found = std::find(FRecordItems.begin(), FRecordItems.end(), &FRecordTabs->Tab(position));
+      creation.push_back(static_cast<int>(found - FRecordItems.begin()));
+    }
     FLayout->TabsOrder = RecordTabsOrderText(creation);
   }
 }
@@ -218,7 +220,7 @@ void TfDataCompare::DisplayCompare(int Row) {
   // The grid keeps its widths, font and search choices in the tab's compare layout.
   FCD->CompareLayout = FLayout;
   FCD->CurrentResult = result;
-  FCD->CurPageIndex = FRecordTabs->currentIndex() >= 0 ? FRecordTabs->tabData(FRecordTabs->currentIndex()).toInt() : 0;
+  FCD->CurPageIndex = RecordPage();
   FCD->Load();
   FCD->Widget()->show();
 }

@@ -1,5 +1,6 @@
 #include "ui/data/data_compare_summary.h"
 #include "ui/widgets/vt_header_view.h"
+#include "ui/widgets/vt_tree_setup.h"
 
 #include "core/base_list.h"
 #include "core/text_compare.h"
@@ -142,17 +143,14 @@ QTreeView* TDataCompareSummary::Build(QWidget* Parent, QLineEdit* Find) {
   FTree->setHeader(new TCheckPairHeader({scInSource, scDifferent, scInTarget}, FTree));
   FTree->setObjectName("vtResults");
   FTree->setAccessibleName("Data compare results");
-  FTree->setRootIsDecorated(false);
   FTree->setUniformRowHeights(true);
-  FTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  FTree->setSelectionBehavior(QAbstractItemView::SelectRows);
   FTree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   FTree->setModel(FModel.get());
+  // The program's standard tree set-up: rows selected whole, many at once, hot tracking; the
+  // tab sorts on its own header clicks, so the view does not sort by itself.
+  TVTTreeSetup::Apply(FTree, /*AsGrid=*/false, /*WithSort=*/false, /*WithHot=*/true, /*AsRow=*/true);
   // Rows and header are 22 px high, as the grid was designed, whatever the font would give.
   FTree->header()->setFixedHeight(kSummaryRowHeight);
-  // Hot tracking: the row under the pointer has a text colour of its own.
-  FTree->setMouseTracking(true);
-  FTree->viewport()->setAttribute(Qt::WA_Hover);
   FTree->setItemDelegate(new TSummaryDelegate(FTree));
   QObject::connect(FTree->header(), &QHeaderView::sectionClicked, FTree, [this](int Section) {
     QHeaderView* header = FTree->header();
@@ -360,7 +358,7 @@ QString TDataCompareSummary::HintAt(const QPoint& At) const {
   }
   const QString hint = QString::fromStdString(SummaryCellHint(*result, index.column(), 0));
   // The rule of every grid of the program: a hint only for a text its cell cuts short.
-  if (hint.isEmpty() || QFontMetrics(FTree->font()).horizontalAdvance(hint) <= cell.width() - 11)
+  if (hint.isEmpty() || !IsCellTextTruncated(TVTTreeSetup::Of(FTree), index.row(), index.column(), hint))
     return {};
   return hint;
 }

@@ -91,8 +91,15 @@ void TVTHeaderDraw::DefAdvHeaderDraw(const THeaderPaintInfo& PaintInfo, THeaderP
     return;
   const TColorList& colors = HeaderColorList();
   const bool hot = PaintInfo.IsHoverIndex && !PaintInfo.IsDownIndex;
-  canvas->fillRect(PaintInfo.PaintRectangle,
-                   ToQColor(colors.PaintBGColor(hot ? "Grid.HeaderHot" : "Grid.Header")));
+  // A column registered with colours of its own (the row grid's key, not-compared and
+  // compare-only columns) is filled in them, so that those columns stand out in the header;
+  // every other column takes the look's header colours.
+  const TColorData& entry = GetColumn(PaintInfo.Column);
+  if (&entry != FDefault.get() && entry.Normal != clNone)
+    canvas->fillRect(PaintInfo.PaintRectangle, ToQColor(hot && entry.Hot != clNone ? entry.Hot : entry.Normal));
+  else
+    canvas->fillRect(PaintInfo.PaintRectangle,
+                     ToQColor(colors.PaintBGColor(hot ? "Grid.HeaderHot" : "Grid.Header")));
   if (!DoBorder)
     return;
   const QColor pen = ToQColor(IsInLightRange(384) ? 0xC0C0C0 : 0x808080);

@@ -162,7 +162,8 @@ public:
   /// Exactly the background: DefAdvHeaderDraw; exactly the text: AdvHeaderDrawText; anything
   /// else: nothing.
   void AdvHeaderDraw(const THeaderPaintInfo& PaintInfo, THeaderPaintElements Elements, bool DoBorder) const;
-  /// Paints the background in Grid.Header (Grid.HeaderHot under the mouse) with its border.
+  /// Paints the background in Grid.Header (Grid.HeaderHot under the mouse), or in a registered
+  /// column's own colours, with its border.
   /// Throws EProgrammingError when asked for the text.
   void DefAdvHeaderDraw(const THeaderPaintInfo& PaintInfo, THeaderPaintElements Elements, bool DoBorder) const;
   /// Paints the caption; errors are swallowed.

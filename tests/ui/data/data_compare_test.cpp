@@ -5,6 +5,8 @@
 
 #include "app/run_services.h"
 #include "ui/widgets/vt_header_view.h"
+#include "ui/widgets/vt_tree_setup.h"
+#include "ui/widgets/tab_bar.h"
 #include "app/tab_model.h"
 #include "core/base_list.h"
 #include "core/cmd_line_data.h"
@@ -50,6 +52,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolTip>
 #include <QtWidgets/QTreeView>
+#include <QtTest/QTest>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -128,6 +131,37 @@ TEST_F(DataCompareTabTest, TheFilterPanelsMessageActsForItsOwnItemOnly) {
   EXPECT_TRUE(form.Tree()->isRowHidden(RowOf("orders"), QModelIndex()));
   EXPECT_EQ(form.FocusedRow(), RowOf("stock")) << "the first visible row takes the focus";
 
+}
+
+// 11106 with wParam 13 for its own item clears and hides the status line and gives the toolbar
+// its height again; another item's message or another wParam changes nothing.
+TEST_F(DataCompareTabTest, TheStatusResetMessageActsForItsOwnItemAndWParam13Only) {
+  TfDataCompare& form = Open(ComparedProject());
+  auto* status = form.Widget()->findChild<QLabel*>("lStatus");
+  auto* toolbar = form.Widget()->findChild<QWidget*>("PM");
+  ASSERT_NE(status, nullptr);
+  ASSERT_NE(toolbar, nullptr);
+  const auto show_status = [&] {
+    status->setText("Writing dbo.orders");
+    status->show();
+    toolbar->setFixedHeight(90);
+  };
+  struct TCase {
+    const char* Name;
+    int64_t WParam;
+    int64_t Offset;
+    bool Resets;
+  };
+  const TCase cases[] = {{"another item", 13, 1000, false}, {"another wParam", 12, 0, false}, {"its own", 13, 0, true}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    show_status();
+    PostWindowMessage(form.Widget(), wmResetStatus, c.WParam, FEntry->ID + c.Offset);
+    Pump();
+    EXPECT_EQ(status->isHidden(), c.Resets);
+    EXPECT_EQ(status->text().isEmpty(), c.Resets);
+    EXPECT_EQ(toolbar->height(), c.Resets ? 70 : 90);
+  }
 }
 
 TEST_F(DataCompareTabTest, FindWalksTheVisibleRowsAndCanIgnoreOwners) {
@@ -223,6 +257,103 @@ TEST_F(DataCompareTabTest, TheSummaryPaintsTheGridColoursAndAKindWithoutRowsShow
 
 // The options cell hints at the icon under the pointer; a count or name cell only when its
 // text does not fit.
+// The tab's commands: caption, shortcut and hint of each, as the tab's menus and buttons show them.
+TEST_F(DataCompareTabTest, TheCommandsCarryTheirCaptionsShortcutsAndHints) {
+  TfDataCompare& form = Open(ComparedProject());
+  struct TCommand {
+    const char* Name;
+    const char* Caption;
+    QKeySequence Keys;
+    const char* Hint;
+  };
+  const TCommand commands[] = {
+      {"aDataScript", "Script", QKeySequence(Qt::Key_F9), "Generate deployment script for the target database."},
+      {"aDataRefresh", "Refresh", QKeySequence(Qt::Key_F5), "Refresh the comparison by reloading the data and comparing"},
+      {"aDataPrint", "Print", QKeySequence(Qt::CTRL | Qt::Key_P), ""},
+      {"aDataEdit", "Edit Project", QKeySequence(Qt::CTRL | Qt::Key_E),
+       "Open an Edit Project tab.\r\n\r\nChanges made to the edit project are not automatically reflected here. "
+       "After saving the changes click Refresh."},
+      {"aSwitch", "Switch Window Focus", QKeySequence(Qt::Key_F7), ""},
+      {"aEqualFilter", "Equals Filter", {}, "Filter out results that have no differences"},
+      {"aInSourceFilter", "In Source Filter", {}, "Filter out results that contain In Source Differences"},
+      {"aDiffFilter", "Difference Filter", {}, "Filter out results that contain Different Differences"},
+      {"aInTargetFilter", "In Target Filter", {}, "Filter out results that contain In Target Differences"},
+      {"aPrintSummary", "Print Compare Summary", {}, ""},
+      {"aPrintDetails", "Print Compare Details", {}, ""},
+      {"aSelectAll", "Select All", {}, "Check All differences for All objects"},
+      {"aSelectNone", "Select None", {}, "Remove check for All differences for All objects"},
+      {"aFind", "Find", QKeySequence(Qt::CTRL | Qt::Key_F), ""},
+      {"aFindNext", "Next", QKeySequence(Qt::Key_F3), ""},
+      {"aFindPrev", "Previous", QKeySequence(Qt::SHIFT | Qt::Key_F3), ""},
+      {"aExportAll", "All Rows", {}, "Export All rows including same data"},
+      {"aExportInSrc", "In Source Rows", {}, "Export selected Table/View In Source data"},
+      {"aExportInTgt", "In Target Rows", {}, "Export selected Table/View In Target data"},
+      {"aExportDiff", "Different Rows", {}, "Export selected Table/View Difference data"},
+      {"aExportBulk", "Bulk Export", {}, "Perform bulk data export, selecting tables to export"},
+      {"aExportNotEq", "All Not Equal Rows", {}, "Export selected Table/View rows that have been added, deleted or changed"},
+      {"aDisplayOptions", "Display", QKeySequence(Qt::Key_F4), "Manage results column layout"},
+      {"aAlerts", "Alerts", {}, "Show Alerts from the data load or compare process."},
+  };
+  for (const TCommand& c : commands) {
+    SCOPED_TRACE(c.Name);
+    QAction* action = form.Action(c.Name);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->text().toStdString(), c.Caption);
+    EXPECT_EQ(action->shortcut(), c.Keys);
+    if (*c.Hint) {
+      EXPECT_EQ(action->toolTip().toStdString(), c.Hint);
+    }
+  }
+  // Once loaded, the Script button names the data script.
+  EXPECT_EQ(form.Button("bScript")->toolTip().toStdString(), "Generate data deployment script for the target database.");
+}
+
+// The summary's columns: caption and alignment of each, as the header shows them.
+TEST_F(DataCompareTabTest, TheSummarysColumnsCarryTheirCaptionsAndAlignments) {
+  TfDataCompare& form = Open(ComparedProject());
+  struct TColumn {
+    const char* Caption;
+    Qt::Alignment Align;
+  };
+  const TColumn columns[] = {{"Type", Qt::AlignHCenter},       {"Source Owner", Qt::AlignRight},
+                             {"Source Name", Qt::AlignRight},  {"Identical", Qt::AlignRight},
+                             {"In Source", Qt::AlignLeft},     {"Different", Qt::AlignLeft},
+                             {"In Target", Qt::AlignLeft},     {"Target Name", Qt::AlignLeft},
+                             {"Target Owner", Qt::AlignLeft},  {"Options", Qt::AlignHCenter}};
+  ASSERT_EQ(form.Model()->columnCount(), 10);
+  for (int column = 0; column < 10; ++column) {
+    SCOPED_TRACE(column);
+    const TColumn& c = columns[column];
+    EXPECT_EQ(form.Model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().toStdString(), c.Caption);
+    const auto align = form.Model()->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>();
+    EXPECT_EQ(align & Qt::AlignHorizontal_Mask, c.Align);
+  }
+}
+
+// The summary takes the program's standard tree set-up: whole rows, many at once, hot tracking,
+// its own sorting on header clicks, the standard font for rows and header.
+TEST_F(DataCompareTabTest, TheSummaryTakesTheStandardTreeSetUp) {
+  TfDataCompare& form = Open(ComparedProject());
+  QTreeView* tree = form.Tree();
+  TVTTreeSetup* setup = TVTTreeSetup::Of(tree);
+  ASSERT_NE(setup, nullptr) << "the summary never got the standard set-up";
+  EXPECT_TRUE(setup->Options.SelectionOptions & toFullRowSelect);
+  EXPECT_TRUE(setup->Options.SelectionOptions & toMultiSelect);
+  EXPECT_TRUE(setup->Options.PaintOptions & toHotTrack);
+  EXPECT_FALSE(setup->Options.AutoOptions & toAutoSort);
+  EXPECT_EQ(tree->selectionMode(), QAbstractItemView::ExtendedSelection);
+  EXPECT_EQ(tree->selectionBehavior(), QAbstractItemView::SelectRows);
+  EXPECT_FALSE(tree->rootIsDecorated());
+  EXPECT_FALSE(tree->isSortingEnabled());
+  EXPECT_TRUE(tree->hasMouseTracking());
+  EXPECT_TRUE(tree->viewport()->testAttribute(Qt::WA_Hover));
+  EXPECT_EQ(tree->font().family().toStdString(), "Calibri");
+  EXPECT_EQ(tree->header()->font().family().toStdString(), "Calibri");
+  // The rows and the header stay 22 px under the standard font.
+  EXPECT_EQ(tree->visualRect(form.Model()->index(0, scSourceName)).height(), 22);
+  EXPECT_EQ(tree->header()->height(), 22);
+}
+
 TEST_F(DataCompareTabTest, HintsNameTheOptionUnderThePointerAndOnlyCutTexts) {
   TfDataCompare& form = Open(ComparedProject());
   TDataCompareSummary& summary = form.Summary();
@@ -375,6 +506,54 @@ TEST_F(DataCompareTabTest, TheBulkStepOfOnCompletionWritesItsFiles) {
   // Each table exported becomes the On Completion label.
   Pump();
   EXPECT_THAT(form.OnCText(), testing::StartsWith("Bulk Data Export of "));
+}
+
+// The record tabs are the program's tab bar: four tabs that move (the selected one only, past
+// 18 px); a click on one shows its page in the row grid, by the tab's creation index wherever it
+// stands, and the layout keeps the order.
+TEST_F(DataCompareTabTest, TheRecordTabsShowTheirPagesWhereverTheyAreMoved) {
+  TfDataCompare& form = Open(ComparedProject());
+  TLTabBar* tabs = form.RecordTabs();
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_EQ(tabs->Count(), 4);
+  std::vector<std::string> captions;
+  for (int index = 0; index < tabs->Count(); ++index)
+    captions.push_back(tabs->Tab(index).Caption);
+  EXPECT_THAT(captions, ::testing::ElementsAre("All Records", "Different", "In Source", "In Target"));
+  EXPECT_TRUE(tabs->AllowTabMoving);
+  EXPECT_TRUE(tabs->DragOnlySelectedTab);
+  EXPECT_EQ(tabs->DragThreshold, 18);
+  EXPECT_FALSE(tabs->CloseButton);
+  EXPECT_EQ(tabs->SelectedTab(), &tabs->Tab(0));
+  EXPECT_GT(tabs->height(), 0) << "the tabs can be seen";
+
+  form.Tree()->setCurrentIndex(form.Model()->index(RowOf("orders"), 0));
+  TfDataCmp* grid = form.RowGrid();
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->Model()->rowCount(), 5);
+  const auto click = [&](TLTabBarItem& Tab) {
+    Pump();
+    tabs->show();
+    Pump();
+    const QPoint at = Tab.DisplayRect.center();
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, at);
+    Pump();
+  };
+  TLTabBarItem& in_source = tabs->Tab(2);
+  TLTabBarItem& in_target = tabs->Tab(3);
+  click(in_source);
+  EXPECT_EQ(tabs->SelectedTab(), &in_source);
+  EXPECT_EQ(grid->CurPageIndex, 2);
+  EXPECT_EQ(grid->Model()->rowCount(), 1) << "orders has one row in the source only";
+  // Moved to the front, "In Target" still shows its own page.
+  tabs->MoveTab(in_target, 0);
+  click(in_target);
+  EXPECT_EQ(form.RecordPage(), 3);
+  EXPECT_EQ(grid->CurPageIndex, 3);
+  EXPECT_EQ(grid->Model()->rowCount(), 1);
+  form.SaveLayout();
+  ASSERT_NE(form.CompareLayout(), nullptr);
+  EXPECT_EQ(form.CompareLayout()->TabsOrder, "1230");
 }
 
 TEST_F(DataCompareTabTest, TheFocusedTableShowsItsRowsPageByPage) {

@@ -15,6 +15,8 @@
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QToolButton>
@@ -101,6 +103,36 @@ TEST(DataSkipDialog, AClickFlipsARowAndOkReportsOne) {
   EXPECT_EQ(done, 1);
   dialog.CancelClicked();
   EXPECT_EQ(done, 0);
+}
+
+// The two forms' texts: the skip dialog's title, text, size and row height; the display panel's
+// choices and hint.
+TEST(DataSkipDialog, TheFormsCarryTheirTextsAndSizes) {
+  TStringList items;
+  items.SetCommaText("0:dbo.Orders");
+  TfDataSkip dialog;
+  dialog.Load(&items);
+  dialog.show();
+  EXPECT_EQ(dialog.windowTitle().toStdString(), "Skip Data Compare Items");
+  EXPECT_EQ(dialog.size(), QSize(320, 416));
+  auto* title = dialog.findChild<QLabel*>("lTitle");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->text().toStdString(), "Skip Data Compare Items");
+  bool text_found = false;
+  for (const QLabel* label : dialog.findChildren<QLabel*>())
+    text_found |= label->text() ==
+                  "Some Tables may have large volumes of data and are naturally slow to compare. Click a row to "
+                  "disable the compare for now.";
+  EXPECT_TRUE(text_found);
+  EXPECT_EQ(dialog.Grid()->item(0)->sizeHint().height(), 22);
+  EXPECT_EQ(dialog.findChild<QPushButton*>("bOK")->text().toStdString(), "OK");
+  EXPECT_EQ(dialog.findChild<QPushButton*>("bCancel")->text().toStdString(), "Cancel");
+
+  TfDCItem item;
+  EXPECT_EQ(item.AutoFit()->text().toStdString(), "Use auto fit column layout");
+  EXPECT_EQ(item.KeepManual()->text().toStdString(), "Keep manually defined layout");
+  EXPECT_EQ(item.AutoSave()->text().toStdString(), "Auto Save Layout Changes");
+  EXPECT_EQ(item.AutoSave()->toolTip().toStdString(), "Any layout change will be automatically saved");
 }
 
 TEST(DataItemPanel, TheDisplayPanelShowsAndStoresTheLayoutsChoice) {

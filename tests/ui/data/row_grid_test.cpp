@@ -10,16 +10,23 @@
 #include "ui/data/data_cmp.h"
 #include "ui/data/data_tab_fixture.h"
 #include "ui/support/toast_texts.h"
+#include "ui/theme/color_layout.h"
+#include "ui/theme/color_list.h"
+#include "ui/widgets/vt_header_draw.h"
 #include "ui/widgets/manual_notice_timer.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
 #include <QtGui/QColor>
+#include <QtGui/QHelpEvent>
 #include <QtGui/QIcon>
 #include <QtCore/QItemSelectionModel>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QToolTip>
 #include <QtWidgets/QTreeView>
 #include <QtTest/QTest>
 
@@ -357,6 +364,110 @@ TEST_F(RowGridTest, TheHeadersNameTheColumnsAndHintAtTheKeyAndTheColumnsNotCompa
   EXPECT_EQ(header(2, Qt::ToolTipRole), "Sort Column - Data Type: int");
   EXPECT_EQ(header(3, Qt::ToolTipRole), "Sort Column - Data Type: int") << "the key's target column";
   EXPECT_EQ(header(4, Qt::ToolTipRole), "Column not compared - Data Type: varchar(20)");
+}
+
+// The toolbar's buttons and the two menus: name, hint or caption, order, the one shortcut shown.
+TEST_F(RowGridTest, TheToolbarAndMenusCarryTheirHintsCaptionsAndOrder) {
+  TfDataCmp& grid = GridOn("orders");
+  const std::pair<const char*, const char*> buttons[] = {
+      {"bSelect", "Check selected or all rows"},   {"bDeselect", "Uncheck selected or all rows"},
+      {"bPrevDiff", "Previous difference"},        {"bNextDiff", "Next difference"},
+      {"bChangeView", "Change to side by side view"}, {"bDiffCol", "Display only different columns"},
+      {"bAlert", "Rows not saved"},                {"bFindDown", "Find next (F3)"},
+      {"bPrev", "Find Previous (Shift+F3)"},       {"bOptions", "Options"},
+      // Once loaded the hide button names what it does next.
+      {"bNoEquals", "Hide rows that are the same"},
+  };
+  for (const auto& [name, hint] : buttons) {
+    ASSERT_NE(grid.Button(name), nullptr) << name;
+    EXPECT_EQ(grid.Button(name)->toolTip().toStdString(), hint) << name;
+  }
+  const auto entries = [](const QMenu* Menu) {
+    std::vector<std::string> texts;
+    for (const QAction* action : Menu->actions())
+      texts.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+    return texts;
+  };
+  EXPECT_THAT(entries(grid.OptionsMenu()),
+              ::testing::ElementsAre("Increase Font Size", "Decrease Font Size", "Revert to default", "Hide Equals Rows",
+                                     "-", "Zoom Data (Dbl Click)", "-", "Auto Fit Column Headings"));
+  EXPECT_EQ(grid.Action("mHideEqual")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+  EXPECT_TRUE(grid.Action("mAutoSize")->isCheckable());
+  EXPECT_THAT(entries(grid.SearchMenu()), ::testing::ElementsAre("Search", "Filter", "-", "Case sensitive"));
+  EXPECT_EQ(grid.Widget()->findChild<QWidget*>("pToolBar")->height(), 36);
+}
+
+// The key and the columns not compared are registered with the header painter in the colours
+// "DataGrid.Header" and "DataGrid.HeaderHot"; a rebuilt layout registers its own columns only.
+TEST_F(RowGridTest, TheKeyAndTheColumnsNotComparedAreRegisteredInTheDataGridsHeaderColours) {
+  auto project = ComparedProject();
+  project->MappedTables().Items(0)->MappedCols().Items(1)->Selected = false;
+  Open(project);
+  TfDataCmp& grid = GridOn("orders");
+  const TVTHeaderDraw* draw = grid.HeaderDraw();
+  ASSERT_NE(draw, nullptr);
+  const TColor normal = RowGridColours().PaintBGColor("DataGrid.Header");
+  const TColor hot = RowGridColours().PaintBGColor("DataGrid.HeaderHot");
+  const auto registered = [&] {
+    std::vector<int> columns;
+    for (int column = 0; column < grid.Model()->columnCount(); ++column) {
+      const TColorData& entry = draw->GetColumn(column);
+      if (entry.Column == column) {
+        EXPECT_EQ(entry.Normal, normal) << column;
+        EXPECT_EQ(entry.Hot, hot) << column;
+        columns.push_back(column);
+      }
+    }
+    return columns;
+  };
+  EXPECT_THAT(registered(), ::testing::ElementsAre(3, 4)) << "standard: id (key), name (not compared)";
+  EXPECT_EQ(draw->RegisteredCount(), 2);
+  grid.ChangeView();
+  EXPECT_THAT(registered(), ::testing::ElementsAre(2, 3, 4, 5)) << "side by side: both halves of each";
+  EXPECT_EQ(draw->RegisteredCount(), 4) << "the standard layout's entries were forgotten";
+
+  // A new look's colours reach the registered columns.
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  SetColorList(MakeStartColorList(home.path().toStdString()));
+  struct TDropColours {
+    ~TDropColours() { SetColorList(nullptr); }
+  } drop;
+  TColorLayout& header = ColorList()->Color("DataGrid.Header");
+  header.LightBackground = header.DarkBackground = 0x123456;
+  grid.SetAllColors();
+  EXPECT_EQ(draw->GetColumn(2).Normal, 0x123456);
+  EXPECT_EQ(draw->RegisteredCount(), 4);
+}
+
+// A value's hint shows only when the cell cuts it short: when it is wider than the cell less
+// 11 px.
+TEST_F(RowGridTest, AValuesHintShowsOnlyWhenItsCellCutsItShort) {
+  TfDataCmp& grid = GridOn("orders");
+  QTreeView* tree = grid.Tree();
+  TRowGridModel& rows = *grid.Model();
+  // The key column: not the last one, which the header stretches.
+  const QModelIndex cell = rows.index(0, 3);
+  const QString value = cell.data(Qt::DisplayRole).toString();
+  ASSERT_FALSE(value.isEmpty());
+  const int width = tree->fontMetrics().horizontalAdvance(value);
+  // The data columns share the width out; here the column takes the width it is given.
+  tree->header()->setSectionResizeMode(QHeaderView::Interactive);
+  tree->header()->setMinimumSectionSize(1);
+  const auto shown = [&](int ColumnWidth) {
+    tree->setColumnWidth(3, ColumnWidth);
+    const QPoint at = tree->visualRect(cell).center();
+    // A marker in the tip first: a hidden tip keeps its old text until its hide timer ends.
+    QToolTip::showText(tree->viewport()->mapToGlobal(at), "(none)", tree->viewport());
+    QHelpEvent help(QEvent::ToolTip, at, tree->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(tree->viewport(), &help);
+    const std::string text = QToolTip::text().toStdString();
+    QToolTip::hideText();
+    return text == "(none)" ? std::string() : text;
+  };
+  EXPECT_EQ(shown(width + 40), "");
+  EXPECT_EQ(shown(width + 8), value.toStdString()) << "within 11 px of the edge counts as cut";
+  EXPECT_EQ(shown(width + 12), "");
 }
 
 TEST_F(RowGridTest, TheStatusColumnShowsEachRowsOutcomeAsAnImageInBothLayouts) {

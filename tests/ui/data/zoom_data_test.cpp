@@ -142,8 +142,12 @@ TEST(ZoomDataForm, TheControlsCarryTheirTextsTheFontAndTheEditorColours) {
   changed.LightBackground = changed.DarkBackground = 0x123456;
   TColorLayout& gutter = ColorList()->Color("Editor.Gutter");
   gutter.LightBackground = gutter.DarkBackground = 0x654321;
+  TColorLayout& empty = ColorList()->Color("Editor.EmptyRow");
+  empty.LightBackground = empty.DarkBackground = 0x0A0B0C;
   zoom.SetAllColors();
   EXPECT_EQ(zoom.Panel()->DiffModLineCol, 0x123456);
+  EXPECT_EQ(zoom.Panel()->DiffAddLineCol, 0x0A0B0C) << "added lines take Editor.EmptyRow";
+  EXPECT_EQ(zoom.Panel()->DiffDelLineCol, 0x0A0B0C) << "deleted lines take Editor.EmptyRow";
   EXPECT_EQ(zoom.Panel()->CenterColor(), 0x654321);
 
   // Close ends the zoom with OK.

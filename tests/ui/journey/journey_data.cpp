@@ -443,6 +443,30 @@ TfDataCmp* ShowTableRows(TfDataCompare& Form, const std::string& Table, const st
   return shown ? Form.RowGrid() : nullptr;
 }
 
+/// The record tabs under the summary show their pages in the row grid: a click on "In Source",
+/// "Different" and "In Target" shows those rows only, "All Records" every row again.
+void RecordTabsShowTheirPages(TfMainWindow& Window, TfDataCompare& Form, TfDataCmp& Grid, const std::string& Step) {
+  TLTabBar* tabs = Form.RecordTabs();
+  ASSERT_NE(tabs, nullptr) << "[" << Step << "] no record tabs";
+  EXPECT_TRUE(tabs->isVisible() && tabs->height() > 0) << "[" << Step << "] the record tabs cannot be seen";
+  const auto click = [&](const std::string& Caption) {
+    for (int index = 0; index < tabs->Count(); ++index)
+      if (tabs->Tab(index).Caption == Caption) {
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->Tab(index).DisplayRect.center());
+        DataJourneySettle();
+        return;
+      }
+    ADD_FAILURE() << "[" << Step << "] no record tab " << Caption;
+  };
+  const int all = Grid.Model()->rowCount();
+  const std::pair<const char*, int> pages[] = {{"In Source", 1}, {"Different", 4}, {"In Target", 1}, {"All Records", all}};
+  for (const auto& [caption, rows] : pages) {
+    click(caption);
+    EXPECT_EQ(Grid.Model()->rowCount(), rows) << "[" << Step << "] the rows of the record tab " << caption;
+  }
+  AfterStep(Window, Step);
+}
+
 /// The row of the grid whose id cell shows Id and whose outcome is Status (3 the source row of
 /// a different pair, 1 in source, 2 in target, 0 identical); -1 when none.
 int GridRowOf(TfDataCmp& Grid, const QString& KeyCaption, const QString& Key, int Status) {
@@ -750,6 +774,7 @@ void WalkDataJourney(TfMainWindow& Window, const TDataJourney& J) {
   if (!grid)
     return;
   ExpectChangedCellsMarked(Window, *grid, step + "-rows");
+  RecordTabsShowTheirPages(Window, *form, *grid, step + "-record-tabs");
   ZoomLongTextAndBlob(Window, *grid, step + "-zoom");
   ScriptWithNothingChecked(Window, *form, step + "-script-nothing-checked");
   grid = ShowTableRows(*form, "customer", step + "-rows-again");

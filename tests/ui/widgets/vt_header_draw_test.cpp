@@ -160,6 +160,34 @@ TEST_F(VTHeaderDrawTest, TheBackgroundFollowsHoverPressAndTheLook) {
   }
 }
 
+TEST_F(VTHeaderDrawTest, ARegisteredColumnIsFilledInItsOwnColoursAndForgottenOnUnregister) {
+  ASSERT_TRUE(ApplyStyle(kFusionLightStyleName));
+  TFakeTree tree;
+  TVTHeaderDraw draw(&tree);
+  draw.RegisterColumn(1, 0x0000FF, 0x00FF00);
+  draw.RegisterColumn(2, 0xFF0000, clNone); // no hot colour of its own: the normal one
+  const auto fill = [&](int Column, bool Hover) {
+    QImage image(60, 20, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    draw.AdvHeaderDraw(THeaderPaintInfo{&painter, QRect(0, 0, 60, 20), QRect(), Column, 1, Hover, false},
+                       hpeBackground, true);
+    painter.end();
+    return image.pixelColor(30, 10);
+  };
+  struct TCase {
+    int Column;
+    bool Hover;
+    TColor Fill;
+  };
+  const TCase cases[] = {{0, false, 0xEFEFEF}, {0, true, 0xFFF2D9}, {1, false, 0x0000FF},
+                         {1, true, 0x00FF00}, {2, false, 0xFF0000}, {2, true, 0xFF0000}};
+  for (const TCase& c : cases)
+    EXPECT_EQ(fill(c.Column, c.Hover), ToQColor(c.Fill)) << c.Column << (c.Hover ? " hot" : "");
+  draw.UnRegisterAll();
+  EXPECT_EQ(fill(1, false), ToQColor(0xEFEFEF));
+}
+
 TEST_F(VTHeaderDrawTest, OnlyExactElementSetsArePaintedAndTheBackgroundRefusesText) {
   TFakeTree tree;
   TVTHeaderDraw draw(&tree);
