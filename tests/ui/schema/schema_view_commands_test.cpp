@@ -6,6 +6,7 @@
 
 #include "app/on_completion_standin.h"
 #include "core/base_object.h"
+#include "core/trace_ids.h"
 #include "model/base_schema.h"
 #include "model/filter_list.h"
 #include "project/base_project.h"
@@ -997,6 +998,73 @@ TEST_F(SchemaViewCommandsTest, TheKeysReachTheirActionsFromTheTree) {
   QTest::keyClick(tree, Qt::Key_Left, Qt::AltModifier);
   EXPECT_EQ(form->DetailsTab(), form->TabBar()->SelectedTab());
   ReleaseModifiers(form->Widget());
+}
+
+TEST_F(SchemaViewCommandsTest, TheDetailsAltKeysReachTheEditorsBeforeTheMergedMenus) {
+  // The tab's "&Edit" menu sits in the window's menu bar, whose mnemonic Alt+E is a window
+  // shortcut: the editors' menu and the search options' keys must still reach the details
+  // panel that owns them (the data grid's and the query editor's are in the live schema view test, a snapshot
+  // having neither).
+  TfSchemaView* form = OpenSales();
+  ASSERT_NE(nullptr, form);
+  QApplication::setActiveWindow(FMaster.get());
+  bool edit_in_bar = false;
+  for (QAction* item : FMaster->menuBar()->actions())
+    edit_in_bar = edit_in_bar || (item->menu() && item->isVisible() && item->menu()->title() == "&Edit");
+  ASSERT_TRUE(edit_in_bar);
+  Select(*form, "dbo.orders");
+  TfSchemaDetails* details = form->Details();
+  details->SelectTab(dtSQL);
+  Pump();
+  TSynEdit* sql = details->SQLText();
+  sql->setFocus();
+  ASSERT_TRUE(sql->hasFocus());
+  QTest::keyClick(sql, Qt::Key_E, Qt::AltModifier);
+  EXPECT_TRUE(details->TextActions()->isVisible()) << "Alt+E in the SQL text";
+  details->TextActions()->hide();
+  QAction* whole = details->MenuAction("mWholeWords");
+  const bool whole_before = whole->isChecked();
+  QTest::keyClick(sql, Qt::Key_W, Qt::AltModifier);
+  EXPECT_NE(whole_before, whole->isChecked()) << "Alt+W in the SQL text";
+
+  EXPECT_FALSE(FMaster->menuBar()->activeAction()) << "the menu bar stayed closed";
+  ReleaseModifiers(form->Widget());
+}
+
+TEST_F(SchemaViewCommandsTest, TheTabAndFilterCommandsLeaveTheirTracePoints) {
+  TfSchemaView* form = OpenSales();
+  ASSERT_NE(nullptr, form);
+  QApplication::setActiveWindow(FMaster.get());
+  Select(*form, "dbo.orders");
+  const size_t before = ProcessTraceList().Snapshot().size();
+  TLTabBar* bar = form->TabBar();
+  form->Action("aNewQry")->trigger();
+  Pump();
+  form->Action("aRunQuery")->trigger();
+  Pump();
+  form->Action("aShowDepend")->trigger();
+  form->Action("aShowDepend")->trigger();
+  PostWindowMessage(form->Widget(), wmPMSelected);
+  Pump();
+  bar->TryCloseTab(*bar->SelectedTab());
+  Pump();
+  bar->SetSelectedTab(form->DetailsTab());
+  Pump();
+  form->FindEdit()->setText("orders");
+  PressInFind(*form, Qt::NoModifier);
+  Pump();
+  const TAI all = ProcessTraceList().Snapshot();
+  const TAI trace(all.begin() + static_cast<std::ptrdiff_t>(std::min(before, all.size())), all.end());
+  struct TPoint {
+    int32_t Id;
+    const char* Where;
+  } points[] = {
+      {3301, "New Query"},   {3324, "NewQry"},           {3305, "Run Query"},         {3325, "NewTxtPanel"},
+      {3337, "UpdateTxtPanel"}, {3328, "the tab's 11037"}, {3335, "a tab's close query"}, {3336, "a tab selected"},
+      {3334, "Schema Details selected"}, {3312, "bFilterClosed"}, {3302, "ApplyFilterMsg"},
+  };
+  for (const TPoint& p : points)
+    EXPECT_NE(trace.end(), std::find(trace.begin(), trace.end(), p.Id)) << p.Id << " " << p.Where;
 }
 
 } // namespace
