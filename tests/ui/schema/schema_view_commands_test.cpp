@@ -13,6 +13,7 @@
 #include "ui/base/window_events.h"
 #include "ui/schema/data_page.h"
 #include "ui/schema/schema_details.h"
+#include "ui/schema/script_files.h"
 #include "ui/schema/schema_view_panels.h"
 #include "ui/shell/master_forms.h"
 #include "ui/widgets/syn_edit.h"
@@ -1065,6 +1066,55 @@ TEST_F(SchemaViewCommandsTest, TheTabAndFilterCommandsLeaveTheirTracePoints) {
   };
   for (const TPoint& p : points)
     EXPECT_NE(trace.end(), std::find(trace.begin(), trace.end(), p.Id)) << p.Id << " " << p.Where;
+}
+
+TEST_F(SchemaViewCommandsTest, ClosingAQueryTabOrTheViewWithAnEditedLargeScriptAsksFirst) {
+  TfSchemaView* form = OpenSales();
+  ASSERT_NE(nullptr, form);
+  form->NewQry("");
+  Pump();
+  TLTabBar* bar = form->TabBar();
+  TLTabBarItem* query = bar->SelectedTab();
+  TfSchemaDetails* panel = form->TabForm(query);
+  ASSERT_NE(nullptr, panel);
+  TScriptFiles* files = panel->ScriptFiles();
+  ASSERT_NE(nullptr, files);
+  std::vector<std::string> questions;
+  int answer = mrCancel;
+  files->Ui().Ask = [&](const std::string& Title, const std::string&, TMsgDlgType, TMsgDlgButtons) {
+    questions.push_back(Title);
+    return answer;
+  };
+  // One byte above what the editor reads whole: the file stays on disk behind the store.
+  const fs::path script = fs::path(FProjects) / "large.sql";
+  {
+    std::ofstream out(script, std::ios::binary);
+    const std::string line = "select 1;\r\n";
+    for (int64_t written = 0; written < 20000001; written += static_cast<int64_t>(line.size()))
+      out << line;
+  }
+  files->LoadScriptFile(script);
+  ASSERT_TRUE(PumpUntil([&] { return !files->Loading(); }));
+  ASSERT_TRUE(files->HoldsLargeFile());
+  auto* page = qobject_cast<TDataPage*>(panel->DataPage());
+  ASSERT_NE(nullptr, page);
+  page->Editor().SetCaretXY({1, 1});
+  page->Editor().SetSelText("-- edited\r\n");
+
+  // Ctrl+Shift+W: Cancel keeps the tab; the view's close asks as well.
+  QKeyEvent close(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(form->FormKeyDown(&close));
+  Pump();
+  EXPECT_EQ(std::vector<std::string>{"Unsaved Changes"}, questions);
+  EXPECT_EQ(2, bar->Count()) << "Cancel keeps the query tab";
+  EXPECT_FALSE(form->CloseQuery()) << "closing the view asks too";
+  EXPECT_EQ(2u, questions.size());
+  // No: the tab closes and the edits go.
+  answer = mrNo;
+  EXPECT_TRUE(form->FormKeyDown(&close));
+  Pump();
+  EXPECT_EQ(1, bar->Count());
+  ReleaseModifiers(form->Widget());
 }
 
 } // namespace
