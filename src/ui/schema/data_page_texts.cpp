@@ -91,6 +91,9 @@ int ColumnWidthFromData(int Current, int Cap, int RowCount,
   return width;
 }
 
+// Copy Rows writes every field, empty ones too, and quotes the awkward ones: a join that left
+// empty values out (or took a comma in a value for a separator) would shift the later values
+// under the wrong columns of whatever the rows are pasted into.
 std::string CsvField(std::string_view Value) {
   if (Value.find_first_of(",\"\r\n") == std::string_view::npos)
     return std::string(Value);

@@ -592,6 +592,15 @@ bool TDataPageWidgets::eventFilter(QObject* Watched, QEvent* Event) {
     drop->acceptProposedAction();
     return true;
   }
+  if (Event->type() == QEvent::ShortcutOverride && Watched == Grid) {
+    // Alt+E opens the Actions menu, not the mnemonic of an "&Edit" menu in the window's bar.
+    auto* key = static_cast<QKeyEvent*>(Event);
+    if ((key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier)) == Qt::AltModifier &&
+        key->key() == Qt::Key_E) {
+      Event->accept();
+      return true;
+    }
+  }
   if (Event->type() != QEvent::KeyPress)
     return QObject::eventFilter(Watched, Event);
   auto* key = static_cast<QKeyEvent*>(Event);

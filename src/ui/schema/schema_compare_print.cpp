@@ -84,12 +84,7 @@ void TSchemaComparePrint::Build(QWidget* Root,
   panel->hide();
   auto* column = new QVBoxLayout(panel);
   column->setContentsMargins(8, 6, 8, 8);
-  auto* title = new QLabel("Print Options", panel);
-  title->setObjectName("lPrintOptions");
-  QFont bold = title->font();
-  bold.setBold(true);
-  title->setFont(bold);
-  column->addWidget(title);
+  // The panel's caption names it (its window title) but is not drawn: the buttons stand alone.
   auto* grid = new QGridLayout;
   grid->setSpacing(4);
   column->addLayout(grid);

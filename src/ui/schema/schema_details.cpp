@@ -103,6 +103,11 @@ public:
 
 protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() == QEvent::ShortcutOverride && Claims &&
+        Claims(qobject_cast<QWidget*>(Watched), static_cast<QKeyEvent*>(Event))) {
+      Event->accept();
+      return true;
+    }
     if (Event->type() == QEvent::KeyPress)
       return FHandler(qobject_cast<QWidget*>(Watched), static_cast<QKeyEvent*>(Event));
     if (Event->type() == QEvent::MouseButtonPress && Watched->objectName() == "SQLTextViewport" && OnPress)
@@ -112,6 +117,9 @@ protected:
 
 public:
   std::function<void()> OnPress;
+  /// The keys the handler answers that a window shortcut would otherwise take first (the
+  /// merged "&Edit" menu's mnemonic is Alt+E): claimed so that they reach the handler.
+  std::function<bool(QWidget*, QKeyEvent*)> Claims;
 
 private:
   std::function<bool(QWidget*, QKeyEvent*)> FHandler;
@@ -295,6 +303,18 @@ void TfSchemaDetails::BuildWidgets() {
 
   auto* keys = new TDetailsKeyFilter(this, [this](QWidget* Sender, QKeyEvent* Event) { return KeyDown(Sender, Event); });
   keys->OnPress = [this] { SQLTextPressed(); };
+  keys->Claims = [this](QWidget* Sender, QKeyEvent* Event) {
+    const Qt::KeyboardModifiers mods = Event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const int key = Event->key();
+    if (key == Qt::Key_R && mods == (Qt::ShiftModifier | Qt::AltModifier))
+      return true;
+    if (Sender == FFind)
+      return false;
+    if (mods == Qt::AltModifier && (key == Qt::Key_E || key == Qt::Key_Minus))
+      return true;
+    return Sender == FSQLText && ((key == Qt::Key_W && mods == Qt::AltModifier) ||
+                                  (key == Qt::Key_C && mods == (Qt::ShiftModifier | Qt::AltModifier)));
+  };
   FSQLText->installEventFilter(keys);
   FSQLText->viewport()->installEventFilter(keys);
   FGrid->installEventFilter(keys);
@@ -769,6 +789,7 @@ void TfSchemaDetails::SQLTextPressed() {
 void TfSchemaDetails::ShowSearchNotFound(bool Reset) {
   FNotFound = !Reset;
   FSearchMsg->setVisible(!Reset);
+  // The reset look is the theme's own edit (a fixed white box would stand out in a dark look).
   FFind->setStyleSheet(Reset ? QString() : QString("QLineEdit { border: 1px solid #ff0000; background: #ffd7d7; color: black; }"));
   if (Reset)
     FMsgTimer.stop();
@@ -952,6 +973,12 @@ void TfSchemaDetails::AttachScriptFiles(TSynEdit& QueryEditor, std::function<boo
   // files' own).
   auto* keys = new TDetailsKeyFilter(&QueryEditor, [this](QWidget*, QKeyEvent* Event) { return QueryEditorKeyDown(Event); });
   keys->setObjectName("QueryEditorKeys");
+  keys->Claims = [](QWidget*, QKeyEvent* Event) {
+    const Qt::KeyboardModifiers mods = Event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const int key = Event->key();
+    return (mods == Qt::AltModifier && (key == Qt::Key_E || key == Qt::Key_W)) ||
+           (key == Qt::Key_C && mods == (Qt::ShiftModifier | Qt::AltModifier));
+  };
   QueryEditor.installEventFilter(keys);
 }
 

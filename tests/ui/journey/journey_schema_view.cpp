@@ -35,6 +35,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTableView>
@@ -68,6 +69,24 @@ void SvChord(QWidget* Target, Qt::Key Key, Qt::KeyboardModifiers Modifiers) {
     QTest::keyRelease(Target, Qt::Key_Control);
   if (Modifiers & Qt::ShiftModifier)
     QTest::keyRelease(Target, Qt::Key_Shift);
+  if (Modifiers & Qt::AltModifier)
+    QTest::keyRelease(Target, Qt::Key_Alt);
+}
+
+/// Alt+E in Target pops up Menu (the tab's "&Edit" menu in the window's bar must not take it);
+/// the menu then closes.
+void SvAltEOpens(QWidget* Target, QMenu* Menu, const std::string& What, const std::string& Step) {
+  ASSERT_NE(Menu, nullptr) << "[" << Step << "] " << What << " has no menu";
+  // The menu bar's mnemonics answer only in the active window, as the user's keys do.
+  Target->window()->activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(Target->window())) << "[" << Step << "] the window is not active";
+  Target->setFocus();
+  SvSettle(100);
+  SvChord(Target, Qt::Key_E, Qt::AltModifier);
+  SvSettle(200);
+  EXPECT_TRUE(Menu->isVisible()) << "[" << Step << "] Alt+E in " << What << " did not open its menu";
+  Menu->hide();
+  SvSettle(100);
 }
 
 void SvClick(QAbstractButton* Button) {
@@ -345,6 +364,7 @@ void SvCheckTablePages(TfMainWindow& Window, TfSchemaView& View, const TSvFixtur
   EXPECT_TRUE(QString::fromStdString(details.SQLText()->Text()).contains("CREATE TABLE", Qt::CaseInsensitive))
       << "[" << F.Step << "] the SQL page of " << F.SmallTable.toStdString() << " holds no CREATE TABLE";
   SvAfterStep(Window, View, F.Step + "-table-sql");
+  SvAltEOpens(details.SQLText(), details.TextActions(), "the SQL text", F.Step);
   // The texts and the tree wear the colour layout the window started with.
   if (const TColorList* colours = ColorList()) {
     const std::optional<TColor> back = details.SQLText()->EditorColors().Color;
@@ -414,6 +434,7 @@ void SvCheckDataPage(TfMainWindow& Window, TfSchemaView& View, const TSvFixture&
   EXPECT_FALSE(page->AnyFailedDataRows()) << "[" << F.Step << "] " << page->Messages().toStdString();
   SvSettle();
   SvAfterStep(Window, View, F.Step + "-data");
+  SvAltEOpens(&page->Grid(), page->findChild<QMenu*>("pDataActions"), "the data grid", F.Step);
 
   // The rows wear the results grid's standard look: grid lines of its own in the tree-line
   // colour under the rows, the table's own lines off, a header click sorting.

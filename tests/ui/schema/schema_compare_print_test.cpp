@@ -283,7 +283,14 @@ TEST_F(SchemaComparePrintTest, CompareDetailsOpensThePrintTabWithTheReportOfTheR
   // The Edit menu's items are those of the menu table (tests/fixtures/ui/tab_menus.txt).
   EXPECT_EQ(form->MainMenu("&Edit")->actions().front()->text().section('\t', 0, 0).toStdString(), "Edit Project");
 
-  form->Action("aPrintCompareDetails")->trigger();
+  // The report's button on the dropped panel: the panel closes and the request goes.
+  form->Button("bPrint")->click();
+  Pump();
+  auto* drop = form->Widget()->window()->findChild<QWidget*>("dpPrintHost");
+  ASSERT_NE(drop, nullptr);
+  ASSERT_TRUE(drop->isVisible()) << "Print drops its panel";
+  form->Button("bCompDetails")->click();
+  EXPECT_FALSE(drop->isVisible()) << "a report closes the panel";
   ASSERT_EQ(FRequests.size(), 1u);
   EXPECT_FALSE(FRequests[0].IgnoreFilters);
   EXPECT_TRUE(FRequests[0].IgnoreChecked);
@@ -506,6 +513,8 @@ TEST_F(ComparePrintPanelTest, ThePrintPanelAndMenuReadAsDesigned) {
   auto* panel = form->Widget()->window()->findChild<QWidget*>("dpPrint");
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->windowTitle().toStdString(), "Print Options");
+  for (QLabel* label : panel->findChildren<QLabel*>())
+    EXPECT_NE(label->text().toStdString(), "Print Options") << "the caption is not shown on the panel";
   struct TItem {
     const char* Action;
     const char* Caption;

@@ -8,6 +8,7 @@
 #include "ui/schema/data_page.h"
 #include "ui/schema/schema_details.h"
 #include "ui/schema/schema_view_panels.h"
+#include "ui/theme/color_list.h"
 #include "ui/theme/style_colors.h"
 #include "ui/widgets/tab_bar.h"
 
@@ -143,6 +144,25 @@ TEST_F(SchemaViewButtonsTest, ASqlServerTablesMigrationDocumentHasItsColumnLines
                           "    $table->decimal('price', 10, 2);\r\n"
                           "});\r\n"))
       << document;
+}
+
+TEST_F(SchemaViewButtonsTest, ANewLookRecoloursTheGroupList) {
+  const std::string before = ActiveStyleName();
+  ASSERT_TRUE(ApplyStyle(kFusionLightStyleName));
+  // The colour layout the window's start-up makes.
+  SetColorList(MakeStartColorList(FProjects));
+  TfSchemaView* form = OpenSales();
+  ASSERT_NE(nullptr, form);
+  form->NodeSelected("Tables", nullptr, 0, false);
+  TGroupInfoView* list = form->GroupInfo();
+  ASSERT_NE(nullptr, list);
+  EXPECT_EQ(QColor(0xEC, 0xEC, 0xEC).rgb(), list->PaintColors().OddBack.rgb()) << "Grid.Odd of the light look";
+  ASSERT_TRUE(ApplyStyle(kFusionDarkStyleName));
+  Pump();
+  EXPECT_EQ(QColor(0x31, 0x31, 0x31).rgb(), list->PaintColors().OddBack.rgb()) << "Grid.Odd of the dark look";
+  FMaster.reset();
+  SetColorList(nullptr);
+  ApplyStyle(before.empty() ? kSystemStyleName : before);
 }
 
 } // namespace

@@ -6,12 +6,14 @@
 
 #include "app/on_completion_standin.h"
 #include "core/base_object.h"
+#include "core/trace_ids.h"
 #include "model/base_schema.h"
 #include "model/filter_list.h"
 #include "project/base_project.h"
 #include "ui/base/window_events.h"
 #include "ui/schema/data_page.h"
 #include "ui/schema/schema_details.h"
+#include "ui/schema/script_files.h"
 #include "ui/schema/schema_view_panels.h"
 #include "ui/shell/master_forms.h"
 #include "ui/widgets/syn_edit.h"
@@ -996,6 +998,122 @@ TEST_F(SchemaViewCommandsTest, TheKeysReachTheirActionsFromTheTree) {
   tree->setFocus();
   QTest::keyClick(tree, Qt::Key_Left, Qt::AltModifier);
   EXPECT_EQ(form->DetailsTab(), form->TabBar()->SelectedTab());
+  ReleaseModifiers(form->Widget());
+}
+
+TEST_F(SchemaViewCommandsTest, TheDetailsAltKeysReachTheEditorsBeforeTheMergedMenus) {
+  // The tab's "&Edit" menu sits in the window's menu bar, whose mnemonic Alt+E is a window
+  // shortcut: the editors' menu and the search options' keys must still reach the details
+  // panel that owns them (the data grid's and the query editor's are in the live schema view test, a snapshot
+  // having neither).
+  TfSchemaView* form = OpenSales();
+  ASSERT_NE(nullptr, form);
+  QApplication::setActiveWindow(FMaster.get());
+  bool edit_in_bar = false;
+  for (QAction* item : FMaster->menuBar()->actions())
+    edit_in_bar = edit_in_bar || (item->menu() && item->isVisible() && item->menu()->title() == "&Edit");
+  ASSERT_TRUE(edit_in_bar);
+  Select(*form, "dbo.orders");
+  TfSchemaDetails* details = form->Details();
+  details->SelectTab(dtSQL);
+  Pump();
+  TSynEdit* sql = details->SQLText();
+  sql->setFocus();
+  ASSERT_TRUE(sql->hasFocus());
+  QTest::keyClick(sql, Qt::Key_E, Qt::AltModifier);
+  EXPECT_TRUE(details->TextActions()->isVisible()) << "Alt+E in the SQL text";
+  details->TextActions()->hide();
+  QAction* whole = details->MenuAction("mWholeWords");
+  const bool whole_before = whole->isChecked();
+  QTest::keyClick(sql, Qt::Key_W, Qt::AltModifier);
+  EXPECT_NE(whole_before, whole->isChecked()) << "Alt+W in the SQL text";
+
+  EXPECT_FALSE(FMaster->menuBar()->activeAction()) << "the menu bar stayed closed";
+  ReleaseModifiers(form->Widget());
+}
+
+TEST_F(SchemaViewCommandsTest, TheTabAndFilterCommandsLeaveTheirTracePoints) {
+  TfSchemaView* form = OpenSales();
+  ASSERT_NE(nullptr, form);
+  QApplication::setActiveWindow(FMaster.get());
+  Select(*form, "dbo.orders");
+  const size_t before = ProcessTraceList().Snapshot().size();
+  TLTabBar* bar = form->TabBar();
+  form->Action("aNewQry")->trigger();
+  Pump();
+  form->Action("aRunQuery")->trigger();
+  Pump();
+  form->Action("aShowDepend")->trigger();
+  form->Action("aShowDepend")->trigger();
+  PostWindowMessage(form->Widget(), wmPMSelected);
+  Pump();
+  bar->TryCloseTab(*bar->SelectedTab());
+  Pump();
+  bar->SetSelectedTab(form->DetailsTab());
+  Pump();
+  form->FindEdit()->setText("orders");
+  PressInFind(*form, Qt::NoModifier);
+  Pump();
+  const TAI all = ProcessTraceList().Snapshot();
+  const TAI trace(all.begin() + static_cast<std::ptrdiff_t>(std::min(before, all.size())), all.end());
+  struct TPoint {
+    int32_t Id;
+    const char* Where;
+  } points[] = {
+      {3301, "New Query"},   {3324, "NewQry"},           {3305, "Run Query"},         {3325, "NewTxtPanel"},
+      {3337, "UpdateTxtPanel"}, {3328, "the tab's 11037"}, {3335, "a tab's close query"}, {3336, "a tab selected"},
+      {3334, "Schema Details selected"}, {3312, "bFilterClosed"}, {3302, "ApplyFilterMsg"},
+  };
+  for (const TPoint& p : points)
+    EXPECT_NE(trace.end(), std::find(trace.begin(), trace.end(), p.Id)) << p.Id << " " << p.Where;
+}
+
+TEST_F(SchemaViewCommandsTest, ClosingAQueryTabOrTheViewWithAnEditedLargeScriptAsksFirst) {
+  TfSchemaView* form = OpenSales();
+  ASSERT_NE(nullptr, form);
+  form->NewQry("");
+  Pump();
+  TLTabBar* bar = form->TabBar();
+  TLTabBarItem* query = bar->SelectedTab();
+  TfSchemaDetails* panel = form->TabForm(query);
+  ASSERT_NE(nullptr, panel);
+  TScriptFiles* files = panel->ScriptFiles();
+  ASSERT_NE(nullptr, files);
+  std::vector<std::string> questions;
+  int answer = mrCancel;
+  files->Ui().Ask = [&](const std::string& Title, const std::string&, TMsgDlgType, TMsgDlgButtons) {
+    questions.push_back(Title);
+    return answer;
+  };
+  // One byte above what the editor reads whole: the file stays on disk behind the store.
+  const fs::path script = fs::path(FProjects) / "large.sql";
+  {
+    std::ofstream out(script, std::ios::binary);
+    const std::string line = "select 1;\r\n";
+    for (int64_t written = 0; written < 20000001; written += static_cast<int64_t>(line.size()))
+      out << line;
+  }
+  files->LoadScriptFile(script);
+  ASSERT_TRUE(PumpUntil([&] { return !files->Loading(); }));
+  ASSERT_TRUE(files->HoldsLargeFile());
+  auto* page = qobject_cast<TDataPage*>(panel->DataPage());
+  ASSERT_NE(nullptr, page);
+  page->Editor().SetCaretXY({1, 1});
+  page->Editor().SetSelText("-- edited\r\n");
+
+  // Ctrl+Shift+W: Cancel keeps the tab; the view's close asks as well.
+  QKeyEvent close(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(form->FormKeyDown(&close));
+  Pump();
+  EXPECT_EQ(std::vector<std::string>{"Unsaved Changes"}, questions);
+  EXPECT_EQ(2, bar->Count()) << "Cancel keeps the query tab";
+  EXPECT_FALSE(form->CloseQuery()) << "closing the view asks too";
+  EXPECT_EQ(2u, questions.size());
+  // No: the tab closes and the edits go.
+  answer = mrNo;
+  EXPECT_TRUE(form->FormKeyDown(&close));
+  Pump();
+  EXPECT_EQ(1, bar->Count());
   ReleaseModifiers(form->Widget());
 }
 

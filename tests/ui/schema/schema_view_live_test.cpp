@@ -22,10 +22,12 @@
 #include "support/test_servers.h"
 #include "ui/dialogs/popup_drop_controls.h"
 #include "ui/dialogs/toast.h"
+#include "ui/schema/data_page.h"
 #include "ui/schema/schema_details.h"
 #include "ui/schema/schema_tree.h"
 #include "ui/schema/schema_view.h"
 #include "ui/widgets/syn_edit.h"
+#include "ui/widgets/tab_bar.h"
 
 #include <QtWidgets/QTreeView>
 #include "ui/shell/master_form.h"
@@ -35,6 +37,8 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QToolButton>
 
@@ -216,6 +220,34 @@ TEST_F(SchemaViewLiveTest, TheDataTabShowsTheRowsOfTheSelectedTableAndAQuotedVie
   }
   EXPECT_EQ(3, shown_rows());
   db.Exec("select count(*) from t"); // table t still exists
+
+  // Alt+E in the grid opens its Actions menu, not the mnemonic of the tab's "&Edit" menu in
+  // the window's menu bar.
+  QApplication::setActiveWindow(FMaster.get());
+  auto* grid = details->DataPage()->findChild<QAbstractItemView*>("vtData");
+  ASSERT_NE(nullptr, grid);
+  grid->setFocus();
+  ASSERT_TRUE(grid->hasFocus());
+  QTest::keyClick(grid, Qt::Key_E, Qt::AltModifier);
+  auto* actions = details->DataPage()->findChild<QMenu*>("pDataActions");
+  ASSERT_NE(nullptr, actions);
+  EXPECT_TRUE(actions->isVisible());
+  actions->hide();
+  // And in a query tab's editor the editor menu.
+  form->NewQry("select 1");
+  QCoreApplication::processEvents();
+  TfSchemaDetails* panel = form->TabForm(form->TabBar()->SelectedTab());
+  ASSERT_NE(nullptr, panel);
+  auto* query_page = qobject_cast<TDataPage*>(panel->DataPage());
+  ASSERT_NE(nullptr, query_page);
+  TSynEdit* editor = &query_page->Editor();
+  QApplication::setActiveWindow(FMaster.get());
+  editor->setFocus();
+  ASSERT_TRUE(editor->hasFocus());
+  QTest::keyClick(editor, Qt::Key_E, Qt::AltModifier);
+  EXPECT_TRUE(panel->TextActions()->isVisible());
+  panel->TextActions()->hide();
+  QTest::keyRelease(editor, Qt::Key_Alt);
 
   // Esc in the search box empties it and gives the focus back to the page shown: the query.
   auto* query = details->DataPage()->findChild<QWidget*>("DataSQL");

@@ -11,6 +11,7 @@
 #include "core/main_thread_queue.h"
 #include "core/manage_preferences.h"
 #include "core/settings_env.h"
+#include "core/trace_ids.h"
 #include "model/filter_list.h"
 #include "model/snapshot_connection.h"
 #include "project/base_project.h"
@@ -595,6 +596,41 @@ TEST_F(SInfoItemTabTest, ARefreshMakesThePanelAnewBehindTheSameButton) {
   form->NodeSelected("Tables", nullptr, 0, false);
   ASSERT_NE(nullptr, form->GroupInfo());
   EXPECT_TRUE(form->GroupInfo()->isVisibleTo(form->Widget()));
+}
+
+TEST_F(SInfoItemTabTest, TheLoadTheHeaderButtonsAndAGroupClickLeaveTheirTracePoints) {
+  const size_t before = ProcessTraceList().Snapshot().size();
+  TfSchemaView* form = OpenSales();
+  ASSERT_NE(nullptr, form);
+  TfSchemaViewPanels* item = form->Panels();
+  ASSERT_NE(nullptr, item);
+  item->AskOpenFile = [] { return std::string(); };
+  item->AskSaveFile = [](const std::string&) { return std::string(); };
+  item->bLoadFilter->click();
+  item->bSaveFilter->click();
+  emit item->cbFilterAction->activated(0);
+  item->cbPersist->click();
+  item->bClearAll->click();
+  form->NodeSelected("Tables", nullptr, 0, false);
+  TGroupInfoView* list = form->GroupInfo();
+  ASSERT_NE(nullptr, list);
+  const int orders = RowOf(*list, "dbo.orders");
+  ASSERT_GE(orders, 1);
+  list->setCurrentIndex(list->model()->index(orders, 0));
+  QTest::keyClick(list, Qt::Key_Return);
+  Pump();
+  const TAI all = ProcessTraceList().Snapshot();
+  const TAI trace(all.begin() + static_cast<std::ptrdiff_t>(std::min(before, all.size())), all.end());
+  struct TPoint {
+    int32_t Id;
+    const char* Where;
+  } points[] = {
+      {5010, "InitFilterMgr"},   {5008, "DisplayFilterMgr"}, {5014, "SetFilterHeader"}, {5013, "ResizeSettings"},
+      {5003, "Import"},          {5004, "Export"},           {5006, "the filter action"}, {5007, "Persist Filters"},
+      {5001, "Clear All Filters"}, {5009, "a group level click"},
+  };
+  for (const TPoint& p : points)
+    EXPECT_NE(trace.end(), std::find(trace.begin(), trace.end(), p.Id)) << p.Id << " " << p.Where;
 }
 
 } // namespace
