@@ -187,6 +187,43 @@ TEST_F(RowGridTest, AClickOnASelectedRowsBoxTogglesEverySelectedRowOnItsOwn) {
   grid.WaitForIndexer();
 }
 
+// The same through the mouse, as the user clicks: a press on a selected row's box must not
+// first narrow the selection to that row; a click on an unselected row's box takes that row
+// alone, and a click elsewhere in the row checks nothing.
+TEST_F(RowGridTest, AMouseClickOnASelectedRowsBoxTogglesEverySelectedRow) {
+  TfDataCmp& grid = GridOn("orders");
+  TRowGridModel& rows = *grid.Model();
+  ASSERT_EQ(rows.rowCount(), 5);
+  QTreeView& tree = *grid.Tree();
+  grid.Widget()->window()->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.Widget()->window()));
+  const auto click = [&](int Row, int Column) {
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, tree.visualRect(rows.index(Row, Column)).center());
+  };
+  QItemSelectionModel& selection = *tree.selectionModel();
+  selection.clearSelection();
+  for (int row : {0, 2})
+    selection.select(rows.index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  click(2, 0);
+  EXPECT_FALSE(rows.RowChecked(0));
+  EXPECT_FALSE(rows.RowChecked(2));
+  EXPECT_TRUE(rows.RowChecked(3)) << "a pair not selected stays";
+  EXPECT_EQ(selection.selectedRows().size(), 2) << "the selection stays as it was";
+
+  click(3, 0); // not selected: that row (and its pair) alone, and it becomes the selection
+  EXPECT_FALSE(rows.RowChecked(3));
+  EXPECT_FALSE(rows.RowChecked(4));
+  EXPECT_FALSE(rows.RowChecked(0)) << "the rows selected before are left alone";
+  ASSERT_EQ(selection.selectedRows().size(), 1);
+  EXPECT_EQ(selection.selectedRows().front().row(), 3);
+
+  click(0, 4); // a value cell: a plain selection
+  EXPECT_FALSE(rows.RowChecked(0));
+  click(1, 0); // the identical row has no box
+  EXPECT_FALSE(rows.data(rows.index(1, 0), Qt::CheckStateRole).isValid());
+  grid.WaitForIndexer();
+}
+
 TEST_F(RowGridTest, AnIndexFileCutShortShowsTheRowsItHolds) {
   auto project = ComparedProject();
   for (int i = 0; i < project->DataCompareResults()->Count(); ++i)
