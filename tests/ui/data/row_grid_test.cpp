@@ -17,6 +17,7 @@
 #include <QtGui/QColor>
 #include <QtGui/QIcon>
 #include <QtCore/QItemSelectionModel>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
@@ -343,6 +344,57 @@ TEST_F(RowGridTest, AFoundRowIsHighlightedForThreeSecondsOrUntilTheFocusMoves) {
   // Case-sensitive, "NEW" is not found.
   grid.SetCaseSensitive(true);
   EXPECT_FALSE(grid.FindNext(false));
+}
+
+// The toolbar as the user reaches it: the box's own button drops the mode menu; F3, Enter and
+// the Next button search forwards, Shift+F3 and Prev backwards from the focused row; the
+// difference buttons step between rows that are not identical; a change of layout ends a
+// filter and empties the box.
+TEST_F(RowGridTest, TheSearchKeysAndButtonsMoveBothWaysAndALayoutChangeEndsAFilter) {
+  TfDataCmp& grid = GridOn("orders"); // a | b (same) | c | old, new (a pair)
+  QLineEdit& box = *grid.SearchBox();
+  auto* mode = box.findChild<QAction*>("eFindMode");
+  ASSERT_NE(mode, nullptr);
+  grid.Widget()->window()->show();
+  mode->trigger();
+  QWidget* popup = QApplication::activePopupWidget();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->objectName().toStdString(), "Pop");
+  popup->close();
+
+  struct Step {
+    const char* Text;
+    int From;
+    std::function<void()> Press;
+    int Expected;
+  };
+  const Step steps[] = {
+      {"a", 4, [&] { QTest::keyClick(&box, Qt::Key_F3, Qt::ShiftModifier); }, 0},
+      {"new", 0, [&] { QTest::keyClick(&box, Qt::Key_Return); }, 4},
+      {"b", 0, [&] { QTest::keyClick(&box, Qt::Key_F3); }, 1},
+      {"b", 0, [&] { grid.Button("bFindDown")->click(); }, 1},
+      {"a", 3, [&] { grid.Button("bPrev")->click(); }, 0},
+      {"", 1, [&] { grid.Button("bNextDiff")->click(); }, 2},
+      {"", 2, [&] { grid.Button("bPrevDiff")->click(); }, 0},
+      {"", 3, [&] { grid.Button("bNextDiff")->click(); }, 4},
+      {"", 4, [&] { grid.Button("bNextDiff")->click(); }, 4}, // none after the last: nothing moves
+  };
+  for (const Step& step : steps) {
+    box.setText(step.Text);
+    grid.FocusRow(step.From);
+    step.Press();
+    EXPECT_EQ(grid.FocusedRow(), step.Expected) << step.Text << " from " << step.From;
+  }
+
+  grid.SetAsFilter(true);
+  box.setText("old");
+  grid.FindNext(false);
+  grid.FinishFilter();
+  ASSERT_EQ(grid.Model()->rowCount(), 1);
+  grid.Button("bChangeView")->click();
+  EXPECT_TRUE(box.text().isEmpty());
+  EXPECT_EQ(grid.Model()->rowCount(), 4) << "every row side by side: the pair is one";
+  grid.SetAsFilter(false);
 }
 
 TEST_F(RowGridTest, CtrlClickInAColumnWithDifferencesGoesToTheNextDifferentPair) {
