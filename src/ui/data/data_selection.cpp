@@ -298,7 +298,6 @@ void TfDataSelection::BuildForm() {
       return;
     SetFocusedRow(Index.row());
     switch (Index.column()) {
-    case 0: ToggleCheckedSelected(); break;
     case 3: SelectIndexClick(); break;
     case 4: ConfigureColumnsClick(); break;
     case 5: SetFiltersClick(); break;
@@ -766,6 +765,23 @@ bool TfDataSelection::eventFilter(QObject* Watched, QEvent* Event) {
     if (column >= 0) {
       const int x = mouse->position().toPoint().x() - vtMapped->header()->sectionViewportPosition(column);
       HeaderClick(column, x, mouse->modifiers() == Qt::AltModifier);
+      return true;
+    }
+  }
+  // A press in the check column toggles the selected rows when its row is one of them, else
+  // that row alone; it is taken before the view, which would first narrow the selection to the
+  // row pressed.
+  if (Watched == vtMapped->viewport() &&
+      (Event->type() == QEvent::MouseButtonPress || Event->type() == QEvent::MouseButtonDblClick)) {
+    auto* mouse = static_cast<QMouseEvent*>(Event);
+    const QModelIndex index = vtMapped->indexAt(mouse->position().toPoint());
+    if (mouse->button() == Qt::LeftButton && index.isValid() && index.column() == 0 && FModel.Tables &&
+        index.row() < FModel.Tables->Count()) {
+      if (!vtMapped->selectionModel()->isRowSelected(index.row(), QModelIndex()))
+        vtMapped->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      vtMapped->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+      FModel.FocusedRow = index.row();
+      ToggleCheckedSelected();
       return true;
     }
   }

@@ -404,6 +404,63 @@ TEST_F(DataSelectionTest, ClosingTheKeyPanelWithoutKeyColumnsUnchecksTheTable) {
   EXPECT_TRUE(table.IndexName.empty());
 }
 
+// A click in the check column, or Space, toggles every selected row (a table without a key
+// stays unchecked); a click there on a row outside the selection takes that row alone. The
+// press must not narrow the selection first, as the view does for a plain click elsewhere.
+TEST_F(DataSelectionTest, AClickInTheCheckColumnOrSpaceTogglesEverySelectedRow) {
+  Page->Load();
+  Page->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Page.get()));
+  Page->FirstTime = true; // every table included and shown
+  Page->NowShow();
+  FinishLoad(TStatusResult::srLoadDone);
+  QTreeView& grid = *Page->vtMapped;
+  const auto row_of = [this](const std::string& Name) {
+    for (int row = 0; row < Project->MappedTables().Count(); ++row)
+      if (Project->MappedTables().Items(row)->SrcTable == Name)
+        return row;
+    return -1;
+  };
+  const auto checked = [&](const std::string& Name) { return Project->MappedTables().Items(row_of(Name))->Selected(); };
+  const auto select = [&](std::initializer_list<const char*> Names) {
+    grid.selectionModel()->clearSelection();
+    for (const char* name : Names)
+      grid.selectionModel()->select(grid.model()->index(row_of(name), 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  };
+  const auto click = [&](const std::string& Name, int Column) {
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      grid.visualRect(grid.model()->index(row_of(Name), Column)).center());
+  };
+  for (const char* name : {"customers", "orders"})
+    Project->MappedTables().Items(row_of(name))->SetSelected(true);
+  ASSERT_FALSE(checked("audit"));
+
+  select({"customers", "orders", "audit"});
+  click("orders", 0);
+  EXPECT_FALSE(checked("customers"));
+  EXPECT_FALSE(checked("orders"));
+  EXPECT_FALSE(checked("audit")) << "no key: it cannot be checked";
+  EXPECT_EQ(grid.selectionModel()->selectedRows().size(), 3) << "the selection stays";
+
+  select({"customers", "orders"});
+  grid.setFocus();
+  QTest::keyClick(&grid, Qt::Key_Space);
+  EXPECT_TRUE(checked("customers"));
+  EXPECT_TRUE(checked("orders"));
+
+  select({"customers"});
+  click("orders", 0);
+  EXPECT_FALSE(checked("orders")) << "a row outside the selection: that row alone";
+  EXPECT_TRUE(checked("customers"));
+  ASSERT_EQ(grid.selectionModel()->selectedRows().size(), 1);
+  EXPECT_EQ(grid.selectionModel()->selectedRows().front().row(), row_of("orders"));
+
+  click("customers", 2); // the name: a plain selection
+  EXPECT_TRUE(checked("customers"));
+  EXPECT_FALSE(checked("orders"));
+}
+
 TEST_F(DataSelectionTest, TheTextFilterAndHideSelectedChooseTheRowsShown) {
   Page->Load();
   Page->show();
