@@ -461,6 +461,75 @@ TEST_F(DataSelectionTest, AClickInTheCheckColumnOrSpaceTogglesEverySelectedRow) 
   EXPECT_FALSE(checked("orders"));
 }
 
+// Whether a bound page needs a load: a persistent project set to add new tables (or set up at
+// design time) always reloads; one with saved tables reloads only when adaptive or set to
+// reload; one without tables waits for a load.
+TEST_F(DataSelectionTest, LoadDecidesWhetherTheSavedTablesNeedAReload) {
+  struct Case {
+    int UpdateMode;
+    int Setting; // 0 none, else the selection setting switched on
+    bool WithTables;
+    bool Loaded;
+  };
+  const Case cases[] = {
+      {2, 0, true, true},   {2, 7, true, false}, {2, 15, true, false}, {2, 6, true, false},
+      {1, 0, true, false},  {3, 0, true, true},  {3, 7, true, true},   {2, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.UpdateMode << " setting " << c.Setting << " tables " << c.WithTables);
+    auto project = std::make_unique<TDataCompareProject>(nullptr, nullptr);
+    project->SetSourceType("TMySQLConnection");
+    project->SetTargetType("TMySQLConnection");
+    project->CreateOptions();
+    project->SetUpdateMode(c.UpdateMode);
+    for (int setting : {6, 7, 15})
+      project->SetSelectionSetting(setting, setting == c.Setting);
+    if (c.WithTables) {
+      TDCTable& table = *project->MappedTables().Add();
+      table.SrcOwner = table.TgtOwner = "shop";
+      table.SrcTable = table.TgtTable = "orders";
+    }
+    TfDataSelection page;
+    page.SetCurrentProject(project.get());
+    page.Load();
+    EXPECT_EQ(page.Loaded, c.Loaded);
+  }
+}
+
+// After a load the grid's key, columns and filter cells of the focused row open the key panel,
+// the column page and the filter panel, as their buttons do; a load with AutoNewTables checks
+// every table that has a key.
+TEST_F(DataSelectionTest, TheFocusedRowsCellsOpenTheirPagesAndANewTablesLoadChecksEveryKeyedTable) {
+  Project->SetSelectionSetting(7, true);
+  Page->Load();
+  Page->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Page.get()));
+  Page->NowShow();
+  FinishLoad(TStatusResult::srLoadDone);
+  for (int row = 0; row < Project->MappedTables().Count(); ++row) {
+    const TDCTable& table = *Project->MappedTables().Items(row);
+    EXPECT_EQ(table.Selected(), table.SrcTable != "audit") << table.SrcTable;
+  }
+  QTreeView& grid = *Page->vtMapped;
+  const auto click = [&](int Column) {
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.visualRect(grid.model()->index(0, Column)).center());
+  };
+  Page->SetFocusedRow(0);
+  click(3);
+  EXPECT_TRUE(Page->FDropPanel->isVisible()) << "the key panel";
+  EXPECT_TRUE(Page->fDataSel->dpIndexMap->isVisibleTo(Page->FDropPanel));
+  Page->FDropPanel->ClosePop(/*Selected=*/false, /*FocusParentControl=*/false);
+  QCoreApplication::processEvents();
+  click(4);
+  ASSERT_FALSE(Popped.empty());
+  EXPECT_EQ(Popped.back(), static_cast<QWidget*>(Page->fDataColSel)) << "the column page";
+  click(5);
+  EXPECT_TRUE(Page->FDropPanel->isVisible()) << "the filter panel";
+  EXPECT_TRUE(Page->fDataSel->dpFilter->isVisibleTo(Page->FDropPanel));
+  Page->FDropPanel->ClosePop(/*Selected=*/false, /*FocusParentControl=*/false);
+  QCoreApplication::processEvents();
+}
+
 TEST_F(DataSelectionTest, TheTextFilterAndHideSelectedChooseTheRowsShown) {
   Page->Load();
   Page->show();
