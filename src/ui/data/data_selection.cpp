@@ -8,6 +8,7 @@
 #include "project/dc_tables.h"
 #include "project/options.h"
 #include "ui/base/caption_marks.h"
+#include "ui/data/check_column_press.h"
 #include "ui/data/data_col_selection.h"
 #include "ui/data/data_object_map.h"
 #include "ui/data/data_sel_item.h"
@@ -293,6 +294,14 @@ void TfDataSelection::BuildForm() {
   vtMapped->header()->viewport()->installEventFilter(this);
   grid_stack->addWidget(vtMapped);
   root->addWidget(grid_area, 1);
+  // A click in the check column toggles every selected table (the row pressed alone when it
+  // is not one of them).
+  TakeCheckColumnPresses(
+      *vtMapped, 0, [this](int Row) { return FModel.Tables && Row < FModel.Tables->Count(); },
+      [this](int Row) {
+        FModel.FocusedRow = Row;
+        ToggleCheckedSelected();
+      });
   connect(vtMapped, &QAbstractItemView::clicked, this, [this](const QModelIndex& Index) {
     if (!Index.isValid() || !FModel.Tables || Index.row() >= FModel.Tables->Count())
       return;
@@ -765,23 +774,6 @@ bool TfDataSelection::eventFilter(QObject* Watched, QEvent* Event) {
     if (column >= 0) {
       const int x = mouse->position().toPoint().x() - vtMapped->header()->sectionViewportPosition(column);
       HeaderClick(column, x, mouse->modifiers() == Qt::AltModifier);
-      return true;
-    }
-  }
-  // A press in the check column toggles the selected rows when its row is one of them, else
-  // that row alone; it is taken before the view, which would first narrow the selection to the
-  // row pressed.
-  if (Watched == vtMapped->viewport() &&
-      (Event->type() == QEvent::MouseButtonPress || Event->type() == QEvent::MouseButtonDblClick)) {
-    auto* mouse = static_cast<QMouseEvent*>(Event);
-    const QModelIndex index = vtMapped->indexAt(mouse->position().toPoint());
-    if (mouse->button() == Qt::LeftButton && index.isValid() && index.column() == 0 && FModel.Tables &&
-        index.row() < FModel.Tables->Count()) {
-      if (!vtMapped->selectionModel()->isRowSelected(index.row(), QModelIndex()))
-        vtMapped->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-      vtMapped->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-      FModel.FocusedRow = index.row();
-      ToggleCheckedSelected();
       return true;
     }
   }

@@ -27,6 +27,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeView>
 
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -186,6 +187,30 @@ TEST_F(DataObjectMapTest, IncludeSortFilterClearAllAndDone) {
   EXPECT_EQ(0, ModalResult(&Page));
   Page.bClose->click();
   EXPECT_EQ(mrOk, ModalResult(&Page)) << "Done ends the pop-up over the editor";
+}
+
+// A mouse click in the Include column with both pairs selected toggles each of them and keeps
+// the selection; it also lets "Remove Map" act on them.
+TEST_F(DataObjectMapTest, AClickInTheIncludeColumnTogglesEverySelectedPair) {
+  for (int pair = 0; pair < 2; ++pair) {
+    Page.lbSrc->setCurrentRow(0);
+    Page.lbTgt->setCurrentRow(0);
+    Page.MapSelected();
+  }
+  ASSERT_EQ(2, Project.MappedTables().Count());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Page));
+  TDCTable& first = *Project.MappedTables().Items(0);
+  TDCTable& second = *Project.MappedTables().Items(1);
+  first.Include = true;
+  second.Include = false;
+  QTreeView& grid = *Page.vtMap;
+  grid.selectAll();
+  Page.bUnmap->setEnabled(false);
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.visualRect(grid.model()->index(1, 0)).center());
+  EXPECT_FALSE(first.Include);
+  EXPECT_TRUE(second.Include);
+  EXPECT_EQ(grid.selectionModel()->selectedRows().size(), 2);
+  EXPECT_TRUE(Page.bUnmap->isEnabled());
 }
 
 // The check picture above the grid: its check half includes, its uncheck half excludes, the

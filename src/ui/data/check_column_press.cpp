@@ -1,0 +1,48 @@
+#include "ui/data/check_column_press.h"
+
+#include <QtCore/QItemSelectionModel>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QAbstractItemView>
+
+namespace orv::ui {
+
+namespace {
+
+class TCheckColumnPressFilter : public QObject {
+public:
+  TCheckColumnPressFilter(QAbstractItemView& View, int Column, std::function<bool(int)> Accepts,
+                          std::function<void(int)> Toggle)
+      : QObject(View.viewport()), FView(View), FColumn(Column), FAccepts(std::move(Accepts)),
+        FToggle(std::move(Toggle)) {}
+
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() != QEvent::MouseButtonPress && Event->type() != QEvent::MouseButtonDblClick)
+      return QObject::eventFilter(Watched, Event);
+    auto* mouse = static_cast<QMouseEvent*>(Event);
+    const QModelIndex index = FView.indexAt(mouse->position().toPoint());
+    if (mouse->button() != Qt::LeftButton || !index.isValid() ||
+        index.column() != FColumn || (FAccepts && !FAccepts(index.row())))
+      return QObject::eventFilter(Watched, Event);
+    QItemSelectionModel* selection = FView.selectionModel();
+    if (!selection->isRowSelected(index.row(), index.parent()))
+      selection->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    FToggle(index.row());
+    return true;
+  }
+
+private:
+  QAbstractItemView& FView;
+  int FColumn;
+  std::function<bool(int)> FAccepts;
+  std::function<void(int)> FToggle;
+};
+
+} // namespace
+
+void TakeCheckColumnPresses(QAbstractItemView& View, int Column, std::function<bool(int Row)> Accepts,
+                            std::function<void(int Row)> Toggle) {
+  View.viewport()->installEventFilter(new TCheckColumnPressFilter(View, Column, std::move(Accepts), std::move(Toggle)));
+}
+
+} // namespace orv::ui
