@@ -197,7 +197,8 @@ TfDataObjectMap::TfDataObjectMap(QWidget* Parent) : QWidget(Parent), FModel(*thi
       [this](int) {
         bUnmap->setEnabled(true);
         ChangeSelect(0);
-      });
+      },
+      [this](int) { UnmapSelected(); });
   connect(cbOptions, &QComboBox::activated, this, [this](int Item) { ApplyNewObjectChoice(Item); });
 }
 

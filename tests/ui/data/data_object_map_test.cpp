@@ -211,6 +211,9 @@ TEST_F(DataObjectMapTest, AClickInTheIncludeColumnTogglesEverySelectedPair) {
   EXPECT_TRUE(second.Include);
   EXPECT_EQ(grid.selectionModel()->selectedRows().size(), 2);
   EXPECT_TRUE(Page.bUnmap->isEnabled());
+  // A double click there, as anywhere in the grid, removes the selected pairs' mapping.
+  QTest::mouseDClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.visualRect(grid.model()->index(1, 0)).center());
+  EXPECT_EQ(0, Project.MappedTables().Count());
 }
 
 // The check picture above the grid: its check half includes, its uncheck half excludes, the
