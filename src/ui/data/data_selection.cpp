@@ -791,6 +791,24 @@ void TfDataSelection::resizeEvent(QResizeEvent* Event) {
   SizeCols();
 }
 
+void TfDataSelection::changeEvent(QEvent* Event) {
+  QWidget::changeEvent(Event);
+  // A new look reaches the page here: the theme manager re-themes only its hooked control
+  // classes, and the editor that hosts the page hears of no look change. The style changes
+  // before the look's palette is set, so the colours follow once the switch has run.
+  if (Event->type() != QEvent::StyleChange || FRecolourQueued)
+    return;
+  FRecolourQueued = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        FRecolourQueued = false;
+        if (!FDestroying)
+          SetAllColors();
+      },
+      Qt::QueuedConnection);
+}
+
 void TfDataSelection::keyPressEvent(QKeyEvent* Event) {
   if (Event->modifiers() == Qt::ControlModifier && Event->key() == Qt::Key_F) {
     eFilter->setFocus();

@@ -168,7 +168,7 @@ TEST_F(DataSelectionTest, ThePageAndItsSubPagesTakeTheLayoutsGridAndEditorColour
     if (std::string(look) == kFusionLightStyleName)
       Page->Load();
     else
-      Page->SetAllColors(); // the editor passes the theme change on
+      Page->SetAllColors(); // called directly, as the page does after a change of look
     const QColor grid_base = ToQColor(ColorList()->BGColor("Grid", "Normal"));
     const TColor editor_base = ColorList()->BGColor("Editor", "Normal");
     for (QTreeView* view : {Page->vtMapped, Page->fDataTblList->vtMap, Page->fDataObjMap->vtMap,
@@ -181,6 +181,36 @@ TEST_F(DataSelectionTest, ThePageAndItsSubPagesTakeTheLayoutsGridAndEditorColour
     Page->SetInfo();
     EXPECT_TRUE(Page->lTitle->styleSheet().contains(std::string(look) == kFusionLightStyleName ? "#595959" : "#000000"))
         << Page->lTitle->styleSheet().toStdString();
+  }
+}
+
+// A new look reaches the page by itself: nobody calls it (the theme manager re-themes only its
+// hooked control classes, and the project editor hears of no look change), so the page and its
+// sub-pages follow the look as the style or the application's palette changes.
+TEST_F(DataSelectionTest, ANewLookRecoloursThePageAndItsSubPagesByItself) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  SetColorList(MakeStartColorList(folder.path().toStdString()));
+  struct TDropColours {
+    ~TDropColours() {
+      SetColorList(nullptr);
+      ApplyStyle(kFusionLightStyleName);
+    }
+  } drop;
+  TColorLayout& grid = ColorList()->Color("Grid.Normal");
+  grid.LightBackground = 0xE0F0D0;
+  grid.DarkBackground = 0x203010;
+  ASSERT_TRUE(ApplyStyle(kFusionLightStyleName));
+  Page->Load();
+  Page->show();
+  for (const char* look : {kFusionDarkStyleName, kFusionLightStyleName}) {
+    SCOPED_TRACE(look);
+    ASSERT_TRUE(ApplyStyle(look));
+    QCoreApplication::processEvents();
+    const QColor grid_base = ToQColor(ColorList()->BGColor("Grid", "Normal"));
+    for (QTreeView* view : {Page->vtMapped, Page->fDataTblList->vtMap, Page->fDataObjMap->vtMap,
+                            Page->fDataColSel->vtMapCols, Page->fDataSel->vtMapCols})
+      EXPECT_EQ(view->palette().color(QPalette::Base), grid_base) << view->objectName().toStdString();
   }
 }
 
