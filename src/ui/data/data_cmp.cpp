@@ -24,6 +24,7 @@
 #include <QtGui/QFontMetrics>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QKeySequence>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QPalette>
 #include <QtGui/QShortcut>
 #include <QtWidgets/QApplication>
@@ -173,10 +174,23 @@ TfDataCmp::TfDataCmp(QWidget* Parent) : FModel(std::make_unique<TRowGridModel>(*
   FTree->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(FTree, &QWidget::customContextMenuRequested, FRoot,
                    [this](const QPoint& At) { FOptions->popup(FTree->viewport()->mapToGlobal(At)); });
-  QObject::connect(FTree, &QTreeView::clicked, FRoot, [this](const QModelIndex& Index) {
-    if (Index.isValid() && Index.column() == 0)
-      CheckClicked(Index.row());
-  });
+  // A press on a row's box is the box's alone, taken before the view moves the selection: the
+  // view would first narrow a selection of several rows to the one pressed, and a click on
+  // one of their boxes toggles every selected row. A press elsewhere selects as usual.
+  FTree->viewport()->installEventFilter(new TRowGridEventFilter(
+      [this](QEvent* Event) {
+        if (Event->type() != QEvent::MouseButtonPress && Event->type() != QEvent::MouseButtonDblClick)
+          return false;
+        auto* mouse = static_cast<QMouseEvent*>(Event);
+        if (mouse->button() != Qt::LeftButton)
+          return false;
+        const QModelIndex index = FTree->indexAt(mouse->position().toPoint());
+        if (!index.isValid() || index.column() != 0 || !FModel->data(index, Qt::CheckStateRole).isValid())
+          return false;
+        CheckClicked(index.row());
+        return true;
+      },
+      FTree->viewport()));
   QObject::connect(FTree, &QTreeView::doubleClicked, FRoot, [this](const QModelIndex& Index) {
     if (Index.isValid())
       ZoomData();

@@ -1,4 +1,5 @@
 #include "ui/data/data_object_map.h"
+#include "ui/data/check_column_press.h"
 #include "ui/widgets/vt_header_view.h"
 
 #include "core/preferences.h"
@@ -188,11 +189,16 @@ TfDataObjectMap::TfDataObjectMap(QWidget* Parent) : QWidget(Parent), FModel(*thi
   connect(lbSrc, &QListWidget::itemDoubleClicked, this, [this] { MapSelected(); });
   connect(lbTgt, &QListWidget::itemDoubleClicked, this, [this] { MapSelected(); });
   connect(vtMap, &QTreeView::doubleClicked, this, [this] { UnmapSelected(); });
-  connect(vtMap, &QTreeView::clicked, this, [this](const QModelIndex& Index) {
-    bUnmap->setEnabled(true);
-    if (Index.column() == 0 && MappedTables && Index.row() < MappedTables->Count())
-      ChangeSelect(0);
-  });
+  connect(vtMap, &QTreeView::clicked, this, [this] { bUnmap->setEnabled(true); });
+  // A click in the Include column toggles every selected row (the row pressed alone when it is
+  // not one of them).
+  TakeCheckColumnPresses(
+      *vtMap, 0, [this](int Row) { return MappedTables && Row < MappedTables->Count(); },
+      [this](int) {
+        bUnmap->setEnabled(true);
+        ChangeSelect(0);
+      },
+      [this](int) { UnmapSelected(); });
   connect(cbOptions, &QComboBox::activated, this, [this](int Item) { ApplyNewObjectChoice(Item); });
 }
 

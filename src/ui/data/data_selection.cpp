@@ -8,6 +8,7 @@
 #include "project/dc_tables.h"
 #include "project/options.h"
 #include "ui/base/caption_marks.h"
+#include "ui/data/check_column_press.h"
 #include "ui/data/data_col_selection.h"
 #include "ui/data/data_object_map.h"
 #include "ui/data/data_sel_item.h"
@@ -293,12 +294,19 @@ void TfDataSelection::BuildForm() {
   vtMapped->header()->viewport()->installEventFilter(this);
   grid_stack->addWidget(vtMapped);
   root->addWidget(grid_area, 1);
+  // A click in the check column toggles every selected table (the row pressed alone when it
+  // is not one of them).
+  TakeCheckColumnPresses(
+      *vtMapped, 0, [this](int Row) { return FModel.Tables && Row < FModel.Tables->Count(); },
+      [this](int Row) {
+        FModel.FocusedRow = Row;
+        ToggleCheckedSelected();
+      });
   connect(vtMapped, &QAbstractItemView::clicked, this, [this](const QModelIndex& Index) {
     if (!Index.isValid() || !FModel.Tables || Index.row() >= FModel.Tables->Count())
       return;
     SetFocusedRow(Index.row());
     switch (Index.column()) {
-    case 0: ToggleCheckedSelected(); break;
     case 3: SelectIndexClick(); break;
     case 4: ConfigureColumnsClick(); break;
     case 5: SetFiltersClick(); break;
@@ -781,6 +789,24 @@ void TfDataSelection::resizeEvent(QResizeEvent* Event) {
   bFilters->setText(narrow ? QString() : QStringLiteral("Set Filters"));
   bFilters->setFixedWidth(narrow ? 36 : 105);
   SizeCols();
+}
+
+void TfDataSelection::changeEvent(QEvent* Event) {
+  QWidget::changeEvent(Event);
+  // A new look reaches the page here: the theme manager re-themes only its hooked control
+  // classes, and the editor that hosts the page hears of no look change. The style changes
+  // before the look's palette is set, so the colours follow once the switch has run.
+  if (Event->type() != QEvent::StyleChange || FRecolourQueued)
+    return;
+  FRecolourQueued = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        FRecolourQueued = false;
+        if (!FDestroying)
+          SetAllColors();
+      },
+      Qt::QueuedConnection);
 }
 
 void TfDataSelection::keyPressEvent(QKeyEvent* Event) {

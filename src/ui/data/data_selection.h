@@ -181,6 +181,7 @@ protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
   void resizeEvent(QResizeEvent* Event) override;
   void keyPressEvent(QKeyEvent* Event) override;
+  void changeEvent(QEvent* Event) override;
 
 private:
   void BuildForm();
@@ -219,6 +220,8 @@ private:
   bool FWaitingForIndex = false;
   bool FThreadRunning = false;
   bool FDestroying = false;
+  // A recolouring after a change of look is waiting for the event loop.
+  bool FRecolourQueued = false;
   bool FFilterApplied = false;
   bool FSortAscending = false;
   std::string FActiveOwnerFilter;

@@ -1,4 +1,5 @@
 #include "ui/data/data_tbl_list.h"
+#include "ui/data/check_column_press.h"
 #include "ui/widgets/new_splitter.h"
 #include "ui/widgets/vt_header_view.h"
 
@@ -176,10 +177,11 @@ TfDataTblList::TfDataTblList(QWidget* Parent) : QWidget(Parent), FModel(*this) {
   connect(eFilter, &QLineEdit::returnPressed, this, [this] { FilterButtonClick(true); });
   connect(cbOptions, &QComboBox::activated, this, [this](int Item) { ApplyNewObjectChoice(Item); });
   connect(bClose, &QPushButton::clicked, this, [this] { Done(); });
-  connect(vtMap, &QTreeView::clicked, this, [this](const QModelIndex& Index) {
-    if (Index.column() == 0)
-      ChangeSelect(0);
-  });
+  // A click in the Include column toggles every selected row (the row pressed alone when it is
+  // not one of them).
+  TakeCheckColumnPresses(
+      *vtMap, 0, [this](int Row) { return MappedTables && Row < MappedTables->Count(); },
+      [this](int) { ChangeSelect(0); });
   vtMap->installEventFilter(this);
   // The grid's width is shared between its columns whenever it changes.
   vtMap->viewport()->installEventFilter(this);

@@ -98,7 +98,10 @@ public:
   TDataWizardBackup(TDataCompareProject& Project, bool IncludeViews);
   /// The update mode at the start (the project's current one when it was not backed up).
   int32_t StartUpdateMode() const;
-  /// Writes everything back; IncludeViews receives the option's value at the start.
+  /// Writes everything back; IncludeViews receives the option's value at the start. A cancelled
+  /// wizard leaves none of its choices behind: Include Views lives in the project's options, not
+  /// among the project's own properties, so it is kept here beside the property backup (else a
+  /// cancel after the table card, which saves the choices, would keep a changed table list).
   void Restore(bool& IncludeViews);
 
 private:

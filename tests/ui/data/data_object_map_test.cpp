@@ -9,6 +9,7 @@
 #include "model/mysql/mysql_keys.h"
 #include "model/mysql/mysql_schema.h"
 #include "model/mysql/mysql_table.h"
+#include "core/preferences.h"
 #include "project/data_compare_project.h"
 #include "project/dc_tables.h"
 #include "project/option_classes.h"
@@ -27,6 +28,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeView>
 
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -186,6 +188,60 @@ TEST_F(DataObjectMapTest, IncludeSortFilterClearAllAndDone) {
   EXPECT_EQ(0, ModalResult(&Page));
   Page.bClose->click();
   EXPECT_EQ(mrOk, ModalResult(&Page)) << "Done ends the pop-up over the editor";
+}
+
+// A mouse click in the Include column with both pairs selected toggles each of them and keeps
+// the selection; it also lets "Remove Map" act on them.
+TEST_F(DataObjectMapTest, AClickInTheIncludeColumnTogglesEverySelectedPair) {
+  for (int pair = 0; pair < 2; ++pair) {
+    Page.lbSrc->setCurrentRow(0);
+    Page.lbTgt->setCurrentRow(0);
+    Page.MapSelected();
+  }
+  ASSERT_EQ(2, Project.MappedTables().Count());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Page));
+  TDCTable& first = *Project.MappedTables().Items(0);
+  TDCTable& second = *Project.MappedTables().Items(1);
+  first.Include = true;
+  second.Include = false;
+  QTreeView& grid = *Page.vtMap;
+  grid.selectAll();
+  Page.bUnmap->setEnabled(false);
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.visualRect(grid.model()->index(1, 0)).center());
+  EXPECT_FALSE(first.Include);
+  EXPECT_TRUE(second.Include);
+  EXPECT_EQ(grid.selectionModel()->selectedRows().size(), 2);
+  EXPECT_TRUE(Page.bUnmap->isEnabled());
+  // A double click there, as anywhere in the grid, removes the selected pairs' mapping.
+  QTest::mouseDClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.visualRect(grid.model()->index(1, 0)).center());
+  EXPECT_EQ(0, Project.MappedTables().Count());
+}
+
+// Including a pair checks it when the project's AutoCheckTables or the preferences'
+// AutoCheckDM is on, else its check stays; excluding always unchecks.
+TEST_F(DataObjectMapTest, IncludingChecksByTheProjectOrThePreferences) {
+  Page.lbSrc->setCurrentRow(0);
+  Page.lbTgt->setCurrentRow(0);
+  Page.MapSelected();
+  ASSERT_EQ(1, Project.MappedTables().Count());
+  TDCTable& pair = *Project.MappedTables().Items(0);
+  TPreferences prefs;
+  Page.SystemSettings = &prefs;
+  Page.vtMap->selectAll();
+  struct Case {
+    bool Project, Preferences, Checked;
+  };
+  for (const Case c : {Case{false, false, false}, Case{true, false, true}, Case{false, true, true}}) {
+    Project.SetSelectionSetting(9, c.Project);
+    prefs.GeneralSettings()->AutoCheckDM = c.Preferences;
+    pair.SetSelected(false);
+    Page.ChangeSelect(2);
+    EXPECT_FALSE(pair.Selected());
+    Page.ChangeSelect(1);
+    EXPECT_TRUE(pair.Include);
+    EXPECT_EQ(pair.Selected(), c.Checked) << c.Project << c.Preferences;
+  }
+  Page.SystemSettings = nullptr;
 }
 
 // The check picture above the grid: its check half includes, its uncheck half excludes, the

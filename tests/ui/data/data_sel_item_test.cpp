@@ -24,6 +24,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeView>
 
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -180,6 +181,27 @@ TEST_F(DataSelItemTest, PosClicksBuildAndRenumberACustomKey) {
   Page.ClickPos(1);
   EXPECT_EQ("1--", Positions());
   Page.ClickPos(9);
+  EXPECT_EQ("1--", Positions());
+}
+
+// The same through the mouse on the dropped key panel: a click in "Pos" takes the column into
+// the key or out of it; a click in another column of the row changes nothing.
+TEST_F(DataSelItemTest, AMouseClickInPosBuildsTheKeyAndElsewhereChangesNothing) {
+  Page.Load(0);
+  Page.dpIndexMap->resize(785, 369);
+  Page.dpIndexMap->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Page.dpIndexMap));
+  QTreeView& grid = *Page.vtMapCols;
+  const auto click = [&](int Row, int Column) {
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.visualRect(grid.model()->index(Row, Column)).center());
+  };
+  click(1, 1);
+  EXPECT_EQ("1--", Positions()) << "the column's name: nothing";
+  click(1, 2);
+  EXPECT_EQ("-1-", Positions());
+  click(0, 2);
+  EXPECT_EQ("21-", Positions());
+  click(1, 2);
   EXPECT_EQ("1--", Positions());
 }
 

@@ -168,7 +168,7 @@ TEST_F(DataSelectionTest, ThePageAndItsSubPagesTakeTheLayoutsGridAndEditorColour
     if (std::string(look) == kFusionLightStyleName)
       Page->Load();
     else
-      Page->SetAllColors(); // the editor passes the theme change on
+      Page->SetAllColors(); // called directly, as the page does after a change of look
     const QColor grid_base = ToQColor(ColorList()->BGColor("Grid", "Normal"));
     const TColor editor_base = ColorList()->BGColor("Editor", "Normal");
     for (QTreeView* view : {Page->vtMapped, Page->fDataTblList->vtMap, Page->fDataObjMap->vtMap,
@@ -181,6 +181,36 @@ TEST_F(DataSelectionTest, ThePageAndItsSubPagesTakeTheLayoutsGridAndEditorColour
     Page->SetInfo();
     EXPECT_TRUE(Page->lTitle->styleSheet().contains(std::string(look) == kFusionLightStyleName ? "#595959" : "#000000"))
         << Page->lTitle->styleSheet().toStdString();
+  }
+}
+
+// A new look reaches the page by itself: nobody calls it (the theme manager re-themes only its
+// hooked control classes, and the project editor hears of no look change), so the page and its
+// sub-pages follow the look as the style or the application's palette changes.
+TEST_F(DataSelectionTest, ANewLookRecoloursThePageAndItsSubPagesByItself) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  SetColorList(MakeStartColorList(folder.path().toStdString()));
+  struct TDropColours {
+    ~TDropColours() {
+      SetColorList(nullptr);
+      ApplyStyle(kFusionLightStyleName);
+    }
+  } drop;
+  TColorLayout& grid = ColorList()->Color("Grid.Normal");
+  grid.LightBackground = 0xE0F0D0;
+  grid.DarkBackground = 0x203010;
+  ASSERT_TRUE(ApplyStyle(kFusionLightStyleName));
+  Page->Load();
+  Page->show();
+  for (const char* look : {kFusionDarkStyleName, kFusionLightStyleName}) {
+    SCOPED_TRACE(look);
+    ASSERT_TRUE(ApplyStyle(look));
+    QCoreApplication::processEvents();
+    const QColor grid_base = ToQColor(ColorList()->BGColor("Grid", "Normal"));
+    for (QTreeView* view : {Page->vtMapped, Page->fDataTblList->vtMap, Page->fDataObjMap->vtMap,
+                            Page->fDataColSel->vtMapCols, Page->fDataSel->vtMapCols})
+      EXPECT_EQ(view->palette().color(QPalette::Base), grid_base) << view->objectName().toStdString();
   }
 }
 
@@ -402,6 +432,132 @@ TEST_F(DataSelectionTest, ClosingTheKeyPanelWithoutKeyColumnsUnchecksTheTable) {
   Page->OnDropDownClose(Page->fDataSel->dpIndexMap);
   EXPECT_FALSE(table.Selected());
   EXPECT_TRUE(table.IndexName.empty());
+}
+
+// A click in the check column, or Space, toggles every selected row (a table without a key
+// stays unchecked); a click there on a row outside the selection takes that row alone. The
+// press must not narrow the selection first, as the view does for a plain click elsewhere.
+TEST_F(DataSelectionTest, AClickInTheCheckColumnOrSpaceTogglesEverySelectedRow) {
+  Page->Load();
+  Page->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Page.get()));
+  Page->FirstTime = true; // every table included and shown
+  Page->NowShow();
+  FinishLoad(TStatusResult::srLoadDone);
+  QTreeView& grid = *Page->vtMapped;
+  const auto row_of = [this](const std::string& Name) {
+    for (int row = 0; row < Project->MappedTables().Count(); ++row)
+      if (Project->MappedTables().Items(row)->SrcTable == Name)
+        return row;
+    return -1;
+  };
+  const auto checked = [&](const std::string& Name) { return Project->MappedTables().Items(row_of(Name))->Selected(); };
+  const auto select = [&](std::initializer_list<const char*> Names) {
+    grid.selectionModel()->clearSelection();
+    for (const char* name : Names)
+      grid.selectionModel()->select(grid.model()->index(row_of(name), 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  };
+  const auto click = [&](const std::string& Name, int Column) {
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      grid.visualRect(grid.model()->index(row_of(Name), Column)).center());
+  };
+  for (const char* name : {"customers", "orders"})
+    Project->MappedTables().Items(row_of(name))->SetSelected(true);
+  ASSERT_FALSE(checked("audit"));
+
+  select({"customers", "orders", "audit"});
+  click("orders", 0);
+  EXPECT_FALSE(checked("customers"));
+  EXPECT_FALSE(checked("orders"));
+  EXPECT_FALSE(checked("audit")) << "no key: it cannot be checked";
+  EXPECT_EQ(grid.selectionModel()->selectedRows().size(), 3) << "the selection stays";
+
+  select({"customers", "orders"});
+  grid.setFocus();
+  QTest::keyClick(&grid, Qt::Key_Space);
+  EXPECT_TRUE(checked("customers"));
+  EXPECT_TRUE(checked("orders"));
+
+  select({"customers"});
+  click("orders", 0);
+  EXPECT_FALSE(checked("orders")) << "a row outside the selection: that row alone";
+  EXPECT_TRUE(checked("customers"));
+  ASSERT_EQ(grid.selectionModel()->selectedRows().size(), 1);
+  EXPECT_EQ(grid.selectionModel()->selectedRows().front().row(), row_of("orders"));
+
+  click("customers", 2); // the name: a plain selection
+  EXPECT_TRUE(checked("customers"));
+  EXPECT_FALSE(checked("orders"));
+}
+
+// Whether a bound page needs a load: a persistent project set to add new tables (or set up at
+// design time) always reloads; one with saved tables reloads only when adaptive or set to
+// reload; one without tables waits for a load.
+TEST_F(DataSelectionTest, LoadDecidesWhetherTheSavedTablesNeedAReload) {
+  struct Case {
+    int UpdateMode;
+    int Setting; // 0 none, else the selection setting switched on
+    bool WithTables;
+    bool Loaded;
+  };
+  const Case cases[] = {
+      {2, 0, true, true},   {2, 7, true, false}, {2, 15, true, false}, {2, 6, true, false},
+      {1, 0, true, false},  {3, 0, true, true},  {3, 7, true, true},   {2, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.UpdateMode << " setting " << c.Setting << " tables " << c.WithTables);
+    auto project = std::make_unique<TDataCompareProject>(nullptr, nullptr);
+    project->SetSourceType("TMySQLConnection");
+    project->SetTargetType("TMySQLConnection");
+    project->CreateOptions();
+    project->SetUpdateMode(c.UpdateMode);
+    for (int setting : {6, 7, 15})
+      project->SetSelectionSetting(setting, setting == c.Setting);
+    if (c.WithTables) {
+      TDCTable& table = *project->MappedTables().Add();
+      table.SrcOwner = table.TgtOwner = "shop";
+      table.SrcTable = table.TgtTable = "orders";
+    }
+    TfDataSelection page;
+    page.SetCurrentProject(project.get());
+    page.Load();
+    EXPECT_EQ(page.Loaded, c.Loaded);
+  }
+}
+
+// After a load the grid's key, columns and filter cells of the focused row open the key panel,
+// the column page and the filter panel, as their buttons do; a load with AutoNewTables checks
+// every table that has a key.
+TEST_F(DataSelectionTest, TheFocusedRowsCellsOpenTheirPagesAndANewTablesLoadChecksEveryKeyedTable) {
+  Project->SetSelectionSetting(7, true);
+  Page->Load();
+  Page->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Page.get()));
+  Page->NowShow();
+  FinishLoad(TStatusResult::srLoadDone);
+  for (int row = 0; row < Project->MappedTables().Count(); ++row) {
+    const TDCTable& table = *Project->MappedTables().Items(row);
+    EXPECT_EQ(table.Selected(), table.SrcTable != "audit") << table.SrcTable;
+  }
+  QTreeView& grid = *Page->vtMapped;
+  const auto click = [&](int Column) {
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.visualRect(grid.model()->index(0, Column)).center());
+  };
+  Page->SetFocusedRow(0);
+  click(3);
+  EXPECT_TRUE(Page->FDropPanel->isVisible()) << "the key panel";
+  EXPECT_TRUE(Page->fDataSel->dpIndexMap->isVisibleTo(Page->FDropPanel));
+  Page->FDropPanel->ClosePop(/*Selected=*/false, /*FocusParentControl=*/false);
+  QCoreApplication::processEvents();
+  click(4);
+  ASSERT_FALSE(Popped.empty());
+  EXPECT_EQ(Popped.back(), static_cast<QWidget*>(Page->fDataColSel)) << "the column page";
+  click(5);
+  EXPECT_TRUE(Page->FDropPanel->isVisible()) << "the filter panel";
+  EXPECT_TRUE(Page->fDataSel->dpFilter->isVisibleTo(Page->FDropPanel));
+  Page->FDropPanel->ClosePop(/*Selected=*/false, /*FocusParentControl=*/false);
+  QCoreApplication::processEvents();
 }
 
 TEST_F(DataSelectionTest, TheTextFilterAndHideSelectedChooseTheRowsShown) {

@@ -28,6 +28,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeView>
 
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 namespace orv::ui {
@@ -200,10 +201,13 @@ TEST_F(DataSetupFaultsTest, TheMappingPageIncludesOnAClickAndMapsOrUnmapsOnADoub
   pair.Include = true;
   pair.SetSelected(true);
   map.vtMap->setCurrentIndex(include);
-  emit map.vtMap->clicked(include);
+  const auto click_include = [&] {
+    QTest::mouseClick(map.vtMap->viewport(), Qt::LeftButton, Qt::NoModifier, map.vtMap->visualRect(include).center());
+  };
+  click_include();
   EXPECT_FALSE(pair.Include);
   EXPECT_FALSE(pair.Selected()) << "an excluded pair is unchecked";
-  emit map.vtMap->clicked(include);
+  click_include();
   EXPECT_TRUE(pair.Include);
   EXPECT_EQ(map.vtMap->model()->index(1, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
   // Space toggles the selected pairs as well.

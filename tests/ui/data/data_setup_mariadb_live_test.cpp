@@ -11,6 +11,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QFocusEvent>
+#include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
 
 namespace orv::ui::test_script {
@@ -364,7 +365,7 @@ TEST_F(DataSetupLiveTest, OnMariaDBATableLeftOutOnTheTableListIsNotCompared) {
     const QModelIndex include = list.vtMap->model()->index(RowOf("b"), 0);
     list.vtMap->selectionModel()->select(include, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     list.vtMap->setCurrentIndex(include);
-    emit list.vtMap->clicked(include);
+    QTest::mouseClick(list.vtMap->viewport(), Qt::LeftButton, Qt::NoModifier, list.vtMap->visualRect(include).center());
     EXPECT_FALSE(Table("b").Include);
     list.bClose->click();
   });

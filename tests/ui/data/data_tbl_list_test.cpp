@@ -22,6 +22,8 @@
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QTreeView>
 
+#include <QtTest/QTest>
+#include <QtCore/QItemSelectionModel>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -234,6 +236,40 @@ TEST_F(DataTblListTest, SpaceTogglesIncludeAndTheHeaderSortsByOwnerOrName) {
   Page.SortByHeader(0, false);
   EXPECT_EQ("Staff", Project.MappedTables().Items(0)->SrcTable) << "Include does not sort";
   EXPECT_NE(qobject_cast<TVTHeaderView*>(Page.vtMap->header()), nullptr) << "headers in the header colours";
+}
+
+// A mouse click in the Include column toggles every selected row, each on its own, and keeps
+// the selection; on a row outside the selection it toggles that row alone, which becomes the
+// selection; a click on the name selects and toggles nothing.
+TEST_F(DataTblListTest, AClickInTheIncludeColumnTogglesEverySelectedRow) {
+  Page.Load();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Page));
+  QTreeView& grid = *Page.vtMap;
+  TDC_Tables& tables = Project.MappedTables();
+  const bool start[] = {true, false, true};
+  for (int row = 0; row < 3; ++row)
+    tables.Items(row)->Include = start[row];
+  const auto included = [&] {
+    std::string marks;
+    for (int row = 0; row < 3; ++row)
+      marks += tables.Items(row)->Include ? '+' : '-';
+    return marks;
+  };
+  const auto click = [&](int Row, int Column) {
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.visualRect(grid.model()->index(Row, Column)).center());
+  };
+  grid.selectionModel()->clearSelection();
+  for (int row : {0, 1})
+    grid.selectionModel()->select(grid.model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  click(1, 0);
+  EXPECT_EQ(included(), "-++");
+  EXPECT_EQ(grid.selectionModel()->selectedRows().size(), 2);
+  click(2, 0);
+  EXPECT_EQ(included(), "-+-");
+  ASSERT_EQ(grid.selectionModel()->selectedRows().size(), 1);
+  EXPECT_EQ(grid.selectionModel()->selectedRows().front().row(), 2);
+  click(0, 2);
+  EXPECT_EQ(included(), "-+-");
 }
 
 // The filter edit: its right button searches and then clears (the text stays), Enter applies,

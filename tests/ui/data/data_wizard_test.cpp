@@ -187,6 +187,63 @@ TEST_F(DataWizardTest, TheButtonsHeadingsAndOptionsCarryTheirTexts) {
   EXPECT_EQ("Start with in-target rows de-checked in compare results", Wizard.cbRemInTgt->toolTip().toStdString());
 }
 
+// Every option's tip and every card's explanation, as the user reads them.
+TEST_F(DataWizardTest, TheOptionsTipsAndTheCardsExplanations) {
+  Wizard.InitForm(&Project, nullptr);
+  const std::string reload =
+      "The Schema for source and target are always loaded when the \nTable Selection tab is selected. \nUnchecked the "
+      "load only happens when \nrequired, saving a little time.";
+  const std::pair<QCheckBox*, std::string> tips[] = {
+      {Wizard.cbAddCols, "All comparable columns are automatically included \nin the compare (subject to project "
+                         "options). Even after removing a \ncolumn it will be re-introduced.\n\nAuto adding tables will "
+                         "auto add columns regardless of this setting."},
+      {Wizard.cbReload, reload},
+      {Wizard.cbDesign, reload},
+      {Wizard.cbHideMapping,
+       "When checked the Select Tables option shows a list of source tables and a check box for table inclusion or "
+       "exclusion."},
+      {Wizard.cbIncludeViews, "Views are not normally part of the data compare table list and can be included. \nNot "
+                              "all views are data updatable."},
+      {Wizard.cbAddTables, "Automatically include all tables ready for selection even if\nthe table was previously "
+                           "excluded.\n\nPrimarily applicable to editing however combined \nwith Select All (see below) "
+                           "is similar to automatic update mode.\n\nAlternative is Auto include Newly Discovered Tables"},
+      {Wizard.cbStopComp, "Each time the Data Compare project runs all tables are checked for continued existence. "
+                          "\nWhen this option is checked and a table no longer exists in the schema then the compare "
+                          "will stop and an error shown."},
+      {Wizard.cbRemInSrc, "Start with in-source rows de-checked in compare results"},
+      {Wizard.cbRemDiff, "Start with different rows de-checked in compare results"},
+  };
+  for (const auto& [box, tip] : tips)
+    EXPECT_EQ(tip, box->toolTip().toStdString()) << box->objectName().toStdString();
+
+  std::string shown;
+  for (QLabel* label : Wizard.findChildren<QLabel*>())
+    shown += label->text().toStdString() + "\n";
+  const char* const texts[] = {
+      "For Tables & Columns any new tables and columns found will be added to the compare.",
+      "Each time the project runs all matching columns are added to the data compare.",
+      "The Schema for source and target are always loaded prior to viewing/editing the Table Selection.",
+      "This option simplifies the table selection process and only allows tables with the same name to be selected.",
+      "Views are not normally part of the data compare list and can be included. Not all views are data updatable.",
+      "When editing a persistent project automatically remap the schema",
+      "When editing the persistent project automatically remap and select any new or previously unmapped tables",
+      "When running data compare, if a table is missing from the source and target schema the compare is aborted.",
+      "With this option when running a data compare and a column is missing from the original schema the table is "
+      "skipped.",
+      "This can be manually overridden  in the compare.",
+      "the storage requirments can, at worst, be the total of both source and target databases.",
+      "The data must be saved locally if you wish to generate a sync script.",
+      "Identical data provides context when viewing data compare results however it is not required for scripting.",
+      "These three options must be switched on to allow sync scripting.",
+      "Also if you do not intend to delete rows from the target then switch off Save In Target",
+      "Automatically scan schema and include all matching tables with a primary key.",
+      "Using current schema select the tables and optionally columns to data compare.",
+      "Don't change the selection.",
+  };
+  for (const char* text : texts)
+    EXPECT_NE(shown.find(text), std::string::npos) << text;
+}
+
 TEST_F(DataWizardTest, NextWaitsOnTheConnectionCardForBothFrames) {
   Wizard.InitForm(&Project, nullptr);
   Wizard.UseDefaults();

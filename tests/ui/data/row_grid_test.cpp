@@ -22,6 +22,7 @@
 #include <QtGui/QHelpEvent>
 #include <QtGui/QIcon>
 #include <QtCore/QItemSelectionModel>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
@@ -194,6 +195,43 @@ TEST_F(RowGridTest, AClickOnASelectedRowsBoxTogglesEverySelectedRowOnItsOwn) {
   grid.WaitForIndexer();
 }
 
+// The same through the mouse, as the user clicks: a press on a selected row's box must not
+// first narrow the selection to that row; a click on an unselected row's box takes that row
+// alone, and a click elsewhere in the row checks nothing.
+TEST_F(RowGridTest, AMouseClickOnASelectedRowsBoxTogglesEverySelectedRow) {
+  TfDataCmp& grid = GridOn("orders");
+  TRowGridModel& rows = *grid.Model();
+  ASSERT_EQ(rows.rowCount(), 5);
+  QTreeView& tree = *grid.Tree();
+  grid.Widget()->window()->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.Widget()->window()));
+  const auto click = [&](int Row, int Column) {
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, tree.visualRect(rows.index(Row, Column)).center());
+  };
+  QItemSelectionModel& selection = *tree.selectionModel();
+  selection.clearSelection();
+  for (int row : {0, 2})
+    selection.select(rows.index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  click(2, 0);
+  EXPECT_FALSE(rows.RowChecked(0));
+  EXPECT_FALSE(rows.RowChecked(2));
+  EXPECT_TRUE(rows.RowChecked(3)) << "a pair not selected stays";
+  EXPECT_EQ(selection.selectedRows().size(), 2) << "the selection stays as it was";
+
+  click(3, 0); // not selected: that row (and its pair) alone, and it becomes the selection
+  EXPECT_FALSE(rows.RowChecked(3));
+  EXPECT_FALSE(rows.RowChecked(4));
+  EXPECT_FALSE(rows.RowChecked(0)) << "the rows selected before are left alone";
+  ASSERT_EQ(selection.selectedRows().size(), 1);
+  EXPECT_EQ(selection.selectedRows().front().row(), 3);
+
+  click(0, 4); // a value cell: a plain selection
+  EXPECT_FALSE(rows.RowChecked(0));
+  click(1, 0); // the identical row has no box
+  EXPECT_FALSE(rows.data(rows.index(1, 0), Qt::CheckStateRole).isValid());
+  grid.WaitForIndexer();
+}
+
 TEST_F(RowGridTest, AnIndexFileCutShortShowsTheRowsItHolds) {
   auto project = ComparedProject();
   for (int i = 0; i < project->DataCompareResults()->Count(); ++i)
@@ -313,6 +351,57 @@ TEST_F(RowGridTest, AFoundRowIsHighlightedForThreeSecondsOrUntilTheFocusMoves) {
   // Case-sensitive, "NEW" is not found.
   grid.SetCaseSensitive(true);
   EXPECT_FALSE(grid.FindNext(false));
+}
+
+// The toolbar as the user reaches it: the box's own button drops the mode menu; F3, Enter and
+// the Next button search forwards, Shift+F3 and Prev backwards from the focused row; the
+// difference buttons step between rows that are not identical; a change of layout ends a
+// filter and empties the box.
+TEST_F(RowGridTest, TheSearchKeysAndButtonsMoveBothWaysAndALayoutChangeEndsAFilter) {
+  TfDataCmp& grid = GridOn("orders"); // a | b (same) | c | old, new (a pair)
+  QLineEdit& box = *grid.SearchBox();
+  auto* mode = box.findChild<QAction*>("eFindMode");
+  ASSERT_NE(mode, nullptr);
+  grid.Widget()->window()->show();
+  mode->trigger();
+  QWidget* popup = QApplication::activePopupWidget();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->objectName().toStdString(), "Pop");
+  popup->close();
+
+  struct Step {
+    const char* Text;
+    int From;
+    std::function<void()> Press;
+    int Expected;
+  };
+  const Step steps[] = {
+      {"a", 4, [&] { QTest::keyClick(&box, Qt::Key_F3, Qt::ShiftModifier); }, 0},
+      {"new", 0, [&] { QTest::keyClick(&box, Qt::Key_Return); }, 4},
+      {"b", 0, [&] { QTest::keyClick(&box, Qt::Key_F3); }, 1},
+      {"b", 0, [&] { grid.Button("bFindDown")->click(); }, 1},
+      {"a", 3, [&] { grid.Button("bPrev")->click(); }, 0},
+      {"", 1, [&] { grid.Button("bNextDiff")->click(); }, 2},
+      {"", 2, [&] { grid.Button("bPrevDiff")->click(); }, 0},
+      {"", 3, [&] { grid.Button("bNextDiff")->click(); }, 4},
+      {"", 4, [&] { grid.Button("bNextDiff")->click(); }, 4}, // none after the last: nothing moves
+  };
+  for (const Step& step : steps) {
+    box.setText(step.Text);
+    grid.FocusRow(step.From);
+    step.Press();
+    EXPECT_EQ(grid.FocusedRow(), step.Expected) << step.Text << " from " << step.From;
+  }
+
+  grid.SetAsFilter(true);
+  box.setText("old");
+  grid.FindNext(false);
+  grid.FinishFilter();
+  ASSERT_EQ(grid.Model()->rowCount(), 1);
+  grid.Button("bChangeView")->click();
+  EXPECT_TRUE(box.text().isEmpty());
+  EXPECT_EQ(grid.Model()->rowCount(), 4) << "every row side by side: the pair is one";
+  grid.SetAsFilter(false);
 }
 
 TEST_F(RowGridTest, CtrlClickInAColumnWithDifferencesGoesToTheNextDifferentPair) {

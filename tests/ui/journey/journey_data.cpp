@@ -615,6 +615,27 @@ void UncheckInTargetRow(TfMainWindow& Window, TfDataCmp& Grid, const std::string
   EXPECT_EQ(Grid.Model()->data(Grid.Model()->index(row, 0), Qt::CheckStateRole).toInt(), Qt::Unchecked)
       << "[" << Step << "]";
   EXPECT_TRUE(PumpUntil([&] { return !Grid.IndexerActive(); }, 10)) << "[" << Step << "] the check was not written";
+  // A second row taken into the selection with Ctrl+click: a click on one of the two boxes
+  // toggles each of them on its own, and a second click puts both back.
+  TRowGridModel& rows = *Grid.Model();
+  int other = -1;
+  for (int candidate = 0; candidate < rows.rowCount() && other < 0; ++candidate)
+    if (candidate != row && (rows.Status(candidate) == 1 || rows.Status(candidate) == 2) && rows.RowChecked(candidate))
+      other = candidate;
+  ASSERT_GE(other, 0) << "[" << Step << "] no other row in one side only to select";
+  {
+    const QPoint value = Grid.Tree()->visualRect(rows.index(other, 3)).center();
+    QTest::mouseClick(Grid.Tree()->viewport(), Qt::LeftButton, Qt::ControlModifier, value);
+    DataJourneySettle(200);
+    ASSERT_EQ(Grid.Tree()->selectionModel()->selectedRows().size(), 2) << "[" << Step << "]";
+    for (const bool back : {false, true}) {
+      ClickCell(Grid.Tree(), rows.index(row, 0));
+      DataJourneySettle(200);
+      EXPECT_EQ(rows.RowChecked(row), !back) << "[" << Step << "] the clicked box";
+      EXPECT_EQ(rows.RowChecked(other), back) << "[" << Step << "] the other selected row";
+    }
+    EXPECT_TRUE(PumpUntil([&] { return !Grid.IndexerActive(); }, 10)) << "[" << Step << "] the checks were not written";
+  }
   AfterStep(Window, Step);
 }
 
