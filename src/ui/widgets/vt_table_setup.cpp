@@ -1,36 +1,13 @@
 #include "ui/widgets/vt_table_setup.h"
 
 #include "ui/theme/qt_colors.h"
+#include "ui/widgets/vt_view_setup.h"
 
 #include <QtCore/QEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHeaderView>
 
 namespace orv::ui {
-
-namespace {
-
-/// A transparent layer over the table's viewport that draws the grid lines after the cells.
-class TTableLineLayer : public QWidget {
-public:
-  TTableLineLayer(TVTTableSetup& Setup, QWidget* Viewport) : QWidget(Viewport), FSetup(Setup) {
-    setObjectName("GridLines");
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_NoSystemBackground);
-    setFocusPolicy(Qt::NoFocus);
-  }
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    FSetup.PaintGridLines(painter);
-  }
-
-private:
-  TVTTableSetup& FSetup;
-};
-
-} // namespace
 
 TVTTableSetup::TVTTableSetup(QTableView* View) : QObject(View), FView(View) {
   setObjectName("TableSetup");
@@ -40,7 +17,7 @@ TVTTableSetup::TVTTableSetup(QTableView* View) : QObject(View), FView(View) {
     return;
   if (auto* grid = dynamic_cast<TColorGrid*>(View))
     Colors = grid->GridColors();
-  FLines = new TTableLineLayer(*this, View->viewport());
+  FLines = new TGridLineLayer(View->viewport(), [this](QPainter& Painter) { PaintGridLines(Painter); });
   FLines->setGeometry(View->viewport()->rect());
   FLines->hide();
   View->viewport()->installEventFilter(this);
@@ -148,53 +125,15 @@ bool TVTTableSetup::eventFilter(QObject* Watched, QEvent* Event) {
   const QEvent::Type type = Event->type();
   if (type != QEvent::Resize && type != QEvent::Paint && type != QEvent::Move)
     return QObject::eventFilter(Watched, Event);
-  if (FView && FLines) {
-    if (Watched == FView->viewport() && (type == QEvent::Resize || type == QEvent::Paint)) {
-      if (FLines->geometry() != FView->viewport()->rect())
-        FLines->setGeometry(FView->viewport()->rect());
-      if (type == QEvent::Paint && FLines->isVisible())
-        FLines->update();
-    } else if (Watched == FLines && type == QEvent::Move && FLines->pos() != QPoint(0, 0)) {
-      // A scroll moves the viewport's children with it: the layer stays where it is.
-      FLines->move(0, 0);
-      FLines->update();
-    }
-  }
+  FollowViewport(FView, FLines, Watched, Event);
   return QObject::eventFilter(Watched, Event);
 }
 
-TGridColors& TVTTableSetup::GridColors() {
-  if (auto* grid = FView ? dynamic_cast<TColorGrid*>(FView.data()) : nullptr)
-    return grid->GridColors();
-  return Colors;
-}
+TGridColors& TVTTableSetup::GridColors() { return ViewGridColors(FView, Colors); }
 
-void TVTTableSetup::GridColorsChanged() {
-  if (auto* grid = FView ? dynamic_cast<TColorGrid*>(FView.data()) : nullptr) {
-    Colors = grid->GridColors();
-    grid->GridColorsChanged();
-  } else if (FView) {
-    QPalette palette = FView->palette();
-    if (Colors.Color)
-      palette.setColor(QPalette::Base, ToQColor(*Colors.Color));
-    if (Colors.FontColor)
-      palette.setColor(QPalette::Text, ToQColor(*Colors.FontColor));
-    FView->setPalette(palette);
-  }
-  if (FLines)
-    FLines->update();
-}
+void TVTTableSetup::GridColorsChanged() { ViewGridColorsChanged(FView, Colors, FLines); }
 
-THeaderColumnInfo TVTTableSetup::HeaderColumn(int Column) const {
-  THeaderColumnInfo info;
-  if (FView && FView->model()) {
-    info.Text = FView->model()->headerData(Column, Qt::Horizontal, Qt::DisplayRole).toString();
-    const QVariant align = FView->model()->headerData(Column, Qt::Horizontal, Qt::TextAlignmentRole);
-    if (align.isValid())
-      info.CaptionAlignment = Qt::Alignment(align.toInt()) & Qt::AlignHorizontal_Mask;
-  }
-  return info;
-}
+THeaderColumnInfo TVTTableSetup::HeaderColumn(int Column) const { return ViewHeaderColumn(FView, Column); }
 
 int TVTTableSetup::TopNode() const { return FView ? FView->rowAt(0) : -1; }
 

@@ -1,6 +1,7 @@
 #include "ui/widgets/vt_tree_setup.h"
 
 #include "ui/theme/qt_colors.h"
+#include "ui/widgets/vt_view_setup.h"
 
 #include <QtCore/QEvent>
 #include <QtGui/QPainter>
@@ -8,30 +9,6 @@
 #include <QtWidgets/QTreeView>
 
 namespace orv::ui {
-
-namespace {
-
-/// A transparent layer over the view's viewport that draws the grid lines after the rows.
-class TGridLineLayer : public QWidget {
-public:
-  TGridLineLayer(TVTTreeSetup& Setup, QWidget* Viewport) : QWidget(Viewport), FSetup(Setup) {
-    setObjectName("GridLines");
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_NoSystemBackground);
-    setFocusPolicy(Qt::NoFocus);
-  }
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    FSetup.PaintGridLines(painter);
-  }
-
-private:
-  TVTTreeSetup& FSetup;
-};
-
-} // namespace
 
 TVTTreeSetup::TVTTreeSetup(QTreeView* View) : QObject(View), FView(View) {
   setObjectName("TreeSetup");
@@ -41,7 +18,7 @@ TVTTreeSetup::TVTTreeSetup(QTreeView* View) : QObject(View), FView(View) {
     // The view's colours are the tree's: the tree-line colour the lines are drawn in.
     if (auto* grid = dynamic_cast<TColorGrid*>(View))
       Colors = grid->GridColors();
-    FLines = new TGridLineLayer(*this, View->viewport());
+    FLines = new TGridLineLayer(View->viewport(), [this](QPainter& Painter) { PaintGridLines(Painter); });
     FLines->setGeometry(View->viewport()->rect());
     FLines->hide();
     View->viewport()->installEventFilter(this);
@@ -132,54 +109,15 @@ bool TVTTreeSetup::eventFilter(QObject* Watched, QEvent* Event) {
   const QEvent::Type type = Event->type();
   if (type != QEvent::Resize && type != QEvent::Paint && type != QEvent::Move)
     return QObject::eventFilter(Watched, Event);
-  if (FView && FLines) {
-    if (Watched == FView->viewport() && (Event->type() == QEvent::Resize || Event->type() == QEvent::Paint)) {
-      if (FLines->geometry() != FView->viewport()->rect())
-        FLines->setGeometry(FView->viewport()->rect());
-      if (Event->type() == QEvent::Paint && FLines->isVisible())
-        FLines->update();
-    } else if (Watched == FLines && Event->type() == QEvent::Move && FLines->pos() != QPoint(0, 0)) {
-      // The viewport's scroll moves its children with it: the layer stays where it is.
-      FLines->move(0, 0);
-      FLines->update();
-    }
-  }
+  FollowViewport(FView, FLines, Watched, Event);
   return QObject::eventFilter(Watched, Event);
 }
 
-TGridColors& TVTTreeSetup::GridColors() {
-  if (auto* grid = FView ? dynamic_cast<TColorGrid*>(FView.data()) : nullptr)
-    return grid->GridColors();
-  return Colors;
-}
+TGridColors& TVTTreeSetup::GridColors() { return ViewGridColors(FView, Colors); }
 
-void TVTTreeSetup::GridColorsChanged() {
-  if (auto* grid = FView ? dynamic_cast<TColorGrid*>(FView.data()) : nullptr) {
-    Colors = grid->GridColors();
-    grid->GridColorsChanged();
-  } else if (FView) {
-    // A plain view takes the group's text and background through its palette.
-    QPalette palette = FView->palette();
-    if (Colors.Color)
-      palette.setColor(QPalette::Base, ToQColor(*Colors.Color));
-    if (Colors.FontColor)
-      palette.setColor(QPalette::Text, ToQColor(*Colors.FontColor));
-    FView->setPalette(palette);
-  }
-  if (FLines)
-    FLines->update();
-}
+void TVTTreeSetup::GridColorsChanged() { ViewGridColorsChanged(FView, Colors, FLines); }
 
-THeaderColumnInfo TVTTreeSetup::HeaderColumn(int Column) const {
-  THeaderColumnInfo info;
-  if (FView && FView->model()) {
-    info.Text = FView->model()->headerData(Column, Qt::Horizontal, Qt::DisplayRole).toString();
-    const QVariant align = FView->model()->headerData(Column, Qt::Horizontal, Qt::TextAlignmentRole);
-    if (align.isValid())
-      info.CaptionAlignment = Qt::Alignment(align.toInt()) & Qt::AlignHorizontal_Mask;
-  }
-  return info;
-}
+THeaderColumnInfo TVTTreeSetup::HeaderColumn(int Column) const { return ViewHeaderColumn(FView, Column); }
 
 int TVTTreeSetup::TopNode() const {
   return FView ? FView->indexAt(QPoint(0, 0)).row() : -1;

@@ -1,0 +1,77 @@
+#include "ui/widgets/vt_view_setup.h"
+
+#include "ui/theme/qt_colors.h"
+
+#include <QtCore/QEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QAbstractItemView>
+
+#include <utility>
+
+namespace orv::ui {
+
+TGridLineLayer::TGridLineLayer(QWidget* Viewport, std::function<void(QPainter&)> Paint)
+    : QWidget(Viewport), FPaint(std::move(Paint)) {
+  setObjectName("GridLines");
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  setAttribute(Qt::WA_NoSystemBackground);
+  setFocusPolicy(Qt::NoFocus);
+}
+
+void TGridLineLayer::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  if (FPaint)
+    FPaint(painter);
+}
+
+void FollowViewport(QAbstractItemView* View, QWidget* Lines, QObject* Watched, QEvent* Event) {
+  if (!View || !Lines)
+    return;
+  const QEvent::Type type = Event->type();
+  if (Watched == View->viewport() && (type == QEvent::Resize || type == QEvent::Paint)) {
+    if (Lines->geometry() != View->viewport()->rect())
+      Lines->setGeometry(View->viewport()->rect());
+    if (type == QEvent::Paint && Lines->isVisible())
+      Lines->update();
+  } else if (Watched == Lines && type == QEvent::Move && Lines->pos() != QPoint(0, 0)) {
+    // A scroll moves the viewport's children with it: the layer stays where it is.
+    Lines->move(0, 0);
+    Lines->update();
+  }
+}
+
+TGridColors& ViewGridColors(QAbstractItemView* View, TGridColors& Own) {
+  if (auto* grid = dynamic_cast<TColorGrid*>(View))
+    return grid->GridColors();
+  return Own;
+}
+
+void ViewGridColorsChanged(QAbstractItemView* View, TGridColors& Own, QWidget* Lines) {
+  if (auto* grid = dynamic_cast<TColorGrid*>(View)) {
+    Own = grid->GridColors();
+    grid->GridColorsChanged();
+  } else if (View) {
+    // A plain view takes the group's text and background through its palette.
+    QPalette palette = View->palette();
+    if (Own.Color)
+      palette.setColor(QPalette::Base, ToQColor(*Own.Color));
+    if (Own.FontColor)
+      palette.setColor(QPalette::Text, ToQColor(*Own.FontColor));
+    View->setPalette(palette);
+  }
+  if (Lines)
+    Lines->update();
+}
+
+THeaderColumnInfo ViewHeaderColumn(const QAbstractItemView* View, int Column) {
+  THeaderColumnInfo info;
+  if (View && View->model()) {
+    info.Text = View->model()->headerData(Column, Qt::Horizontal, Qt::DisplayRole).toString();
+    const QVariant align = View->model()->headerData(Column, Qt::Horizontal, Qt::TextAlignmentRole);
+    if (align.isValid())
+      info.CaptionAlignment = Qt::Alignment(align.toInt()) & Qt::AlignHorizontal_Mask;
+  }
+  return info;
+}
+
+} // namespace orv::ui
