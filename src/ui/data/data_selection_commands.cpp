@@ -87,6 +87,8 @@ void TfDataSelection::SetFiltersClick() {
   fDataSel->SetFilterTxt(0);
   const int row = FocusedRow();
   fDataSel->LoadFilter(row < 0 ? 0 : row);
+  // The panel drops under the cell, kept inside the window and its monitor's work area: the
+  // grid header's pop-up rectangle would start at the row's top and cover the row it is for.
   const QRect cell = vtMapped->visualRect(FModel.index(row < 0 ? 0 : row, 5));
   FFilterAt =
       PopupInsideWindowOf(*vtMapped, vtMapped->viewport()->mapToGlobal(cell.bottomLeft()), fDataSel->dpFilter->size());
