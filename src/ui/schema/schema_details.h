@@ -93,6 +93,9 @@ private:
   TPropsList& FList;
 };
 
+/// How long the details panel's toasts stay.
+inline constexpr int kDetailsToastMs = 6000;
+
 class TfSchemaDetails : public QWidget {
 public:
   TfSchemaDetails(QWidget* Parent, TPreferences* SystemSettings);
