@@ -46,7 +46,9 @@ void TMainThreadQueue::Post(TCall Call) {
     wake_up();
 }
 
-void TMainThreadQueue::Send(const TCall& Call) {
+void TMainThreadQueue::Send(const TCall& Call) { Send(Call, nullptr); }
+
+void TMainThreadQueue::Send(const TCall& Call, const void* Owner) {
   if (IsMainThread()) {
     Call();
     return;
@@ -54,7 +56,9 @@ void TMainThreadQueue::Send(const TCall& Call) {
   bool done = false;
   std::exception_ptr error;
   std::unique_lock lock(FMutex);
-  FItems.push_back(TItem{Call, &done, &error});
+  if (Owner && FAbandoned.count(Owner))
+    throw ESendAbandoned();
+  FItems.push_back(TItem{Call, &done, &error, Owner});
   FArrived.notify_all();
   if (FWakeUp) {
     // The wake-up may take locks of its own (an event loop's); it must not run under ours.
@@ -66,6 +70,30 @@ void TMainThreadQueue::Send(const TCall& Call) {
   FFinished.wait(lock, [&] { return done; });
   if (error)
     std::rethrow_exception(error);
+}
+
+void TMainThreadQueue::Abandon(const void* Owner) {
+  if (!Owner)
+    return;
+  std::lock_guard lock(FMutex);
+  FAbandoned.insert(Owner);
+  for (auto item = FItems.begin(); item != FItems.end();) {
+    if (item->Owner != Owner) {
+      ++item;
+      continue;
+    }
+    if (item->Done) {
+      *item->Error = std::make_exception_ptr(ESendAbandoned());
+      *item->Done = true;
+    }
+    item = FItems.erase(item);
+  }
+  FFinished.notify_all();
+}
+
+void TMainThreadQueue::Forget(const void* Owner) {
+  std::lock_guard lock(FMutex);
+  FAbandoned.erase(Owner);
 }
 
 int TMainThreadQueue::ProcessPending() {

@@ -6,9 +6,18 @@
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <set>
+#include <stdexcept>
 #include <thread>
 
 namespace orv {
+
+/// What a worker's Send ends with when the one it works for has stopped waiting for it (its
+/// form or run is going away): the call never runs, and the worker should simply end.
+class ESendAbandoned : public std::runtime_error {
+public:
+  ESendAbandoned() : std::runtime_error("the receiver of the call has gone") {}
+};
 
 /// The main thread is the thread that made the queue (or the one named by SetMainThread). It
 /// runs the queued calls whenever it calls ProcessPending: the desktop window from its event
@@ -34,6 +43,15 @@ public:
   /// Runs Call on the main thread and waits until it has run; an exception it throws is
   /// thrown here. On the main thread it runs at once.
   void Send(const TCall& Call);
+  /// Send on behalf of Owner (any address naming who the worker works for). Once the main
+  /// thread has called Abandon(Owner), a waiting or later Send of Owner throws ESendAbandoned
+  /// instead of running: an owner that is going away joins its worker without running the
+  /// queue, since nothing the worker hands over can reach the owner any more.
+  void Send(const TCall& Call, const void* Owner);
+  /// Drops the queued sends of Owner, waking their senders with ESendAbandoned, and refuses
+  /// its later ones until Forget(Owner) (once its worker has been joined).
+  void Abandon(const void* Owner);
+  void Forget(const void* Owner);
   /// Runs the calls queued so far, oldest first, without waiting when there are none. Only
   /// the main thread runs them; on another thread this does nothing. Returns how many ran.
   int ProcessPending();
@@ -46,6 +64,7 @@ private:
     TCall Call;
     bool* Done = nullptr;
     std::exception_ptr* Error = nullptr;
+    const void* Owner = nullptr;
   };
 
   mutable std::mutex FMutex;
@@ -54,6 +73,7 @@ private:
   std::deque<TItem> FItems;
   std::thread::id FMainThread;
   std::function<void()> FWakeUp;
+  std::set<const void*> FAbandoned;
 };
 
 } // namespace orv

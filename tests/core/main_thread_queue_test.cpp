@@ -79,5 +79,51 @@ TEST(MainThreadQueueTest, EveryArrivalWakesTheLoopOutsideTheLock) {
   EXPECT_EQ(wakes.load(), 2);
 }
 
+TEST(MainThreadQueueTest, AnOwnerGoingAwayJoinsItsWorkerWithoutRunningTheQueue) {
+  TMainThreadQueue queue;
+  int owner = 0;
+  int other = 0;
+  std::atomic<int> abandoned{0};
+  std::atomic<bool> waiting{false};
+  bool ran = false;
+  // A worker blocked handing its result over, and one that tries again after the owner has
+  // gone: both end at once, neither call runs, and another owner's send still does.
+  std::thread worker([&] {
+    try {
+      waiting = true;
+      queue.Send([&] { ran = true; }, &owner);
+    } catch (const ESendAbandoned&) {
+      ++abandoned;
+    }
+    try {
+      queue.Send([&] { ran = true; }, &owner);
+    } catch (const ESendAbandoned&) {
+      ++abandoned;
+    }
+  });
+  while (!waiting || !queue.HasPending())
+    std::this_thread::yield();
+  queue.Abandon(&owner);
+  worker.join();
+  EXPECT_EQ(abandoned.load(), 2);
+  EXPECT_EQ(queue.ProcessPending(), 0);
+  EXPECT_FALSE(ran);
+
+  std::atomic<bool> sent{false};
+  std::thread third([&] {
+    queue.Send([&] { ran = true; }, &other);
+    sent = true;
+  });
+  while (!sent)
+    queue.WaitAndProcess(5);
+  third.join();
+  EXPECT_TRUE(ran);
+  queue.Forget(&owner);
+  std::thread again([&] { queue.Send([] {}, &owner); });
+  while (queue.ProcessPending() == 0)
+    std::this_thread::yield();
+  again.join();
+}
+
 } // namespace
 } // namespace orv
