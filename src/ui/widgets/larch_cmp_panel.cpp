@@ -15,6 +15,8 @@
 #include <QtGui/QWheelEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
@@ -142,10 +144,56 @@ TLarchCmpPanel::TLarchCmpPanel(QWidget* AParent, TNoticeTimerFactory ATimerFacto
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // The panes share what the columns leave, whatever their editors would ask.
+    holder->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
   }
+  // The notice bar over one row: the left pane, the centre column, the right pane and the
+  // overview at the right edge. The columns keep their widths; the panes split the rest.
+  auto* rows = new QVBoxLayout(this);
+  rows->setContentsMargins(0, 0, 0, 0);
+  rows->setSpacing(0);
+  // The panel asks its host for no minimum size: its columns squeeze to nothing.
+  rows->setSizeConstraint(QLayout::SetNoConstraint);
+  FPanelTop->setFixedHeight(kNoticeHeight);
+  FPanelTop->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  rows->addWidget(FPanelTop);
+  // Laid out from the right edge: of an odd width left over, the right pane takes the extra
+  // pixel, so that the centre column stands at the middle of what the overview leaves.
+  auto* columns = new QBoxLayout(QBoxLayout::RightToLeft);
+  columns->setContentsMargins(0, 0, 0, 0);
+  columns->setSpacing(0);
+  columns->addWidget(FPanelGraph);
+  columns->addWidget(FPanelRight, 1);
+  columns->addWidget(FPanelMid);
+  columns->addWidget(FPanelLeft, 1);
+  rows->addLayout(columns, 1);
+  // Switched off, the centre column is hidden and still holds its one pixel between the panes.
+  QSizePolicy column_policy(QSizePolicy::Fixed, QSizePolicy::Ignored);
+  column_policy.setRetainSizeWhenHidden(true);
+  FPanelMid->setSizePolicy(column_policy);
+  FPanelGraph->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
 
   FPrevDiffButton = MakeNavButton(FPanelMid, "BtnDiffPrev", ":/cmp/IDB_UPARR", "Find the previous difference");
   FNextDiffButton = MakeNavButton(FPanelMid, "BtnDiffNext", ":/cmp/IDB_DOWNARR", "Find the next difference");
+  // The navigation buttons side by side in the strip at the centre column's foot, placed
+  // there while hidden too.
+  auto* foot = new QVBoxLayout(FPanelMid);
+  foot->setContentsMargins(1, 0, 0, kCenterButtonStrip - kButtonSize);
+  foot->setSpacing(0);
+  foot->setSizeConstraint(QLayout::SetNoConstraint);
+  foot->addStretch(1);
+  auto* buttons = new QHBoxLayout;
+  buttons->setContentsMargins(0, 0, 0, 0);
+  buttons->setSpacing(1);
+  for (QToolButton* button : {FPrevDiffButton, FNextDiffButton}) {
+    QSizePolicy policy = button->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    button->setSizePolicy(policy);
+    buttons->addWidget(button);
+  }
+  buttons->addStretch(1);
+  foot->addLayout(buttons);
+  Layout();
   connect(FPrevDiffButton, &QToolButton::clicked, this, [this] { PrevDiff(); });
   connect(FNextDiffButton, &QToolButton::clicked, this, [this] { NextDiff(); });
   FCenterAdd = QIcon(":/cmp/IDB_CROSS");
@@ -800,25 +848,16 @@ void TLarchCmpPanel::SetTabWidth(int AValue) {
 // ---- Layout and events ---------------------------------------------------------------------
 
 void TLarchCmpPanel::Layout() {
-  const int top = FPanelTop->isHidden() ? 0 : kNoticeHeight;
-  const int height = std::max(this->height() - top, 0);
-  const bool graph = GraphVisible();
-  const int graph_width = graph ? FGraphWidth : 0;
-  const int center_width = FCenterShow ? FCenterWidth : 1;
-  const int left_width = std::max(width() / 2 - FCenterWidth / 2 - (graph ? FGraphWidth / 2 : 0), 0);
-  FPanelTop->setGeometry(0, 0, width(), kNoticeHeight);
-  FPanelLeft->setGeometry(0, top, left_width, height);
-  FPanelMid->setGeometry(left_width, top, center_width, height);
-  const int right_left = left_width + center_width;
-  FPanelRight->setGeometry(right_left, top, std::max(width() - graph_width - right_left, 0), height);
-  FPanelGraph->setGeometry(width() - graph_width, top, graph_width, height);
-  FPrevDiffButton->move(1, height - kCenterButtonStrip);
-  FNextDiffButton->move(16, height - kCenterButtonStrip);
+  // Off, the column keeps one pixel.
+  FPanelMid->setFixedWidth(FCenterShow ? FCenterWidth : 1);
+  FPanelGraph->setFixedWidth(FGraphWidth);
+  // The columns take their new widths now: the callers paint and measure at once.
+  layout()->activate();
 }
 
+// Placed by hand: nothing is; the layout has placed the columns, the host learns the new size.
 void TLarchCmpPanel::resizeEvent(QResizeEvent* AEvent) {
   QWidget::resizeEvent(AEvent);
-  Layout();
   if (OnOverallResize)
     OnOverallResize();
 }

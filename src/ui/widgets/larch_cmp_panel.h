@@ -227,6 +227,7 @@ public:
   QIcon ImageDel() const { return FCenterDel; }
 
 protected:
+  // Placed by hand: nothing; layouts place the columns, this tells the host the size changed.
   void resizeEvent(QResizeEvent* AEvent) override;
   bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
   void changeEvent(QEvent* AEvent) override;

@@ -415,6 +415,8 @@ void TRowList::SyncScrollBar() {
 void TRowList::LayoutChildren() {
   const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
   const bool shown = !FScrollBar->isHidden();
+  // Placed by hand, as a scroll area places its bar: whether the bar shows depends on the rows
+  // the viewport fits, so bar and viewport are placed in the call that decides it, not later.
   FScrollBar->setGeometry(width() - bar, 0, bar, height());
   const QRect view(0, 0, std::max(width() - (shown ? bar : 0), 0), height());
   if (FViewport->geometry() != view)
@@ -778,6 +780,8 @@ void TRowList::focusInEvent(QFocusEvent* AEvent) {
   FocusViewport();
 }
 
+// Placed by hand: the bar and the viewport follow the new size (see LayoutChildren), and the
+// painted rows are laid out again.
 void TRowList::resizeEvent(QResizeEvent* AEvent) {
   QWidget::resizeEvent(AEvent);
   LayoutChildren();

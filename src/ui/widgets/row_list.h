@@ -171,6 +171,7 @@ public:
 
 protected:
   bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+  // Placed by hand: the bar and the viewport follow the size, as a scroll area's do.
   void resizeEvent(QResizeEvent* AEvent) override;
   void focusInEvent(QFocusEvent* AEvent) override;
 

@@ -141,6 +141,7 @@ void TRowListViewport::paintEvent(QPaintEvent* /*AEvent*/) {
   painter.drawImage(0, 0, FBackBuffer);
 }
 
+// Placed by hand: no child is; the painted rows are laid out again for the new size.
 void TRowListViewport::resizeEvent(QResizeEvent* AEvent) {
   QWidget::resizeEvent(AEvent);
   RefreshLayout();

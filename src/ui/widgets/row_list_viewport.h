@@ -67,6 +67,7 @@ public:
 protected:
   bool event(QEvent* AEvent) override;
   void paintEvent(QPaintEvent* AEvent) override;
+  // Placed by hand: no child is; the painted rows are laid out again.
   void resizeEvent(QResizeEvent* AEvent) override;
 
 private:

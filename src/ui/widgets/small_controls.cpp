@@ -177,6 +177,8 @@ void TNewCustomEdit::UpdateEditMargins() {
 
 void TNewCustomEdit::PlaceButtons() {
   const int side = FImageSize.width() + 4;
+  // Placed by hand: the buttons lie over the text margins the edit leaves at its two ends; a
+  // line edit paints its own text and holds no layout.
   FLeft->setGeometry(0, 0, side, height());
   FRight->setGeometry(width() - side, 0, side, height());
 }
@@ -202,6 +204,7 @@ void TNewCustomEdit::focusInEvent(QFocusEvent* Event) {
   });
 }
 
+// Placed by hand: the buttons follow the edit's ends (see PlaceButtons).
 void TNewCustomEdit::resizeEvent(QResizeEvent* Event) {
   QLineEdit::resizeEvent(Event);
   PlaceButtons();

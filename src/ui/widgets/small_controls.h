@@ -111,6 +111,7 @@ public:
 
 protected:
   void focusInEvent(QFocusEvent* Event) override;
+  // Placed by hand: the buttons lie over the text margins at the edit's ends.
   void resizeEvent(QResizeEvent* Event) override;
   void changeEvent(QEvent* Event) override;
 

@@ -373,6 +373,7 @@ signals:
 
 protected:
   void paintEvent(QPaintEvent* Event) override;
+  // Placed by hand: no child is; the text is wrapped again for the new width.
   void resizeEvent(QResizeEvent* Event) override;
   void keyPressEvent(QKeyEvent* Event) override;
   void mousePressEvent(QMouseEvent* Event) override;

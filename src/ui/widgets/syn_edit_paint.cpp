@@ -183,6 +183,7 @@ void TSynEdit::scrollContentsBy(int, int) {
   viewport()->update();
 }
 
+// Placed by hand: no child is; the text is wrapped again and the scroll bars' ranges follow.
 void TSynEdit::resizeEvent(QResizeEvent* Event) {
   QAbstractScrollArea::resizeEvent(Event);
   RewrapForWidth();

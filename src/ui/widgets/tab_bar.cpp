@@ -353,6 +353,8 @@ void TLTabBar::Relayout() {
     FScrollRight->setVisible(overflow);
     if (overflow) {
       const int y = std::max(0, (height() - button) / 2);
+      // Placed by hand: the scroll buttons stand where the painted tabs are cut off, at the
+      // end of the row the tabs are laid out in.
       FScrollLeft->setGeometry(room - 2 * button - 2, y, button, button);
       FScrollRight->setGeometry(room - button, y, button, button);
       int first_visible = 0;
@@ -546,6 +548,7 @@ void TLTabBar::leaveEvent(QEvent* AEvent) {
   QWidget::leaveEvent(AEvent);
 }
 
+// Placed by hand: a new width lays the painted tabs out again, the scroll buttons with them.
 void TLTabBar::resizeEvent(QResizeEvent* AEvent) {
   QWidget::resizeEvent(AEvent);
   FShowSelected = true;

@@ -134,6 +134,7 @@ protected:
   void mouseDoubleClickEvent(QMouseEvent* AEvent) override;
   bool event(QEvent* AEvent) override;
   void leaveEvent(QEvent* AEvent) override;
+  // Placed by hand: the painted tabs are laid out again for the new width.
   void resizeEvent(QResizeEvent* AEvent) override;
   void keyPressEvent(QKeyEvent* AEvent) override;
 

@@ -18,6 +18,7 @@ TVTTableSetup::TVTTableSetup(QTableView* View) : QObject(View), FView(View) {
   if (auto* grid = dynamic_cast<TColorGrid*>(View))
     Colors = grid->GridColors();
   FLines = new TGridLineLayer(View->viewport(), [this](QPainter& Painter) { PaintGridLines(Painter); });
+  // Placed by hand: the line layer covers the viewport, over the painted cells.
   FLines->setGeometry(View->viewport()->rect());
   FLines->hide();
   View->viewport()->installEventFilter(this);

@@ -19,6 +19,7 @@ TVTTreeSetup::TVTTreeSetup(QTreeView* View) : QObject(View), FView(View) {
     if (auto* grid = dynamic_cast<TColorGrid*>(View))
       Colors = grid->GridColors();
     FLines = new TGridLineLayer(View->viewport(), [this](QPainter& Painter) { PaintGridLines(Painter); });
+    // Placed by hand: the line layer covers the viewport, over the painted cells.
     FLines->setGeometry(View->viewport()->rect());
     FLines->hide();
     View->viewport()->installEventFilter(this);

@@ -29,12 +29,14 @@ void FollowViewport(QAbstractItemView* View, QWidget* Lines, QObject* Watched, Q
     return;
   const QEvent::Type type = Event->type();
   if (Watched == View->viewport() && (type == QEvent::Resize || type == QEvent::Paint)) {
+    // Placed by hand: the line layer covers the view's viewport, over the cells the view paints.
     if (Lines->geometry() != View->viewport()->rect())
       Lines->setGeometry(View->viewport()->rect());
     if (type == QEvent::Paint && Lines->isVisible())
       Lines->update();
   } else if (Watched == Lines && type == QEvent::Move && Lines->pos() != QPoint(0, 0)) {
-    // A scroll moves the viewport's children with it: the layer stays where it is.
+    // Placed by hand: a scroll moves the viewport's children with it; the layer stays where it
+    // is, over the cells.
     Lines->move(0, 0);
     Lines->update();
   }
