@@ -788,5 +788,45 @@ TEST(LarchCmpPanel, OverviewAndNumberHandlersAndTheResizeLayout) {
   EXPECT_FALSE(center->isVisible()) << "turning it on again restores only the painting";
 }
 
+// The notice bar takes its strip above the columns while it shows, the panes share what the
+// columns leave, and the navigation buttons keep to the centre column's foot through a resize.
+TEST(LarchCmpPanel, TheNoticeBarPushesTheColumnsDownAndTheButtonsKeepToTheFoot) {
+  TPanelFixture f;
+  f.Panel.ShowGraph(false);
+  f.Panel.resize(801, 400);
+  test::ProcessEventsNow();
+  QWidget* center = f.Panel.CenterColumn();
+  QWidget* left = f.Panel.PaneLeft().Widget()->parentWidget();
+  QWidget* right = f.Panel.PaneRight().Widget()->parentWidget();
+  const auto expect_columns = [&](int ATop, int AWidth, int AHeight) {
+    const int middle = AWidth / 2 - 30 / 2;
+    EXPECT_EQ(QRect(0, ATop, middle, AHeight - ATop), left->geometry());
+    EXPECT_EQ(QRect(middle, ATop, 30, AHeight - ATop), center->geometry());
+    EXPECT_EQ(QRect(middle + 30, ATop, AWidth - middle - 30, AHeight - ATop), right->geometry());
+    EXPECT_EQ(QPoint(1, AHeight - ATop - 16), f.Panel.PrevDiffButton()->pos());
+    EXPECT_EQ(QPoint(16, AHeight - ATop - 16), f.Panel.NextDiffButton()->pos());
+  };
+  {
+    SCOPED_TRACE("no notice");
+    expect_columns(0, 801, 400);
+  }
+  f.Panel.ShowHint("A notice");
+  {
+    SCOPED_TRACE("the notice shows");
+    expect_columns(18, 801, 400);
+  }
+  f.Panel.resize(600, 300);
+  test::ProcessEventsNow();
+  {
+    SCOPED_TRACE("resized under the notice");
+    expect_columns(18, 600, 300);
+  }
+  f.Panel.HideHint();
+  {
+    SCOPED_TRACE("the notice gone");
+    expect_columns(0, 600, 300);
+  }
+}
+
 } // namespace
 } // namespace orv::ui
