@@ -499,79 +499,75 @@ std::vector<TRowCheck> TMySQLTableScript::DescribeRowChecks(TBaseTable* TargetTa
     }
   }
 
+  // Each column of the new table that the copy fills from a column of the old one, in the
+  // new table's order, with that old column.
+  const auto each_copied = [&](const auto& Check) {
+    for (const TObject* item : table->Columns()) {
+      const auto* column = dynamic_cast<const TColumn*>(item);
+      const auto found = column ? value_of.find(LowerCaseAscii(column->ColName)) : value_of.end();
+      if (found == value_of.end())
+        continue;
+      if (const TColumn* old = old_column(found->second))
+        Check(*column, *old);
+    }
+  };
+
   // Geometries into a column of another spatial type.
-  for (const TObject* item : table->Columns()) {
-    const auto* column = dynamic_cast<const TColumn*>(item);
-    const auto found = column ? value_of.find(LowerCaseAscii(column->ColName)) : value_of.end();
-    if (found == value_of.end())
-      continue;
-    const TColumn* old = old_column(found->second);
-    if (!old)
-      continue;
-    const std::string misfit = RowCheckSpatialMisfit(Q(old->ColName), old->BaseType, column->BaseType);
+  each_copied([&](const TColumn& Column, const TColumn& Old) {
+    const std::string misfit = RowCheckSpatialMisfit(Q(Old.ColName), Old.BaseType, Column.BaseType);
     if (!misfit.empty())
-      add(column->ColName,
-          fmt::format("row(s) hold values no {} of the rebuilt column", LowerCaseAscii(column->BaseType)),
+      add(Column.ColName,
+          fmt::format("row(s) hold values no {} of the rebuilt column", LowerCaseAscii(Column.BaseType)),
           fmt::format("SELECT COUNT(*) FROM {} WHERE {}", from, misfit));
-  }
+  });
 
   // Dates between kinds, as the strict copy takes them: a YEAR takes no date and gives none
   // (but its zero), a TIMESTAMP only dates of its range (and the zero date).
-  for (const TObject* item : table->Columns()) {
-    const auto* column = dynamic_cast<const TColumn*>(item);
-    const auto found = column ? value_of.find(LowerCaseAscii(column->ColName)) : value_of.end();
-    if (found == value_of.end())
-      continue;
-    const TColumn* old = old_column(found->second);
-    if (!old)
-      continue;
-    const std::string type = LowerCaseAscii(column->BaseType);
-    const std::string old_type = LowerCaseAscii(old->BaseType);
+  each_copied([&](const TColumn& Column, const TColumn& Old) {
+    const std::string type = LowerCaseAscii(Column.BaseType);
+    const std::string old_type = LowerCaseAscii(Old.BaseType);
     const bool old_date = old_type == "date" || old_type == "datetime" || old_type == "timestamp";
-    const std::string value = Q(old->ColName);
+    const std::string value = Q(Old.ColName);
     if (type == "year" && old_date)
-      add(column->ColName,
+      add(Column.ColName,
           fmt::format("row(s) hold {} values, which the rebuilt column (year) cannot take", old_type),
           fmt::format("SELECT COUNT(*) FROM {} WHERE {} IS NOT NULL", from, value));
     else if (old_type == "year" && (type == "date" || type == "datetime" || type == "timestamp"))
-      add(column->ColName,
+      add(Column.ColName,
           fmt::format("row(s) hold years, which the rebuilt column ({}) cannot take", type),
           fmt::format("SELECT COUNT(*) FROM {0} WHERE {1} IS NOT NULL AND {1} <> 0", from, value));
     else if (type == "timestamp" && (old_type == "date" || old_type == "datetime"))
-      add(column->ColName, "row(s) hold values outside the range of the rebuilt column (timestamp)",
+      add(Column.ColName, "row(s) hold values outside the range of the rebuilt column (timestamp)",
           fmt::format("SELECT COUNT(*) FROM {0} WHERE {1} IS NOT NULL AND {1} <> 0 AND "
                       "COALESCE(UNIX_TIMESTAMP({1}), 0) = 0",
                       from, value));
-  }
+  });
 
   // A text copied into an ENUM must be one of its members: the strict copy refuses any other
   // (compared as the server compares them, in the text's collation). An ENUM whose members
   // the new one all holds is kept as it is.
-  for (const TObject* item : table->Columns()) {
-    const auto* column = dynamic_cast<const TColumn*>(item);
-    const auto found = column ? value_of.find(LowerCaseAscii(column->ColName)) : value_of.end();
-    if (found == value_of.end() || !SameText(column->BaseType, "enum"))
-      continue;
-    const TColumn* old = old_column(found->second);
-    const std::vector<std::string> members = MySQLEnumValues(column->GetDataType());
-    if (!old || members.empty())
-      continue;
-    if (SameText(old->BaseType, "enum")) {
-      const std::vector<std::string> old_members = MySQLEnumValues(old->GetDataType());
+  each_copied([&](const TColumn& Column, const TColumn& Old) {
+    if (!SameText(Column.BaseType, "enum"))
+      return;
+    const std::vector<std::string> members = MySQLEnumValues(Column.GetDataType());
+    if (members.empty())
+      return;
+    if (SameText(Old.BaseType, "enum")) {
+      const std::vector<std::string> old_members = MySQLEnumValues(Old.GetDataType());
       if (std::all_of(old_members.begin(), old_members.end(), [&](const std::string& M) {
             return std::find(members.begin(), members.end(), M) != members.end();
           }))
-        continue;
+        return;
     }
     std::string listed;
     for (const std::string& member : members)
       listed += ", " + MySQLLiteral(member);
     // A text of digits the server takes as a member's number.
-    add(column->ColName, "row(s) hold values that are no member of the rebuilt column's ENUM",
+    add(Column.ColName, "row(s) hold values that are no member of the rebuilt column's ENUM",
         fmt::format("SELECT COUNT(*) FROM {0} WHERE {1} IS NOT NULL AND FIELD({1}{2}) = 0 AND NOT "
                     "({1} REGEXP '^[0-9]+$' AND CAST({1} AS UNSIGNED) BETWEEN 1 AND {3})",
-                    from, Q(old->ColName), listed, members.size()));
-  }
+                    from, Q(Old.ColName), listed, members.size()));
+  });
 
   // The copied rows come under their new names as aliases of a derived table, and the server
   // strips an alias's leading blanks: a key reads such a column under the stripped name; a

@@ -415,10 +415,11 @@ void TRowList::SyncScrollBar() {
 void TRowList::LayoutChildren() {
   const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
   const bool shown = !FScrollBar->isHidden();
-  // Placed by hand, as a scroll area places its bar: whether the bar shows depends on the rows
+  // Placed by hand: as a scroll area places its bar. Whether the bar shows depends on the rows
   // the viewport fits, so bar and viewport are placed in the call that decides it, not later.
   FScrollBar->setGeometry(width() - bar, 0, bar, height());
   const QRect view(0, 0, std::max(width() - (shown ? bar : 0), 0), height());
+  // Placed by hand: the viewport takes what the bar leaves (see above).
   if (FViewport->geometry() != view)
     FViewport->setGeometry(view);
 }
