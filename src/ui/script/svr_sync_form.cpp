@@ -26,7 +26,6 @@
 #include "ui/dialogs/alerts_panel.h"
 #include "ui/widgets/new_splitter.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QFontMetrics>
@@ -833,10 +832,9 @@ void TfSvrSync::SetAutoRefresh(bool Value) {
 }
 
 void TfSvrSync::StopScripting(intptr_t ItemID) {
-  if (ItemID == reinterpret_cast<intptr_t>(CurPMItem) && SQLDetail) {
+  // The runner's worker sees the request at its next statement and reports its end itself.
+  if (ItemID == reinterpret_cast<intptr_t>(CurPMItem) && SQLDetail)
     SQLDetail->SetStop(true);
-    QCoreApplication::processEvents();
-  }
 }
 
 void TfSvrSync::Exit() {
