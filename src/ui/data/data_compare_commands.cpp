@@ -109,7 +109,8 @@ void TfDataCompare::DoSync(TSyncOnComp OnComp) {
 }
 
 void TfDataCompare::ContinueSync(TSyncOnComp OnComp, bool AutoRun, const std::vector<std::string>& Failed) {
-  if (FClosing || !FEntry) {
+  // A run started meanwhile (from the project manager, say) took the rows away: no script.
+  if (FClosing || !FEntry || FPending) {
     FScriptingActive = false;
     return;
   }
