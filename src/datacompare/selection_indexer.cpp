@@ -8,8 +8,9 @@ namespace orv {
 
 TIndexer::~TIndexer() { Wait(); }
 
-void TIndexer::Start(std::shared_ptr<TIndexer> Previous) {
+void TIndexer::Start(std::shared_ptr<TIndexer> Previous, std::function<void()> OnDone) {
   FPrevious = std::move(Previous);
+  FOnDone = std::move(OnDone);
   FThread = std::thread([this] { Execute(); });
 }
 
@@ -49,6 +50,8 @@ void TIndexer::Execute() {
   FItems.clear();
   FFinished = true;
   FDonePromise.set_value();
+  if (FOnDone)
+    FOnDone();
 }
 
 void TIndexer::NoteFailure(const std::string& Filename) {
@@ -73,13 +76,14 @@ void TIndexer2::ClearManual(const std::string& Filename, bool Selected) {
   AddItem(Filename, 0, Selected, 0, false, true);
 }
 
-void TIndexer2::Execute() {
+bool TIndexer2::Execute() {
   Prune();
   if (!FCurrent)
-    return;
+    return false;
   std::shared_ptr<TIndexer> previous = FRunning.empty() ? nullptr : FRunning.back();
-  FCurrent->Start(previous);
+  FCurrent->Start(previous, FOnBatchDone);
   FRunning.push_back(std::move(FCurrent));
+  return true;
 }
 
 bool TIndexer2::Active() {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -32,8 +33,9 @@ public:
   TIndexer& operator=(const TIndexer&) = delete;
 
   void AddItem(TSaveIndexItem Item) { FItems.push_back(std::move(Item)); }
-  /// Starts the thread, which first waits for Previous (the earlier batch) to finish.
-  void Start(std::shared_ptr<TIndexer> Previous);
+  /// Starts the thread, which first waits for Previous (the earlier batch) to finish, and
+  /// calls OnDone (when given) on that thread as its last act, once the batch has finished.
+  void Start(std::shared_ptr<TIndexer> Previous, std::function<void()> OnDone = {});
   bool Started() const { return FThread.joinable() || FFinished; }
   bool Finished() const { return FFinished; }
   /// Joins the thread; only the owner (TIndexer2, on the main thread) calls it.
@@ -53,6 +55,7 @@ private:
   std::vector<TSaveIndexItem> FItems;
   std::thread FThread;
   std::shared_ptr<TIndexer> FPrevious;
+  std::function<void()> FOnDone;
   std::atomic<bool> FFinished{false};
   std::promise<void> FDonePromise;
   std::shared_future<void> FDone = FDonePromise.get_future().share();
@@ -68,8 +71,12 @@ public:
 
   void AddItem(const std::string& Filename, int64_t Row, bool NewSelect, int DType, bool IsManual, bool DoClear);
   void ClearManual(const std::string& Filename, bool Selected);
-  /// Starts the batch being filled.
-  void Execute();
+  /// Starts the batch being filled; false when nothing was queued since the last start.
+  bool Execute();
+  /// Called on a batch's own thread each time a started batch has finished (its failures are
+  /// counted from then on): the owner hands it over to its own thread, so that it goes on from
+  /// the writes' end instead of waiting for them. Set before the first batch starts.
+  void SetOnBatchDone(std::function<void()> OnDone) { FOnBatchDone = std::move(OnDone); }
   /// Whether a batch is queued or running.
   bool Active();
   /// Waits until every started batch has finished.
@@ -84,6 +91,7 @@ private:
   void Collect(const TIndexer& Indexer);
 
   std::vector<std::string> FFailedFiles;
+  std::function<void()> FOnBatchDone;
 
   std::shared_ptr<TIndexer> FCurrent;
   std::vector<std::shared_ptr<TIndexer>> FRunning;

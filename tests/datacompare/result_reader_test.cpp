@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace orv {
 namespace {
@@ -306,6 +308,39 @@ TEST_F(ResultReaderTest, TwoFilesInOneBatchAndADroppedBatch) {
   ASSERT_TRUE(data.ReadEntryAt(0, entry));
   EXPECT_TRUE(entry.Selected);
   EXPECT_EQ(2, entry.ManualSelect);
+}
+
+// Each started batch says that it has ended, from its own thread and once its changes are in
+// the file: its owner goes on from that report instead of waiting. A start with nothing queued
+// starts nothing and says nothing.
+TEST_F(ResultReaderTest, EachStartedBatchReportsItsEndOnceWritten) {
+  std::atomic<int> reports{0};
+  std::atomic<bool> written{false};
+  std::atomic<bool> on_main{false};
+  const std::thread::id main = std::this_thread::get_id();
+  const std::string file = FFile.string();
+  {
+    TIndexer2 indexer;
+    indexer.SetOnBatchDone([&] {
+      on_main = on_main || std::this_thread::get_id() == main;
+      if (++reports > 1)
+        return;
+      TDC_Data data;
+      TIndexData entry;
+      written = data.Open(file, true) && data.ReadEntryAt(0, entry) && !entry.Selected;
+    });
+    EXPECT_FALSE(indexer.Execute()) << "nothing queued";
+    indexer.AddItem(file, 0, false, 1, true, false);
+    EXPECT_TRUE(indexer.Execute());
+    indexer.WaitAll();
+    EXPECT_EQ(reports, 1);
+    EXPECT_TRUE(written) << "the report comes after the write";
+    indexer.AddItem(file, 0, true, 0, true, false);
+    indexer.AddItem(file, 2, false, 0, true, false);
+    EXPECT_TRUE(indexer.Execute());
+  }
+  EXPECT_EQ(reports, 2) << "freeing the indexer waits for the running batch, which still reports";
+  EXPECT_FALSE(on_main);
 }
 
 // Letting go of the indexer while a started batch still runs waits for it: every change lands.

@@ -296,6 +296,7 @@ void TfBulkDataExport::FitColumns() {
   FGrid->setColumnWidth(2, rest - rest / 2);
 }
 
+// Placed by hand: no geometry; the name columns' widths follow the grid's.
 void TfBulkDataExport::resizeEvent(QResizeEvent* Event) {
   QWidget::resizeEvent(Event);
   FitColumns();

@@ -74,6 +74,7 @@ public:
   QCheckBox* SideBySideBox() const { return FSideBySide; }
 
 protected:
+  // Placed by hand: no geometry; the grid's two name columns share the width the others leave.
   void resizeEvent(QResizeEvent* Event) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 

@@ -51,6 +51,7 @@ bool TColumnCompletion::Open() {
   }
   FList->setCurrentRow(0);
   const QRect at = FEditor.CharRect(caret);
+  // Placed by hand: the list is a pop-up that opens under the caret it completes.
   FList->move(FEditor.viewport()->mapToGlobal(at.bottomLeft()));
   FList->setFixedHeight(std::min<int>(200, FList->sizeHintForRow(0) * FList->count() + 4));
   FList->show();

@@ -17,6 +17,7 @@
 #include "ui/theme/color_list.h"
 #include "ui/theme/qt_colors.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
 #include <QtGui/QAction>
 #include <QtGui/QColor>
@@ -69,6 +70,16 @@ private:
 } // namespace
 
 TfDataCmp::TfDataCmp(QWidget* Parent) : FModel(std::make_unique<TRowGridModel>(*this)) {
+  // A batch's end reaches the grid on the event loop; a grid gone by then hears nothing.
+  FIndexer.SetOnBatchDone([this, alive = std::weak_ptr<bool>(FAlive)] {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [this, alive] {
+          if (auto live = alive.lock(); live && *live)
+            IndexerBatchDone();
+        },
+        Qt::QueuedConnection);
+  });
   FRoot = new QWidget(Parent);
   FRoot->setObjectName("fDataCmp");
   auto* column = new QVBoxLayout(FRoot);
@@ -209,6 +220,13 @@ TfDataCmp::TfDataCmp(QWidget* Parent) : FModel(std::make_unique<TRowGridModel>(*
   FEmpty->setObjectName("lEmpty");
   FEmpty->setAlignment(Qt::AlignCenter);
   FEmpty->setAttribute(Qt::WA_TransparentForMouseEvents);
+  // The text over an empty grid covers the rows' area, whatever its size; it never holds the
+  // grid wider than the text.
+  FEmpty->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+  auto* empty_place = new QVBoxLayout(FTree->viewport());
+  empty_place->setSizeConstraint(QLayout::SetNoConstraint);
+  empty_place->setContentsMargins(0, 0, 0, 0);
+  empty_place->addWidget(FEmpty);
   struct TKeyDef {
     QKeySequence Keys;
     std::function<void()> Run;
@@ -256,6 +274,13 @@ TfDataCmp::TfDataCmp(QWidget* Parent) : FModel(std::make_unique<TRowGridModel>(*
 TfDataCmp::~TfDataCmp() {
   FIndexer.WaitAll();
   *FAlive = false;
+  // Every write has ended now: whoever waits for them still gets the answer, on a later turn.
+  if (!FIndexerWaiters.empty()) {
+    const std::vector<std::string> failed = FIndexer.FailedFiles();
+    for (auto& then : FIndexerWaiters)
+      QMetaObject::invokeMethod(
+          QCoreApplication::instance(), [then = std::move(then), failed] { then(failed); }, Qt::QueuedConnection);
+  }
   // An open zoom goes first: its pop-up loop then ends and finds the grid gone.
   delete FZoom.data();
   // The widgets may have gone with their parent already; only a live tree lets go of the model.
@@ -534,7 +559,6 @@ void TfDataCmp::ShowEmptyText() {
   const std::string text = EmptyText();
   FEmpty->setText(QString::fromStdString(text));
   FEmpty->setVisible(!text.empty());
-  FEmpty->resize(FTree->viewport()->size());
 }
 
 int TfDataCmp::FocusedRow() const {
@@ -775,7 +799,7 @@ void TfDataCmp::CheckClicked(int Row) {
       }
     }
     reach(5);
-    FIndexer.Execute();
+    StartIndexerBatch();
   } catch (const std::exception& e) {
     // Recording a check is best effort here, as the grid's other handlers are: the failure
     // goes to the log with the step it reached and the grid stays as it was drawn.
@@ -814,13 +838,40 @@ void TfDataCmp::SelectKind(int Kind, bool Selected) {
     if (entry->Status == TRowOutcome::roDiffSource && SideBySide)
       FIndexer.AddItem(CurrentResult->Filename, entry->ID + 1, Selected, Kind, /*IsManual=*/false, /*DoClear=*/false);
     if (++queued == kIndexerBatch) {
-      FIndexer.Execute();
+      StartIndexerBatch();
       queued = 0;
     }
   }
-  FIndexer.Execute();
+  StartIndexerBatch();
   if (OnRecalcTabs)
     OnRecalcTabs();
+}
+
+void TfDataCmp::StartIndexerBatch() {
+  if (FIndexer.Execute())
+    ++FIndexerUnreported;
+}
+
+void TfDataCmp::IndexerBatchDone() {
+  if (FIndexerUnreported > 0)
+    --FIndexerUnreported;
+  if (FIndexerUnreported > 0 || FIndexerWaiters.empty())
+    return;
+  // A waiter may queue changes and wait again: it joins a list of its own.
+  std::vector<std::function<void(std::vector<std::string>)>> waiters;
+  waiters.swap(FIndexerWaiters);
+  const std::vector<std::string> failed = FIndexer.FailedFiles();
+  for (auto& then : waiters)
+    then(failed);
+}
+
+void TfDataCmp::WhenIndexerIdle(std::function<void(std::vector<std::string> Failed)> Then) {
+  StartIndexerBatch();
+  if (FIndexerUnreported == 0) {
+    Then(FIndexer.FailedFiles());
+    return;
+  }
+  FIndexerWaiters.push_back(std::move(Then));
 }
 
 } // namespace orv::ui

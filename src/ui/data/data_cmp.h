@@ -175,7 +175,12 @@ public:
   /// The check box of Row was clicked: every selected row toggles when Row is among them.
   void CheckClicked(int Row);
   /// Search or filter from the search box; false when nothing was found. An empty box beeps.
+  /// A search that takes long goes on in slices after this returns false (SearchRunning), and
+  /// marks its row or its failure when it ends; a find asked for meanwhile is refused.
   bool FindNext(bool Previous);
+  bool SearchRunning() const { return FSearchRun.has_value(); }
+  /// How long a search reads rows before the event loop gets its turn.
+  int SearchSliceMs = 50;
   bool FilterMode = false;
   bool CaseSensitive = false;
   /// Switches the box to filter or search mode, runs it on the box's text, stores the choice.
@@ -226,6 +231,11 @@ public:
   void SetAllColors();
   /// Whether the indexer still writes selection changes.
   bool IndexerActive() { return FIndexer.Active(); }
+  /// Starts the changes queued so far and calls Then once every started change has been
+  /// written and the indexer has said so, with the result files of which a change could not be
+  /// written. At once when nothing is being written; else from the indexer's report, on a later
+  /// turn of the event loop. A grid that goes meanwhile still answers, once its writes ended.
+  void WhenIndexerIdle(std::function<void(std::vector<std::string> Failed)> Then);
   void WaitForIndexer() { FIndexer.WaitAll(); }
   /// The result files of which a selection change could not be written.
   std::vector<std::string> SelectionWriteFailures() { return FIndexer.FailedFiles(); }
@@ -265,6 +275,8 @@ private:
   void ShowEmptyText();
   void ShowZoom();
   void RunFilterSlices(uint64_t Generation);
+  /// Reads the running search's next slice of rows; true when it found its row now.
+  bool SearchSlice();
   void MarkSearchFailed();
   void UpdateHideEqualButton();
   void UpdateFindButtons();
@@ -274,6 +286,10 @@ private:
   void MakeMenus(QWidget* Tools);
   void Guard(const char* Context, const std::function<void()>& Body);
   void SelectKind(int Kind, bool Selected);
+  /// Starts the indexer's batch being filled, counted until its report arrives.
+  void StartIndexerBatch();
+  /// A batch's report, on the main thread: the waiters go on once no batch is left unreported.
+  void IndexerBatchDone();
 
   QPointer<QWidget> FRoot;
   QTreeView* FTree = nullptr;
@@ -286,6 +302,19 @@ private:
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
   TDC_Data FData;
   TIndexer2 FIndexer;
+  /// A search that reads its rows in slices: what it looks for and the last row it read.
+  struct TSearchRun {
+    std::string Text;
+    bool Previous = false;
+    bool CaseSensitive = false;
+    int From = -1;
+    uint64_t Generation = 0;
+    int FirstData = 3;
+  };
+  std::optional<TSearchRun> FSearchRun;
+  /// Batches started whose reports have not arrived yet, and who waits for the last of them.
+  int FIndexerUnreported = 0;
+  std::vector<std::function<void(std::vector<std::string>)>> FIndexerWaiters;
   std::string FLoadError;
   bool FFilterActive = false;
   bool FSearchFailed = false;

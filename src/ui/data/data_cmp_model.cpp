@@ -205,7 +205,7 @@ bool TRowGridModel::FilterSlice(int BudgetMs) {
     const int first = rowCount();
     const int room = INT_MAX - first;
     if (static_cast<int64_t>(found.size()) > room)
-      found.resize(static_cast<size_t>(room));
+      found.erase(found.begin() + room, found.end());
     if (!found.empty()) {
       beginInsertRows(QModelIndex(), first, first + static_cast<int>(found.size()) - 1);
       FEntries.insert(FEntries.end(), found.begin(), found.end());
@@ -357,7 +357,7 @@ QVariant TRowGridModel::data(const QModelIndex& Index, int Role) const {
       return {};
     std::string text = CellValue(row, column);
     if (text.size() > kRowShownTextLength && column > status_column)
-      text.resize(kRowShownTextLength);
+      text.erase(kRowShownTextLength);
     return QString::fromStdString(text);
   }
   case Qt::CheckStateRole: {

@@ -4,7 +4,6 @@
 
 #include "project/layouts.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
@@ -20,8 +19,6 @@ namespace orv::ui {
 namespace {
 
 constexpr int kSearchFailedMs = 6000;
-// A search lets the event loop run this often.
-constexpr int kSearchYieldMs = 50;
 
 QColor GridRgb(uint32_t Rgb) {
   return QColor(static_cast<int>((Rgb >> 16) & 0xFF), static_cast<int>((Rgb >> 8) & 0xFF), static_cast<int>(Rgb & 0xFF));
@@ -58,6 +55,10 @@ void TfDataCmp::SetCaseSensitive(bool Value) {
 }
 
 bool TfDataCmp::FindNext(bool Previous) {
+  // A find asked for while a long search still reads its rows is refused: that one marks its
+  // row or its failure when it ends.
+  if (FSearchRun)
+    return false;
   const std::string text = FSearch->text().toStdString();
   if (text.empty()) {
     // Previous on an empty box only gives the focus back to the rows; Next beeps.
@@ -87,26 +88,45 @@ bool TfDataCmp::FindNext(bool Previous) {
     });
     return found;
   }
+  FSearchRun = TSearchRun{text, Previous, CaseSensitive, FocusedRow(), FModel->Generation(), SideBySide ? 2 : 3};
+  return SearchSlice();
+}
+
+bool TfDataCmp::SearchSlice() {
+  TSearchRun& run = *FSearchRun;
   int found = -1;
   int column = -1;
-  const std::shared_ptr<bool> alive = FAlive;
+  bool more = false;
   Guard("RunSearch", [&] {
-    const uint64_t generation = FModel->Generation();
+    // A rebuild since the search started ends it: its rows are gone.
+    if (FModel->Generation() != run.Generation)
+      return;
     QElapsedTimer since;
     since.start();
-    // The event loop gets its turn while the rows are read; a rebuild meanwhile ends the search.
     int rows = 0;
-    auto yield = [&]() {
-      if ((++rows & 255) == 0 && since.elapsed() >= kSearchYieldMs) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        since.restart();
+    int last_read = run.From;
+    auto slice = [&](int Row) {
+      if ((++rows & 255) == 0 && since.elapsed() >= SearchSliceMs) {
+        more = true;
+        return false;
       }
-      return *alive && FModel->Generation() == generation;
+      last_read = Row;
+      return true;
     };
-    found = DoSearch(*FModel, FocusedRow(), text, Previous, CaseSensitive, column, SideBySide ? 2 : 3, yield);
+    found = DoSearch(*FModel, run.From, run.Text, run.Previous, run.CaseSensitive, column, run.FirstData, slice);
+    run.From = last_read;
   });
-  if (!*alive)
+  if (more) {
+    // The event loop gets its turn between the slices; the next one goes with the form's
+    // widget, so a grid gone meanwhile drops it.
+    if (FRoot)
+      QTimer::singleShot(0, FRoot.data(), [this] {
+        if (FSearchRun)
+          SearchSlice();
+      });
     return false;
+  }
+  FSearchRun.reset();
   if (found < 0) {
     MarkSearchFailed();
     if (FTree->isVisible())

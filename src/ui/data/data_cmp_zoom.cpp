@@ -89,6 +89,7 @@ void TfDataCmp::ZoomData() {
     FZoom->LockResize = true;
     FZoom->SystemSettings = SystemSettings;
     FZoom->SetAllColors();
+    // Placed by hand: the zoom window's first size, 85 % of the tab it dims.
     FZoom->resize(base->width() * 85 / 100, base->height() * 85 / 100);
     FZoom->SetData();
     step = 6;

@@ -173,6 +173,7 @@ TfDataColSelection::TfDataColSelection(QWidget* Parent) : QWidget(Parent), FMode
 
   dpConvert = new TKivoDropPanel(this);
   dpConvert->setObjectName("dpConvert");
+  // Placed by hand: a drop-down panel opens at its own size, a pop-up's first size.
   dpConvert->resize(383, 222);
   dpConvert->setAutoFillBackground(true);
   dpConvert->setFrameShape(QFrame::Box);
@@ -447,6 +448,7 @@ void TfDataColSelection::ClickCell(int Row, int Column) {
   // The editor drops at the cell, 3 px lower, as wide as the column (wide enough for its
   // buttons).
   const QRect cell = vtMapCols->visualRect(FModel.index(Row, Column));
+  // Placed by hand: the pop-up takes the width of the cell it drops from.
   dpConvert->resize(std::max(vtMapCols->columnWidth(Column), 320), dpConvert->height());
   FConvertAt = PopupInsideWindowOf(*vtMapCols, vtMapCols->viewport()->mapToGlobal(cell.topLeft()) + QPoint(0, 3),
                                    dpConvert->size());

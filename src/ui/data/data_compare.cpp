@@ -575,6 +575,7 @@ void TfDataCompare::ShowDisplayOptions() {
   QFrame* panel = FDCItems->DisplayPanel();
   FDCItems->DisplayFilterMgr(FLayout);
   QToolButton* button = Button("bDisplayOptions");
+  // Placed by hand: the panel is a pop-up that drops under its button.
   panel->move(button->mapToGlobal(QPoint(0, button->height())));
   panel->show();
 }
@@ -591,6 +592,7 @@ void TfDataCompare::ShowAlerts() {
     return;
   FAlerts->setVisible(!FAlerts->isVisible());
   if (FAlerts->isVisible()) {
+    // Placed by hand: the alerts panel floats over the tab's top right corner, half its size.
     FAlerts->resize(std::max(FRoot->width() / 2, 300), std::max(FRoot->height() / 2, 200));
     FAlerts->move(FRoot->width() - FAlerts->width() - 10, 80);
     FAlerts->raise();

@@ -94,6 +94,8 @@ public:
   void Refresh();
   void Edit();
   void DoSync(TSyncOnComp OnComp);
+  /// The script waits for the row grid's selection changes to be written.
+  bool SyncWaiting() const { return FSyncWaiting; }
   /// The script tab of the entry closed.
   void SyncTabClosed(bool IsSyncComplete, bool HasAutoRefresh, bool HasAutoDelete);
   void RefreshTotals();
@@ -139,7 +141,8 @@ public:
   /// 5 all not equal); the bulk kind (4) opens the bulk export dialog.
   void ExportCommand(int Kind);
   /// The files the bulk dialog's plan hands out (Mode 0), then "Bulk Data Export complete", or
-  /// "Export failed with" the first table's failure; a cancel stops between files, untold.
+  /// "Export failed with" the first table's failure; a cancelled tab writes none, untold. The
+  /// files are written on the main thread: what comes meanwhile is handled after them.
   void ProcessBulkData(int Mode);
   /// The bulk export dialog, nil before its first use.
   TfBulkDataExport* BulkDialog() const { return FBulkData.get(); }
@@ -201,6 +204,8 @@ private:
   QToolButton* AddButton(const char* Name, QAction* Action);
   void SetActionsEnabled(bool Value);
   void FailurePath(const std::string& Text, TStatusResult Status);
+  /// DoSync once the row choices are written: the script tab opens, or a failed write refuses it.
+  void ContinueSync(TSyncOnComp OnComp, bool AutoRun, const std::vector<std::string>& Failed);
   /// A cancelled run's results: their files are deleted and the list freed.
   void DropDeliveredResults(const TBaseProject* AProject);
   /// The owner and name of the table whose result file is File; File itself when none is.
@@ -272,6 +277,8 @@ private:
   bool FClosing = false;
   bool FDestroying = false;
   bool FScriptingActive = false;
+  /// DoSync waits for the row grid's writes; a second script and a refresh are refused.
+  bool FSyncWaiting = false;
   bool FNoSync = false;
   bool FDispOnComp = false;
   bool FWhenSyncAutoRun = false;

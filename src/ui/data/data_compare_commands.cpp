@@ -18,7 +18,6 @@
 #include "ui/theme/color_list.h"
 #include "ui/theme/qt_colors.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QToolButton>
@@ -39,7 +38,9 @@ constexpr int kCommandToastMs = 6000;
 // ---- Commands ----
 
 void TfDataCompare::Refresh() {
-  if (FClosing || FCancelCmd || !FEntry || FPending || FThreadRunning || FTabs.ClosingApplication())
+  // A refresh waits for a script that waits for the row choices to be written: it would take
+  // the rows away under it.
+  if (FClosing || FCancelCmd || !FEntry || FPending || FThreadRunning || FSyncWaiting || FTabs.ClosingApplication())
     return;
   if (QAction* refresh = Action("aDataRefresh"); refresh && !refresh->isEnabled())
     return;
@@ -74,7 +75,9 @@ void TfDataCompare::Edit() {
 }
 
 void TfDataCompare::DoSync(TSyncOnComp OnComp) {
-  if (!FEntry || FPending)
+  // A script asked for while the last one waits for the row choices to be written is refused:
+  // that one opens its script tab once they are.
+  if (!FEntry || FPending || FSyncWaiting)
     return;
   const bool quiet = OnComp == TSyncOnComp::socRun || OnComp == TSyncOnComp::socSave || OnComp == TSyncOnComp::socPrint;
   FEntry->ScriptDisplay = quiet ? TScriptDisplay::sdNever : TScriptDisplay::sdAlways;
@@ -87,19 +90,34 @@ void TfDataCompare::DoSync(TSyncOnComp OnComp) {
   }
   FScriptingActive = true;
   SetInfoLayout();
-  QCoreApplication::processEvents();
-  // The script reads the selections from the index files: every queued change is written first.
-  if (FCD) {
-    while (FCD->IndexerActive()) {
-      FTabs.ProcessPending();
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+  // The script reads the selections from the index files: it goes on once every queued change
+  // is written, which the row grid says from the indexer's report. A tab gone by then is not
+  // used; the history run's auto-run choice is the one of this request.
+  const bool auto_run = FWhenSyncAutoRun;
+  if (!FCD) {
+    ContinueSync(OnComp, auto_run, {});
+    return;
+  }
+  FSyncWaiting = true;
+  std::weak_ptr<bool> alive = FAlive;
+  FCD->WhenIndexerIdle([this, alive, OnComp, auto_run](std::vector<std::string> Failed) {
+    if (auto live = alive.lock(); !live || !*live)
+      return;
+    FSyncWaiting = false;
+    ContinueSync(OnComp, auto_run, Failed);
+  });
+}
+
+void TfDataCompare::ContinueSync(TSyncOnComp OnComp, bool AutoRun, const std::vector<std::string>& Failed) {
+  // A run started meanwhile (from the project manager, say) took the rows away: no script.
+  if (FClosing || !FEntry || FPending) {
+    FScriptingActive = false;
+    return;
   }
   // A choice that never reached its index file would be scripted as it was before: the script
   // waits for a refresh, which reads the files again.
-  if (FCD && FSelectionWriteFailure.empty())
-    if (const std::vector<std::string> failed = FCD->SelectionWriteFailures(); !failed.empty())
-      FSelectionWriteFailure = ResultNameOfFile(failed.front());
+  if (FSelectionWriteFailure.empty() && !Failed.empty())
+    FSelectionWriteFailure = ResultNameOfFile(Failed.front());
   if (!FSelectionWriteFailure.empty()) {
     FScriptingActive = false;
     SetInfoLayout();
@@ -110,7 +128,7 @@ void TfDataCompare::DoSync(TSyncOnComp OnComp) {
                 kCommandToastMs);
     return;
   }
-  if (FWhenSyncAutoRun)
+  if (AutoRun)
     FEntry->AutoRunScript = true;
   TTabItem* tab = FTabs.FindActiveTab(FEntry, {TTabType::ttDataCompare});
   if (!tab) {

@@ -15,7 +15,6 @@
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/dialog_services_dimmer.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QTreeView>
 
@@ -69,9 +68,12 @@ void TfDataCompare::ExportCommand(int Kind) {
   try {
     done = ExportTableRows(*project, *result, Kind, folder, SaveAsHtml ? 2 : 0, SideBySide, OnlyChecked,
                            [dimmer](const std::string& Text, int64_t) {
-                             if (dimmer)
+                             // The export holds the main thread: the wait text is painted at
+                             // once, and nothing else runs in the middle of it.
+                             if (dimmer) {
                                dimmer->ShowWaitMsg(Text, true);
-                             QCoreApplication::processEvents();
+                               dimmer->repaint();
+                             }
                            });
   } catch (const std::exception& e) {
     // The export stops on a reader failure; the toast names it as the reader would.
@@ -127,15 +129,19 @@ void TfDataCompare::ProcessBulkData(int Mode) {
   const TBaseList& results = *project->DataCompareResults();
   TBulkExportPlan& plan = FBulkData->Plan();
   TfDimmer* dimmer = Dlg().DimWithMsg(FRoot, "Exporting compare data...", true);
-  QCoreApplication::processEvents();
+  // The files are written on the main thread: the wait text is painted before, and a close or
+  // a click meanwhile is handled once they are all written.
+  if (dimmer)
+    dimmer->repaint();
   const int focused = FocusedRow();
   FBulkFolder = plan.CurExportFolder;
   const bool side_by_side = FBulkData->SideBySide();
   std::string first_failure;
   const TExportFlow flow = [dimmer](const std::string& Text, int64_t) {
-    if (dimmer)
+    if (dimmer) {
       dimmer->ShowWaitMsg(Text, true);
-    QCoreApplication::processEvents();
+      dimmer->repaint();
+    }
   };
   int index = -1;
   int type = -1;
@@ -162,7 +168,6 @@ void TfDataCompare::ProcessBulkData(int Mode) {
       if (first_failure.empty())
         first_failure = done.Error;
     }
-    QCoreApplication::processEvents();
   }
   if (focused >= 0)
     Tree()->setCurrentIndex(Model()->index(focused, 0));
@@ -181,10 +186,11 @@ bool TfDataCompare::ProcessBulkDataOnC(TCompleteItem& Step, std::string& Error) 
   }
   std::vector<std::string> failures;
   TBulkExportHooks hooks;
+  // Each table's label reaches the On Completion note in order, behind the step's own status
+  // messages, once the step has handed the main thread back.
   hooks.OnTable = [this](const std::string& Label) {
     if (FRoot)
       PostWindowMessage(FRoot, wmOnCStatus, std::string(Label), 0, 0);
-    QCoreApplication::processEvents();
   };
   FLastExportName.clear();
   RunBulkExportStep(*project, Step, failures, hooks);

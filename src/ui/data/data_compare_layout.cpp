@@ -42,6 +42,7 @@ void TfDataCompare::PlaceBulkDialog() {
   // The results panel: everything under the toolbar.
   const int top = FInfo->geometry().top();
   const TPanelPlace place = BulkDialogPlace(FRoot->width(), FRoot->height() - top);
+  // Placed by hand: the dialog is a pop-up over the dimmed tab, held in the results panel.
   dialog->resize(place.Width, place.Height);
   dialog->move(parent->mapFromGlobal(FRoot->mapToGlobal(QPoint(place.X, top + place.Y))));
 }

@@ -422,6 +422,7 @@ void TfDataObjectMap::AutoFindTarget() {
     lbTgt->setCurrentRow(row);
 }
 
+// Placed by hand: no geometry; the check box's caption follows the room the row leaves it.
 void TfDataObjectMap::resizeEvent(QResizeEvent* Event) {
   QWidget::resizeEvent(Event);
   FitAutoFindCaption();

@@ -118,6 +118,7 @@ protected:
   /// Space in the grid includes or excludes the selected pairs; Enter in the filter edit applies it.
   bool eventFilter(QObject* Watched, QEvent* Event) override;
   /// A page too narrow for the buttons' row gives "Auto Find Target" the short caption "Auto".
+  // Placed by hand: no geometry; the check box's caption follows the room the row leaves it.
   void resizeEvent(QResizeEvent* Event) override;
 
 private:

@@ -129,6 +129,7 @@ void TfDataSelItem::BuildKeyPanel() {
   dpIndexMap = new TKivoDropPanel(this);
   dpIndexMap->setObjectName("dpIndexMap");
   dpIndexMap->setAutoFillBackground(true);
+  // Placed by hand: a drop-down panel opens at its own size, a pop-up's first size.
   dpIndexMap->resize(785, 369);
   auto* layout = new QVBoxLayout(dpIndexMap);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -171,6 +172,7 @@ void TfDataSelItem::BuildFilterPanel() {
   dpFilter = new TKivoDropPanel(this);
   dpFilter->setObjectName("dpFilter");
   dpFilter->setAutoFillBackground(true);
+  // Placed by hand: a drop-down panel opens at its own size, a pop-up's first size.
   dpFilter->resize(785, 387);
   auto* layout = new QVBoxLayout(dpFilter);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -211,6 +213,7 @@ void TfDataSelItem::BuildOwnerPanel() {
   dpOwnerFilter = new TKivoDropPanel(this);
   dpOwnerFilter->setObjectName("dpOwnerFilter");
   dpOwnerFilter->setAutoFillBackground(true);
+  // Placed by hand: a drop-down panel opens at its own size, a pop-up's first size.
   dpOwnerFilter->resize(297, 284);
   auto* layout = new QVBoxLayout(dpOwnerFilter);
   cbHideSelected = new QCheckBox("Hide selected tables/views", dpOwnerFilter);

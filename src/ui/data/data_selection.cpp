@@ -782,6 +782,8 @@ bool TfDataSelection::eventFilter(QObject* Watched, QEvent* Event) {
   return QWidget::eventFilter(Watched, Event);
 }
 
+// Placed by hand: no geometry; the filter button's caption and the columns' widths follow the
+// page's width.
 void TfDataSelection::resizeEvent(QResizeEvent* Event) {
   QWidget::resizeEvent(Event);
   // A narrow page keeps only the picture of "Set Filters".

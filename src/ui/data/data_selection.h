@@ -179,6 +179,8 @@ public:
 
 protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
+  // Placed by hand: no geometry; a narrow page shows "Set Filters" as its picture only, and the
+  // mapped tables' columns share the grid's width.
   void resizeEvent(QResizeEvent* Event) override;
   void keyPressEvent(QKeyEvent* Event) override;
   void changeEvent(QEvent* Event) override;

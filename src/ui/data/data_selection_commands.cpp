@@ -291,6 +291,7 @@ int TfDataSelection::Pop(QWidget* Page) {
     page_width = region->width() * 3 / 4;
   if (Page == fDataColSel && region->width() > 1200)
     page_width = region->width() * 85 / 100;
+  // Placed by hand: the page is a pop-up over the dimmed editor, sized after the region it dims.
   Page->resize(page_width, std::max(region->height() - 20, 200));
   if (PopPage)
     return PopPage(Page);

@@ -119,6 +119,7 @@ bool TfDataWizard::eventFilter(QObject* Watched, QEvent* Event) {
   return QWidget::eventFilter(Watched, Event);
 }
 
+// Placed by hand: the cards' margins follow the editor's project panel (PlaceOptionBoxes).
 void TfDataWizard::resizeEvent(QResizeEvent* Event) {
   QWidget::resizeEvent(Event);
   PlaceOptionBoxes();

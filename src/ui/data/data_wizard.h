@@ -104,6 +104,8 @@ public:
 
 protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
+  // Placed by hand: the option cards' layouts take their margins from the editor's project
+  // panel's width, another widget's, which no layout follows.
   void resizeEvent(QResizeEvent* Event) override;
 
 private:

@@ -168,12 +168,12 @@ std::string RowCellHint(const std::string& Value) {
 }
 
 int DoSearch(const TGridRows& Rows, int Focused, const std::string& Text, bool Previous, bool CaseSensitive,
-             int& Column, int FirstData, const std::function<bool()>& Yield) {
+             int& Column, int FirstData, const std::function<bool(int Row)>& Yield) {
   Column = -1;
   const int step = Previous ? -1 : 1;
   int row = Focused >= 0 ? NextVisible(Rows, Focused, step) : FirstVisible(Rows, Previous);
   for (; row >= 0; row = NextVisible(Rows, row, step)) {
-    if (Yield && !Yield())
+    if (Yield && !Yield(row))
       return -1;
     const std::vector<std::string> cells = Rows.Cells(row);
     for (size_t at = static_cast<size_t>(std::max(FirstData, 0)); at < cells.size(); ++at) {

@@ -85,9 +85,10 @@ bool CompareData(const std::string& Text, const std::string& Buffer, bool CaseSe
 /// A search from the visible row after Focused (before it with Previous; the first or last
 /// visible row without a focus): the first row with a data cell (column FirstData on) that
 /// contains Text. Returns the row, and the column in Column; -1 when none.
-/// Yield, when given, runs before each row is read; false ends the search with nothing found.
+/// Yield, when given, runs with each row before it is read; false ends the search there with
+/// nothing found (a search in slices starts its next slice after the last row read).
 int DoSearch(const TGridRows& Rows, int Focused, const std::string& Text, bool Previous, bool CaseSensitive,
-             int& Column, int FirstData = 3, const std::function<bool()>& Yield = {});
+             int& Column, int FirstData = 3, const std::function<bool(int Row)>& Yield = {});
 /// The next difference after Focused: with Column -1 the next row that is not identical;
 /// otherwise the next different pair whose two values in Column differ (side by side, the next
 /// pair). -1 when there is none.

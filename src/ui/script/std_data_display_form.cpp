@@ -799,7 +799,6 @@ bool TfStdDataDisplay::eventFilter(QObject* Watched, QEvent* Event) {
         return true;
       }
       if (mods == Qt::AltModifier && k->key() == Qt::Key_E) {
-        QCoreApplication::processEvents();
         FEditorMenu->popup(mapToGlobal(QPoint(width() - 15, FActionBar->height())));
         return true;
       }
@@ -872,6 +871,7 @@ bool TfStdDataDisplay::event(QEvent* Event) {
   return QWidget::event(Event);
 }
 
+// Placed by hand: no geometry; the result list is rebuilt for its new width.
 void TfStdDataDisplay::resizeEvent(QResizeEvent* Event) {
   QWidget::resizeEvent(Event);
   if (FResultView && FLastResultViewWidth != FResultView->width() && FModel.RowCount() > 0)

@@ -185,6 +185,7 @@ public:
 protected:
   bool event(QEvent* Event) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
+  // Placed by hand: no geometry; the result list is rebuilt for its new width.
   void resizeEvent(QResizeEvent* Event) override;
 
 private:

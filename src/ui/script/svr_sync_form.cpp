@@ -18,7 +18,6 @@
 #include "project/project_list.h"
 #include "project/schema_compare_project.h"
 #include "ui/base/form_actions.h"
-#include "ui/base/rule_layout.h"
 #include "ui/script/script_services.h"
 #include "ui/script/std_data_display_form.h"
 #include "ui/theme/color_list.h"
@@ -26,11 +25,11 @@
 #include "ui/dialogs/alerts_panel.h"
 #include "ui/widgets/new_splitter.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -125,10 +124,9 @@ TfSvrSync::TfSvrSync(TTabManager& Tabs, TTabItem& Tab, QWidget* Host)
   FModeWarning->hide();
   FWarnIcon = new QLabel(FHeader);
   FWarnIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
+  FWarnIcon->setFixedSize(16, 16);
   FWarnIcon->hide();
-  // The buttons run from the left, the server and database from the right, the direction notice
-  // below them: a rule a box layout cannot state, run whenever the header is laid out.
-  new TRuleLayout(FHeader, [this](const QRect&) { PlaceHeader(); });
+  LayOutHeader();
   layout->addWidget(FHeader);
 
   FBase = new QWidget(content);
@@ -481,7 +479,6 @@ void TfSvrSync::FinalizeDisplay() {
   } else {
     FScriptFile->hide();
   }
-  ArrangeHeaderLabels();
   SetHeaderLabelColors();
   FAutoRefresh->setChecked(!switched && CurPMItem && CurPMItem->AutoRefresh);
   FAutoRefresh->setEnabled(!switched);
@@ -532,32 +529,44 @@ bool TfSvrSync::CanRunScript() const {
   return kind == TConnectType::ctSQLServer || kind == TConnectType::ctOracle || kind == TConnectType::ctMySQL;
 }
 
-void TfSvrSync::PlaceHeader() {
-  int left = 5;
+void TfSvrSync::LayOutHeader() {
+  // The buttons run from the left at their own sizes, 5 px apart (a hidden one keeps its
+  // place); the server, the database and the script file stand at the right, 14 px in, one
+  // under the other; the direction notice's icon stands left of the database, its text under
+  // it, over the script file's line. A header narrower than all that never holds the tab wide.
+  FHeader->setSizePolicy(QSizePolicy::Ignored, FHeader->sizePolicy().verticalPolicy());
+  auto* header = new QHBoxLayout(FHeader);
+  header->setContentsMargins(5, 0, 14, 0);
+  header->setSpacing(0);
+  auto* buttons = new QHBoxLayout;
+  buttons->setContentsMargins(0, 5, 0, 0);
+  buttons->setSpacing(5);
   for (QToolButton* b : {FExecute, FPrint, FSave, FCopy, FAutoRefresh, FNotes, FAutoDelete}) {
-    const QSize size = b->sizeHint();
-    b->setGeometry(left, 5, size.width(), size.height());
-    left += size.width() + 5;
+    QSizePolicy policy = b->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    b->setSizePolicy(policy);
+    buttons->addWidget(b, 0, Qt::AlignTop);
   }
-  ArrangeHeaderLabels();
-  PlaceDirectionNotice();
-}
-
-void TfSvrSync::PlaceDirectionNotice() {
-  FModeWarning->adjustSize();
-  FModeWarning->move(FHeader->width() - 14 - FModeWarning->width(), FDatabase->geometry().bottom() + 2);
-  const int x = FDatabase->x() - 8 - 16;
-  FWarnIcon->setGeometry(x < 8 ? 8 : x, FDatabase->y() + (FDatabase->height() - 16) / 2, 16, 16);
-}
-
-void TfSvrSync::ArrangeHeaderLabels() {
-  const int width = FHeader->width() > 0 ? FHeader->width() : 800;
-  int top = 4;
-  for (QLabel* l : {FServer, FDatabase, FScriptFile}) {
-    const int w = QFontMetrics(l->font()).horizontalAdvance(l->text()) + 4;
-    l->setGeometry((width - 14) - w, top, w, QFontMetrics(l->font()).height() + 2);
-    top += QFontMetrics(l->font()).height() + 2;
-  }
+  header->addLayout(buttons);
+  header->addStretch(1);
+  // Each line is its text's width and 4 px more, its font's height and 2 px more.
+  for (QLabel* l : {FServer, FDatabase, FScriptFile})
+    l->setContentsMargins(0, 1, 4, 1);
+  FModeWarning->setContentsMargins(0, 1, 0, 0);
+  auto* lines = new QGridLayout;
+  lines->setContentsMargins(0, 4, 0, 0);
+  lines->setSpacing(0);
+  auto* database = new QHBoxLayout;
+  database->setContentsMargins(0, 0, 0, 0);
+  database->setSpacing(8);
+  database->addWidget(FWarnIcon, 0, Qt::AlignVCenter);
+  database->addWidget(FDatabase);
+  lines->addWidget(FServer, 0, 0, Qt::AlignRight);
+  lines->addLayout(database, 1, 0, Qt::AlignRight);
+  lines->addWidget(FScriptFile, 2, 0, Qt::AlignRight | Qt::AlignTop);
+  lines->addWidget(FModeWarning, 2, 0, Qt::AlignRight | Qt::AlignTop);
+  lines->setRowStretch(3, 1);
+  header->addLayout(lines);
 }
 
 void TfSvrSync::SetHeaderLabelColors() {
@@ -570,7 +579,6 @@ void TfSvrSync::SetHeaderLabelColors() {
   // 0xCC6600 and 0xFFBE89 as the platform's colour type: BGR.
   FDatabase->setStyleSheet(QString("color: %1;").arg(
       svr_sync_form::PairColour(RGBColor(0x00, 0x66, 0xCC), RGBColor(0x89, 0xBE, 0xFF)).name()));
-  ArrangeHeaderLabels();
 }
 
 void TfSvrSync::ShowDirectionNotice() {
@@ -591,8 +599,6 @@ void TfSvrSync::ShowDirectionNotice() {
                        "target flow.";
     FModeWarning->setToolTip(hint);
     FWarnIcon->setToolTip(hint);
-    PlaceDirectionNotice();
-    FWarnIcon->raise();
     FWarnIcon->show();
     FModeWarning->show();
     return;
@@ -833,10 +839,9 @@ void TfSvrSync::SetAutoRefresh(bool Value) {
 }
 
 void TfSvrSync::StopScripting(intptr_t ItemID) {
-  if (ItemID == reinterpret_cast<intptr_t>(CurPMItem) && SQLDetail) {
+  // The runner's worker sees the request at its next statement and reports its end itself.
+  if (ItemID == reinterpret_cast<intptr_t>(CurPMItem) && SQLDetail)
     SQLDetail->SetStop(true);
-    QCoreApplication::processEvents();
-  }
 }
 
 void TfSvrSync::Exit() {

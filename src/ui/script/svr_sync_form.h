@@ -128,10 +128,8 @@ private:
   void FailureReport(TProjectListItem* Item, const std::string& Text, TStatusResult Status,
                      const TCommandData& Data);
   void ShowDirectionNotice();
-  void ArrangeHeaderLabels();
-  /// Places the header's buttons, labels and direction notice for its width.
-  void PlaceHeader();
-  void PlaceDirectionNotice();
+  /// The header's layouts: the buttons, the connection lines and the direction notice.
+  void LayOutHeader();
   void SetHeaderLabelColors();
   void DoScriptDone();
   void Log(const std::string& Line);

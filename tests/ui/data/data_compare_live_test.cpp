@@ -136,6 +136,9 @@ protected:
     Form.Action("aDataScript")->trigger();
     if (WhileScripting)
       WhileScripting();
+    // The script tab opens once the row grid's checks are written, from the indexer's report.
+    if (!PumpUntil([&Form] { return !Form.SyncWaiting(); }))
+      return nullptr;
     TTabItem* tab = Tabs().FindActiveTab(&Entry, {TTabType::ttDataScript});
     auto* script = tab ? dynamic_cast<TfSvrSync*>(tab->Form.get()) : nullptr;
     if (!script || !PumpUntil([script] { return !script->Pending(); }))

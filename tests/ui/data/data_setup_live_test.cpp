@@ -148,6 +148,8 @@ TEST_F(DataSetupLiveTest, OnPostgreSQLTheRunComparesWhatThePagesSetUp) {
   // The synchronisation script (F9) works by the custom key and within the filter: id 11 is
   // updated, id 12 inserted, and nothing at or below 10 is touched.
   form->Action("aDataScript")->trigger();
+  // The script tab opens once the row grid's checks are written, from the indexer's report.
+  ASSERT_TRUE(PumpUntil([&] { return !form->SyncWaiting(); }));
   TTabItem* script_tab = Tabs().FindActiveTab(EntryItem, {TTabType::ttDataScript});
   auto* script = script_tab ? dynamic_cast<TfSvrSync*>(script_tab->Form.get()) : nullptr;
   ASSERT_NE(script, nullptr) << ::testing::PrintToString(FServices.Toasts);

@@ -718,9 +718,9 @@ TEST_F(RowGridTest, SideBySideABulkUncheckReachesBothRowsOfAPairInTheIndexFile) 
 namespace orv::ui {
 namespace {
 
-TEST_F(RowGridTest, AFilterOverManyRowsRunsInSlicesBetweenTheEventLoopsTurns) {
-  // One table of 6,000 rows, every third of them different.
-  auto project = std::make_shared<TDataCompareProject>(nullptr, FManager->Preferences());
+/// One table of 6,000 rows, every third of them different; nil when the compare fails.
+std::shared_ptr<TDataCompareProject> ManyLinesProject(TPreferences* Preferences, const fs::path& Temp) {
+  auto project = std::make_shared<TDataCompareProject>(nullptr, Preferences);
   project->SetSourceType("TMySQLConnection");
   project->SetTargetType("TMySQLConnection");
   orv::test::AddDataTable(*project, "sales", "lines");
@@ -731,9 +731,9 @@ TEST_F(RowGridTest, AFilterOverManyRowsRunsInSlicesBetweenTheEventLoopsTurns) {
     source.push_back({orv::test::DataIdField(id), orv::test::DataNameField(name)});
     target.push_back({orv::test::DataIdField(id), orv::test::DataNameField(id % 3 == 0 ? name + " moved" : name)});
   }
-  fs::create_directories(FTemp);
+  fs::create_directories(Temp);
   TBaseDCEngine engine;
-  engine.TempFolder = FTemp.string();
+  engine.TempFolder = Temp.string();
   engine.MappedTables = &project->MappedTables();
   auto source_reader = std::make_unique<TMemoryDataReader>();
   auto target_reader = std::make_unique<TMemoryDataReader>();
@@ -742,9 +742,15 @@ TEST_F(RowGridTest, AFilterOverManyRowsRunsInSlicesBetweenTheEventLoopsTurns) {
   target_reader->SetRows("lines", std::move(target));
   engine.SetSrcReader(std::move(source_reader));
   engine.SetTgtReader(std::move(target_reader));
-  ASSERT_TRUE(engine.Compare());
+  if (!engine.Compare())
+    return nullptr;
   project->SetDataCompareResults(engine.ReleaseDataResults());
+  return project;
+}
 
+TEST_F(RowGridTest, AFilterOverManyRowsRunsInSlicesBetweenTheEventLoopsTurns) {
+  auto project = ManyLinesProject(FManager->Preferences(), FTemp);
+  ASSERT_NE(project, nullptr);
   QWidget host;
   TfDataCmp grid(&host);
   grid.Project = project.get();
@@ -772,6 +778,64 @@ TEST_F(RowGridTest, AFilterOverManyRowsRunsInSlicesBetweenTheEventLoopsTurns) {
   for (int turn = 0; turn < 1000 && grid.FilterRunning(); ++turn)
     QCoreApplication::processEvents();
   EXPECT_EQ(grid.Model()->rowCount(), 4000) << "both rows of every pair, once";
+}
+
+// A search over many rows reads them in slices too, the event loop running between them: a find
+// asked for meanwhile is refused, the search marks its row when it ends, a rebuild meanwhile
+// ends it as failed, and a grid that goes meanwhile drops its slices.
+TEST_F(RowGridTest, ASearchOverManyRowsRunsInSlicesAndRefusesAnotherMeanwhile) {
+  auto project = ManyLinesProject(FManager->Preferences(), FTemp);
+  ASSERT_NE(project, nullptr);
+  const auto pump_search = [](TfDataCmp& Grid) {
+    for (int turn = 0; turn < 1000 && Grid.SearchRunning(); ++turn)
+      QCoreApplication::processEvents();
+  };
+  QWidget host;
+  TfDataCmp grid(&host);
+  grid.Project = project.get();
+  grid.CurrentResult = project->DataCompareResults()->As<TDC_Result>(0);
+  grid.Load();
+  ASSERT_EQ(grid.Model()->rowCount(), 8000);
+  grid.SearchSliceMs = 0; // 256 rows a slice
+  grid.SearchBox()->setText("line 5997 moved");
+  EXPECT_FALSE(grid.FindNext(false)) << "not found yet";
+  ASSERT_TRUE(grid.SearchRunning());
+  grid.SearchBox()->setText("line 1");
+  EXPECT_FALSE(grid.FindNext(false)) << "refused while the first one runs";
+  pump_search(grid);
+  ASSERT_FALSE(grid.SearchRunning());
+  EXPECT_FALSE(grid.SearchFailed());
+  ASSERT_GE(grid.FocusedRow(), 0);
+  EXPECT_EQ(grid.Model()->data(grid.Model()->index(grid.FocusedRow(), 4), Qt::DisplayRole).toString(),
+            "line 5997 moved")
+      << "the first search's row, not the refused one's";
+  EXPECT_EQ(grid.HighlightMode(), THighlightMode::hmFind);
+
+  // A new page during the search ends it as failed.
+  grid.FocusRow(0);
+  grid.SearchBox()->setText("line 5998");
+  EXPECT_FALSE(grid.FindNext(false));
+  ASSERT_TRUE(grid.SearchRunning());
+  grid.RefreshView(1);
+  pump_search(grid);
+  EXPECT_FALSE(grid.SearchRunning());
+  EXPECT_TRUE(grid.SearchFailed());
+
+  // A grid that goes during its search leaves nothing behind that runs.
+  {
+    QWidget other_host;
+    auto gone = std::make_unique<TfDataCmp>(&other_host);
+    gone->Project = project.get();
+    gone->CurrentResult = project->DataCompareResults()->As<TDC_Result>(0);
+    gone->Load();
+    gone->SearchSliceMs = 0;
+    gone->SearchBox()->setText("line 5999");
+    EXPECT_FALSE(gone->FindNext(false));
+    ASSERT_TRUE(gone->SearchRunning());
+    gone.reset();
+    for (int turn = 0; turn < 50; ++turn)
+      QCoreApplication::processEvents();
+  }
 }
 
 } // namespace

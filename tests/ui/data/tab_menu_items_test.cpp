@@ -380,6 +380,8 @@ TEST_F(DataTabMenuItemsTest, EveryItemOfTheDataCompareTabDoesWhatItsCommandDoes)
   Item("&Edit", "Select All")->trigger();
 
   Item("&Edit", "Script")->trigger();
+  // The script tab opens once Select All's checks are written, from the indexer's report.
+  ASSERT_TRUE(PumpUntil([&] { return !form->SyncWaiting(); }));
   TTabItem* script = Tabs().FindActiveTab(entry, {TTabType::ttDataScript});
   ASSERT_NE(script, nullptr);
   auto* sync = dynamic_cast<TfSvrSync*>(script->Form.get());

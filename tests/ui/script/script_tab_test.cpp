@@ -29,6 +29,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QToolButton>
 
@@ -194,6 +195,27 @@ TEST_F(ScriptTabTest, ASwitchedDirectionNamesTheOriginalSidesAndRunsNothingOnCom
   EXPECT_TRUE(form->ModeWarning()->isVisibleTo(form));
   EXPECT_EQ(form->ModeWarning()->text().toStdString(),
             "Updating Source: this script deploys to the original source database");
+  // The header's layouts: the connection lines and the notice end 14 px inside its right edge,
+  // the notice under the database, its icon left of it; the buttons start 5 px in.
+  QWidget* header = form->ModeWarning()->parentWidget();
+  ASSERT_NE(header, nullptr);
+  header->layout()->activate();
+  QLabel* database = form->DatabaseLabel();
+  for (QLabel* line : {form->ServerLabel(), database, form->ModeWarning()}) {
+    SCOPED_TRACE(line->objectName().toStdString());
+    EXPECT_EQ(line->geometry().right() + 1, header->width() - 14);
+  }
+  EXPECT_EQ(form->ServerLabel()->geometry().bottom() + 1, database->y());
+  EXPECT_GT(form->ModeWarning()->y(), database->geometry().bottom());
+  QLabel* icon = nullptr;
+  for (QLabel* label : header->findChildren<QLabel*>())
+    if (!label->pixmap().isNull())
+      icon = label;
+  ASSERT_NE(icon, nullptr);
+  EXPECT_TRUE(icon->isVisibleTo(form));
+  EXPECT_EQ(icon->geometry().right() + 1 + 8, database->x());
+  EXPECT_EQ(icon->y() + icon->height() / 2, database->y() + database->height() / 2);
+  EXPECT_EQ(form->ExecuteButton()->pos(), QPoint(5, 5));
   EXPECT_FALSE(form->AutoRefreshButton()->isChecked());
   EXPECT_FALSE(form->AutoRefreshButton()->isEnabled());
   EXPECT_FALSE(entry->AutoRefresh);
