@@ -44,6 +44,7 @@ void TfConnectForm::CancelCommands() {
   if (FTabs)
     FTabs->CancelRunCmd(this);
   FWaitingForDB = false;
+  CommandsCancelled();
 }
 
 void TfConnectForm::ForgetConnection() {

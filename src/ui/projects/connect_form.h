@@ -157,6 +157,8 @@ public:
 protected:
   bool event(QEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;
+  /// The frame's pending commands were forgotten (CancelCommands): none of them reports.
+  virtual void CommandsCancelled() {}
   void SetExpectedServerClass(TServerClass Value) { FExpectedServerClass = Value; }
   void SetInitialiseData(bool Value) { FInitialiseData = Value; }
   /// Writes the view into the connection (UpdateConnect) after every change of one of the

@@ -442,7 +442,6 @@ void TfProjectManager::LocateLastActive() {
   AddTrace(6103);
   try {
     if (FList->RowCount() == 0) {
-      QCoreApplication::processEvents();
       NewProject();
       return;
     }
@@ -516,8 +515,6 @@ void TfProjectManager::SaveTimerTimer() {
   if (FProjectFilesMgr->LastChanged() == 0 && !FTabs.TabActionHappened)
     return;
   SaveProjectList();
-  QCoreApplication::processEvents();
-  FTabs.ProcessPending();
   FTabs.TabActionHappened = false;
 }
 

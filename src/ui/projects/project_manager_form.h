@@ -194,6 +194,8 @@ public:
   void aHistoryExecute();
   void ShowHistory();
   void CloseSidePanel();
+  /// Lays out and paints the side panel at once, before a tool in it reads its data.
+  void ShowSidePanelNow();
   /// The maintenance window, docked in the side panel; refused while a project tab is open.
   void aRepairExecute();
   /// Closes the side panel, and the maintenance window after its scan and saves end.
