@@ -29,7 +29,7 @@
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QMenu>
@@ -779,7 +779,7 @@ void TfProjectManager::aBulkImportExecute() {
 void TfProjectManager::ShowSidePanelNow() {
   // The pane is painted where its layout puts it before the tool reads its list, which may
   // take a while; no other event runs meanwhile.
-  FBaseRow->activate();
+  FBaseGrid->activate();
   if (QLayout* column = slideHistory->layout())
     column->activate();
   slideHistory->repaint();

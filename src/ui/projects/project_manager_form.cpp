@@ -35,6 +35,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QLineEdit>
@@ -97,6 +98,8 @@ QWidget* TfProjectManager::Widget() const { return FWidget.data(); }
 
 void TfProjectManager::BuildForm(QWidget* AHost) {
   FWidget = new TPMFormWidget(*this, AHost);
+  // Placed by hand: the form's first size, which its host's layout replaces once it is hosted;
+  // the list's first rows are laid out at it.
   FWidget->resize(1118, 658);
   QFont font("Calibri");
   font.setPixelSize(15);
@@ -107,10 +110,10 @@ void TfProjectManager::BuildForm(QWidget* AHost) {
   BuildHeader();
   pBase = new QWidget(FWidget);
   pBase->setObjectName("pBase");
-  auto* base_row = new QHBoxLayout(pBase);
-  FBaseRow = base_row;
-  base_row->setContentsMargins(0, 0, 0, 0);
-  base_row->setSpacing(0);
+  FBaseGrid = new QGridLayout(pBase);
+  FBaseGrid->setContentsMargins(0, 0, 0, 0);
+  FBaseGrid->setSpacing(0);
+  FBaseGrid->setColumnStretch(0, 1);
   FList = new TRowList(pBase);
   FList->setObjectName("vEd");
   FList->setAccessibleName("Projects");
@@ -121,7 +124,7 @@ void TfProjectManager::BuildForm(QWidget* AHost) {
   // The list's own keys come before the form's shortcuts where they differ.
   FList->installEventFilter(FWidget);
   FList->Viewport().installEventFilter(FWidget);
-  base_row->addWidget(FList, 1);
+  FBaseGrid->addWidget(FList, 0, 0);
   slideHistory = new QWidget(pBase);
   slideHistory->setObjectName("slideHistory");
   slideHistory->setFixedWidth(450);
@@ -130,9 +133,7 @@ void TfProjectManager::BuildForm(QWidget* AHost) {
   auto* slide_column = new QVBoxLayout(slideHistory);
   slide_column->setContentsMargins(0, 0, 0, 0);
   slideHistory->hide();
-  base_row->addWidget(slideHistory);
-  // The filter panel showing or hiding changes the list's height, not the form's.
-  pBase->installEventFilter(FWidget);
+  FBaseGrid->addWidget(slideHistory, 0, 1);
   auto* column = new QVBoxLayout(FWidget);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
@@ -847,41 +848,13 @@ void TfProjectManager::FormResize() {
     return;
   HideInlinePanels();
   QCoreApplication::postEvent(FWidget, new QEvent(kAlignHeaderEvent));
-  const bool docked = SidePanelDocked();
   PlaceSidePanel();
-  // The list's width as the layout will give it: the form less the docked side pane.
-  const int list_width = FWidget->width() - (slideHistory->isVisible() && docked ? slideHistory->width() : 0);
-  iDeleteGroup->move(list_width - 2 * iDeleteGroup->width() - 4, 5);
-  iGroupRun->move(iDeleteGroup->x() - 4 - iGroupRun->width(), 5);
-  bEditAll->move(iGroupRun->x() - 4 - bEditAll->width(), 5);
-  PlaceToolBar();
+  // The header's checked-project buttons keep to the list's right edge: a docked pane takes
+  // its width from the list, not from the header above both.
+  const int pane = slideHistory->isVisible() && SidePanelDocked() ? slideHistory->width() : 0;
+  FHeaderRow->setContentsMargins(8, 5, 24 + pane, 5);
   if (pFilter->isVisible())
     ArrangeFilterPanel();
-}
-
-void TfProjectManager::PlaceToolBar() {
-  if (!PM || !bFilter || !bHistory || !eFind)
-    return;
-  const auto fit = [](QToolButton* AButton) {
-    AButton->resize(std::max(AButton->minimumWidth(), AButton->sizeHint().width()), AButton->height());
-  };
-  // New Project, then Duplicate, Import and Export 4 px apart; Run and Edit 6 px apart.
-  int x = 4;
-  for (size_t i = 0; i < FToolButtons.size(); ++i) {
-    fit(FToolButtons[i]);
-    FToolButtons[i]->move(x, 5);
-    x += FToolButtons[i]->width() + (i >= 3 ? 6 : 4);
-  }
-  const int buttons_end = FToolButtons.empty() ? 0 : FToolButtons.back()->geometry().right() + 1;
-  const int client = FWidget->width();
-  fit(bHistory);
-  fit(bFilter);
-  bHistory->move(client - bHistory->width() - 4, 5);
-  bFilter->move(bHistory->x() - bFilter->width() - 2, 5);
-  // The search field is 208 px where there is room, else what is left 12 px after the buttons.
-  const int right = bFilter->x() - 8;
-  eFind->setFixedWidth(std::clamp(right - (buttons_end + 12), 0, 208));
-  eFind->move(right - eFind->width(), 20);
 }
 
 bool TfProjectManager::SidePanelDocked() const { return FWidget && FWidget->width() >= 1200; }
@@ -891,22 +864,30 @@ void TfProjectManager::PlaceSidePanel() {
   // over the list's right edge, at the list's height, so that the rows keep their width.
   if (!slideHistory || !slideHistory->isVisible())
     return;
-  const bool in_row = FBaseRow->indexOf(slideHistory) >= 0;
-  if (SidePanelDocked()) {
-    if (!in_row)
-      FBaseRow->addWidget(slideHistory);
+  const bool docked = SidePanelDocked();
+  const int at = FBaseGrid->indexOf(slideHistory);
+  int row = 0, column = 0, rows = 0, columns = 0;
+  if (at >= 0)
+    FBaseGrid->getItemPosition(at, &row, &column, &rows, &columns);
+  if (at >= 0 && (column == 1) == docked)
     return;
-  }
-  if (in_row)
-    FBaseRow->removeWidget(slideHistory);
-  slideHistory->setGeometry(pBase->width() - slideHistory->width(), 0, slideHistory->width(), pBase->height());
+  FBaseGrid->removeWidget(slideHistory);
+  // Over the list it shares the list's cell, at its right edge and its full height.
+  if (docked)
+    FBaseGrid->addWidget(slideHistory, 0, 1);
+  else
+    FBaseGrid->addWidget(slideHistory, 0, 0, Qt::AlignRight);
   slideHistory->raise();
+  // At once: the header labels read the list's new width next.
+  FBaseGrid->activate();
 }
 
 void TfProjectManager::AlignHeaderLabels() {
   if (!FList)
     return;
   const TPMColumnWidths w = PMContracts::ItemColumnWidths(std::max(FList->Viewport().width(), 320));
+  // Placed by hand: the labels follow the columns the rows paint below them, which no layout
+  // of the header knows.
   lProject->move(w.Left + (w.Project - lProject->width()) / 2, 6);
   lDetail->adjustSize();
   lDetail->move(w.Left + w.Project + (w.Detail - lDetail->width()) / 2, 6);
