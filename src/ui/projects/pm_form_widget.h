@@ -36,9 +36,8 @@ public:
   }
 
 protected:
-  // Placed by hand: the layouts place the controls; a new width also decides what they show
-  // (the side pane docked or over the list, the filter captions, the header labels over the
-  // list's painted columns).
+  // Placed by hand: the layouts place the controls, but a new width decides what they show
+  // (the side pane docked or over the list, the filter captions, the header labels' columns).
   void resizeEvent(QResizeEvent* AEvent) override {
     QWidget::resizeEvent(AEvent);
     FForm.FormResize();

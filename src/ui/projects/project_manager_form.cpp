@@ -886,10 +886,10 @@ void TfProjectManager::AlignHeaderLabels() {
   if (!FList)
     return;
   const TPMColumnWidths w = PMContracts::ItemColumnWidths(std::max(FList->Viewport().width(), 320));
+  lDetail->adjustSize();
   // Placed by hand: the labels follow the columns the rows paint below them, which no layout
   // of the header knows.
   lProject->move(w.Left + (w.Project - lProject->width()) / 2, 6);
-  lDetail->adjustSize();
   lDetail->move(w.Left + w.Project + (w.Detail - lDetail->width()) / 2, 6);
   if (!DoingStartup)
     InvalidateList();
