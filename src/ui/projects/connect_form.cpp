@@ -24,6 +24,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QSpinBox>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace orv::ui {
@@ -44,6 +45,7 @@ void TfConnectForm::CancelCommands() {
   if (FTabs)
     FTabs->CancelRunCmd(this);
   FWaitingForDB = false;
+  CommandsCancelled();
 }
 
 void TfConnectForm::ForgetConnection() {
@@ -142,6 +144,7 @@ void TfConnectForm::AddDrop(bool WithDB) {
   if (!FDropPanelContainers)
     FDropPanelContainers = new TfDropPanelHolder(this);
   FSLI = FDropPanelContainers->CreateSLI();
+  // Placed by hand: a pop-up's first size; FitDropPanels widens it to its box.
   FDropPanelContainers->ServerDropDownPanel->resize(250, 200);
   FSLI->SetEmptyListMsg("Enter the server name or IP address");
   FSLI->ShowServerClass = ServerClass();
@@ -156,7 +159,21 @@ void TfConnectForm::AddDrop(bool WithDB) {
   // Shown in the open list while it holds no names (a list that failed to come, or one
   // emptied by a change of the sign-in), never an empty white box.
   FDBLI->SetEmptyListMsg(kEmptyDatabaseListMsg);
+  // Placed by hand: a pop-up's first size; FitDropPanels widens it to its box.
   FDropPanelContainers->DBDropDownPanel->resize(251, 200);
+}
+
+void TfConnectForm::FitDropPanels(const QWidget* ServerBox, const QWidget* DatabaseBox) {
+  if (!FDropPanelContainers)
+    return;
+  // The lists drop under their boxes as pop-ups, never narrower than their first widths; their
+  // heights stay.
+  QWidget* server = FDropPanelContainers->ServerDropDownPanel;
+  QWidget* database = FDropPanelContainers->DBDropDownPanel;
+  if (ServerBox && server) // Placed by hand: a pop-up as wide as its box.
+    server->resize(std::max(ServerBox->width(), 250), server->height());
+  if (DatabaseBox && database) // Placed by hand: a pop-up as wide as its box.
+    database->resize(std::max(DatabaseBox->width(), 251), database->height());
 }
 
 bool TfConnectForm::AddMapItem(const std::string& Value, bool IsTarget) {

@@ -89,6 +89,8 @@ public:
   // ---- Shared services ----
   /// Builds the drop-down lists (the database list only WithDB); once, at creation.
   void AddDrop(bool WithDB);
+  /// Widens the drop-down lists to their boxes (nil: that list is left as it is).
+  void FitDropPanels(const QWidget* ServerBox, const QWidget* DatabaseBox);
   /// Writes Value into the project's default schema map entry; false without a project or
   /// when the map's first item is not the default item.
   bool AddMapItem(const std::string& Value, bool IsTarget);
@@ -157,6 +159,8 @@ public:
 protected:
   bool event(QEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;
+  /// The frame's pending commands were forgotten (CancelCommands): none of them reports.
+  virtual void CommandsCancelled() {}
   void SetExpectedServerClass(TServerClass Value) { FExpectedServerClass = Value; }
   void SetInitialiseData(bool Value) { FInitialiseData = Value; }
   /// Writes the view into the connection (UpdateConnect) after every change of one of the

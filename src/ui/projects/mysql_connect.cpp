@@ -291,15 +291,10 @@ bool TfMySQLConnect::eventFilter(QObject* Watched, QEvent* Event) {
   return TfConnectForm::eventFilter(Watched, Event);
 }
 
+// Placed by hand: the drop-down lists are pop-ups as wide as their boxes (FitDropPanels).
 void TfMySQLConnect::resizeEvent(QResizeEvent* Event) {
   TfConnectForm::resizeEvent(Event);
-  TfDropPanelHolder* container = DropPanelContainers();
-  if (!container)
-    return;
-  container->ServerDropDownPanel->resize(std::max(cbServer->width(), 250),
-                                         container->ServerDropDownPanel->height());
-  container->DBDropDownPanel->resize(std::max(cbDatabase->width(), 251),
-                                     container->DBDropDownPanel->height());
+  FitDropPanels(cbServer, cbDatabase);
 }
 
 void TfMySQLConnect::closeEvent(QCloseEvent* Event) {

@@ -115,6 +115,7 @@ protected:
   TfMySQLConnect(TTabManager* Tabs, QWidget* Owner, const TLinkKind& Kind);
 
   bool eventFilter(QObject* Watched, QEvent* Event) override;
+  // Placed by hand: the drop-down lists follow their boxes' widths.
   void resizeEvent(QResizeEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;
 

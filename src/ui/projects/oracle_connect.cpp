@@ -200,11 +200,10 @@ bool TfOracleConnect::eventFilter(QObject* Watched, QEvent* Event) {
   return TfConnectForm::eventFilter(Watched, Event);
 }
 
+// Placed by hand: the server list is a pop-up as wide as its box (FitDropPanels).
 void TfOracleConnect::resizeEvent(QResizeEvent* Event) {
   TfConnectForm::resizeEvent(Event);
-  if (TfDropPanelHolder* container = DropPanelContainers())
-    container->ServerDropDownPanel->resize(std::max(ddHost->width(), 250),
-                                           container->ServerDropDownPanel->height());
+  FitDropPanels(ddHost, nullptr);
 }
 
 std::string TfOracleConnect::GetServerText() const { return ddHost->text().toStdString(); }

@@ -66,6 +66,7 @@ public:
 
 protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
+  // Placed by hand: the drop-down lists follow their boxes' widths.
   void resizeEvent(QResizeEvent* Event) override;
 
 private:

@@ -36,6 +36,8 @@ public:
   }
 
 protected:
+  // Placed by hand: the layouts place the controls, but a new width decides what they show
+  // (the side pane docked or over the list, the filter captions, the header labels' columns).
   void resizeEvent(QResizeEvent* AEvent) override {
     QWidget::resizeEvent(AEvent);
     FForm.FormResize();
@@ -64,10 +66,6 @@ protected:
     return QWidget::event(AEvent);
   }
   bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
-    if (AWatched == FForm.pBase && AEvent->type() == QEvent::Resize)
-      FForm.PlaceSidePanel();
-    if (AEvent->type() == QEvent::FontChange && AWatched->parent() == FForm.PM)
-      FForm.PlaceToolBar();
     if (AWatched == FForm.eFind && FForm.FindBoxEvent(AEvent))
       return true;
     if (AEvent->type() == QEvent::ShortcutOverride && FForm.ListShortcutOverride(AEvent))

@@ -142,6 +142,8 @@ QLabel* StripLabel(QWidget* AParent, const char* AText, bool ABold, const char* 
   return label;
 }
 
+// Placed by hand: the strips lie over one painted row of the list, their parts where the row's
+// own layout rules put them.
 void Place(QWidget* AWidget, const TPMBox& ABox) {
   AWidget->setGeometry(ABox.Left, ABox.Top, ABox.Width, ABox.Height);
   AWidget->setVisible(ABox.Visible);
@@ -173,7 +175,6 @@ TPasswordPanel::TPasswordPanel(QWidget* AOwner) : QFrame(AOwner) {
     e->setObjectName(AName);
     e->setEchoMode(QLineEdit::Password);
     e->setFont(PanelFont(10, false));
-    e->resize(100, 20);
     e->installEventFilter(this);
     return e;
   };
@@ -205,6 +206,7 @@ void TPasswordPanel::ShowForItem(TProjectListItem* AItem, QWidget* AParent, cons
   }
   const TPasswordPanelLayout l =
       PasswordPanelLayout(ABounds.width(), ABounds.height(), ask_src, ask_tgt, !AServer2.empty());
+  // Placed by hand: over the painted row it asks for.
   setGeometry(ABounds.left(), ABounds.top(), ABounds.width(), l.Height);
   FlName->setText(QString::fromStdString(AServer1));
   FlDetail->setText(QString::fromStdString(AServer2));
@@ -280,6 +282,7 @@ void TGroupRenamePanel::ShowForGroup(TProjectGroup* AGroup, int32_t AGroupIndex,
   FGroupIndex = AGroupIndex;
   if (parentWidget() != AParent)
     setParent(AParent);
+  // Placed by hand: over the painted group row it renames.
   setGeometry(ABounds);
   const TGroupRenameLayout l =
       GroupRenameLayout(ABounds.width(), ABounds.height(), FTitleLabel->width(), FTitleLabel->height());

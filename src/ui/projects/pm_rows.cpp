@@ -142,7 +142,7 @@ std::string CleanAlertText(const std::string& AText) {
   text = TrimmedText(text);
   ReplaceAll(text, "\\n", " ");
   if (const size_t bar = text.find('|'); bar != std::string::npos)
-    text.resize(bar);
+    text.erase(bar);
   return text;
 }
 

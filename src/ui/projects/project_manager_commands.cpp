@@ -29,6 +29,7 @@
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QMenu>
@@ -741,10 +742,9 @@ void TfProjectManager::aRepairExecute() {
   slideHistory->show();
   FormResize();
   Action("aRepair")->setChecked(true);
-  QCoreApplication::processEvents();
+  ShowSidePanelNow();
   if (!running)
     FRepair->FormInit(FTabs.Preferences().Preferences(), FProjectFilesMgr);
-  QCoreApplication::processEvents();
 }
 
 void TfProjectManager::aBulkImportExecute() {
@@ -771,10 +771,18 @@ void TfProjectManager::aBulkImportExecute() {
   slideHistory->show();
   FormResize();
   Action("aBulkImport")->setChecked(true);
-  QCoreApplication::processEvents();
+  ShowSidePanelNow();
   if (!existed)
     FBulk->FormInit(FTabs.Preferences().Preferences(), FProjectFilesMgr);
-  QCoreApplication::processEvents();
+}
+
+void TfProjectManager::ShowSidePanelNow() {
+  // The pane is painted where its layout puts it before the tool reads its list, which may
+  // take a while; no other event runs meanwhile.
+  FBaseGrid->activate();
+  if (QLayout* column = slideHistory->layout())
+    column->activate();
+  slideHistory->repaint();
 }
 
 void TfProjectManager::CloseToolPanels() {

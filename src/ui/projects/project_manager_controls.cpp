@@ -36,6 +36,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QLineEdit>
@@ -57,12 +58,21 @@ QToolButton* MakeToolButton(QWidget* AParent, QAction* AAction, const char* ANam
   button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   button->setAutoRaise(true);
   button->setIconSize(QSize(24, 24));
-  // The form's width is the least; a caption wider in the machine's font widens the button
-  // (PlaceToolBar).
+  // The form's width is the least; a caption wider in the button's font widens it.
   button->setFixedHeight(AHeight);
   button->setMinimumWidth(AWidth);
-  button->resize(AWidth, AHeight);
+  button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   return button;
+}
+
+// A column of the filter panel: the widget Top px below the panel's top edge.
+QVBoxLayout* FilterColumn(QWidget* AWidget, int ATop) {
+  auto* column = new QVBoxLayout;
+  column->setContentsMargins(0, ATop, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(AWidget, 0, Qt::AlignTop);
+  column->addStretch(1);
+  return column;
 }
 
 QToolButton* SmallButton(QWidget* AParent, const char* AName, const char* AIcon, const char* AHint) {
@@ -215,9 +225,28 @@ void TfProjectManager::BuildToolbar() {
   eFind->installEventFilter(FWidget);
   bFilter = MakeToolButton(PM, Action("aFilter"), "bFilter", 60, 55);
   bHistory = MakeToolButton(PM, Action("aHistory"), "bHistory", 60, 55);
-  // A font given to a button later (the theme's) sizes the bar again.
-  for (QToolButton* button : PM->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
-    button->installEventFilter(FWidget);
+  // The bar asks the form for no width of its own: a narrow form overlaps its end, as before.
+  PM->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  auto* row = new QHBoxLayout(PM);
+  row->setContentsMargins(4, 5, 4, 4);
+  row->setSpacing(0);
+  // New Project, then Duplicate, Import and Export 4 px apart; Run and Edit 6 px apart.
+  for (size_t i = 0; i < FToolButtons.size(); ++i) {
+    if (i > 0)
+      row->addSpacing(i >= 4 ? 6 : 4);
+    row->addWidget(FToolButtons[i], 0, Qt::AlignTop);
+  }
+  // The search field is 208 px where there is room, else what is left 12 px after the buttons
+  // and 8 before Filter (it asks for no width of its own, and takes the room first).
+  row->addSpacing(12);
+  row->addStretch(0);
+  eFind->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  eFind->setMaximumWidth(208);
+  row->addWidget(eFind, 1);
+  row->addSpacing(8);
+  row->addWidget(bFilter, 0, Qt::AlignTop);
+  row->addSpacing(2);
+  row->addWidget(bHistory, 0, Qt::AlignTop);
 }
 
 void TfProjectManager::BuildFilterPanel() {
@@ -226,7 +255,6 @@ void TfProjectManager::BuildFilterPanel() {
   pFilter->setFixedHeight(45);
   pFilter->hide();
   lFilterFrom = new QLabel("Filter from list:", pFilter);
-  lFilterFrom->move(8, 14);
   auto toggle = [this](const char* AName, const char* ACaption, const char* AHint, const char* AIcon) {
     auto* button = new QToolButton(pFilter);
     button->setObjectName(AName);
@@ -256,18 +284,50 @@ void TfProjectManager::BuildFilterPanel() {
   cbSortList->addItems({"By Run Date Recent", "By Run Date Oldest", "By Name Ascending", "By Name Descending"});
   cbSortList->setToolTip("Sort the project list");
   QObject::connect(cbSortList, &QComboBox::activated, FWidget, [this] { cbSortListChange(); });
+  LayFilterPanel();
+}
+
+void TfProjectManager::LayFilterPanel() {
+  pFilter->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  auto* row = new QHBoxLayout(pFilter);
+  row->setContentsMargins(8, 0, 10, 0);
+  row->setSpacing(0);
+  // The gaps between the type buttons and after them follow the captions (ArrangeFilterPanel).
+  auto gap = [this, row](int AWidth) {
+    auto* spacer = new QSpacerItem(AWidth, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    row->addSpacerItem(spacer);
+    FFilterGaps.push_back(spacer);
+  };
+  row->addLayout(FilterColumn(lFilterFrom, 14));
+  row->addSpacing(10);
+  for (QToolButton* button : {bSchemaFilter, bDatafilter, bViewFilter, bUnchecked}) {
+    row->addLayout(FilterColumn(button, 6));
+    gap(15);
+  }
+  // The two boxes share a column, the second 20 px below the first (their frames overlap
+  // where the font makes them taller than that; the second ends at the panel's edge).
+  auto* boxes = new QGridLayout;
+  boxes->setContentsMargins(0, 4, 0, 0);
+  boxes->setSpacing(0);
+  boxes->addWidget(cbGroups, 0, 0, Qt::AlignLeft | Qt::AlignTop);
+  auto* second = new QVBoxLayout;
+  second->setContentsMargins(0, 20, 0, 0);
+  second->addWidget(cbUseRegEx, 0, Qt::AlignLeft | Qt::AlignTop);
+  boxes->addLayout(second, 0, 0);
+  row->addLayout(boxes);
+  gap(25);
+  row->addStretch(1);
+  row->addLayout(FilterColumn(cbSortList, 8));
 }
 
 void TfProjectManager::BuildHeader() {
   pHeader = new QWidget(FWidget);
   pHeader->setObjectName("pHeader");
   pHeader->setFixedHeight(30);
+  pHeader->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   iExpandCollapse = SmallButton(pHeader, "iExpandCollapse", "angle-down", "Expand/Contract all groups");
-  iExpandCollapse->move(8, 5);
   iAllCheck = SmallButton(pHeader, "iAllCheck", "square-check", "Check All Projects");
-  iAllCheck->move(32, 5);
   iAllUnCheck = SmallButton(pHeader, "iAllUnCheck", "square", "De-check All Projects");
-  iAllUnCheck->move(54, 5);
   lProject = new QLabel("Project", pHeader);
   lProject->setObjectName("lProject");
   lDetail = new QLabel("Project Details", pHeader);
@@ -281,6 +341,21 @@ void TfProjectManager::BuildHeader() {
   iGroupRun = SmallButton(pHeader, "iGroupRun", "circle-play", "Run All Checked");
   bEditAll = SmallButton(pHeader, "bEditAll", "pen-to-square", "Edit All Checked");
   iDeleteGroup = SmallButton(pHeader, "iDeleteGroup", "trash-can", "Delete All Checked");
+  // The labels stay out of the row: they follow the list's painted columns (AlignHeaderLabels).
+  FHeaderRow = new QHBoxLayout(pHeader);
+  FHeaderRow->setContentsMargins(8, 5, 24, 5);
+  FHeaderRow->setSpacing(0);
+  FHeaderRow->addWidget(iExpandCollapse);
+  FHeaderRow->addSpacing(4);
+  FHeaderRow->addWidget(iAllCheck);
+  FHeaderRow->addSpacing(2);
+  FHeaderRow->addWidget(iAllUnCheck);
+  FHeaderRow->addStretch(1);
+  FHeaderRow->addWidget(bEditAll);
+  FHeaderRow->addSpacing(4);
+  FHeaderRow->addWidget(iGroupRun);
+  FHeaderRow->addSpacing(4);
+  FHeaderRow->addWidget(iDeleteGroup);
   QObject::connect(iGroupRun, &QToolButton::clicked, Action("aRunAllChecked"), &QAction::trigger);
   QObject::connect(bEditAll, &QToolButton::clicked, Action("aEditAllChecked"), &QAction::trigger);
   QObject::connect(iDeleteGroup, &QToolButton::clicked, Action("aDeleteAllChecked"), &QAction::trigger);

@@ -6,7 +6,6 @@
 #include "ui/dialogs/hints_types.h"
 #include "ui/projects/pm_form_widget.h"
 #include "ui/projects/pm_panels.h"
-#include "ui/projects/pm_renderer.h"
 #include "ui/projects/pm_search.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/qt_colors.h"
@@ -35,6 +34,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QLineEdit>
@@ -97,6 +97,8 @@ QWidget* TfProjectManager::Widget() const { return FWidget.data(); }
 
 void TfProjectManager::BuildForm(QWidget* AHost) {
   FWidget = new TPMFormWidget(*this, AHost);
+  // Placed by hand: the form's first size, which its host's layout replaces once it is hosted;
+  // the list's first rows are laid out at it.
   FWidget->resize(1118, 658);
   QFont font("Calibri");
   font.setPixelSize(15);
@@ -107,10 +109,10 @@ void TfProjectManager::BuildForm(QWidget* AHost) {
   BuildHeader();
   pBase = new QWidget(FWidget);
   pBase->setObjectName("pBase");
-  auto* base_row = new QHBoxLayout(pBase);
-  FBaseRow = base_row;
-  base_row->setContentsMargins(0, 0, 0, 0);
-  base_row->setSpacing(0);
+  FBaseGrid = new QGridLayout(pBase);
+  FBaseGrid->setContentsMargins(0, 0, 0, 0);
+  FBaseGrid->setSpacing(0);
+  FBaseGrid->setColumnStretch(0, 1);
   FList = new TRowList(pBase);
   FList->setObjectName("vEd");
   FList->setAccessibleName("Projects");
@@ -121,7 +123,7 @@ void TfProjectManager::BuildForm(QWidget* AHost) {
   // The list's own keys come before the form's shortcuts where they differ.
   FList->installEventFilter(FWidget);
   FList->Viewport().installEventFilter(FWidget);
-  base_row->addWidget(FList, 1);
+  FBaseGrid->addWidget(FList, 0, 0);
   slideHistory = new QWidget(pBase);
   slideHistory->setObjectName("slideHistory");
   slideHistory->setFixedWidth(450);
@@ -130,9 +132,7 @@ void TfProjectManager::BuildForm(QWidget* AHost) {
   auto* slide_column = new QVBoxLayout(slideHistory);
   slide_column->setContentsMargins(0, 0, 0, 0);
   slideHistory->hide();
-  base_row->addWidget(slideHistory);
-  // The filter panel showing or hiding changes the list's height, not the form's.
-  pBase->installEventFilter(FWidget);
+  FBaseGrid->addWidget(slideHistory, 0, 1);
   auto* column = new QVBoxLayout(FWidget);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
@@ -442,7 +442,6 @@ void TfProjectManager::LocateLastActive() {
   AddTrace(6103);
   try {
     if (FList->RowCount() == 0) {
-      QCoreApplication::processEvents();
       NewProject();
       return;
     }
@@ -516,8 +515,6 @@ void TfProjectManager::SaveTimerTimer() {
   if (FProjectFilesMgr->LastChanged() == 0 && !FTabs.TabActionHappened)
     return;
   SaveProjectList();
-  QCoreApplication::processEvents();
-  FTabs.ProcessPending();
   FTabs.TabActionHappened = false;
 }
 
@@ -551,295 +548,6 @@ void TfProjectManager::ClearList() {
   MenuPI = nullptr;
 }
 
-// ---- Rebuild ----
-
-bool TfProjectManager::GroupedDisplay() const {
-  return DisplayWithGroups && Groups() && Groups()->Count() > 0;
-}
-
-void TfProjectManager::SortProjectList() {
-  TProjectList* list = Projects();
-  if (!list || !Settings())
-    return;
-  const bool grouped = DisplayWithGroups;
-  switch (Settings()->SortValue) {
-  case 1: list->Sort(grouped ? TSortStyle::ssGroupRunDate : TSortStyle::ssRunDate, true); break;
-  case 2: list->Sort(grouped ? TSortStyle::ssGroupName : TSortStyle::ssProjectName, true); break;
-  case 3: list->Sort(grouped ? TSortStyle::ssGroupName : TSortStyle::ssProjectName, false); break;
-  default: list->Sort(grouped ? TSortStyle::ssGroupRunDate : TSortStyle::ssRunDate, false); break;
-  }
-}
-
-void TfProjectManager::RebuildList(bool AInitial) {
-  TProjectGroups* groups = Groups();
-  if (!Projects() || !groups)
-    return;
-  const TPreferences* prefs = FManagePreferences ? FManagePreferences->Preferences() : nullptr;
-  groups->CaseSensitive = !(prefs && prefs->DBSettings() && prefs->DBSettings()->PGIgnoreCaseSort);
-  if (DisplayWithGroups && AInitial) {
-    groups->Sort(TGroupSortStyle::gssFavName, true);
-    Projects()->SetActiveGroups(*groups);
-  }
-  SortProjectList();
-  iExpandCollapse->setVisible(GroupedDisplay());
-  ++FViewportHintSuspendCount;
-  ClearViewportHint();
-  FList->BeginUpdate();
-  try {
-    FillRows();
-    if (DisplayWithGroups) {
-      bool any_expanded = false;
-      for (int i = 0; i < groups->Count(); ++i)
-        any_expanded = any_expanded || groups->GetItem(i)->Expanded;
-      FExpandShowsDown = any_expanded;
-      iExpandCollapse->setIcon(MasterIcons().Icon(any_expanded ? "angle-down" : "angle-right", 16));
-    }
-  } catch (...) {
-    // Whatever filling the list raised goes on unchanged, once the list is out of its update.
-    FList->EndUpdate();
-    FViewportHintSuspendCount = std::max(FViewportHintSuspendCount - 1, 0);
-    throw;
-  }
-  FList->EndUpdate();
-  FViewportHintSuspendCount = std::max(FViewportHintSuspendCount - 1, 0);
-  FilterProjectListByStyle();
-}
-
-void TfProjectManager::FillRows() {
-  TProjectList* list = Projects();
-  TProjectGroups* groups = Groups();
-  std::map<int32_t, std::vector<TProjectListItem*>> buckets;
-  for (int i = 0; i < list->Count(); ++i)
-    buckets[list->GetItem(i)->ProjectGroupID].push_back(list->GetItem(i));
-  FGroupCountCache.clear();
-  for (int g = 0; g < groups->Count(); ++g) {
-    const int32_t id = groups->GetItem(g)->GroupID;
-    int32_t count = 0;
-    for (const TProjectListItem* entry : buckets[id])
-      count += entry->ScheduleForDelete ? 0 : 1;
-    FGroupCountCache[id] = count;
-  }
-  auto height = [](const TProjectListItem* AEntry) {
-    return AEntry->AlertMsg.empty() && AEntry->AlertMsgTarget.empty() ? kItemHeight : kAlertItemHeight;
-  };
-  FList->BeginUpdate();
-  FList->ClearRows();
-  if (GroupedDisplay()) {
-    for (int g = 0; g < groups->Count(); ++g) {
-      const TProjectGroup* group = groups->GetItem(g);
-      FList->AddRow(TVirtualRowKind::vrkGroup, kGroupHeight, nullptr, g, true, 0);
-      for (TProjectListItem* entry : buckets[group->GroupID])
-        FList->AddRow(TVirtualRowKind::vrkItem, height(entry), entry, g, group->Expanded, 0);
-    }
-  } else {
-    for (int i = 0; i < list->Count(); ++i)
-      FList->AddRow(TVirtualRowKind::vrkItem, height(list->GetItem(i)), list->GetItem(i), -1, true, 0);
-  }
-  FList->UpdatePoolSizes();
-  FList->EndUpdate();
-  if (!DoingStartup)
-    InvalidateList();
-}
-
-void TfProjectManager::RefreshProjectList() {
-  AddTrace(6105);
-  TProjectListItem* remembered = FFocusedItem;
-  RebuildList(true);
-  if (remembered && Projects() && Projects()->IndexOf(remembered) >= 0)
-    FocusNode(remembered, true);
-  else
-    MakeFirstFocusNode();
-  FRefreshPosted = false;
-  ProcessPendingRowUpdates();
-}
-
-void TfProjectManager::HandleRefreshPosted() {
-  FRefreshPosted = false;
-  RefreshProjectList();
-}
-
-// ---- Finding and focusing rows ----
-
-int32_t TfProjectManager::RowIndexOfItem(const TProjectListItem* AItem) const {
-  if (!AItem)
-    return -1;
-  for (int32_t i = 0; i < FList->RowCount(); ++i) {
-    const TVirtualRow row = FList->GetRow(i);
-    if (row.Kind == TVirtualRowKind::vrkItem && row.Data == AItem)
-      return i;
-  }
-  return -1;
-}
-
-int32_t TfProjectManager::VisibleRowOfItem(TProjectListItem* AItem) {
-  int32_t row = RowIndexOfItem(AItem);
-  if (row < 0)
-    return -1;
-  if (FList->GetRow(row).Visible)
-    return row;
-  if (!GroupedDisplay())
-    return -1;
-  const int g = Groups()->IDPosInList(AItem->ProjectGroupID);
-  if (g >= 0 && !Groups()->GetItem(g)->Expanded) {
-    Groups()->GetItem(g)->Expanded = true;
-    FilterProjectListByStyle();
-  }
-  row = RowIndexOfItem(AItem);
-  return row >= 0 && FList->GetRow(row).Visible ? row : -1;
-}
-
-int32_t TfProjectManager::RowIndexOfGroup(int32_t AGroupIndex) const {
-  for (int32_t i = 0; i < FList->RowCount(); ++i) {
-    const TVirtualRow row = FList->GetRow(i);
-    if (row.Kind == TVirtualRowKind::vrkGroup && row.Visible && row.GroupIndex == AGroupIndex)
-      return i;
-  }
-  return -1;
-}
-
-void TfProjectManager::SetFocusedItem(TProjectListItem* AItem, bool AGiveKeyboardFocus) {
-  if (AItem != FFocusedItem) {
-    FFocusedItem = AItem;
-    UpdateActionStates();
-  }
-  const int32_t row = RowIndexOfItem(AItem);
-  if (AItem && row >= 0 && FList->GetRow(row).Visible && FList->FocusedIndex() != row)
-    FList->SetFocusedIndex(row);
-  else if (!AItem && FList->FocusedIndex() >= 0)
-    FList->SetFocusedIndex(-1);
-  FFocusedItem = AItem;
-  if (AGiveKeyboardFocus && FList->isVisible() && FList->isEnabled())
-    FList->setFocus();
-}
-
-void TfProjectManager::FocusNode(TProjectListItem* AItem, bool AGiveKeyboardFocus) {
-  AddTrace(6104);
-  if (!AItem)
-    return;
-  try {
-    const int32_t row = VisibleRowOfItem(AItem);
-    if (row < 0)
-      return;
-    SetFocusedItem(AItem, AGiveKeyboardFocus);
-    if (FList->FocusedIndex() != row)
-      FList->SetFocusedIndex(row);
-    FList->ScrollIntoView(row);
-  } catch (const std::exception&) {
-    // Focusing a row, from the list's and the tabs' events: the focus stays where it was,
-    // and the failure is recorded.
-    AddCaughtDiagnostic("projects", "A project could not be focused");
-  }
-}
-
-void TfProjectManager::MakeFirstFocusNode() {
-  try {
-    const int32_t focused = RowIndexOfItem(FFocusedItem);
-    if (focused >= 0 && FList->GetRow(focused).Visible)
-      return;
-    for (int32_t i = 0; i < FList->RowCount(); ++i) {
-      const TVirtualRow row = FList->GetRow(i);
-      if (row.Kind == TVirtualRowKind::vrkItem && row.Visible && row.Data) {
-        SetFocusedItem(static_cast<TProjectListItem*>(row.Data), true);
-        return;
-      }
-    }
-  } catch (const std::exception&) {
-    // Focusing the first visible project, after the list changed: the focus stays where it
-    // was, and the failure is recorded.
-    AddCaughtDiagnostic("projects", "The first project could not be focused");
-  }
-}
-
-void TfProjectManager::FocusChanged(int32_t AOldIndex, int32_t ANewIndex) {
-  ClearViewportHint();
-  if (AOldIndex != ANewIndex)
-    HideInlinePanels();
-  FFocusedItem = ItemOfRow(ANewIndex);
-  UpdateActionStates();
-  InvalidateList();
-}
-
-void TfProjectManager::HideInlinePanels() {
-  if (FGroupRenamePanel && FGroupRenamePanel->isVisible())
-    FGroupRenamePanel->HidePanel();
-  if (FPasswordPanel && FPasswordPanel->isVisible())
-    FPasswordPanel->HidePanel();
-  WantedToRun = false;
-}
-
-void TfProjectManager::DoAllCount() {
-  TotalNoGroup = 0;
-  for (int32_t i = 0; i < FList->RowCount(); ++i)
-    if (FList->GetRow(i).Kind == TVirtualRowKind::vrkItem)
-      ++TotalNoGroup;
-}
-
-// ---- Single rows ----
-
-void TfProjectManager::PostRefresh() {
-  if (FRefreshPosted || !FWidget)
-    return;
-  QCoreApplication::postEvent(FWidget, new QEvent(kRefreshEvent));
-  FRefreshPosted = true;
-  ++FRefreshPostCount;
-}
-
-void TfProjectManager::PostNeedPassword(int32_t AProjectID) {
-  if (FWidget)
-    QCoreApplication::postEvent(FWidget, new TIdEvent(kNeedPasswordEvent, AProjectID));
-}
-
-void TfProjectManager::UpdateItemRow(TProjectListItem* AItem, bool AQueue) {
-  if (!AItem || IsGoneOrClosing())
-    return;
-  try {
-    if (AItem->IsActive() && !FRunTimer->isActive())
-      StartItemRun();
-    const int32_t row = RowIndexOfItem(AItem);
-    if (row >= 0) {
-      std::erase(FPendingRowUpdates, AItem->ID);
-      const int wanted = AItem->AlertMsg.empty() && AItem->AlertMsgTarget.empty() ? kItemHeight : kAlertItemHeight;
-      if (FList->GetRow(row).Height != wanted) {
-        FList->SetRowHeight(row, wanted);
-        FList->RecalcPositions();
-      }
-      FList->InvalidateRow(row);
-      return;
-    }
-    if (AQueue && std::find(FPendingRowUpdates.begin(), FPendingRowUpdates.end(), AItem->ID) == FPendingRowUpdates.end())
-      FPendingRowUpdates.push_back(AItem->ID);
-    PostRefresh();
-  } catch (const std::exception&) {
-    // Repainting one entry's row, from a running command's messages: the row shows its old
-    // state until the next repaint, and the failure is recorded.
-    AddCaughtDiagnostic("projects", "A project row could not be updated");
-  }
-}
-
-void TfProjectManager::UpdateItemByID(int32_t AID) {
-  if (TProjectList* list = Projects())
-    if (TProjectListItem* item = list->FindByID(AID))
-      UpdateItemRow(item, true);
-}
-
-void TfProjectManager::ProcessPendingRowUpdates() {
-  if (FProcessingPendingRows || IsGoneOrClosing() || FPendingRowUpdates.empty() || !Projects())
-    return;
-  FProcessingPendingRows = true;
-  try {
-    const std::vector<int32_t> pending = std::move(FPendingRowUpdates);
-    FPendingRowUpdates.clear();
-    for (int32_t id : pending)
-      if (TProjectListItem* item = Projects()->FindByID(id); item && !item->ScheduleForDelete)
-        UpdateItemRow(item, true);
-  } catch (const std::exception&) {
-    // The queued row updates, from a posted window message: the flag is cleared below
-    // whatever happens, and the failure is recorded.
-    AddCaughtDiagnostic("projects", "The queued project rows could not be updated");
-  }
-  FProcessingPendingRows = false;
-}
-
 // ---- Header ----
 
 // A move to a monitor of another scale needs no rebuild here: rows, hit zones and icons are
@@ -850,41 +558,13 @@ void TfProjectManager::FormResize() {
     return;
   HideInlinePanels();
   QCoreApplication::postEvent(FWidget, new QEvent(kAlignHeaderEvent));
-  const bool docked = SidePanelDocked();
   PlaceSidePanel();
-  // The list's width as the layout will give it: the form less the docked side pane.
-  const int list_width = FWidget->width() - (slideHistory->isVisible() && docked ? slideHistory->width() : 0);
-  iDeleteGroup->move(list_width - 2 * iDeleteGroup->width() - 4, 5);
-  iGroupRun->move(iDeleteGroup->x() - 4 - iGroupRun->width(), 5);
-  bEditAll->move(iGroupRun->x() - 4 - bEditAll->width(), 5);
-  PlaceToolBar();
+  // The header's checked-project buttons keep to the list's right edge: a docked pane takes
+  // its width from the list, not from the header above both.
+  const int pane = slideHistory->isVisible() && SidePanelDocked() ? slideHistory->width() : 0;
+  FHeaderRow->setContentsMargins(8, 5, 24 + pane, 5);
   if (pFilter->isVisible())
     ArrangeFilterPanel();
-}
-
-void TfProjectManager::PlaceToolBar() {
-  if (!PM || !bFilter || !bHistory || !eFind)
-    return;
-  const auto fit = [](QToolButton* AButton) {
-    AButton->resize(std::max(AButton->minimumWidth(), AButton->sizeHint().width()), AButton->height());
-  };
-  // New Project, then Duplicate, Import and Export 4 px apart; Run and Edit 6 px apart.
-  int x = 4;
-  for (size_t i = 0; i < FToolButtons.size(); ++i) {
-    fit(FToolButtons[i]);
-    FToolButtons[i]->move(x, 5);
-    x += FToolButtons[i]->width() + (i >= 3 ? 6 : 4);
-  }
-  const int buttons_end = FToolButtons.empty() ? 0 : FToolButtons.back()->geometry().right() + 1;
-  const int client = FWidget->width();
-  fit(bHistory);
-  fit(bFilter);
-  bHistory->move(client - bHistory->width() - 4, 5);
-  bFilter->move(bHistory->x() - bFilter->width() - 2, 5);
-  // The search field is 208 px where there is room, else what is left 12 px after the buttons.
-  const int right = bFilter->x() - 8;
-  eFind->setFixedWidth(std::clamp(right - (buttons_end + 12), 0, 208));
-  eFind->move(right - eFind->width(), 20);
 }
 
 bool TfProjectManager::SidePanelDocked() const { return FWidget && FWidget->width() >= 1200; }
@@ -894,24 +574,32 @@ void TfProjectManager::PlaceSidePanel() {
   // over the list's right edge, at the list's height, so that the rows keep their width.
   if (!slideHistory || !slideHistory->isVisible())
     return;
-  const bool in_row = FBaseRow->indexOf(slideHistory) >= 0;
-  if (SidePanelDocked()) {
-    if (!in_row)
-      FBaseRow->addWidget(slideHistory);
+  const bool docked = SidePanelDocked();
+  const int at = FBaseGrid->indexOf(slideHistory);
+  int row = 0, column = 0, rows = 0, columns = 0;
+  if (at >= 0)
+    FBaseGrid->getItemPosition(at, &row, &column, &rows, &columns);
+  if (at >= 0 && (column == 1) == docked)
     return;
-  }
-  if (in_row)
-    FBaseRow->removeWidget(slideHistory);
-  slideHistory->setGeometry(pBase->width() - slideHistory->width(), 0, slideHistory->width(), pBase->height());
+  FBaseGrid->removeWidget(slideHistory);
+  // Over the list it shares the list's cell, at its right edge and its full height.
+  if (docked)
+    FBaseGrid->addWidget(slideHistory, 0, 1);
+  else
+    FBaseGrid->addWidget(slideHistory, 0, 0, Qt::AlignRight);
   slideHistory->raise();
+  // At once: the header labels read the list's new width next.
+  FBaseGrid->activate();
 }
 
 void TfProjectManager::AlignHeaderLabels() {
   if (!FList)
     return;
   const TPMColumnWidths w = PMContracts::ItemColumnWidths(std::max(FList->Viewport().width(), 320));
-  lProject->move(w.Left + (w.Project - lProject->width()) / 2, 6);
   lDetail->adjustSize();
+  // Placed by hand: the labels follow the columns the rows paint below them, which no layout
+  // of the header knows.
+  lProject->move(w.Left + (w.Project - lProject->width()) / 2, 6);
   lDetail->move(w.Left + w.Project + (w.Detail - lDetail->width()) / 2, 6);
   if (!DoingStartup)
     InvalidateList();
@@ -932,70 +620,6 @@ void TfProjectManager::HintAnswer(int AResult, int AEventID, bool& AUserIgnored)
     general->AutoJumpToRun = true;
   else if (AEventID == 21)
     general->AutoSaveProject = true;
-}
-
-// ---- Painting ----
-
-TPMItemLayout TfProjectManager::ItemLayoutOf(int32_t ARowIndex) const {
-  const QRect rect = FList->GetRowViewRect(ARowIndex);
-  const TProjectListItem* item = ItemOfRow(ARowIndex);
-  const bool show_target = item && (item->ProjectType == TProjectType::ptSchemaCompare ||
-                                    item->ProjectType == TProjectType::ptDataCompare);
-  const bool alert = item && (!item->AlertMsg.empty() || !item->AlertMsgTarget.empty());
-  return PMLayout::BuildItemLayout(MakeRect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1),
-                                     show_target, alert);
-}
-
-void TfProjectManager::PaintItemRow(QPainter& ACanvas, int32_t ARowIndex, const TVirtualRow& ARow,
-                                    const QRect& ARect, const TPMRowState& AState) {
-  auto* item = static_cast<TProjectListItem*>(ARow.Data);
-  if (!item)
-    return;
-  bool odd = AState.IsOdd;
-  const bool alternate = AlternateRows();
-  if (alternate)
-    odd = GroupRowParity(ARowIndex, odd, GroupedDisplay(), FList->RowCount(), [this](int32_t AIndex) {
-      const TVirtualRow row = FList->GetRow(AIndex);
-      return TPMParityRow{row.Kind == TVirtualRowKind::vrkItem, row.GroupIndex, row.Visible};
-    });
-  const TPMItemPresentation data =
-      BuildItemPresentation(ARowIndex, item, MakeRect(ARect.left(), ARect.top(), ARect.right() + 1, ARect.bottom() + 1),
-                            AState, alternate, odd, WindowPMColors());
-  const QFont font = FList->font();
-  TPMRenderer::PaintItemRow(ACanvas, data, AState, &font, FRowIcons);
-}
-
-int32_t TfProjectManager::GroupRowChildCount(int32_t ARowIndex) const {
-  TProjectGroups* groups = Groups();
-  if (!FList || ARowIndex < 0 || ARowIndex >= FList->RowCount() || !groups)
-    return 0;
-  const TVirtualRow group_row = FList->GetRow(ARowIndex);
-  if (group_row.Kind != TVirtualRowKind::vrkGroup || group_row.GroupIndex < 0 || group_row.GroupIndex >= groups->Count())
-    return 0;
-  // With a search the group tells how many of its projects match; else how many it holds.
-  if (!FFilterValue.empty()) {
-    int32_t count = 0;
-    for (int32_t i = 0; i < FList->RowCount(); ++i) {
-      const TVirtualRow row = FList->GetRow(i);
-      count += row.Kind == TVirtualRowKind::vrkItem && row.Visible && row.GroupIndex == group_row.GroupIndex ? 1 : 0;
-    }
-    return count;
-  }
-  const auto found = FGroupCountCache.find(groups->GetItem(group_row.GroupIndex)->GroupID);
-  return found != FGroupCountCache.end() ? found->second : 0;
-}
-
-void TfProjectManager::PaintGroupRow(QPainter& ACanvas, int32_t ARowIndex, const TVirtualRow& ARow,
-                                     const QRect& ARect, const TPMRowState& AState) {
-  TProjectGroups* groups = Groups();
-  if (!groups || ARow.GroupIndex < 0 || ARow.GroupIndex >= groups->Count())
-    return;
-  const TProjectGroup* group = groups->GetItem(ARow.GroupIndex);
-  const TPMGroupPresentation data = BuildGroupPresentation(
-      ARowIndex, ARow.GroupIndex, group, MakeRect(ARect.left(), ARect.top(), ARect.right() + 1, ARect.bottom() + 1),
-      GroupRowChildCount(ARowIndex), AState, WindowPMColors());
-  const QFont font = FList->font();
-  TPMRenderer::PaintGroupRow(ACanvas, data, AState, &font, FGroupIcons);
 }
 
 } // namespace orv::ui

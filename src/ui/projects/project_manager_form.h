@@ -22,7 +22,9 @@
 class QAction;
 class QCheckBox;
 class QEvent;
+class QGridLayout;
 class QHBoxLayout;
+class QSpacerItem;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -123,14 +125,15 @@ public:
   void ProcessPendingRowUpdates();
   void SaveTimerTimer();
   void RuntimerTimer();
+  /// The form's width changed: the side pane docks or lies over the list, the header's buttons
+  /// follow the list's width, the filter panel's captions show or hide, and the header labels
+  /// follow the list's painted columns.
   void FormResize();
-  /// Sizes the tool bar's buttons by their captions in the font they have (never narrower than
-  /// the form's own widths) and places them, the search field taking the room between.
-  void PlaceToolBar();
   /// Whether the open side pane sits beside the list (true) or over its right edge.
   bool SidePanelDocked() const;
   /// Puts the open side pane beside the list or over its right edge.
   void PlaceSidePanel();
+  /// Centres the header's two labels over the project and detail columns the rows paint.
   void AlignHeaderLabels();
   /// The answer to a hint dialog: 1024 and above also means "don't show again".
   void HintAnswer(int AResult, int AEventID, bool& AUserIgnored);
@@ -147,6 +150,7 @@ public:
   void aApplyFilterExecute();
   void eFindRightButtonClick();
   void cbSortListChange();
+  /// The filter panel's captions and gaps for the form's width: captions above 1060 px.
   void ArrangeFilterPanel();
 
   // ---- Rows: pointer and keys ----
@@ -194,6 +198,8 @@ public:
   void aHistoryExecute();
   void ShowHistory();
   void CloseSidePanel();
+  /// Lays out and paints the side panel at once, before a tool in it reads its data.
+  void ShowSidePanelNow();
   /// The maintenance window, docked in the side panel; refused while a project tab is open.
   void aRepairExecute();
   /// Closes the side panel, and the maintenance window after its scan and saves end.
@@ -254,6 +260,7 @@ private:
   bool ListShortcutOverride(QEvent* AEvent) const;
   void BuildToolbar();
   void BuildFilterPanel();
+  void LayFilterPanel();
   void BuildHeader();
   void BuildActions();
   void BuildMenus();
@@ -320,7 +327,11 @@ private:
   QWidget* pHeader = nullptr;
   QWidget* pBase = nullptr;
   QWidget* slideHistory = nullptr;
-  QHBoxLayout* FBaseRow = nullptr;
+  /// The list, and the side pane beside it (docked) or over its right edge.
+  QGridLayout* FBaseGrid = nullptr;
+  QHBoxLayout* FHeaderRow = nullptr;
+  /// The filter panel's gaps that its captions' width decides (ArrangeFilterPanel).
+  std::vector<QSpacerItem*> FFilterGaps;
   QLineEdit* eFind = nullptr;
   QAction* FFindClear = nullptr;
   QToolButton* bFilter = nullptr;

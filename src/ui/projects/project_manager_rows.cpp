@@ -23,6 +23,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QToolTip>
@@ -277,19 +278,12 @@ void TfProjectManager::ArrangeFilterPanel() {
   }
   if (captions)
     bUnchecked->setFixedWidth(client > 1500 ? 160 : 132);
-  lFilterFrom->adjustSize();
-  int x = lFilterFrom->x() + lFilterFrom->width() + 10;
-  for (QWidget* w : std::initializer_list<QWidget*>{bSchemaFilter, bDatafilter, bViewFilter, bUnchecked}) {
-    w->move(x, 6);
-    x += w->width() + gap;
-  }
-  cbGroups->adjustSize();
-  cbGroups->move(x, 4);
-  cbUseRegEx->adjustSize();
-  cbUseRegEx->move(x, 24);
-  x += std::max(cbGroups->width(), cbUseRegEx->width()) + gap + 10;
-  cbSortList->adjustSize();
-  cbSortList->move(std::max(x, client - cbSortList->width() - 10), 8);
+  // After each type button the gap; after the two boxes 10 px more, the sort list then kept
+  // 10 px from the right edge where there is room.
+  for (size_t i = 0; i < FFilterGaps.size(); ++i)
+    FFilterGaps[i]->changeSize(i + 1 < FFilterGaps.size() ? gap : gap + 10, 0, QSizePolicy::Fixed,
+                               QSizePolicy::Minimum);
+  pFilter->layout()->invalidate();
 }
 
 // ---- Hints ----

@@ -9,9 +9,9 @@
 #include "ui/projects/connect_frame_rules.h"
 #include "ui/projects/list_icons.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
+#include <QtCore/QTimer>
 #include <QtCore/QTimeZone>
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QApplication>
@@ -130,11 +130,6 @@ void TfSnapshotConnect::BuildLayout() {
     });
 }
 
-void TfSnapshotConnect::resizeEvent(QResizeEvent* Event) {
-  TfConnectForm::resizeEvent(Event);
-  ShowSnapshotDetails();
-}
-
 void TfSnapshotConnect::closeEvent(QCloseEvent* Event) {
   CancelCommands();
   // The frame is only hidden: the panel shows it again when the kind comes back.
@@ -180,7 +175,8 @@ void TfSnapshotConnect::LocateFile() {
   pSnapSource->setTitle(QStringLiteral("Snapshot Details - Loading"));
   cbSnapshot->setEditText(QString::fromStdString(chosen));
   snapshot->Filename = chosen;
-  QCoreApplication::processEvents();
+  // The loading state shows at once; the preview itself comes from the controller's report.
+  pSnapSource->repaint();
   LoadSnapshot();
   if (TPreferences* prefs = SystemSettings())
     prefs->AddSnapshotFile(chosen);
@@ -200,7 +196,6 @@ void TfSnapshotConnect::RecentChosen() {
   if (chosen == snapshot->Filename)
     return;
   snapshot->Filename = chosen;
-  QCoreApplication::processEvents();
   LoadSnapshot();
 }
 
@@ -221,11 +216,11 @@ void TfSnapshotConnect::LoadSnapshot() {
   auto* snapshot = dynamic_cast<TSnapshotConnection*>(FDSConnect);
   if (!snapshot || snapshot->Filename.empty())
     return;
-  // One preview at a time: a second load waits for the first, the window staying live.
-  while (FIsLoadingPreview) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    if (Tabs())
-      Tabs()->ProcessPending();
+  // One preview at a time: a load asked for while one runs starts from that one's end report,
+  // with the file named then (the last one asked for wins).
+  if (FIsLoadingPreview) {
+    FLoadAgain = true;
+    return;
   }
   FIsLoadingPreview = true;
   FPreview.reset();
@@ -254,6 +249,10 @@ void TfSnapshotConnect::DoLoadSnapPreview(int /*ATabID*/, TCUAction /*Action*/,
                                           TConnectSide /*ConnectSide*/, TCommandData& Data,
                                           const TBaseProject* /*AProject*/, TStatusResult AStatus,
                                           bool& /*DoCancel*/) {
+  if (FLoadAgain) {
+    StartSupersedingLoad(AStatus, Data);
+    return;
+  }
   FIsLoadingPreview = false;
   const TSchema* schema = CommandSchema(Data);
   const auto* loaded = dynamic_cast<TSnapshotConnection*>(FDSConnect);
@@ -277,6 +276,30 @@ void TfSnapshotConnect::DoLoadSnapPreview(int /*ATabID*/, TCUAction /*Action*/,
   // would take it back into the connection, and the side would pass for one with a file.
   cbSnapshot->setEditText(QString());
   Reset();
+}
+
+void TfSnapshotConnect::StartSupersedingLoad(TStatusResult AStatus, const TCommandData& Data) {
+  // The result is of a file the box no longer names (or one asked for again): it is not shown,
+  // and a failure of it is only recorded. The load asked for meanwhile starts once this report
+  // has returned, never inside it; the frame counts as loading until then, so a load asked for
+  // in between joins it, and a cancel in between drops it.
+  if (AStatus != TStatusResult::srLoadDone)
+    AddDiagnostic("projects", "A superseded snapshot preview failed: " + CommandText(Data));
+  const uint64_t round = FPreviewRound;
+  QTimer::singleShot(0, this, [this, round] {
+    if (round != FPreviewRound || !FLoadAgain)
+      return;
+    FLoadAgain = false;
+    FIsLoadingPreview = false;
+    LoadSnapshot();
+  });
+}
+
+void TfSnapshotConnect::CommandsCancelled() {
+  // No report comes for a cancelled preview: the next load starts afresh.
+  ++FPreviewRound;
+  FIsLoadingPreview = false;
+  FLoadAgain = false;
 }
 
 void TfSnapshotConnect::ShowSnapshotDetails() {

@@ -6,6 +6,7 @@
 #include "core/core_types.h"
 #include "ui/projects/connect_form.h"
 
+#include <cstdint>
 #include <functional>
 
 class QComboBox;
@@ -44,7 +45,8 @@ public:
   void UpdateServerItemInfo() override {}
   bool ValidateDetails(bool WithMsgs) override;
 
-  /// Asks the controller for the preview of the connection's file (after a running one ends).
+  /// Asks the controller for the preview of the connection's file. While one runs, the load is
+  /// remembered and starts once the running one reports its end (the last one asked wins).
   void LoadSnapshot();
   /// No file, no server: the frame starts over.
   void Reset();
@@ -77,16 +79,22 @@ public:
   QLabel* lNone = nullptr;
 
 protected:
-  void resizeEvent(QResizeEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;
+  void CommandsCancelled() override;
 
 private:
   void BuildLayout();
   std::string ListText() const;
   std::string ProjectFolder() const;
 
+  void StartSupersedingLoad(TStatusResult AStatus, const TCommandData& Data);
+
   std::unique_ptr<TSnapshotPreview> FPreview;
   bool FIsLoadingPreview = false;
+  /// A load was asked for while one ran.
+  bool FLoadAgain = false;
+  /// Counts the cancels: a restart posted before one finds it changed and does nothing.
+  uint64_t FPreviewRound = 0;
 };
 
 } // namespace orv::ui

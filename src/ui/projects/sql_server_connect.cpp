@@ -260,14 +260,10 @@ bool TfSQLServerConnect::eventFilter(QObject* Watched, QEvent* Event) {
   return TfConnectForm::eventFilter(Watched, Event);
 }
 
+// Placed by hand: the drop-down lists are pop-ups as wide as their boxes (FitDropPanels).
 void TfSQLServerConnect::resizeEvent(QResizeEvent* Event) {
   TfConnectForm::resizeEvent(Event);
-  if (!DropPanelContainers())
-    return;
-  DropPanelContainers()->ServerDropDownPanel->resize(std::max(cbServer->width(), 250),
-                                                     DropPanelContainers()->ServerDropDownPanel->height());
-  DropPanelContainers()->DBDropDownPanel->resize(std::max(cbDatabase->width(), 251),
-                                                 DropPanelContainers()->DBDropDownPanel->height());
+  FitDropPanels(cbServer, cbDatabase);
 }
 
 void TfSQLServerConnect::closeEvent(QCloseEvent* Event) {

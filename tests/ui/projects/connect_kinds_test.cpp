@@ -430,6 +430,59 @@ TEST_F(SnapshotFrameTest, RefreshFilteredRefusedCopyAndSwap) {
   EXPECT_EQ(FFake->Calls.back().Action, TCUAction::taLoadSchemaPreview) << "the swapped-in file's preview";
 }
 
+// One preview at a time: files chosen while one loads are remembered, and once the running
+// load reports its end the last one chosen loads, its result the only one shown. A cancel while
+// the next load is on its way drops it, and the frame loads afresh afterwards.
+TEST_F(SnapshotFrameTest, AFileChosenWhileAPreviewLoadsLoadsAfterItsEnd) {
+  const std::string second = (std::filesystem::path(FProjects) / "snap two.xml").string();
+  const std::string third = (std::filesystem::path(FProjects) / "snap three.xml").string();
+  std::ofstream(second) << "<snapshot/>";
+  std::ofstream(third) << "<snapshot/>";
+  FSnap.Filename = FFile;
+  TfSnapshotConnect* frame = Frame<TfSnapshotConnect>(FSnap);
+  ASSERT_EQ(FFake->Calls.size(), 1u);
+  for (const std::string& file : {second, third}) {
+    frame->ChooseFile = [file](QWidget*, const std::string&, const std::string&) { return file; };
+    frame->LocateFile();
+  }
+  EXPECT_EQ(FFake->Calls.size(), 1u) << "nothing starts while a preview loads";
+  EXPECT_TRUE(frame->IsLoadingPreview());
+  EXPECT_EQ(FSnap.Filename, third);
+
+  // The first file's failure is not the named file's: the frame keeps the file and waits.
+  const int toasts = TfToast::StackCount();
+  FFake->Deliver(0, TStatusResult::srCmdFail, nullptr, TCommandData(std::string("bad xml")));
+  EXPECT_EQ(TfToast::StackCount(), toasts);
+  EXPECT_EQ(FSnap.Filename, third);
+  EXPECT_TRUE(frame->IsLoadingPreview());
+  EXPECT_EQ(FFake->Calls.size(), 1u) << "the next load starts after the report, not inside it";
+  for (int i = 0; i < 20 && FFake->Calls.size() == 1u; ++i)
+    QCoreApplication::processEvents();
+  ASSERT_EQ(FFake->Calls.size(), 2u) << "the last file chosen loads, once";
+  EXPECT_EQ(FFake->Calls[1].Action, TCUAction::taLoadSchemaPreview);
+  TMySQLSchema schema;
+  schema.ServerName = "third";
+  Answer(TStatusResult::srLoadDone, TCommandData(&schema));
+  EXPECT_FALSE(frame->IsLoadingPreview());
+  ASSERT_NE(frame->Preview(), nullptr);
+  EXPECT_EQ(frame->Preview()->File, third);
+  EXPECT_EQ(frame->lSnapServer->text(), "Server: third");
+
+  // A refresh asked while one runs, then the frame closed before the next load starts.
+  frame->RefreshClicked();
+  frame->RefreshClicked();
+  ASSERT_EQ(FFake->Calls.size(), 3u);
+  Answer(TStatusResult::srLoadDone, TCommandData(&schema));
+  frame->close();
+  for (int i = 0; i < 20; ++i)
+    QCoreApplication::processEvents();
+  EXPECT_EQ(FFake->Calls.size(), 3u) << "a closed frame starts nothing";
+  EXPECT_FALSE(frame->IsLoadingPreview());
+  frame->show();
+  frame->RefreshClicked();
+  EXPECT_EQ(FFake->Calls.size(), 4u) << "the frame shown again loads at once";
+}
+
 TEST_F(SnapshotFrameTest, TheFileDialogStartsAtAMovedFileAndLoadsTheChoice) {
   TfSnapshotConnect* frame = Frame<TfSnapshotConnect>(FSnap);
   frame->cbSnapshot->setEditText("/old/folder/snap one.xml");
