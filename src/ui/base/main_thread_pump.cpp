@@ -22,6 +22,8 @@ protected:
   bool event(QEvent* Event) override {
     if (Event->type() != EventType(wmMainQueue))
       return QObject::event(Event);
+    // The window's event loop running the main-thread queue: this is the queue's own
+    // implementation in the window (every other wait goes on from a report, never from here).
     // Cleared first: a call that arrives while these run schedules the next pass.
     FScheduled = false;
     FQueue.ProcessPending();

@@ -20,6 +20,7 @@ public:
     setContentsMargins(0, 0, 0, 0);
   }
 
+  // Placed by hand: this is the layout itself, Qt's own call that hands it the widget's room.
   void setGeometry(const QRect& Rect) override {
     QLayout::setGeometry(Rect);
     if (FPlace && Rect.isValid())

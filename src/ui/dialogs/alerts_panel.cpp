@@ -13,6 +13,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QStyledItemDelegate>
@@ -85,12 +86,6 @@ void TAlertsDropPanel::paintEvent(QPaintEvent* Event) {
   painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-void TAlertsDropPanel::resizeEvent(QResizeEvent* Event) {
-  TKivoDropPanel::resizeEvent(Event);
-  if (OnResized)
-    OnResized();
-}
-
 void TAlertsDropPanel::changeEvent(QEvent* Event) {
   TKivoDropPanel::changeEvent(Event);
   if ((Event->type() == QEvent::StyleChange || Event->type() == QEvent::PaletteChange) && OnStyleChanged)
@@ -140,6 +135,7 @@ TfAlerts::TfAlerts(QWidget* Parent) : QWidget(Parent) {
   dpAlerts = new TAlertsDropPanel(this);
   FPanel = dpAlerts;
   dpAlerts->setObjectName("dpAlerts");
+  // Placed by hand: the panel's first size, a floating panel's, until a host lays it out.
   dpAlerts->resize(420, 260);
   auto* column = new QVBoxLayout(dpAlerts);
   column->setContentsMargins(1, 1, 1, 1);
@@ -180,6 +176,24 @@ TfAlerts::TfAlerts(QWidget* Parent) : QWidget(Parent) {
   };
   std::tie(iCritical, lCritical) = counter("iCritical", "MSG_ERROR", "lCritical");
   std::tie(iWarning, lWarning) = counter("iWarning", "MSG_WARNING", "lWarning");
+  // The title row: the title, then each counter's icon and label, and the buttons kept at the
+  // right edge, all centred on the row's height; a hidden control takes no room.
+  auto* title_row = new QHBoxLayout(pTitle);
+  title_row->setContentsMargins(kEdgeGap + 2, 0, kEdgeGap - 1, 0);
+  title_row->setSpacing(0);
+  title_row->addWidget(lTitle, 0, Qt::AlignVCenter);
+  title_row->addSpacing(15);
+  title_row->addWidget(iCritical, 0, Qt::AlignVCenter);
+  title_row->addSpacing(kEdgeGap);
+  title_row->addWidget(lCritical, 0, Qt::AlignVCenter);
+  title_row->addSpacing(kWarningIconGap);
+  title_row->addWidget(iWarning, 0, Qt::AlignVCenter);
+  title_row->addSpacing(kEdgeGap);
+  title_row->addWidget(lWarning, 0, Qt::AlignVCenter);
+  title_row->addStretch(1);
+  title_row->addWidget(btnCopy, 0, Qt::AlignVCenter);
+  title_row->addSpacing(2);
+  title_row->addWidget(btnClose, 0, Qt::AlignVCenter);
   column->addWidget(pTitle);
 
   vtAlerts = new TAlertTree(dpAlerts);
@@ -192,7 +206,6 @@ TfAlerts::TfAlerts(QWidget* Parent) : QWidget(Parent) {
       FOnCloseDisplay(this);
   });
   connect(btnCopy, &QToolButton::clicked, this, &TfAlerts::CopyToClipboard);
-  dpAlerts->OnResized = [this] { PlaceControls(); };
   dpAlerts->OnStyleChanged = [this] { ApplyColors(); };
   btnClose->setVisible(false);
   UpdateCountLabels();
@@ -286,19 +299,10 @@ void TfAlerts::UpdateCountLabels() {
 }
 
 void TfAlerts::PlaceControls() {
-  const int width = dpAlerts->width();
-  const int middle = (kTitleHeight - kIconSize) / 2;
-  lTitle->adjustSize();
-  lTitle->move(kEdgeGap + 2, (kTitleHeight - lTitle->height()) / 2);
-  btnClose->move(width - kEdgeGap - btnClose->width() - 1, (kTitleHeight - btnClose->height()) / 2);
-  const int copy_right = btnClose->isVisibleTo(dpAlerts) ? btnClose->x() - 2 : width - kEdgeGap - 1;
-  btnCopy->move(copy_right - btnCopy->width(), (kTitleHeight - btnCopy->height()) / 2);
-  iCritical->move(lTitle->x() + lTitle->width() + 15, middle);
-  lCritical->adjustSize();
-  lCritical->move(iCritical->x() + kIconSize + kEdgeGap, (kTitleHeight - lCritical->height()) / 2);
-  iWarning->move(lCritical->x() + lCritical->width() + kWarningIconGap, middle);
-  lWarning->adjustSize();
-  lWarning->move(iWarning->x() + kIconSize + kEdgeGap, (kTitleHeight - lWarning->height()) / 2);
+  // The counters' texts and the buttons shown change the title row: it is laid out now, not on
+  // a later pass, so that what the row shows and where it is agree at once.
+  if (QLayout* row = pTitle->layout())
+    row->activate();
 }
 
 void TfAlerts::ApplyFilter(bool FilterOn, bool CriticalKind) {

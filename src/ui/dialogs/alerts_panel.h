@@ -33,13 +33,11 @@ public:
   explicit TAlertsDropPanel(QWidget* Parent = nullptr);
   QColor BorderPen() const { return FBorderPen; }
   void SetBorderPen(const QColor& Value);
-  /// Raised on every resize and on every change of style or palette.
-  std::function<void()> OnResized;
+  /// Raised on every change of style or palette.
   std::function<void()> OnStyleChanged;
 
 protected:
   void paintEvent(QPaintEvent* Event) override;
-  void resizeEvent(QResizeEvent* Event) override;
   void changeEvent(QEvent* Event) override;
 
 private:

@@ -236,6 +236,8 @@ int TDlg::PopWithDim(QWidget* ARegion, QWidget* PopDlg, QWidget* PopFocusControl
       // A tool window of the region's window: it stays above it and is not a Qt::Popup, which
       // closes itself as soon as it cannot grab the mouse.
       PopDlg->setParent(ARegion->window(), Qt::Tool);
+      // Placed by hand: a window of its own, at its content's size, over the region it drops
+      // from.
       PopDlg->resize(pop_size);
       PopDlg->move(PopWindowPlace(ARegion, pop_size));
       dimmer->OnBeforeBackground = nullptr;
@@ -247,6 +249,7 @@ int TDlg::PopWithDim(QWidget* ARegion, QWidget* PopDlg, QWidget* PopFocusControl
       };
     } else {
       PopDlg->setParent(dimmer, Qt::Widget);
+      // Placed by hand: the pop-up floats over the painted dim image, centred and a little high.
       PopDlg->move(GetCenterInDim(PopDlg->geometry(), /*AdjustHigher=*/true));
       dimmer->OnBeforeBackground = [pop] {
         if (pop)
@@ -257,6 +260,7 @@ int TDlg::PopWithDim(QWidget* ARegion, QWidget* PopDlg, QWidget* PopFocusControl
           return;
         if (F->FPopActive) {
           const QRect bounds = pop->geometry();
+          // Placed by hand: centred again over the new dim image.
           pop->move(std::max(dimmer->width() - bounds.width(), 1) / 2,
                     std::max(dimmer->height() - bounds.height(), 1) / 2 / 2);
         }
@@ -267,6 +271,7 @@ int TDlg::PopWithDim(QWidget* ARegion, QWidget* PopDlg, QWidget* PopFocusControl
   } else if (QWidget* owner = PopDlg->parentWidget() ? PopDlg->parentWidget()->window() : nullptr) {
     QRect frame = PopDlg->geometry();
     frame.moveCenter(owner->geometry().center());
+    // Placed by hand: a top-level pop-up, centred on the window it belongs to.
     PopDlg->move(frame.topLeft());
   }
 
@@ -479,15 +484,34 @@ void TDlg::HideButtons(QWidget* ABtnPanel, bool IsHide) {
 
 // ---- Standard dialogs ----------------------------------------------------------------------
 
+// A hint's size by its kind: a small or medium one keeps its width and is as tall as its text
+// needs (in two steps), a larger one takes a share of the region it pops up over (Client).
+static QSize HintKindSize(TfHintType Kind, QSize Current, int TextHeight, QSize Client) {
+  switch (Kind) {
+  case htSmall:
+    return {Current.width(), 140};
+  case htMedium:
+    return {Current.width(), TextHeight >= 140 ? 240 : 140};
+  case htSemiLarge:
+    return {int(Client.width() * 0.65), int(Client.height() * 0.5)};
+  case htLarge:
+    return {int(Client.width() * (Client.width() > 2500 ? 0.7 : 0.8)), int(Client.height() * 0.9)};
+  }
+  return Current;
+}
+
 int TDlg::Msg(QWidget* ARegion, const std::string& Msg, TMsgDlgType DlgType,
               TMsgDlgButtons Buttons, const std::string& ATitle) {
   auto* dialog = new TfStdDlg(DialogMainForm());
   F->FDialogForm = dialog;
+  // Placed by hand: the box's first size, short or tall (its own layout places what it holds).
   dialog->resize(dialog->width(), F->FAsShort ? 200 : 340);
-  if (ARegion && ARegion->width() < dialog->width())
-    dialog->resize(ARegion->width() - 5, dialog->height());
-  if (ARegion && ARegion->height() < dialog->height())
-    dialog->resize(dialog->width(), ARegion->height() - 15);
+  if (ARegion) {
+    const QSize fitted(ARegion->width() < dialog->width() ? ARegion->width() - 5 : dialog->width(),
+                       ARegion->height() < dialog->height() ? ARegion->height() - 15 : dialog->height());
+    // Placed by hand: never wider or taller than the region the box pops up over.
+    dialog->resize(fitted);
+  }
   dialog->Init(Msg, DlgType, Buttons, ATitle, htMedium);
   dialog->WithLabel(Msg);
   QPointer<TfStdDlg> guard = dialog;
@@ -547,6 +571,7 @@ int TDlg::HintMain(QWidget* ARegion, const std::string& Msg, const std::string& 
   auto* dialog = new TfStdDlg(DialogMainForm());
   F->FDialogForm = dialog;
   const QSize client = ARegion ? ARegion->size() : dialog->size();
+  // Placed by hand: a hint is no wider than the region it pops up over.
   if (ARegion && client.width() < dialog->width())
     dialog->resize(client.width() - 8, dialog->height());
   const int text_height = dialog->GetMsgSize(Msg, dialog->width()).height();
@@ -556,21 +581,9 @@ int TDlg::HintMain(QWidget* ARegion, const std::string& Msg, const std::string& 
     else if (text_height < 132)
       HintType = htSmall;
   }
-  switch (HintType) {
-  case htSmall:
-    dialog->resize(dialog->width(), 140);
-    break;
-  case htMedium:
-    dialog->resize(dialog->width(), text_height >= 140 ? 240 : 140);
-    break;
-  case htSemiLarge:
-    dialog->resize(int(client.width() * 0.65), int(client.height() * 0.5));
-    break;
-  case htLarge:
-    dialog->resize(int(client.width() * (client.width() > 2500 ? 0.7 : 0.8)),
-                   int(client.height() * 0.9));
-    break;
-  }
+  // Placed by hand: the hint's first size, by its kind and its text's height.
+  dialog->resize(HintKindSize(HintType, dialog->size(), text_height, client));
+  // Placed by hand: no taller than the region it pops up over.
   if (ARegion && client.height() < dialog->height())
     dialog->resize(dialog->width(), client.height() - 15);
   dialog->SetShowIgnore(WithIgnore);
@@ -597,10 +610,9 @@ int TDlg::HintPop(QWidget* ARegion, const std::string& Msg, TfHintType HintType,
   auto* dialog = new TfStdDlg(DialogMainForm() ? DialogMainForm() : ARegion->window());
   F->FDialogForm = dialog;
   const int text_height = dialog->GetMsgSize(Msg, 240).height();
-  if (HintType == htSmall)
-    dialog->resize(dialog->width(), 140);
-  else if (HintType == htMedium)
-    dialog->resize(dialog->width(), text_height >= 140 ? 240 : 140);
+  // Placed by hand: the hint's first size, by its kind and its text's height.
+  if (HintType == htSmall || HintType == htMedium)
+    dialog->resize(HintKindSize(HintType, dialog->size(), text_height, QSize()));
   dialog->SetShowIgnore(WithIgnore);
   dialog->HintPtr = HintPtr;
   if (OnClose)
@@ -631,6 +643,8 @@ void TDlg::ShowTimerMsg(QWidget* ALinkedControl, const std::string& AMsg, int AD
   auto* timer = new QTimer(parent);
   auto* label = new QLabel(parent);
   label->setObjectName("TimerMsg");
+  // Placed by hand: the message floats just under the control it belongs to, over the form's
+  // own layout, and goes when its time is up.
   label->move(ALinkedControl->x(), ALinkedControl->geometry().bottom() + 1 + 3);
   const QString text = QString::fromStdString(AMsg);
   label->setText(text);
@@ -652,7 +666,8 @@ void TDlg::ShowTimerMsg(QWidget* ALinkedControl, const std::string& AMsg, int AD
   QObject::connect(timer, &QTimer::timeout, timer, [this, timer] { ClearTimerMsg(timer); });
   label->show();
   timer->start();
-  QCoreApplication::processEvents();
+  // The message shows at once, even when the caller goes on with blocking work.
+  label->repaint();
 }
 
 void TDlg::ClearTimerMsg(QObject* Sender) {

@@ -39,6 +39,7 @@ TfDimmer::TfDimmer(QWidget* Parent) : QWidget(Parent) {
   pMsgPanel->setFrameShape(QFrame::Box);
   pMsgPanel->setAlignment(Qt::AlignCenter);
   pMsgPanel->setAutoFillBackground(true);
+  // Placed by hand: the wait panel floats over the painted dim image, at its first size.
   pMsgPanel->resize(457, 94);
   pMsgPanel->hide();
   hide();
@@ -87,6 +88,7 @@ void TfDimmer::ShowDim(bool WithStateManagement) {
   FShowing = true;
   pMsgPanel->hide();
   FCurrentRegion = RegionRect();
+  // Placed by hand: the overlay covers the region it dims, above the region's own layout.
   setGeometry(FCurrentRegion);
   SuspendActions(true);
   if (WithStateManagement) {
@@ -97,6 +99,7 @@ void TfDimmer::ShowDim(bool WithStateManagement) {
   raise();
   // What the form's show handler does: lay the wait panel out and build the dim image.
   FShowing = false;
+  // Placed by hand: the wait panel floats over the painted dim image, centred across it.
   if (width() > 1024)
     pMsgPanel->resize(450, pMsgPanel->height());
   pMsgPanel->move((width() - pMsgPanel->width()) / 2, pMsgPanel->y());
@@ -123,8 +126,10 @@ void TfDimmer::ShowDlg2(QWidget* Background, QWidget* DialogFrm) {
 }
 
 void TfDimmer::ResizeWait() {
+  // Placed by hand: the wait panel floats over the painted dim image, no wider than 450 px,
   if (pMsgPanel->width() > 450)
     pMsgPanel->resize(450, pMsgPanel->height());
+  // Placed by hand: centred across the image and a third of the way down.
   pMsgPanel->move((width() - pMsgPanel->width()) / 2, (height() - pMsgPanel->height()) / 3);
 }
 
@@ -164,6 +169,7 @@ bool TfDimmer::eventFilter(QObject* Watched, QEvent* Event) {
   if (Watched == FCurrentObject && Event->type() == QEvent::Resize && isVisible() && !FShowing &&
       !FClosed) {
     FCurrentRegion = RegionRect();
+    // Placed by hand: the overlay follows the region it dims as the region resizes.
     setGeometry(FCurrentRegion);
     ResizeWait();
     CopyBackground();

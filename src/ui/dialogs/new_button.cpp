@@ -93,6 +93,8 @@ void TNewButton::ResizeButton(QAbstractButton* Button) {
     new_width += Button->iconSize().width() + 4;
   const QMargins margins = Button->contentsMargins();
   new_width += margins.left() + margins.right();
+  // Placed by hand: a button outside any layout takes its caption's width (in a layout its
+  // size hint does the same).
   Button->resize(new_width, Button->height());
 }
 

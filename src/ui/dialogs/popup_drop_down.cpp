@@ -85,6 +85,7 @@ void TDropDownPanel::ShowPop(int X, int Y, int AWidth, int AHeight, bool FocusPo
     owner->PopupBeforeDrop();
     owner->PopupPanelSize(AWidth, AHeight);
   }
+  // Placed by hand: a pop-up window placed under (or beside) the control it drops from.
   setGeometry(X, Y, AWidth + 1, AHeight + 1);
   // A host that is not to take the focus is a window the window system never activates, so
   // the window it drops from keeps its focus and its active look.
@@ -115,11 +116,15 @@ void TDropDownPanel::PlaceDisplayPanel(QWidget* ADisplayPanel) {
     panel->SetPopupControl(FPopupControl);
     panel->SetDropDownPanel(this);
   }
-  if (FPopupControl &&
-      (qobject_cast<QLineEdit*>(FPopupControl.data()) || qobject_cast<QComboBox*>(FPopupControl.data())))
+  // The panel keeps its own size inside the pop-up's one-pixel border, and the pop-up is sized
+  // to it.
+  const bool edit_width =
+      qobject_cast<QLineEdit*>(FPopupControl.data()) || qobject_cast<QComboBox*>(FPopupControl.data());
+  // Placed by hand: an edit's or a combo box's panel takes the control's width.
+  if (FPopupControl && edit_width)
     ADisplayPanel->resize(FPopupControl->width(), ADisplayPanel->height());
   ADisplayPanel->setParent(this);
-  ADisplayPanel->move(1, 1);
+  ADisplayPanel->move(1, 1); // Placed by hand: inside the border.
   ADisplayPanel->show();
 }
 

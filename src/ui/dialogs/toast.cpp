@@ -71,6 +71,7 @@ TfToast* TfToast::ShowToast(const std::string& AMsg, int ADuration, QWidget* Mai
   const int label_width = toast->width() - 12;
   const int label_height = toast->lMsg->heightForWidth(label_width);
   const TToastSize size = ToastSizeFor(label_height, ADuration);
+  // Placed by hand: a floating notice over its owner, as tall as its step for the text.
   toast->resize(toast->width(), size.Height);
   // The toast's height comes in steps (50, 100, then the label's own): a label just under a
   // step would lose its last line to a 6-pixel margin, so the margin gives way to the text.
@@ -82,6 +83,7 @@ TfToast* TfToast::ShowToast(const std::string& AMsg, int ADuration, QWidget* Mai
   if (toasts.size() > 1)
     if (TfToast* previous = toasts[toasts.size() - 2])
       top = previous->y() + previous->height() + 5;
+  // Placed by hand: toasts float at the owner's top right, each below the one before.
   toast->move(owner->width() - toast->width() - 5, top);
   toast->show();
   toast->raise();

@@ -11,8 +11,7 @@
 #include "installer/net_check.h"
 #include "installer/settings_handover.h"
 
-#include <QtCore/QElapsedTimer>
-#include <QtCore/QEventLoop>
+#include <QtCore/QMetaObject>
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
 #include <QtCore/QFile>
@@ -39,6 +38,7 @@
 #include <algorithm>
 #include <cmath>
 #include <thread>
+#include <utility>
 
 // The notes and licence sit in a static library: nothing references their object file, so the
 // resources are registered by hand (at global scope, as the macro requires).
@@ -90,6 +90,7 @@ void ShowSetupToast(QWidget* Owner, const QString& Text, int DurationMs) {
   toast->setFixedWidth(std::max(200, Owner->width() / 2));
   toast->adjustSize();
   const QPoint bottom = Owner->mapToGlobal(QPoint(Owner->width() / 2, Owner->height() - 80));
+  // Placed by hand: a floating notice of its own, centred near the bottom of the wizard.
   toast->move(bottom.x() - toast->width() / 2, bottom.y() - toast->height());
   toast->show();
   QTimer::singleShot(DurationMs, toast, &QWidget::close);
@@ -172,7 +173,11 @@ TfNewMain::TfNewMain(installer::TSetupContext Context, QWidget* Parent) : QDialo
   bUninstall->show();
 }
 
-TfNewMain::~TfNewMain() = default;
+TfNewMain::~TfNewMain() {
+  // A network check still out ends on its own time-outs; its queued answer goes with the form.
+  if (FNetRequest.joinable())
+    FNetRequest.join();
+}
 
 void TfNewMain::BuildPages() {
   auto* outer = new QVBoxLayout(this);
@@ -484,6 +489,9 @@ void TfNewMain::FirstActivation() {
 }
 
 void TfNewMain::bActionClick() {
+  // No page changes under a running install or uninstall.
+  if (Busy())
+    return;
   const int next = CardPanel->currentIndex() + 1;
   if (next < CardPanel->count()) {
     CardPanel->setCurrentIndex(next);
@@ -492,6 +500,8 @@ void TfNewMain::bActionClick() {
 }
 
 void TfNewMain::bPrevClick() {
+  if (Busy())
+    return;
   const int previous = CardPanel->currentIndex() - 1;
   if (previous >= 0) {
     CardPanel->setCurrentIndex(previous);
@@ -525,9 +535,9 @@ void TfNewMain::MakePage(int PageID) {
     }
     break;
   case 5:
+    // The finish page ends once the install's last step has run (EndFinish).
     BeginFinish();
     SaveConfigData();
-    EndFinish();
     break;
   default:
     break;
@@ -589,6 +599,9 @@ void TfNewMain::cbProxyClick() {
 }
 
 void TfNewMain::lTestClick() {
+  // One check at a time: the link is disabled while one is out.
+  if (FNetRequest.joinable())
+    return;
   TPreferences& preferences = FMC->Preferences();
   if (CardPanel->currentIndex() == 4)
     installer::SetProxyData(preferences, {cbProxy->isChecked(), S(eProxyServer->text()), S(eUserName->text()),
@@ -596,47 +609,55 @@ void TfNewMain::lTestClick() {
   ShowWait(true);
   lTest->setText("Checking...");
   lTest->setEnabled(false);
-  // The request runs on a thread of its own with a copy of the proxy settings, while this
-  // thread goes on handling the window's events: the window never freezes for the web
-  // client's time-outs.
-  TLarchWebSettings proxy;
+  // The request runs on a thread of its own with a copy of the proxy settings, and the window
+  // goes on handling its events: it never freezes for the web client's time-outs. Its answer
+  // comes back as a call on the window's thread (NetCheckDone).
+  auto proxy = std::make_shared<TLarchWebSettings>();
   if (const TLarchWebSettings* from = preferences.Proxy()) {
-    proxy.URL = from->URL;
-    proxy.UseProxy = from->UseProxy;
-    proxy.ProxyAuthType = from->ProxyAuthType;
-    proxy.Server = from->Server;
-    proxy.User = from->User;
-    proxy.Port = from->Port;
-    proxy.SetPassword(from->GetPassword());
+    proxy->URL = from->URL;
+    proxy->UseProxy = from->UseProxy;
+    proxy->ProxyAuthType = from->ProxyAuthType;
+    proxy->Server = from->Server;
+    proxy->User = from->User;
+    proxy->Port = from->Port;
+    proxy->SetPassword(from->GetPassword());
   }
   // On the configuration page the check is of what the user set there, the proxy box too:
   // the copy into the preferences leaves the stored box as it was until the install.
   if (CardPanel->currentIndex() == 4)
-    proxy.UseProxy = cbProxy->isChecked();
+    proxy->UseProxy = cbProxy->isChecked();
   const platform::TEnvironment env = FMC->Context().Env;
   const auto check = NetCheck;
-  installer::TNetCheckResult result;
-  QEventLoop wait;
-  std::thread request([&] {
+  FNetRequest = std::thread([this, env, check, proxy] {
+    installer::TNetCheckResult result;
     try {
-      result = check(env, &proxy);
+      result = check(env, proxy.get());
     } catch (const std::exception& error) {
       result.Message = std::string("Connection failed ") + error.what();
     }
-    QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
+    // The answer is handled on the window's thread; a wizard that goes meanwhile joins this
+    // thread first, and the answer still queued goes with it.
+    QMetaObject::invokeMethod(
+        this, [this, result] { NetCheckDone(result); }, Qt::QueuedConnection);
   });
-  wait.exec();
-  request.join();
+}
+
+bool TfNewMain::NetCheckRunning() const { return FNetRequest.joinable(); }
+
+void TfNewMain::NetCheckDone(const installer::TNetCheckResult& Result) {
+  if (FNetRequest.joinable())
+    FNetRequest.join();
   ShowWait(false);
   lTest->setText("<a href=\"#\">Verify Net Access</a>");
   lTest->setEnabled(true);
-  Toast(Q(result.Message), kSetupToastMs);
+  Toast(Q(Result.Message), kSetupToastMs);
 }
 
 void TfNewMain::ShowWait(bool On) {
   gWait->setVisible(On);
   gWait->setEnabled(On);
-  QApplication::processEvents();
+  // It shows now, before the work the caller blocks on (the uninstall).
+  gWait->repaint();
 }
 
 void TfNewMain::PlaceMarker(QLabel* Marker, int Row) {
@@ -649,13 +670,23 @@ void TfNewMain::PlaceMarker(QLabel* Marker, int Row) {
 }
 
 void TfNewMain::bUninstallClick() {
-  if (!Confirm("Completely uninstall SQL Orv from your computer ?"))
+  if (Busy() || !Confirm("Completely uninstall SQL Orv from your computer ?"))
     return;
   ShowWait(true);
+  // The busy animation is painted by the event loop before the uninstall blocks the window; a
+  // close asked for meanwhile waits for its end.
+  FUninstalling = true;
+  QTimer::singleShot(0, this, [this] { RunUninstall(); });
+}
+
+void TfNewMain::RunUninstall() {
   // The animation stops however the uninstall ends, a throw included (the caller tells that).
   struct TWaitOff {
     TfNewMain& Form;
-    ~TWaitOff() { Form.ShowWait(false); }
+    ~TWaitOff() {
+      Form.FUninstalling = false;
+      Form.ShowWait(false);
+    }
   };
   bool done = false;
   {
@@ -664,24 +695,16 @@ void TfNewMain::bUninstallClick() {
   }
   // The updater shows nothing here: the wizard tells the outcome itself.
   Inform(Q(FMC->Alert));
-  if (done)
+  if (std::exchange(FCloseAsked, false) || done)
     close();
 }
+
+bool TfNewMain::Busy() const { return FInstalling || FUninstalling; }
 
 void TfNewMain::bCancelClick() {
   if (cbExecute->isChecked() && !FMC->ExecFilename.empty())
     StartProgram(FMC->ExecFilename);
   close();
-}
-
-void TfNewMain::Pause() {
-  QApplication::processEvents();
-  if (PauseMs <= 0)
-    return;
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < PauseMs)
-    QApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
 void TfNewMain::ReportRow(int Row, int State, const QString& Text) {
@@ -715,83 +738,127 @@ int TfNewMain::ActiveStyleIndex() const {
 
 void TfNewMain::SaveConfigData() {
   InstalledOK = false;
-  try {
-    constexpr int program_row = 5;
-    for (int i = 0; i < 5; ++i) {
-      Rows[static_cast<size_t>(i)].Tick->hide();
-      Rows[static_cast<size_t>(i)].Cross->hide();
-      Rows[static_cast<size_t>(i)].Label->hide();
+  FProgramInstalled = false;
+  FInstalling = true;
+  // The finish page and its busy animation are painted by the event loop before the first
+  // step blocks the window.
+  QTimer::singleShot(0, this, [this] { RunInstallSteps(0); });
+}
+
+bool TfNewMain::Installing() const { return FInstalling; }
+
+void TfNewMain::RunInstallSteps(size_t From) {
+  // Each step's row shows before the next starts: with a pause the user reads it, and the
+  // window goes on handling its events between the steps, never inside one.
+  static constexpr std::array<void (TfNewMain::*)(), 4> steps = {
+      &TfNewMain::InstallProgramStep, &TfNewMain::ProjectFolderStep, &TfNewMain::OtherFoldersStep,
+      &TfNewMain::SettingsStep};
+  for (size_t step = From; step < steps.size(); ++step) {
+    try {
+      (this->*steps[step])();
+    } catch (const std::exception& error) {
+      // Any step of the install, from the wizard's page change (Qt): reported where it stopped,
+      // the finish message says the install did not complete, and the reason is recorded.
+      AddCaughtDiagnostic("install", "The install stopped");
+      lMessage->setToolTip(QString::fromStdString(error.what()));
+      InstalledOK = false;
+      break;
     }
-    iWarn->hide();
-    QApplication::processEvents();
-    HadIssue = false;
-    ReportRow(program_row, 1, "Extracting the application");
-    installer::TMasterConfig& mc = *FMC;
-    // The folders and settings below are still made when the program could not be installed,
-    // but the finish page then says that it was not installed.
-    bool program_installed = false;
-    if (!mc.SetFolder(S(eAppFolder->text()), "App Folder64")) {
-      ReportRow(program_row, 3, Q(mc.Alert));
-    } else if (!mc.InstallUsingEmbeddedPackage(mc.Preferences().LarchFolders()->AppFolder64)) {
-      ReportRow(program_row, 3, Q(mc.Alert));
-    } else {
-      program_installed = true;
-      const QString warning = Q(mc.Warning).trimmed();
-      if (!warning.isEmpty())
-        HadIssue = true;
-      ReportRow(program_row, 2, "64-bit application installed" + (warning.isEmpty() ? "" : " (" + warning + ")"));
+    if (step + 1 < steps.size() && PauseMs > 0) {
+      QTimer::singleShot(PauseMs, this, [this, next = step + 1] { RunInstallSteps(next); });
+      return;
     }
-    Pause();
-    // Each row reads the Alert its own folder left, so the folder is set before the row.
-    const auto folder_row = [&](int Row, const QLineEdit* Field, const char* Name) {
-      const bool ok = mc.SetFolder(S(Field->text()), Name);
-      ReportRow(Row, ok ? 2 : 3, Q(mc.Alert));
-    };
-    folder_row(1, eDataFolder, "Project Folder");
-    Pause();
-    folder_row(2, eReportFolder, "Report Folder");
-    if (!mc.SetFolder(S(eScriptFolder->text()), "Script Folder")) {
-      Rows[2].Label->setText(Q(mc.Alert));
-      HadIssue = true;
-    }
-    folder_row(3, eTempLocation, "Temp Folder");
-    Pause();
-    TPreferences& preferences = mc.Preferences();
-    if (cbDefaultProjectType->currentIndex() > 0)
-      preferences.GeneralSettings()->DefaultProjectType = cbDefaultProjectType->currentIndex();
-    preferences.GeneralSettings()->AutoUpdateCheck = cbUpdates->isChecked();
-    preferences.Proxy()->UseProxy = cbProxy->isChecked();
-    installer::WriteHintsFile(preferences.LarchFolders()->HintsFolder);
-    QString proxy_warning;
-    if (cbProxy->isChecked() &&
-        !installer::SetProxyData(preferences, {true, S(eProxyServer->text()), S(eUserName->text()),
-                                               S(ePassword->text()), cbAuth->currentIndex(), S(ePort->text())})) {
-      Rows[4].Tick->hide();
-      PlaceMarker(iWarn, 4);
-      iWarn->show();
-      proxy_warning = QString("Failed to configure proxy") + " (Invalid Port)";
-      Rows[4].Label->setText(proxy_warning);
-      Rows[4].Label->show();
-    }
-    if (DarkMode)
-      preferences.EditorSettings()->CurrentStyle = ActiveStyleIndex();
-    // The proxy warning stays readable after the save result.
-    const auto with_proxy = [&](const QString& Text) {
-      return proxy_warning.isEmpty() ? Text : Text + "; " + proxy_warning;
-    };
-    if (mc.ManagePreferences().SaveSettings())
-      ReportRow(4, 2, with_proxy("Settings saved"));
-    else
-      ReportRow(4, 3, with_proxy("Cannot save System Settings, check the project path"));
-    if (!mc.CoreSettings().SaveToRegistry())
-      ReportRow(4, 3, with_proxy("Failed to save system settings"));
-    InstalledOK = program_installed;
-  } catch (const std::exception& error) {
-    // Any step of the install, from the wizard's page change (Qt): reported where it stopped,
-    // the finish message says the install did not complete, and the reason is recorded.
-    AddCaughtDiagnostic("install", "The install stopped");
-    lMessage->setToolTip(QString::fromStdString(error.what()));
   }
+  FInstalling = false;
+  EndFinish();
+  // A close asked for during the install was kept for its end.
+  if (std::exchange(FCloseAsked, false))
+    close();
+}
+
+void TfNewMain::done(int Result) {
+  if (Busy()) {
+    FCloseAsked = true;
+    return;
+  }
+  QDialog::done(Result);
+}
+
+void TfNewMain::InstallProgramStep() {
+  constexpr int program_row = 5;
+  for (int i = 0; i < 5; ++i) {
+    Rows[static_cast<size_t>(i)].Tick->hide();
+    Rows[static_cast<size_t>(i)].Cross->hide();
+    Rows[static_cast<size_t>(i)].Label->hide();
+  }
+  iWarn->hide();
+  HadIssue = false;
+  ReportRow(program_row, 1, "Extracting the application");
+  installer::TMasterConfig& mc = *FMC;
+  // The folders and settings below are still made when the program could not be installed,
+  // but the finish page then says that it was not installed.
+  if (!mc.SetFolder(S(eAppFolder->text()), "App Folder64")) {
+    ReportRow(program_row, 3, Q(mc.Alert));
+  } else if (!mc.InstallUsingEmbeddedPackage(mc.Preferences().LarchFolders()->AppFolder64)) {
+    ReportRow(program_row, 3, Q(mc.Alert));
+  } else {
+    FProgramInstalled = true;
+    const QString warning = Q(mc.Warning).trimmed();
+    if (!warning.isEmpty())
+      HadIssue = true;
+    ReportRow(program_row, 2, "64-bit application installed" + (warning.isEmpty() ? "" : " (" + warning + ")"));
+  }
+}
+
+void TfNewMain::FolderRow(int Row, const QLineEdit* Field, const char* Name) {
+  // Each row reads the Alert its own folder left, so the folder is set before the row.
+  const bool ok = FMC->SetFolder(S(Field->text()), Name);
+  ReportRow(Row, ok ? 2 : 3, Q(FMC->Alert));
+}
+
+void TfNewMain::ProjectFolderStep() { FolderRow(1, eDataFolder, "Project Folder"); }
+
+void TfNewMain::OtherFoldersStep() {
+  FolderRow(2, eReportFolder, "Report Folder");
+  if (!FMC->SetFolder(S(eScriptFolder->text()), "Script Folder")) {
+    Rows[2].Label->setText(Q(FMC->Alert));
+    HadIssue = true;
+  }
+  FolderRow(3, eTempLocation, "Temp Folder");
+}
+
+void TfNewMain::SettingsStep() {
+  installer::TMasterConfig& mc = *FMC;
+  TPreferences& preferences = mc.Preferences();
+  if (cbDefaultProjectType->currentIndex() > 0)
+    preferences.GeneralSettings()->DefaultProjectType = cbDefaultProjectType->currentIndex();
+  preferences.GeneralSettings()->AutoUpdateCheck = cbUpdates->isChecked();
+  preferences.Proxy()->UseProxy = cbProxy->isChecked();
+  installer::WriteHintsFile(preferences.LarchFolders()->HintsFolder);
+  QString proxy_warning;
+  if (cbProxy->isChecked() &&
+      !installer::SetProxyData(preferences, {true, S(eProxyServer->text()), S(eUserName->text()),
+                                             S(ePassword->text()), cbAuth->currentIndex(), S(ePort->text())})) {
+    Rows[4].Tick->hide();
+    PlaceMarker(iWarn, 4);
+    iWarn->show();
+    proxy_warning = QString("Failed to configure proxy") + " (Invalid Port)";
+    Rows[4].Label->setText(proxy_warning);
+    Rows[4].Label->show();
+  }
+  if (DarkMode)
+    preferences.EditorSettings()->CurrentStyle = ActiveStyleIndex();
+  // The proxy warning stays readable after the save result.
+  const auto with_proxy = [&](const QString& Text) {
+    return proxy_warning.isEmpty() ? Text : Text + "; " + proxy_warning;
+  };
+  if (mc.ManagePreferences().SaveSettings())
+    ReportRow(4, 2, with_proxy("Settings saved"));
+  else
+    ReportRow(4, 3, with_proxy("Cannot save System Settings, check the project path"));
+  if (!mc.CoreSettings().SaveToRegistry())
+    ReportRow(4, 3, with_proxy("Failed to save system settings"));
+  InstalledOK = FProgramInstalled;
 }
 
 void TfNewMain::BeginFinish() {

@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 class QCheckBox;
@@ -73,7 +74,13 @@ public:
 
   void MakePage(int PageID);
   void UpdateAppFolderState();
+  /// Runs the install's steps from the next turn of the event loop, with PauseMs between them;
+  /// EndFinish follows the last.
   void SaveConfigData();
+  /// The install's steps have not all run yet: a close asked for meanwhile waits for them.
+  bool Installing() const;
+  /// A "Verify Net Access" check is out; its answer comes as a toast.
+  bool NetCheckRunning() const;
   void BeginFinish();
   void EndFinish();
   int ActiveStyleIndex() const;
@@ -155,6 +162,9 @@ public:
 
 protected:
   void showEvent(QShowEvent* Event) override;
+  /// Every close of the dialog (its close button, Escape, Cancel): kept for the end of an
+  /// install or uninstall that runs, since a half one would be left behind.
+  void done(int Result) override;
   void mousePressEvent(QMouseEvent* Event) override;
 
 private:
@@ -162,7 +172,15 @@ private:
   /// Moves a marker into column 0 of a report row, or (Row -1) beside the finish message.
   void PlaceMarker(QLabel* Marker, int Row);
   void ShowWait(bool On);
-  void Pause();
+  void RunInstallSteps(size_t From);
+  void RunUninstall();
+  /// An install or an uninstall runs: pages do not change, and a close waits for its end.
+  bool Busy() const;
+  void InstallProgramStep();
+  void ProjectFolderStep();
+  void OtherFoldersStep();
+  void SettingsStep();
+  void FolderRow(int Row, const QLineEdit* Field, const char* Name);
   void bActionClick();
   void bPrevClick();
   void bBrowseDataFolderClick();
@@ -171,11 +189,17 @@ private:
   void bCancelClick();
   void cbProxyClick();
   void lTestClick();
+  void NetCheckDone(const installer::TNetCheckResult& Result);
   void RunTimerTimer();
 
   std::unique_ptr<installer::TMasterConfig> FMC;
   QString FDialogTitle;
   QHBoxLayout* FMessageLine = nullptr;
+  std::thread FNetRequest;
+  bool FInstalling = false;
+  bool FUninstalling = false;
+  bool FProgramInstalled = false;
+  bool FCloseAsked = false;
 };
 
 } // namespace orv::ui::setup

@@ -194,7 +194,7 @@ void TfMainWindow::ExecutePreferences() {
   }
   SaveListFiles();
   if (theme) {
-    ProcessEvents();
+    // The look applies at once: it lays out and repaints the tab bar and the project list itself.
     ApplyTheme();
   }
   // New colours reach the list's own background too, not only the rows a repaint draws.

@@ -520,6 +520,9 @@ bool TfMainWindow::event(QEvent* Event) {
 }
 
 void TfMainWindow::ProcessEvents() {
+  // The tab manager's hook for its own remaining waits (its command-line walk waits for the
+  // runs' ends, whose hand-offs are window events): no form of the window calls it. It goes
+  // with those waits, once they go on from the runs' reports.
   QCoreApplication::processEvents();
   if (FBarView)
     FBarView->Repaint();
@@ -585,8 +588,8 @@ void TfMainWindow::HandleAppException(const std::string& Message) {
     if (ContainsNoCase(Message, "out of system resources") || ContainsNoCase(Message, "out of resources")) {
       Toast(kOutOfResourcesText, kToastMs);
       if (FTabs) {
+        // The tabs that still work go as their forms report their end, from the event loop.
         FTabs->Closer().CloseActiveTabs();
-        FTabs->ProcessPending();
       }
     } else if (ContainsNoCase(Message, "clipboard")) {
       // A clipboard the desktop holds elsewhere: the user's copy or paste did not happen.
@@ -660,8 +663,8 @@ void TfMainWindow::CloseRequest() {
     else if (waited > std::chrono::seconds(10))
       Toast(kWaitingText, kToastMs);
   }
-  if (FServices.Queue)
-    FServices.Queue->WaitAndProcess(5);
+  // Nothing is waited for here: what the workers hand over meanwhile runs from the event loop,
+  // and the tabs that still work close from their forms' reports (OnAllClosed below).
   if (!FTabs)
     return;
   if (first) {
@@ -704,6 +707,7 @@ void TfMainWindow::SaveListFiles() {
 
 TRect TfMainWindow::Bounds() const { return ToTRect(isMaximized() ? normalGeometry() : geometry()); }
 
+// Placed by hand: the top-level window's saved placement.
 void TfMainWindow::SetBounds(const TRect& Bounds) { setGeometry(ToQRect(Bounds)); }
 
 void TfMainWindow::SetMaximised(bool Value) {

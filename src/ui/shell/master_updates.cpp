@@ -8,9 +8,9 @@
 #include "core/preferences.h"
 #include "core/text_compare.h"
 #include "ui/dialogs/dialog_services.h"
+#include "ui/dialogs/dialog_services_dimmer.h"
 #include "ui/shell/master_form.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QMetaObject>
 #include <QtGui/QAction>
 
@@ -111,12 +111,13 @@ void TMasterUpdates::UpdateExecute() {
     if (!tabs->Closer().CloseActiveTabs())
       return;
     tabs->SelectFirstTab();
-    FWindow.ProcessEvents();
+    // The project manager shows before the staging below blocks the window; only a paint is
+    // needed, no other event may run in the middle of the update.
+    FWindow.repaint();
   }
-  if (!Dlg().GetDimmer()) {
-    Dlg().DimWithMsg(&FWindow, kPreparing, false);
-    QCoreApplication::processEvents();
-  }
+  if (!Dlg().GetDimmer())
+    if (TfDimmer* dimmer = Dlg().DimWithMsg(&FWindow, kPreparing, false))
+      dimmer->repaint();
   if (QAction* update = UpdateAction())
     update->setEnabled(false);
   std::filesystem::path root;

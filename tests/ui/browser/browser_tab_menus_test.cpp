@@ -3,6 +3,7 @@
 // the window opens from its Help button, and on the print tab a schema compare report opens.
 // The engine needs a display: without one (run under xvfb-run) the cases skip themselves.
 
+#include "browser_script.h"
 #include "app/on_completion_host.h"
 #include "app/on_completion_standin.h"
 #include "core/settings_env.h"
@@ -117,11 +118,11 @@ protected:
 
     // Refresh loads the page again: a mark left in the page is gone.
     const std::string url = Browser.CurrentUrl();
-    Browser.EvaluateScript("window.orvMark = 7");
-    EXPECT_EQ(7, Browser.EvaluateScript("window.orvMark").toInt());
+    test::EvaluateScript(Browser, "window.orvMark = 7");
+    EXPECT_EQ(7, test::EvaluateScript(Browser, "window.orvMark").toInt());
     Item("Refresh")->trigger();
     ASSERT_TRUE(PumpUntil(
-        [&] { return Ready(Browser) && Browser.EvaluateScript("typeof window.orvMark").toString() == "undefined"; }, 20))
+        [&] { return Ready(Browser) && test::EvaluateScript(Browser, "typeof window.orvMark").toString() == "undefined"; }, 20))
         << Browser.StatusText();
     EXPECT_EQ(url, Browser.CurrentUrl());
 
@@ -161,7 +162,7 @@ TEST_F(BrowserTabMenusTest, TheHelpTabsFileMenuBacksRefreshesDarkensAndExits) {
   back->trigger();
   ASSERT_TRUE(PumpUntil([&] { return Ready(*browser) && browser->CurrentUrl() == first; }, 20))
       << browser->CurrentUrl();
-  EXPECT_EQ(browser->EvaluateScript("document.title").toString().toStdString(), "Menu help");
+  EXPECT_EQ(test::EvaluateScript(*browser, "document.title").toString().toStdString(), "Menu help");
   ASSERT_NO_FATAL_FAILURE(ExpectSharedItems(*browser));
 
   // Another tab takes the menu away; back on the help tab it is there again.

@@ -4,6 +4,7 @@
 // the creation time-out, a report file that has gone, and the default browser taking over.
 // The cases that start the engine need a display (the test runs under Xvfb).
 
+#include "browser_script.h"
 #include "report_fixture.h"
 
 #include "ui/dialogs/std_dlg.h"
@@ -192,7 +193,7 @@ TEST_F(BrowserTabTest, ReportFromAFolderWithBlankAndPercentOpensAsAnEncodedFileU
   EXPECT_TRUE(form->aSavePDF->isVisible());
   EXPECT_EQ(alerts, std::vector<std::string>{"Print ready"});
   // The page is the report itself, not an error page.
-  EXPECT_NE(form->EvaluateScript("document.body.innerText").toString().indexOf("orders"), -1);
+  EXPECT_NE(test::EvaluateScript(*form, "document.body.innerText").toString().indexOf("orders"), -1);
 
   // The zoom track bar: 20 % a step; the engine shows no less than a quarter.
   const struct {
@@ -208,15 +209,15 @@ TEST_F(BrowserTabTest, ReportFromAFolderWithBlankAndPercentOpensAsAnEncodedFileU
 
   // The forced dark preview turns the page's own dark rules on, and off again.
   const QString background = "getComputedStyle(document.body).backgroundColor";
-  const QString light = form->EvaluateScript(background).toString();
+  const QString light = test::EvaluateScript(*form, background).toString();
   form->aDarkToggle->trigger();
   EXPECT_EQ(LastToast(), "Forced dark mode preview enabled.");
   EXPECT_EQ(form->aDarkToggle->toolTip().toStdString(), "Return the browser preview to the system color scheme");
-  const QString dark = form->EvaluateScript(background).toString();
+  const QString dark = test::EvaluateScript(*form, background).toString();
   EXPECT_NE(dark, light) << light.toStdString();
   form->aDarkToggle->trigger();
   EXPECT_EQ(LastToast(), "Forced dark mode preview disabled.");
-  EXPECT_EQ(form->EvaluateScript(background).toString(), light);
+  EXPECT_EQ(test::EvaluateScript(*form, background).toString(), light);
 
   // Auto Delete on: the report goes when the tab closes.
   form->aAutoDeleteReport->setChecked(true);
@@ -286,7 +287,7 @@ TEST_F(BrowserTabTest, TheHelpTabOpensTheHostOfTheSetting) {
       [&] { return form->ReadyState() == TReadyState::rsReady && !form->IsLoading() && form->CurrentUrl().rfind("data:", 0) == 0; },
       20000))
       << form->StatusText();
-  EXPECT_EQ(form->EvaluateScript("document.title").toString().toStdString(), "Larch help");
+  EXPECT_EQ(test::EvaluateScript(*form, "document.title").toString().toStdString(), "Larch help");
   EXPECT_FALSE(form->aSavePDF->isVisible()) << "no report actions on the help tab";
 }
 
@@ -401,6 +402,43 @@ TEST_F(BrowserTabTest, ANegativeCreationResultFailsWithItsCode) {
   EXPECT_EQ(other.ReadyState(), TReadyState::rsReady);
 }
 
+// A wait for the browser ends from the event loop once the browser has stopped getting ready,
+// oldest first, when the browser's queued report of its creation arrives; a wait that lasts too
+// long fails the browser; a form that goes first ends none of its waits.
+TEST_F(BrowserTabTest, WaitsForTheBrowserEndInOrderAndNeverAfterTheFormHasGone) {
+  std::vector<std::string> ended;
+  const auto record = [&](const std::string& Name) {
+    return [&ended, Name](bool Ready) { ended.push_back(Name + (Ready ? " ready" : " not ready")); };
+  };
+  TSilentBrowser form;
+  form.CreateBrowser(nullptr);
+  ASSERT_EQ(form.ReadyState(), TReadyState::rsGettingReady);
+  form.WhenReady(30, /*CountLoading=*/true, "late", record("first"));
+  form.WhenReady(30, /*CountLoading=*/true, "late", record("second"));
+  test::ProcessEventsNow();
+  EXPECT_TRUE(ended.empty()) << "the browser still gets ready";
+  PostWindowMessage(&form, wmBrowserCreated, 0);
+  EXPECT_TRUE(ended.empty()) << "not before the report of the browser's creation arrives";
+  ASSERT_TRUE(test::ProcessEventsUntil([&] { return ended.size() == 2; }));
+  EXPECT_EQ(ended, (std::vector<std::string>{"first ready", "second ready"}));
+  form.WhenReady(30, /*CountLoading=*/true, "late", record("third"));
+  EXPECT_EQ(ended.back(), "third ready") << "a ready browser is not waited for";
+
+  ended.clear();
+  TSilentBrowser slow;
+  slow.CreateBrowser(nullptr);
+  slow.WhenReady(0, /*CountLoading=*/true, "Timed out waiting for the slow browser.", record("slow"));
+  auto gone = std::make_unique<TSilentBrowser>();
+  gone->CreateBrowser(nullptr);
+  gone->WhenReady(0, /*CountLoading=*/true, "Timed out waiting for the gone browser.", record("gone"));
+  gone.reset();
+  ASSERT_TRUE(test::ProcessEventsUntil([&] { return !ended.empty(); }, 10000));
+  test::ProcessEventsNow();
+  EXPECT_EQ(ended, std::vector<std::string>{"slow not ready"}) << "the form that went ends nothing";
+  EXPECT_EQ(slow.ReadyState(), TReadyState::rsFailed);
+  EXPECT_EQ(slow.StatusText(), "Timed out waiting for the slow browser.");
+}
+
 TEST_F(BrowserTabTest, SixtyFourChecksWithoutABrowserTimeOut) {
   TSilentBrowser form;
   form.CreateBrowser(nullptr);
@@ -499,7 +537,7 @@ TEST_F(BrowserTabTest, TheMainWindowOpensItsHelpTabInTheEmbeddedBrowser) {
         },
         20000))
         << form->Browser()->StatusText();
-    EXPECT_EQ(form->Browser()->EvaluateScript("document.title").toString().toStdString(), "Window help");
+    EXPECT_EQ(test::EvaluateScript(*form->Browser(), "document.title").toString().toStdString(), "Window help");
     EXPECT_EQ(orv::TReadyState::rsReady, form->ReadyState());
 
     master.Tabs()->Closer().CloseSelectedTab();

@@ -2,6 +2,7 @@
 // embedded browser. The engine needs a display: without one (run under xvfb-run) the case
 // skips itself.
 
+#include "browser_script.h"
 #include "app/on_completion_host.h"
 #include "app/on_completion_standin.h"
 #include "ui/schema/compare_tab_fixture.h"
@@ -49,7 +50,7 @@ TEST_F(SchemaCompareReportTabTest, CompareDetailsOpensInTheBrowserTab) {
     return browser->ReadyState() == TReadyState::rsReady && !browser->IsLoading() && !browser->FileLabelText().empty();
   })) << browser->StatusText();
   EXPECT_EQ(browser->FileLabelText(), form->Project()->PrintFilename) << "the page is the report the command wrote";
-  const std::string text = browser->EvaluateScript("document.body.innerText").toString().toStdString();
+  const std::string text = test::EvaluateScript(*browser, "document.body.innerText").toString().toStdString();
   EXPECT_NE(text.find("Schema Compare for Sales"), std::string::npos) << text.substr(0, 400);
   EXPECT_NE(text.find("orders"), std::string::npos) << "the page lists the compared objects";
 }

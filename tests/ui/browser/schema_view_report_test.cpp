@@ -2,6 +2,7 @@
 // the embedded browser. The engine needs a display: without one (run under xvfb-run) the case
 // skips itself.
 
+#include "browser_script.h"
 #include "app/on_completion_host.h"
 #include "app/on_completion_standin.h"
 #include "ui/schema/schema_view_cmd_fixture.h"
@@ -50,11 +51,11 @@ TEST_F(SchemaViewReportTabTest, SchemaTreeOfAMySQLSourceOpensInTheBrowserTab) {
     return browser->ReadyState() == TReadyState::rsReady && !browser->IsLoading() && !browser->FileLabelText().empty();
   })) << browser->StatusText();
   EXPECT_EQ(browser->FileLabelText(), form->GetCurrentProject()->PrintFilename) << "the page is the report written";
-  const std::string text = browser->EvaluateScript("document.body.innerText").toString().toStdString();
+  const std::string text = test::EvaluateScript(*browser, "document.body.innerText").toString().toStdString();
   EXPECT_NE(text.find("Sales on MYSRV"), std::string::npos) << text.substr(0, 400);
   EXPECT_NE(text.find("Tables (3)"), std::string::npos) << text.substr(0, 400);
   // The objects stand in collapsed sections: the page holds them, though they are not shown.
-  const std::string all = browser->EvaluateScript("document.body.textContent").toString().toStdString();
+  const std::string all = test::EvaluateScript(*browser, "document.body.textContent").toString().toStdString();
   EXPECT_NE(all.find("customers"), std::string::npos);
   EXPECT_TRUE(form->GetCurrentProject()->PrintList().empty()) << "the command took its one request";
   // The print has ended: Refresh is back.

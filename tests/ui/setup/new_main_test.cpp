@@ -30,6 +30,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <thread>
 
@@ -56,12 +57,36 @@ protected:
     QApplication::processEvents();
   }
   void Next() { FWizard->bAction->click(); }
-  /// From the first page to the finish page, the licence accepted.
-  void WalkToFinish() {
+  /// Runs the window's events until Done holds (at most TimeoutMs); whether it came.
+  static bool PumpUntil(const std::function<bool()>& Done, int TimeoutMs = 10000) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!Done() && waited.elapsed() < TimeoutMs)
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return Done();
+  }
+  /// "Verify Net Access", waited for: its answer comes back from the check's own thread.
+  void VerifyNetAccess() {
+    emit FWizard->lTest->linkActivated("#");
+    EXPECT_TRUE(PumpUntil([this] { return !FWizard->NetCheckRunning(); })) << "the net check's answer came";
+  }
+  /// From the first page to the finish page, the licence accepted: the install starts.
+  void WalkToInstall() {
     Next();
     FWizard->cbLicAgree->setChecked(true);
     for (int i = 0; i < 4; ++i)
       Next();
+  }
+  /// The same, and the install waited for: its steps run from the event loop.
+  void WalkToFinish() {
+    WalkToInstall();
+    EXPECT_TRUE(PumpUntil([this] { return !FWizard->Installing(); })) << "the install ended";
+  }
+  /// Uninstall, waited for: it runs from the event loop once the busy animation shows.
+  void Uninstall() {
+    const size_t told = FInformed.size();
+    FWizard->bUninstall->click();
+    EXPECT_TRUE(PumpUntil([&] { return FInformed.size() > told; })) << "the uninstall was told";
   }
   std::string RowText(int Row) const { return FWizard->Rows[static_cast<size_t>(Row)].Label->text().toStdString(); }
 
@@ -206,14 +231,14 @@ TEST_F(WizardTest, TheNetCheckTakesTheTypedProxyAndQuitStartsNothingUnasked) {
   w.cbProxy->setChecked(true);
   w.eProxyServer->setText("typed.example");
   w.ePort->setText("8080");
-  emit w.lTest->linkActivated("#");
+  VerifyNetAccess();
   EXPECT_EQ(server_used, "(no proxy)") << "off the configuration page the stored proxy is used";
   Next();
   w.cbLicAgree->setChecked(true);
   for (int i = 0; i < 3; ++i)
     Next();
   ASSERT_EQ(w.CardPanel->currentIndex(), 4);
-  emit w.lTest->linkActivated("#");
+  VerifyNetAccess();
   EXPECT_EQ(server_used, "typed.example");
   w.bCancel->click();
   EXPECT_TRUE(FStarted.empty());
@@ -370,6 +395,54 @@ TEST_F(WizardTest, TheScriptFolderFailureAndTheStoredChoices) {
   EXPECT_EQ(RowText(4), "Settings saved");
 }
 
+// The install's steps run from the event loop, with a pause between them: a close asked for
+// meanwhile (the close button, Escape) waits for the last step, and the page buttons do nothing.
+TEST_F(WizardTest, ACloseDuringTheInstallStepsWaitsForTheLastOne) {
+  Open();
+  TfNewMain& w = *FWizard;
+  w.PauseMs = 1;
+  WalkToInstall();
+  ASSERT_EQ(w.CardPanel->currentIndex(), 5);
+  EXPECT_TRUE(w.Installing()) << "the steps run from the event loop";
+  w.close();
+  w.reject();
+  w.bAction->click();
+  w.bPrev->click();
+  EXPECT_TRUE(w.isVisible()) << "the install goes on";
+  EXPECT_EQ(w.CardPanel->currentIndex(), 5) << "no page change under the install";
+  ASSERT_TRUE(PumpUntil([&] { return !w.Installing(); }));
+  EXPECT_EQ(RowText(1), "Project folder created");
+  EXPECT_EQ(RowText(3), "Temp folder created");
+  EXPECT_EQ(RowText(4), "Settings saved");
+  EXPECT_TRUE(w.InstalledOK);
+  EXPECT_EQ(w.lMessage->text(), "SQL Orv has been installed and configured.");
+  EXPECT_FALSE(w.isVisible()) << "the close asked for comes once the install has ended";
+  EXPECT_TRUE(FStarted.empty());
+}
+
+// The net check's answer comes back from its thread; a second "Verify Net Access" while one
+// check is out starts none.
+TEST_F(WizardTest, ASecondNetCheckWhileOneIsOutStartsNone) {
+  Open();
+  std::atomic<int> calls{0};
+  std::atomic<bool> release{false};
+  FWizard->NetCheck = [&](const platform::TEnvironment&, const TLarchWebSettings*) {
+    ++calls;
+    while (!release)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return installer::TNetCheckResult{true, "Connected to SQL Larch website"};
+  };
+  emit FWizard->lTest->linkActivated("#");
+  emit FWizard->lTest->linkActivated("#");
+  EXPECT_TRUE(FWizard->NetCheckRunning());
+  EXPECT_TRUE(FToasts.empty()) << "the answer comes later, on the window's thread";
+  release = true;
+  ASSERT_TRUE(PumpUntil([&] { return !FWizard->NetCheckRunning(); }));
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(FToasts, std::vector<std::string>{"Connected to SQL Larch website for 6000 ms"});
+  EXPECT_TRUE(FWizard->lTest->isEnabled());
+}
+
 TEST_F(WizardTest, FinishMessages) {
   struct TCase {
     int UpdaterCode;
@@ -421,7 +494,7 @@ TEST_F(WizardTest, UninstallTellsItsOutcome) {
     SeeWaitOnNextTurn();
     return true;
   };
-  FWizard->bUninstall->click();
+  Uninstall();
   EXPECT_EQ(FWaitSeen, std::vector<bool>{true}) << "the busy animation runs during the uninstall";
   EXPECT_TRUE(FWizard->gWait->isHidden());
   ASSERT_EQ(FInformed.size(), 1u);
@@ -440,7 +513,7 @@ TEST_F(WizardTest, AnUninstallThroughTheInstalledUpdaterClosesTheWizardOnlyWhenD
     std::ofstream(updater) << "#!/bin/sh\nexit " << code << "\n";
     fs::permissions(updater, fs::perms::owner_all);
     FInformed.clear();
-    FWizard->bUninstall->click();
+    Uninstall();
     ASSERT_EQ(FInformed.size(), 1u);
     if (code == 0) {
       EXPECT_EQ(FInformed[0], "SQL Orv has been uninstalled");
@@ -455,7 +528,7 @@ TEST_F(WizardTest, AnUninstallThroughTheInstalledUpdaterClosesTheWizardOnlyWhenD
 
 TEST_F(WizardTest, VerifyNetAccessReportsTheCheckInAToast) {
   Open();
-  emit FWizard->lTest->linkActivated("#");
+  VerifyNetAccess();
   EXPECT_TRUE(FInformed.empty()) << "no box to dismiss";
   ASSERT_EQ(FToasts.size(), 1u);
   EXPECT_EQ(FToasts[0], "Connection failed (the web service address is not set) for 6000 ms");
@@ -482,7 +555,7 @@ TEST_F(WizardTest, TheWindowKeepsAnsweringWhileTheNetCheckWaits) {
                      (FWizard->lTest->isEnabled() ? ", enabled" : ", disabled"));
   });
   probe.start(20);
-  emit FWizard->lTest->linkActivated("#");
+  VerifyNetAccess();
   probe.stop();
   EXPECT_EQ(seen, std::vector<std::string>{"Checking..., busy, disabled"});
   EXPECT_EQ(FToasts, std::vector<std::string>{"Connected to SQL Larch website for 6000 ms"});
@@ -510,6 +583,7 @@ TEST_F(WizardTest, WebButtonProxyLabelsAndTheBusyAnimation) {
     Next();
   SeeWaitOnNextTurn();
   Next();
+  ASSERT_TRUE(PumpUntil([&] { return !w.Installing(); }));
   EXPECT_EQ(FWaitSeen, std::vector<bool>{true});
   EXPECT_TRUE(w.gWait->isHidden());
 }

@@ -9,7 +9,7 @@
 #include "project/base_project.h"
 #include "project/project_list.h"
 
-#include <QtCore/QElapsedTimer>
+#include <QtCore/QPointer>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
@@ -223,6 +223,8 @@ void TfEdgeBrowser::BuildForm() {
   // panel stays as the form's own, and the tab manager hands it to nobody.
   pOffScreen = new QWidget(this);
   pOffScreen->setObjectName("pOffScreen");
+  // Placed by hand: a hidden panel of the form's own, off the screen and in no layout; it has
+  // the size a page would have, should anything ever paint into it.
   pOffScreen->setGeometry(-2000, -2000, 800, 600);
   pOffScreen->hide();
 
@@ -349,12 +351,12 @@ void TfEdgeBrowser::CheckWebViewCreated() {
 }
 
 void TfEdgeBrowser::CreationCompleted(int ResultCode) {
-  QCoreApplication::processEvents();
   if (FReadyState != TReadyState::rsGettingReady)
     return;
   if (ResultCode < 0) {
     FReadyState = TReadyState::rsFailed;
     SetFailed(fmt::format("Embedded browser initialization failed (0x{:x}).", static_cast<unsigned>(ResultCode)));
+    SettleReadyWaits();
     return;
   }
   FTimerCreate->stop();
@@ -364,6 +366,9 @@ void TfEdgeBrowser::CreationCompleted(int ResultCode) {
   aBack->setEnabled(FBrowser && FBrowser->history()->canGoBack());
   if (OnReady)
     OnReady(this);
+  // This is the form's own queued report of the creation: the waits for it go on here, so that
+  // nothing sees the browser ready before the page they asked for starts loading.
+  SettleReadyWaits();
 }
 
 bool TfEdgeBrowser::IsContextReady() {
@@ -372,22 +377,49 @@ bool TfEdgeBrowser::IsContextReady() {
   return FReadyState != TReadyState::rsFailed;
 }
 
-bool TfEdgeBrowser::WaitForReady(int Seconds, bool CountLoading, const std::string& Reason) {
-  QElapsedTimer clock;
-  clock.start();
-  auto waiting = [&] {
-    return FReadyState == TReadyState::rsNotReady || FReadyState == TReadyState::rsGettingReady ||
-           (CountLoading && FIsLoading);
-  };
-  while (waiting()) {
-    if (clock.elapsed() / 1000 > Seconds) {
-      FReadyState = TReadyState::rsFailed;
-      SetFailed(Reason);
-      return false;
-    }
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+bool TfEdgeBrowser::StillGettingReady(bool CountLoading) const {
+  return FReadyState == TReadyState::rsNotReady || FReadyState == TReadyState::rsGettingReady ||
+         (CountLoading && FIsLoading);
+}
+
+void TfEdgeBrowser::WhenReady(int Seconds, bool CountLoading, const std::string& Reason,
+                              std::function<void(bool Ready)> Then) {
+  if (!StillGettingReady(CountLoading) && FReadyWaits.empty()) {
+    Then(FReadyState == TReadyState::rsReady);
+    return;
   }
-  return FReadyState == TReadyState::rsReady;
+  const int id = ++FLastReadyWait;
+  FReadyWaits.push_back({id, CountLoading, std::move(Then)});
+  // A wait counts whole seconds: it fails once more than Seconds have passed.
+  QTimer::singleShot((Seconds + 1) * 1000, this, [this, id, Reason] {
+    const auto wait = std::find_if(FReadyWaits.begin(), FReadyWaits.end(),
+                                   [id](const TReadyWait& Wait) { return Wait.Id == id; });
+    if (wait == FReadyWaits.end() || !StillGettingReady(wait->CountLoading))
+      return;
+    FReadyState = TReadyState::rsFailed;
+    SetFailed(Reason);
+  });
+  SettleReadyWaitsLater();
+}
+
+void TfEdgeBrowser::SettleReadyWaitsLater() {
+  if (FReadyWaits.empty() || FSettlePosted)
+    return;
+  FSettlePosted = true;
+  QTimer::singleShot(0, this, [this] {
+    FSettlePosted = false;
+    SettleReadyWaits();
+  });
+}
+
+void TfEdgeBrowser::SettleReadyWaits() {
+  // Oldest first; a wait's continuation may start another wait, or close and free the form.
+  const QPointer<TfEdgeBrowser> self(this);
+  while (self && !FReadyWaits.empty() && !StillGettingReady(FReadyWaits.front().CountLoading)) {
+    std::function<void(bool)> then = std::move(FReadyWaits.front().Then);
+    FReadyWaits.pop_front();
+    then(FReadyState == TReadyState::rsReady);
+  }
 }
 
 // ---- Navigation -------------------------------------------------------------------------------
@@ -423,6 +455,7 @@ void TfEdgeBrowser::StopLoading() {
   pbLoading->SetShowMarquee(false);
   pbLoading->hide();
   FIsLoading = false;
+  SettleReadyWaitsLater();
 }
 
 void TfEdgeBrowser::NavigationCompleted(bool /*Success*/, const std::string& Url) {
@@ -441,16 +474,15 @@ std::string TfEdgeBrowser::CurrentUrl() const {
 
 std::string TfEdgeBrowser::FileLabelText() const { return lFile->text().toStdString(); }
 
-QVariant TfEdgeBrowser::EvaluateScript(const QString& Script, int TimeoutMs) {
-  if (!FBrowser || FReadyState != TReadyState::rsReady)
-    return {};
-  auto answer = std::make_shared<std::optional<QVariant>>();
-  FBrowser->page()->runJavaScript(Script, [answer](const QVariant& Result) { *answer = Result; });
-  QElapsedTimer clock;
-  clock.start();
-  while (!answer->has_value() && clock.elapsed() < TimeoutMs)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return answer->value_or(QVariant());
+void TfEdgeBrowser::RunScript(const QString& Script, std::function<void(const QVariant& Result)> Then) {
+  if (!FBrowser || FReadyState != TReadyState::rsReady) {
+    Then(QVariant());
+    return;
+  }
+  FBrowser->page()->runJavaScript(Script, [self = QPointer<TfEdgeBrowser>(this), Then](const QVariant& Result) {
+    if (self)
+      Then(Result);
+  });
 }
 
 QImage TfEdgeBrowser::GrabPage() const {
@@ -559,15 +591,28 @@ void TfEdgeBrowser::ThreadDone(int /*TabID*/, TCUAction /*Action*/, TConnectSide
     const std::filesystem::path file(path);
     SetReportsPath(file.parent_path().string());
     SetAsReports(true);
-    const bool shown = IsContextReady() &&
-                       WaitForReady(kWaitSeconds, /*CountLoading=*/true, "Timed out waiting for the print browser to become ready.") &&
-                       SetUrl(file.filename().string());
-    // The fallback texts name this system's browser engine where the Windows ones named
-    // WebView2 and the Windows version.
-    if (!shown && !OpenInDefaultBrowser(path, "Embedded report preview is not available on this system or "
-                                              "because the Qt WebEngine browser could not start."))
-      Dlg().Toast("Failed to create the browser", kToastTime);
+    // The report shows once the browser is ready; the alert comes after it, as it did when
+    // the browser was waited for here.
+    const auto show = [this, path, name = file.filename().string(), Status](bool Ready) {
+      // The fallback texts name this system's browser engine where the Windows ones named
+      // WebView2 and the Windows version.
+      if (!(Ready && SetUrl(name)) &&
+          !OpenInDefaultBrowser(path, "Embedded report preview is not available on this system or "
+                                      "because the Qt WebEngine browser could not start."))
+        Dlg().Toast("Failed to create the browser", kToastTime);
+      AlertPrintReady(Status);
+    };
+    if (!IsContextReady()) {
+      show(false);
+      return;
+    }
+    WhenReady(kWaitSeconds, /*CountLoading=*/true, "Timed out waiting for the print browser to become ready.", show);
+    return;
   }
+  AlertPrintReady(Status);
+}
+
+void TfEdgeBrowser::AlertPrintReady(TStatusResult Status) {
   if (FCurPMItem && OnProjectAlert)
     OnProjectAlert(FCurPMItem, "Print ready", Status);
 }
@@ -576,13 +621,16 @@ void TfEdgeBrowser::OpenHelp() {
   const std::string host = Embedded::Browser::HelpHost();
   // A help tab not shown yet has not asked for its browser: waiting alone would only time out.
   IsContextReady();
-  if (WaitForReady(kWaitSeconds, /*CountLoading=*/true, "Timed out waiting for the help browser to become ready."))
-    SetUrl(host);
-  if (FReadyState != TReadyState::rsFailed)
-    return;
-  if (!OpenInDefaultBrowser(host, "Embedded help is not available on this system or because the Qt WebEngine "
-                                  "browser could not start."))
-    Dlg().Toast("Could not open help in your default browser.", kToastTime);
+  WhenReady(kWaitSeconds, /*CountLoading=*/true, "Timed out waiting for the help browser to become ready.",
+            [this, host](bool Ready) {
+              if (Ready)
+                SetUrl(host);
+              if (FReadyState != TReadyState::rsFailed)
+                return;
+              if (!OpenInDefaultBrowser(host, "Embedded help is not available on this system or because the "
+                                              "Qt WebEngine browser could not start."))
+                Dlg().Toast("Could not open help in your default browser.", kToastTime);
+            });
 }
 
 // ---- Print, PDF, file label ---------------------------------------------------------------------
@@ -679,6 +727,7 @@ void TfEdgeBrowser::closeEvent(QCloseEvent* Event) {
   if (FReadyState == TReadyState::rsNotReady || FReadyState == TReadyState::rsFailed) {
     FReadyState = TReadyState::rsClosed;
     FCanClose = true;
+    SettleReadyWaitsLater();
   } else if (!FClosing) {
     FClosing = true;
     hide();

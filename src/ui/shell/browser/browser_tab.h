@@ -15,6 +15,7 @@
 #include <QtWidgets/QWidget>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -66,9 +67,12 @@ public:
   /// Kept for the tab manager's start-up: the engine needs nothing loaded beforehand.
   static void LoadChromeApplication() {}
 
-  /// Pumps events while the browser gets ready (and, with CountLoading, while a page loads), up
-  /// to Seconds whole seconds; then fails with Reason. True when the browser is ready.
-  bool WaitForReady(int Seconds, bool CountLoading, const std::string& Reason);
+  /// Calls Then once the browser has stopped getting ready (and, with CountLoading, no page
+  /// loads), with true when it is ready; at once when it is not getting ready now. A wait of
+  /// more than Seconds whole seconds fails the browser with Reason and calls Then with false.
+  /// Waits end oldest first, from the event loop (the browser's queued report of its creation,
+  /// or a later turn than the change that ended them); a form that goes first calls none.
+  void WhenReady(int Seconds, bool CountLoading, const std::string& Reason, std::function<void(bool Ready)> Then);
   /// Opens NormalizeUrl(Target) in the desktop's default browser; on success the waiting panel
   /// shows Message with a note and a toast says so.
   bool OpenInDefaultBrowser(const std::string& Target, const std::string& Message);
@@ -112,9 +116,9 @@ public:
   std::string FileLabelText() const;
   /// The address of the page shown, fully encoded; empty without a browser.
   std::string CurrentUrl() const;
-  /// Runs a script in the page and waits for its result (at most TimeoutMs); invalid without
-  /// a ready browser or when it does not answer in time.
-  QVariant EvaluateScript(const QString& Script, int TimeoutMs = 5000);
+  /// Runs a script in the page; Then gets its result once the page answers (never after the
+  /// form has gone). Without a ready browser Then gets an invalid value at once.
+  void RunScript(const QString& Script, std::function<void(const QVariant& Result)> Then);
   /// The page as shown.
   QImage GrabPage() const;
 
@@ -176,8 +180,13 @@ private:
   void CreationCompleted(int ResultCode);
   void NavigationCompleted(bool Success, const std::string& Url);
   void PdfDone(bool Success);
+  void AlertPrintReady(TStatusResult Status);
   void AutoDeleteReport();
   void UpdateDarkAction();
+  bool StillGettingReady(bool CountLoading) const;
+  /// Ends the waits of WhenReady that no longer wait, from a later turn of the event loop.
+  void SettleReadyWaitsLater();
+  void SettleReadyWaits();
 
   TProjectListItem* FCurPMItem = nullptr;
   TReadyState FReadyState = TReadyState::rsNotReady;
@@ -208,6 +217,15 @@ private:
   QStackedLayout* FStack = nullptr;
   TKivoProgress* pbLoading = nullptr;
   QLabel* lZoom = nullptr;
+  struct TReadyWait {
+    int Id = 0;
+    bool CountLoading = false;
+    std::function<void(bool Ready)> Then;
+  };
+  /// The callers of WhenReady still waiting, oldest first.
+  std::deque<TReadyWait> FReadyWaits;
+  int FLastReadyWait = 0;
+  bool FSettlePosted = false;
 };
 
 /// The entry points of the tab manager: a print tab for a project item ("Print " + the
