@@ -22,7 +22,7 @@
 #include "core/text_compare.h"
 #include "core/web_settings.h"
 
-#include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
 #include <QtCore/QDir>
 #include <QtCore/QStandardPaths>
 #include <QtGui/QKeyEvent>
@@ -45,6 +45,7 @@
 #include <charconv>
 #include <filesystem>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace orv::ui {
@@ -679,6 +680,10 @@ void TfPreferences::ClearTimerMsg() {
 }
 
 void TfPreferences::done(int AResult) {
+  if (FTestEmailRunning) {
+    FDoneWhenSent = AResult;
+    return;
+  }
   FResult = AResult;
   // The pop-up's wait ends on a modal result.
   SetModalResult(this, AResult == Accepted ? mrOk : mrCancel);
@@ -979,6 +984,8 @@ void TfPreferences::bSaveClick() {
 // ---- Test e-mail ----
 
 void TfPreferences::bTestEmailClick() {
+  if (FTestEmailRunning)
+    return;
   bTestEmail->setEnabled(false);
   TLarchSmtpSettings settings;
   settings.Server = eHost->text().toStdString();
@@ -995,31 +1002,39 @@ void TfPreferences::bTestEmailClick() {
     bTestEmail->setEnabled(true);
     return;
   }
-  TMainThreadQueue own_queue;
-  TMainThreadQueue& queue = FQueue ? *FQueue : own_queue;
-  TLarchSMTP sender(settings, queue, CAFile);
   TEmail mail;
   mail.ToList = eSendTo->text().toStdString();
   mail.Subject = "Test Email from SQL Larch";
   mail.Body = "Hi,\r\n\r\nTesting the SMTP function\r\n\r\nFrom\r\nSQL Larch";
   lSending->show();
-  bool finished = false, success = false;
-  std::string message;
-  sender.ASyncSend(mail, [&](bool AIsSuccess, const std::string& AMsg, const std::string&, const std::string&) {
-    finished = true;
-    success = AIsSuccess;
-    message = AMsg;
-  });
-  while (!finished || sender.ActiveEmails() > 0) {
-    queue.WaitAndProcess(20);
-    QCoreApplication::processEvents();
+  // The button stays off until the outcome arrives: a second test waits for the first. Without
+  // the window's queue (nothing would run the outcome) the send runs here.
+  QPointer<TfPreferences> self = this;
+  TEmailProc outcome = [self](bool AIsSuccess, const std::string& AMsg, const std::string&, const std::string&) {
+    if (self)
+      self->TestEmailEnded(AIsSuccess, AMsg);
+  };
+  if (!FQueue) {
+    TMainThreadQueue own_queue;
+    TLarchSMTP(settings, own_queue, CAFile).Send(mail, outcome);
+    return;
   }
-  if (success)
+  FTestEmailRunning = true;
+  FTestSender = std::make_unique<TLarchSMTP>(settings, *FQueue, CAFile);
+  FTestSender->ASyncSend(mail, std::move(outcome));
+}
+
+void TfPreferences::TestEmailEnded(bool ASuccess, const std::string& AMsg) {
+  FTestEmailRunning = false;
+  if (ASuccess)
     ShowTimerMsg(eSendTo, "The test email has been sent", false);
   else
-    ShowTimerMsg(eSendTo, message, true);
+    ShowTimerMsg(eSendTo, AMsg, true);
   lSending->hide();
   bTestEmail->setEnabled(true);
+  // A close asked for while the test ran goes on now.
+  if (const std::optional<int> asked = std::exchange(FDoneWhenSent, std::nullopt))
+    done(*asked);
 }
 
 // ---- The window's dialog ----
