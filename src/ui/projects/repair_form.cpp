@@ -268,11 +268,14 @@ QCheckBox* AttachHeaderCheck(QTreeView* AView, TScanRowsModel* ARows) {
   auto* box = new QCheckBox(header->viewport());
   box->setObjectName("HeaderCheck");
   box->setToolTip("Check or clear every row");
+  // Placed by hand: the box rides in the header's viewport over the first section, following it
+  // as sections move and resize.
   box->resize(box->sizeHint());
   QPointer<QCheckBox> guard(box);
   auto place = [header, guard] {
     if (!guard)
       return;
+    // Placed by hand: over the first section, wherever it is.
     const int left = header->sectionViewportPosition(0);
     guard->move(left + 4, std::max(0, (header->viewport()->height() - guard->height()) / 2));
     // Only while the first section has room for it; it stays over that section alone.
