@@ -9,7 +9,6 @@
 #include "core/main_thread_queue.h"
 #include "project/project_files_manager.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QStandardPaths>
 #include <QtGui/QAction>
 #include <QtGui/QGuiApplication>
@@ -199,8 +198,12 @@ TfBulkManager::TfBulkManager(QWidget* AOwner, TMainThreadQueue& AQueue, TBulkFor
 
 TfBulkManager::~TfBulkManager() {
   *FAlive = false;
-  if (FFinder)
-    FFinder->CancelProcess(60);
+  if (!FFinder)
+    return;
+  // The search's own teardown stops and joins it; nothing of it reaches the window any more.
+  FFinder->OnFinishedTask = nullptr;
+  FFinder->OnFlowCallback = nullptr;
+  FFinder.reset();
 }
 
 void TfBulkManager::FormInit(TPreferences* APreferences, TProjectFilesManager* AProjectFilesMgr) {
@@ -234,12 +237,11 @@ void TfBulkManager::FormInit(TPreferences* APreferences, TProjectFilesManager* A
 }
 
 void TfBulkManager::HideAndWait() {
+  // Nothing is waited for here: the search is asked to stop, and its end comes after the
+  // window (see the destructor).
+  if (FFinder)
+    FFinder->CancelProcess(0);
   hide();
-  while (ThreadRunning()) {
-    FQueue.WaitAndProcess(20);
-    QCoreApplication::processEvents();
-  }
-  FQueue.WaitAndProcess(0);
   close();
 }
 
@@ -283,8 +285,9 @@ void TfBulkManager::aBrowseExecute() {
 }
 
 void TfBulkManager::aCancelExecute() {
+  // Asked, not waited for: the search's end arrives as its report.
   if (FFinder)
-    FFinder->SetIsCancel(true);
+    FFinder->CancelProcess(0);
 }
 
 void TfBulkManager::SearchFinished(TScanTask ATask, const std::string& AInfo) {
@@ -348,10 +351,8 @@ void TfBulkManager::aAddExecute() {
     return;
   FFinder->ClearChecked();
   for (int row = 0; row < int(FRows->Items().size()); ++row)
-    if (FRows->IsChecked(row) && FRows->Items()[size_t(row)]) {
+    if (FRows->IsChecked(row) && FRows->Items()[size_t(row)])
       FRows->Items()[size_t(row)]->CheckedState = TScanItem::TCheckedState::csChecked;
-      QCoreApplication::processEvents();
-    }
   if (FRows->CheckedCount() == 0) {
     FServices.Toast("At least one project must be checked for Add");
     return;

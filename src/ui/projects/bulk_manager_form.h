@@ -39,7 +39,8 @@ public:
   ~TfBulkManager() override;
 
   void FormInit(TPreferences* APreferences, TProjectFilesManager* AProjectFilesMgr);
-  /// Hides, then runs pending main-thread calls while the search runs.
+  /// Hides and closes at once, the search asked to stop; a search still running ends after the
+  /// window, which never waits on the window's events for it.
   void HideAndWait();
   bool ThreadRunning() const { return FFinder && FFinder->ThreadRunning(); }
   bool IsLoaded() const { return FIsLoaded; }

@@ -13,6 +13,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QTreeView>
+#include <QtWidgets/QVBoxLayout>
 
 namespace orv::ui {
 
@@ -32,7 +33,11 @@ TDBListInfo::TDBListInfo(QObject* Owner, QTreeView* Tree)
   FEmptyLabel->setWordWrap(true);
   FEmptyLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
   FEmptyLabel->hide();
-  FTree->viewport()->installEventFilter(this);
+  // It covers the whole viewport, whatever size the viewport takes.
+  FEmptyLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+  auto* over = new QVBoxLayout(FTree->viewport());
+  over->setContentsMargins(0, 0, 0, 0);
+  over->addWidget(FEmptyLabel);
   connect(FModel, &QAbstractItemModel::rowsInserted, this, [this] { ShowEmptyMessage(); });
   connect(FModel, &QAbstractItemModel::rowsRemoved, this, [this] { ShowEmptyMessage(); });
   connect(FModel, &QAbstractItemModel::modelReset, this, [this] { ShowEmptyMessage(); });
@@ -48,7 +53,6 @@ void TDBListInfo::ShowEmptyMessage() {
   if (!FEmptyLabel)
     return;
   FEmptyLabel->setText(QString::fromStdString(FEmptyListMsg));
-  FEmptyLabel->setGeometry(FTree->viewport()->rect());
   FEmptyLabel->setVisible(!FEmptyListMsg.empty() && FModel->rowCount() == 0);
 }
 
@@ -157,10 +161,6 @@ void TDBListInfo::Pick() {
 }
 
 bool TDBListInfo::eventFilter(QObject* Watched, QEvent* Event) {
-  // The event's kind first: the tree's own destruction sends events here while it is no longer
-  // a scroll area, and asking it for its viewport then is undefined.
-  if (Event->type() == QEvent::Resize && FTree && FEmptyLabel && Watched == FTree->viewport())
-    FEmptyLabel->setGeometry(FTree->viewport()->rect());
   if (Watched == FTree && Event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(Event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

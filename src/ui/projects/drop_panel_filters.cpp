@@ -5,7 +5,6 @@
 
 #include "core/diagnostics.h"
 #include "ui/projects/filter_row_panel.h"
-#include "ui/base/rule_layout.h"
 #include "ui/base/shared_images.h"
 
 #include <QtGui/QKeyEvent>
@@ -182,7 +181,14 @@ void TfDropPanelHolder::BuildFilterMgr() {
   results->addWidget(SB, 1);
   lNoFilter = new QLabel("No filters defined", FRowHost);
   lNoFilter->setObjectName("lNoFilter");
-  new TRuleLayout(FRowHost, [this](const QRect& Area) { PlaceRows(Area); });
+  // The rows stack from the top, 2 apart, each as tall as its state says; the note of an empty
+  // list stands in their place.
+  FRowColumn = new QVBoxLayout(FRowHost);
+  FRowColumn->setContentsMargins(2, 2, 3, 0);
+  FRowColumn->setSpacing(2);
+  lNoFilter->setContentsMargins(6, 6, 0, 0);
+  FRowColumn->addWidget(lNoFilter, 0, Qt::AlignLeft);
+  FRowColumn->addStretch(1);
   pBase = new TFilterRowPanel(this);
   pBase->hide();
   connect(bTextFilter, &QToolButton::clicked, this, [this] {
@@ -217,6 +223,9 @@ void TfDropPanelHolder::SyncRows() {
   }
   while (FCalcItems.size() < states.size()) {
     auto* row = new TFilterRowPanel(FRowHost);
+    row->setMinimumWidth(kMinRowWidth);
+    // After the rows before it, before the closing stretch.
+    FRowColumn->insertWidget(FRowColumn->count() - 1, row);
     row->OnChanged = [this](TFilterRowPanel* Row, bool LookIn) { RowEdited(Row, LookIn); };
     row->OnApply = [this](TFilterRowPanel* Row) { ApplyRow(Row); };
     row->OnDelete = [this](TFilterRowPanel* Row) {
@@ -230,6 +239,7 @@ void TfDropPanelHolder::SyncRows() {
     TFilterRowPanel* row = FCalcItems[i];
     row->SetItems(FMgr.ApplyToItems(), FMgr.LookInItems().empty() ? FilterLookInNames() : FMgr.LookInItems());
     row->ShowState(states[i]);
+    row->setFixedHeight(states[i].Height);
     row->SetTag(static_cast<int>(i));
     row->show();
   }
@@ -323,16 +333,6 @@ void TfDropPanelHolder::ResizeItems() {
     total += row.Height + 2;
   // The scroll area scrolls once the rows need more than its viewport.
   FRowHost->setMinimumSize(kMinRowWidth + 5, total);
-  if (auto* rule = dynamic_cast<TRuleLayout*>(FRowHost->layout()))
-    rule->Replace();
-}
-
-void TfDropPanelHolder::PlaceRows(const QRect& Area) {
-  const auto& states = FMgr.Rows();
-  const int width = std::max(Area.width() - 5, kMinRowWidth);
-  for (size_t i = 0; i < FCalcItems.size() && i < states.size(); ++i)
-    FCalcItems[i]->setGeometry(2, states[i].Top, width, states[i].Height);
-  lNoFilter->setGeometry(QRect(QPoint(8, 8), lNoFilter->sizeHint()));
 }
 
 void TfDropPanelHolder::NoFiltersMsg() {

@@ -57,6 +57,7 @@ TfDropPanelHolder::TfDropPanelHolder(QWidget* Owner) : QWidget(Owner) {
 
   ServerDropDownPanel = new TKivoDropPanel(this);
   ServerDropDownPanel->setObjectName(QStringLiteral("ServerDropDownPanel"));
+  // Placed by hand: a drop-down's first size; it opens as a window of its own under its box.
   ServerDropDownPanel->resize(380, 260);
   VT = MakeTree(ServerDropDownPanel, "VT");
   VT->header()->setStretchLastSection(false);
@@ -66,6 +67,7 @@ TfDropPanelHolder::TfDropPanelHolder(QWidget* Owner) : QWidget(Owner) {
 
   DBDropDownPanel = new TKivoDropPanel(this);
   DBDropDownPanel->setObjectName(QStringLiteral("DBDropDownPanel"));
+  // Placed by hand: a drop-down's first size; it opens as a window of its own under its box.
   DBDropDownPanel->resize(380, 260);
   VTd = MakeTree(DBDropDownPanel, "VTd");
   VTd->setRootIsDecorated(false);

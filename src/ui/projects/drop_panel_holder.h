@@ -20,6 +20,7 @@ class QScrollArea;
 class QToolButton;
 class QTreeView;
 class QTreeWidget;
+class QVBoxLayout;
 
 namespace orv {
 class TFilterList;
@@ -97,8 +98,6 @@ public:
   void RefreshCalcList();
   void RefreshPanelDisplay(bool ForceResize, bool ForInsert);
   void ResizeItems();
-  /// Puts the filter rows one under another at the tops the manager gives, as wide as Area.
-  void PlaceRows(const QRect& Area);
   static constexpr int kMinRowWidth = 200;
   void NoFiltersMsg();
   void ChangeFilterAction(int Index);
@@ -128,6 +127,7 @@ private:
   TFilterManager FMgr;
   std::vector<TFilterRowPanel*> FCalcItems;
   QWidget* FRowHost = nullptr;
+  QVBoxLayout* FRowColumn = nullptr;
 };
 
 } // namespace orv::ui

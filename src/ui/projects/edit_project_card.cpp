@@ -99,6 +99,7 @@ void TfEditProject::BuildConnectCard() {
   pTarget->layout()->addWidget(bTargetTest);
   pDCSettings = new QWidget(ConnectCard);
   pDCSettings->setObjectName(QStringLiteral("pDCSettings"));
+  // Placed by hand: the strip's first size; PositionDataSource places it with the cards.
   pDCSettings->resize(545, 46);
   pDCSettings->setStyleSheet(QStringLiteral("#pDCSettings { background: #F0F9FD; border: 1px solid #7DBEFF; }"));
   auto* row = new QHBoxLayout(pDCSettings);
@@ -416,6 +417,8 @@ void TfEditProject::PositionDataSource(TfDataSource* DSSource, TfDataSource* DST
   in.DCSettingsHeight = kDCSettingsHeight;
   in.IgnoreDC = IgnoreDC;
   const TDataSourceLayout out = LayoutDataSources(in);
+  // Placed by hand: the sides' panels and bars go where the card's rule puts them (a top of a
+  // tenth of the spare height, gaps that shrink on a short card), which no box layout states.
   auto place = [](QWidget* Widget, const TPanelGeometry& G) { Widget->setGeometry(G.Left, G.Top, G.Width, G.Height); };
   bSourceTest->setVisible(out.SourceTestVisible);
   place(DSSource, out.Source);

@@ -216,6 +216,7 @@ void TfEditProject::BuildForm(QWidget* Host) {
   FRoot = new TEditProjectView(*this, Host);
   FRoot->setObjectName(QStringLiteral("fEditProject"));
   FRoot->setWindowTitle(QString::fromStdString(FCaption));
+  // Placed by hand: the form's first size, before its host's layout takes it over.
   FRoot->resize(1121, 715);
   QFont font(QStringLiteral("Calibri"));
   font.setPixelSize(15);
@@ -310,6 +311,8 @@ void TfEditProject::BuildForm(QWidget* Host) {
   new TRuleLayout(pBasePanel, [this](const QRect& Area) {
     AddTrace(925);
     const TProjectBox box = ProjectCardBox(Area.width(), Area.height());
+    // Placed by hand: the card's width follows the panel's in steps, a rule no box layout
+    // states; the loading caption covers the panel.
     pProject->setGeometry(Area.left() + box.Left, Area.top() + box.Top, box.Width, box.Height);
     lBaseCaption->setGeometry(Area);
   });

@@ -100,6 +100,9 @@ public:
   void aNewGroupExecute();
   void lAutoSaveClick();
   bool IsSaving() const { return FIsSaving; }
+  /// A close, or a run, waits for the save under way to go on.
+  bool CloseWaitsForSave() const { return FCloseWhenSaved; }
+  bool RunWaitsForSave() const { return FRunWhenSaved; }
   /// The status of the last save's end (srNone before one).
   TStatusResult LastSaveStatus() const { return FLastSaveStatus; }
   void SaveProjectDataToCurPItem(TBaseProject* AProject, TProjectListItem* UpdItem);
@@ -266,7 +269,10 @@ private:
   void PositionOptions(QWidget* Page, QWidget* Card);
   TfDataSource* MakePanel(TBaseConnection* Connection, bool IsTarget);
   void SaveDone(TStatusResult AStatus);
-  bool WaitWhileSaving();
+  /// What waited for the save goes on: the close, or else the run.
+  void GoOnAfterSave();
+  void CloseAfterSave();
+  void RunAfterSave();
   void ApplyNameCheckToast(const std::string& Typed);
   bool IsCompareType() const;
   TPreferences* Prefs() const;
@@ -286,6 +292,11 @@ private:
   bool FIsSaving = false;
   TStatusResult FLastSaveStatus = TStatusResult::srNone;
   bool FStopAutoSave = false;
+  /// A run, or a close, waits for the save under way.
+  bool FRunWhenSaved = false;
+  bool FCloseWhenSaved = false;
+  /// The close's save has ended: the next close query goes without another.
+  bool FClosingSaved = false;
   bool FormClosing = false;
   bool FDestroying = false;
   bool ChangingProject = false;

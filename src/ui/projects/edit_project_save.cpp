@@ -2,6 +2,7 @@
 
 #include "ui/projects/edit_project_form.h"
 
+#include "app/tab_closer.h"
 #include "core/main_thread_queue.h"
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
@@ -17,7 +18,6 @@
 #include "ui/projects/on_completion_form.h"
 #include "ui/widgets/tab_bar.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtGui/QCursor>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -29,6 +29,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace orv::ui {
 
@@ -138,13 +139,45 @@ void TfEditProject::SaveDone(TStatusResult AStatus) {
   FSaveCopy.reset();
   if (AStatus == TStatusResult::srSaveFailed) {
     Dlg().Toast("Your project " + file + " failed to save", kSaveToastMs);
+  } else {
+    if (CurPMItem) {
+      CurPMItem->SetSaved(true);
+      CurPMItem->SetLastSaved(NowDateTime());
+    }
+    FTabs.UpdateTab(CurPMItem, kEditTabs);
+  }
+  if (!FRunWhenSaved && !FCloseWhenSaved)
+    return;
+  // The run or the close that waited for this save goes on at a later turn, never inside the
+  // save's report; an editor gone by then is never reached.
+  FTabs.Queue().Post([this, alive = std::weak_ptr<bool>(FAlive)] {
+    if (!alive.expired())
+      GoOnAfterSave();
+  });
+}
+
+void TfEditProject::GoOnAfterSave() {
+  const bool close = std::exchange(FCloseWhenSaved, false);
+  const bool run = std::exchange(FRunWhenSaved, false);
+  // A close asked for while the run's save ran wins: the tab goes and nothing runs.
+  if (close)
+    CloseAfterSave();
+  else if (run)
+    RunAfterSave();
+}
+
+void TfEditProject::CloseAfterSave() {
+  // A failed save keeps the tab open with the edits (the toast told why).
+  if (FLastSaveStatus == TStatusResult::srSaveFailed)
+    return;
+  FClosingSaved = true;
+  // A close from code waits for this form's report; the user's close is made again.
+  if (FTab.Closing) {
+    ReportEnded();
     return;
   }
-  if (CurPMItem) {
-    CurPMItem->SetSaved(true);
-    CurPMItem->SetLastSaved(NowDateTime());
-  }
-  FTabs.UpdateTab(CurPMItem, kEditTabs);
+  if (TTabBarItem* item = FTabs.FindTab(&FTab))
+    FTabs.Closer().DoCloseTab(item);
 }
 
 void TfEditProject::SaveProjectDataToCurPItem(TBaseProject* AProject, TProjectListItem* UpdItem) {
@@ -155,18 +188,6 @@ void TfEditProject::SaveProjectDataToCurPItem(TBaseProject* AProject, TProjectLi
   if (TProjectFilesManager* files = FilesMgr())
     if (THistoryList* history = files->HistoryList(); history && history->UpdateHistoryNameByID(UpdItem->ID, UpdItem->ProjectName))
       files->SetHasChanged();
-}
-
-bool TfEditProject::WaitWhileSaving() {
-  const std::weak_ptr<bool> alive = FAlive;
-  while (!alive.expired() && FIsSaving) {
-    FTabs.Queue().WaitAndProcess(10);
-    QCoreApplication::processEvents();
-  }
-  if (alive.expired())
-    return false;
-  QCoreApplication::processEvents();
-  return !alive.expired();
 }
 
 void TfEditProject::aRunEditExecute() {
@@ -189,17 +210,26 @@ void TfEditProject::aRunEditExecute() {
     Source->ActiveSvrConnect();
   if (Source && Target && Target->ActiveSvrConnect)
     Target->ActiveSvrConnect();
+  // A second Run while the first one's save runs is the same run.
+  if (FRunWhenSaved)
+    return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   bool started = false;
+  // The run goes on from the save's end (RunAfterSave); set first, as a save may end at once.
+  FRunWhenSaved = true;
   try {
     started = Save();
   } catch (...) { // the cursor comes back whatever the save raised; the raise goes on
+    FRunWhenSaved = false;
     QApplication::restoreOverrideCursor();
     throw;
   }
   QApplication::restoreOverrideCursor();
-  if (!started || !WaitWhileSaving())
-    return;
+  if (!started)
+    FRunWhenSaved = false;
+}
+
+void TfEditProject::RunAfterSave() {
   // A failed save runs nothing: the run would load the file as it was before the edits.
   if (FLastSaveStatus != TStatusResult::srSaved || !CurPMItem)
     return;
@@ -294,10 +324,18 @@ bool TfEditProject::CloseQuery() {
   AddTrace(923);
   if (Dlg().CancelPopsForRegion(pBasePanel) || FThreadRunning)
     return false;
+  // A close asked for again while the close's save runs waits for the same save.
+  if (FCloseWhenSaved)
+    return false;
+  const bool saved = std::exchange(FClosingSaved, false);
   const TGeneralSettings* general = Prefs() ? Prefs()->GeneralSettings() : nullptr;
-  if (!FormClosing && !FStopAutoSave && general && general->AutoSaveProject && FProject) {
-    if (Save() && !WaitWhileSaving())
+  if (!saved && !FormClosing && !FStopAutoSave && general && general->AutoSaveProject && FProject) {
+    // The close goes on from the save's end (CloseAfterSave), never by waiting here; set first,
+    // as a save may end at once.
+    FCloseWhenSaved = true;
+    if (Save())
       return false;
+    FCloseWhenSaved = false;
     // A failed auto-save keeps the tab open with the edits; "Auto Save Active" switches the
     // save off, so that the next close goes without it.
     if (FLastSaveStatus == TStatusResult::srSaveFailed)

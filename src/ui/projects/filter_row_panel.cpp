@@ -1,13 +1,17 @@
 #include "ui/projects/filter_row_panel.h"
 
-#include "ui/base/rule_layout.h"
 
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QToolButton>
+
+#include <algorithm>
+#include <initializer_list>
 
 namespace orv::ui {
 
@@ -91,8 +95,6 @@ TFilterRowPanel::TFilterRowPanel(QWidget* Parent) : QFrame(Parent) {
     if (OnDelete)
       OnDelete(this);
   });
-  // The two lines share the row's width by a rule a box layout cannot state; the layout runs it.
-  new TRuleLayout(this, [this](const QRect&) { PlaceControls(); });
   PlaceControls();
 }
 
@@ -147,22 +149,69 @@ void TFilterRowPanel::ReadState(TFilterRowState& State) const {
 }
 
 void TFilterRowPanel::PlaceControls() {
-  // Two lines: where the row looks, then what it tests; the mark below them.
-  const int w = width();
-  const int right = w - 4;
-  cbRowAction->setGeometry(4, 4, 60, 22);
-  cbApplyTo->setGeometry(68, 4, std::max((right - 68) / 2 - 2, 40), 22);
-  cbLookIn->setGeometry(cbApplyTo->geometry().right() + 4, 4, std::max(right - cbApplyTo->geometry().right() - 4, 40), 22);
-  cbOperator->setGeometry(4, 29, 120, 22);
-  const int buttons = 2 * 24 + 4;
-  eValue->setGeometry(128, 29, std::max(right - 128 - buttons, 40), 22);
-  cbResult->setGeometry(eValue->geometry());
-  bDelete->setGeometry(right - 22, 29, 22, 22);
-  bApply->setGeometry(right - 48, 29, 22, 22);
-  iLock->setGeometry(right - 20, 32, 16, 16);
-  lNotActive->setGeometry(8, 53, std::max(w - 16, 40), 15);
-}
+  // Two lines: where the row looks, then what it tests; the mark below them. The lines keep to
+  // the row's top (a row that shows its mark is taller), and a control the row's state hides
+  // keeps its place, so that the others never move as it comes and goes.
+  auto* column = new QVBoxLayout(this);
+  // The margins count from the row's edge, its frame included.
+  const int inset = std::max(0, 4 - frameWidth());
+  column->setContentsMargins(inset, inset, inset, 0);
+  column->setSpacing(0);
+  for (QWidget* control : std::initializer_list<QWidget*>{cbRowAction, cbApplyTo, cbLookIn, cbOperator, eValue, cbResult})
+    control->setFixedHeight(22);
+  for (QWidget* control : std::initializer_list<QWidget*>{cbApplyTo, cbLookIn, eValue, cbResult})
+    control->setMinimumWidth(40);
+  for (QWidget* control : std::initializer_list<QWidget*>{cbRowAction, eValue, cbResult, bApply, bDelete}) {
+    QSizePolicy policy = control->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    control->setSizePolicy(policy);
+  }
+  cbRowAction->setFixedWidth(60);
+  cbOperator->setFixedWidth(120);
+  bApply->setFixedSize(22, 22);
+  bDelete->setFixedSize(22, 22);
+  // The lock's 16 pixels stand 2 in from its place's left.
+  iLock->setFixedSize(18, 16);
+  iLock->setContentsMargins(2, 0, 0, 0);
+  // The boxes take the width the line gives them, whatever their texts would want.
+  for (QWidget* control : std::initializer_list<QWidget*>{cbApplyTo, cbLookIn, cbResult}) {
+    QSizePolicy policy = control->sizePolicy();
+    policy.setHorizontalPolicy(QSizePolicy::Ignored);
+    control->setSizePolicy(policy);
+  }
 
+  auto* where = new QHBoxLayout;
+  where->setSpacing(0);
+  where->addWidget(cbRowAction);
+  where->addSpacing(4);
+  where->addWidget(cbApplyTo, 1);
+  where->addSpacing(3);
+  where->addWidget(cbLookIn, 1);
+  column->addLayout(where);
+  column->addSpacing(3);
+
+  auto* test = new QGridLayout;
+  test->setSpacing(0);
+  test->addWidget(cbOperator, 0, 0);
+  test->setColumnMinimumWidth(1, 4);
+  // The value edit and the result box share one place; the row shows one of them.
+  test->addWidget(eValue, 0, 2);
+  test->addWidget(cbResult, 0, 2);
+  test->setColumnStretch(2, 1);
+  test->setColumnMinimumWidth(3, 4);
+  test->addWidget(bApply, 0, 4);
+  test->setColumnMinimumWidth(5, 4);
+  // A system row's lock stands where its delete button would.
+  test->addWidget(bDelete, 0, 6);
+  test->addWidget(iLock, 0, 6, Qt::AlignLeft | Qt::AlignVCenter);
+  column->addLayout(test);
+  column->addSpacing(2);
+
+  lNotActive->setFixedHeight(15);
+  lNotActive->setContentsMargins(4, 0, 4, 0);
+  column->addWidget(lNotActive);
+  column->addStretch(1);
+}
 
 bool TFilterRowPanel::eventFilter(QObject* Watched, QEvent* Event) {
   // Enter in the value applies the row; Enter and Escape go no further.

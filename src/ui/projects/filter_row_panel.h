@@ -44,8 +44,6 @@ public:
   void ShowState(const TFilterRowState& State);
   /// The control values back into State.
   void ReadState(TFilterRowState& State) const;
-  /// Places the controls for the row's width.
-  void PlaceControls();
 
   /// An edit or a box changed (LookIn: the look-in box).
   std::function<void(TFilterRowPanel*, bool LookIn)> OnChanged;
@@ -56,6 +54,8 @@ protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+  /// Lays the controls out (once, as the row is made).
+  void PlaceControls();
   int FTag = 0;
   bool FShowing = false;
 };

@@ -5,7 +5,6 @@
 #include "core/trace_ids.h"
 #include "model/stored_lists.h"
 #include "project/base_project.h"
-#include "ui/base/rule_layout.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QCheckBox>
@@ -72,20 +71,30 @@ TfLoadFilter::TfLoadFilter(QWidget* Parent) : QWidget(Parent) {
   auto* border = new QWidget(this);
   border->setObjectName(QStringLiteral("Shape2"));
   PaintBackground(border, QColor(0xA0, 0xCA, 0xE9));
-  // Two panels of (width - 20) / 2 side by side, 5 apart, under the header; the note and the
-  // border line take the 35 pixels below them.
-  new TRuleLayout(this, [this, note, border](const QRect& Area) {
-    const int header = FHeader->sizeHint().height();
-    FHeader->setGeometry(Area.left(), Area.top(), Area.width(), header);
-    const int width = std::max(0, (Area.width() - 20) / 2);
-    const int height = std::max(0, Area.height() - header - 35);
-    const int top = Area.top() + header + 2;
-    const int left = Area.left() + (Area.width() - 2 * width - 5) / 2;
-    pObjectFilter->setGeometry(left, top, width, height);
-    pColFilter->setGeometry(left + width + 5, top, width, height);
-    note->setGeometry(left, top + height + 1, 2 * width + 5, 35 - 4);
-    border->setGeometry(Area.left(), Area.bottom(), Area.width(), 1);
-  });
+  // Two panels of equal width side by side, 5 apart and about 7 in from the sides, under the
+  // header; the note and the border line take the 35 pixels below them.
+  auto* page = new QVBoxLayout(this);
+  page->setContentsMargins(0, 0, 0, 0);
+  page->setSpacing(0);
+  page->addWidget(FHeader);
+  page->addSpacing(2);
+  auto* panels = new QHBoxLayout;
+  panels->setContentsMargins(7, 0, 8, 0);
+  panels->setSpacing(5);
+  for (QWidget* panel : {pObjectFilter, pColFilter}) {
+    panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    panels->addWidget(panel, 1);
+  }
+  page->addLayout(panels, 1);
+  page->addSpacing(1);
+  note->setFixedHeight(35 - 4);
+  note->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  auto* below = new QHBoxLayout;
+  below->setContentsMargins(7, 0, 8, 0);
+  below->addWidget(note);
+  page->addLayout(below);
+  border->setFixedHeight(1);
+  page->addWidget(border);
 
   pObjectFilter->setEnabled(false);
   pColFilter->setEnabled(false);
@@ -351,6 +360,7 @@ void TfLoadFilter::NowShow() {
   FConnectChanged = false;
 }
 
+// Placed by hand: nothing; the page's layout places it, and its resize is only traced.
 void TfLoadFilter::resizeEvent(QResizeEvent* Event) {
   AddTrace(7514);
   QWidget::resizeEvent(Event);

@@ -62,6 +62,7 @@ public:
 
 protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
+  // Placed by hand: nothing; the resize is only traced.
   void resizeEvent(QResizeEvent* Event) override;
 
 private:

@@ -130,6 +130,9 @@ void TfMapAndFilter::keyPressEvent(QKeyEvent* Event) {
   QWidget::keyPressEvent(Event);
 }
 
+// The splitter's two panes go back to 55 and 45 % of the height at each resize (the second at
+// least 101); stretch factors would only share the change.
+// Placed by hand: the splitter's pane sizes.
 void TfMapAndFilter::resizeEvent(QResizeEvent* Event) {
   AddTrace(7402);
   QWidget::resizeEvent(Event);

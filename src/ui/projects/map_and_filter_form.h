@@ -52,6 +52,7 @@ public:
 protected:
   bool event(QEvent* Event) override;
   void keyPressEvent(QKeyEvent* Event) override;
+  // Placed by hand: the splitter's pane sizes follow the height.
   void resizeEvent(QResizeEvent* Event) override;
 
 private:

@@ -20,7 +20,6 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QStandardItemModel>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
@@ -574,7 +573,6 @@ void TfMapping::SourceClick() {
   VTSource->setRowHidden(row, QModelIndex(), true);
   FConnectChanged = true;
   SetMapCount(map->Count());
-  QApplication::processEvents();
   VTMap->setCurrentIndex(FMapModel->index(map->Count() - 1, 0));
   VTMap->viewport()->update();
   if (!name.empty())
@@ -691,7 +689,6 @@ void TfMapping::AddNewRow() {
   TMapItem* item = map->Add();
   item->ObjectType = TMapType::mtSchema;
   SetMapCount(map->Count());
-  QApplication::processEvents();
   FConnectChanged = true;
   VTMap->setCurrentIndex(FMapModel->index(map->Count() - 1, 0));
   VTMap->viewport()->update();

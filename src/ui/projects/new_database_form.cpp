@@ -15,7 +15,6 @@
 #include "ui/widgets/syn_edit.h"
 #include "ui/base/relative_font.h"
 
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QHBoxLayout>
@@ -471,7 +470,6 @@ int TfNewDatabase::Execute(TTabManager& Tabs, TCmdActionOwner* Frame, TBaseConne
                       if (target)
                         target->DoManageDatabase(Tab, Action, Side, Data, Project, Status, DoCancel);
                     });
-  QApplication::processEvents();
   return Dlg().PopWithDim(Region, &dialog, dialog.NameEdit());
 }
 

@@ -789,6 +789,7 @@ void TfOnCompletion::ShowTextEdit(const std::string& Title, QWidget* Panel, QSiz
   dpEditText->layout()->addWidget(Panel);
   Panel->show();
   FOpenPanel = Panel;
+  // Placed by hand: a pop-up placed under the step's cell, sized for the panel it shows.
   dpEditText->resize(Size.width(), Size.height() + lTxtTitle->height());
   // Under the step's cell, inside the screen's work area as every pop-up under a grid cell (the
   // drop-down is a pixel larger than its panel each way).
@@ -977,6 +978,7 @@ void TfOnCompletion::keyPressEvent(QKeyEvent* Event) {
   QWidget::keyPressEvent(Event);
 }
 
+// Placed by hand: nothing; the grid's column widths follow the form's width.
 void TfOnCompletion::resizeEvent(QResizeEvent* Event) {
   QWidget::resizeEvent(Event);
   SizeColumns();

@@ -143,6 +143,7 @@ public:
 
 protected:
   void keyPressEvent(QKeyEvent* Event) override;
+  // Placed by hand: the grid's column widths follow the form's width (no control is placed).
   void resizeEvent(QResizeEvent* Event) override;
 
 private:

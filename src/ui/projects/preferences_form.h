@@ -7,6 +7,8 @@
 
 #include "ui/dialogs/popup_form.h"
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@ class QStackedWidget;
 class QToolButton;
 
 namespace orv {
+class TLarchSMTP;
 class TMainThreadQueue;
 class TManagePreferences;
 } // namespace orv
@@ -77,8 +80,10 @@ public:
   void bOverwriteClick();
   void bCancelChangeClick();
   void bCopyToClick();
-  /// Sends the test e-mail and waits for its end, processing events.
+  /// Starts the test e-mail; its outcome shows under the recipient when it arrives, and a close
+  /// asked for meanwhile follows it.
   void bTestEmailClick();
+  bool TestEmailRunning() const { return FTestEmailRunning; }
   /// The last timed message under a control ("" when none) and whether it was an error.
   std::string TimedMessage() const { return FTimedMessage; }
   bool TimedMessageIsError() const { return FTimedError; }
@@ -146,6 +151,7 @@ private:
   void BuildProxy();
   void BuildNewFolder();
   void ShowTimerMsg(QWidget* AControl, const std::string& AText, bool AError);
+  void TestEmailEnded(bool ASuccess, const std::string& AMsg);
   void ClearTimerMsg();
   bool ValidateFolders();
   void SuggestSubFolders();
@@ -167,6 +173,11 @@ private:
   bool FChangeColorRequired = false;
   bool FEmailPasswordShown = false;
   bool FProxyPasswordShown = false;
+  /// The test e-mail's sender (its outcome comes through the window's queue).
+  std::unique_ptr<TLarchSMTP> FTestSender;
+  /// The dialog's end asked for while the test e-mail ran.
+  std::optional<int> FDoneWhenSent;
+  bool FTestEmailRunning = false;
 };
 
 /// The window's preferences dialog over TfPreferences.

@@ -233,6 +233,7 @@ TfProjectOptions::TfProjectOptions(QWidget* Parent) : QWidget(Parent) {
 
   dpEditText = new TKivoDropPanel(this);
   dpEditText->setObjectName(QStringLiteral("dpEditText"));
+  // Placed by hand: a drop-down's first size; it opens as a window of its own under its cell.
   dpEditText->resize(360, 200);
   dpEditText->hide();
   auto* panel_layout = new QVBoxLayout(dpEditText);

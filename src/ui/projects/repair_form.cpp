@@ -15,7 +15,6 @@
 #include "project/project_files_manager.h"
 #include "project/project_list.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QCheckBox>
@@ -269,11 +268,14 @@ QCheckBox* AttachHeaderCheck(QTreeView* AView, TScanRowsModel* ARows) {
   auto* box = new QCheckBox(header->viewport());
   box->setObjectName("HeaderCheck");
   box->setToolTip("Check or clear every row");
+  // Placed by hand: the box rides in the header's viewport over the first section, following it
+  // as sections move and resize.
   box->resize(box->sizeHint());
   QPointer<QCheckBox> guard(box);
   auto place = [header, guard] {
     if (!guard)
       return;
+    // Placed by hand: over the first section, wherever it is.
     const int left = header->sectionViewportPosition(0);
     guard->move(left + 4, std::max(0, (header->viewport()->height() - guard->height()) / 2));
     // Only while the first section has room for it; it stays over that section alone.
@@ -504,8 +506,17 @@ TfRepair::TfRepair(QWidget* AOwner, TControlUnit& AControl, TMainThreadQueue& AQ
 
 TfRepair::~TfRepair() {
   *FAlive = false;
-  if (FScanner)
-    FScanner->CancelProcess(60);
+  if (!FScanner)
+    return;
+  FScanner->OnFinishedTask = nullptr;
+  FScanner->OnFlowCallback = nullptr;
+  FScanner->OnSaveRequired = nullptr;
+  // A save still running writes a project of the scan: the project goes to the saves' own hold,
+  // which the last save's report frees, so the window never waits for the controller here.
+  for (auto& item : FScanner->ScanList())
+    if (item->FProject && std::find(FSaving.begin(), FSaving.end(), item->FProject.get()) != FSaving.end())
+      FInFlight->Projects.push_back(std::move(item->FProject));
+  FScanner.reset();
 }
 
 void TfRepair::FormInit(TPreferences* APreferences, TProjectFilesManager* AProjectFilesMgr) {
@@ -549,17 +560,16 @@ void TfRepair::FormInit(TPreferences* APreferences, TProjectFilesManager* AProje
 bool TfRepair::ThreadRunning() const { return (FScanner && FScanner->ThreadRunning()) || FSavingCount > 0; }
 
 void TfRepair::CancelScan() {
+  // Asked, not waited for: the scan's end arrives as its report.
   if (FScanner)
-    FScanner->CancelProcess(60);
+    FScanner->CancelProcess(0);
 }
 
 void TfRepair::HideAndWait() {
+  // Nothing is waited for here: the scan is asked to stop, and the work still running ends after
+  // the window (see the destructor).
+  CancelScan();
   hide();
-  while (ThreadRunning()) {
-    FQueue.WaitAndProcess(20);
-    QCoreApplication::processEvents();
-  }
-  FQueue.WaitAndProcess(0);
   close();
 }
 
@@ -583,10 +593,8 @@ void TfRepair::ScanFinished(TScanTask ATask, const std::string& AInfo) {
     FProjectFilesMgr->SetHasChanged();
     FIsFix = true;
     for (const auto& item : FScanner->ScanList())
-      if (item->SaveState == TScanItem::TSaveState::ssRequired) {
+      if (item->SaveState == TScanItem::TSaveState::ssRequired)
         SaveRequired(*item);
-        QCoreApplication::processEvents();
-      }
   }
   if (FScanner->MissingCount() == 0) {
     lMissing->setText("All projects found");
@@ -660,10 +668,8 @@ void TfRepair::aRemoveMissingExecute() {
 void TfRepair::MarkCheckedItems() {
   FScanner->ClearChecked();
   for (int row = 0; row < int(FRows->Items().size()); ++row)
-    if (FRows->IsChecked(row) && FRows->Items()[size_t(row)]) {
+    if (FRows->IsChecked(row) && FRows->Items()[size_t(row)])
       FRows->Items()[size_t(row)]->CheckedState = TScanItem::TCheckedState::csChecked;
-      QCoreApplication::processEvents();
-    }
 }
 
 void TfRepair::aReplaceExecute() {
@@ -702,11 +708,7 @@ void TfRepair::aMoreExecute() {
   bMore->setIcon(MasterIcons().Icon(more ? "circle-arrow-up" : "circle-arrow-down", 16));
 }
 
-void TfRepair::aCancelExecute() {
-  if (FScanner)
-    FScanner->SetIsCancel(true);
-  QCoreApplication::processEvents();
-}
+void TfRepair::aCancelExecute() { CancelScan(); }
 
 void TfRepair::aCloseExecute() {
   if (OnRequestHide)
@@ -721,13 +723,20 @@ void TfRepair::SaveRequired(TScanItem& AItem) {
   pbRepair->setEnabled(true);
   pbRepair->show();
   ++FSavingCount;
+  TBaseProject* project = AItem.FProject.get();
+  FSaving.push_back(project);
   std::weak_ptr<bool> alive = FAlive;
-  FControl.ReplayCmd(-1, TCUAction::taSaveProject, AItem.FProject.get(), TConnectSide::csiBoth,
-                     [this, alive](int, TCUAction AAction, TConnectSide, TCommandData& AData,
-                                   const TBaseProject* AProject, TStatusResult AStatus, bool&) {
+  // The report holds the in-flight hold: a project handed to it at the window's close lives
+  // until the save's thread has let go of its report.
+  FControl.ReplayCmd(-1, TCUAction::taSaveProject, project, TConnectSide::csiBoth,
+                     [this, alive, project, hold = FInFlight](int, TCUAction AAction, TConnectSide,
+                                                              TCommandData& AData, const TBaseProject* AProject,
+                                                              TStatusResult AStatus, bool&) {
                        const std::string* text = std::get_if<std::string>(&AData);
-                       if (!alive.expired() && *alive.lock())
-                         SaveReported(AAction, AProject, AStatus, text ? *text : std::string());
+                       if (alive.expired() || !*alive.lock())
+                         return;
+                       std::erase(FSaving, project);
+                       SaveReported(AAction, AProject, AStatus, text ? *text : std::string());
                      },
                      nullptr);
 }

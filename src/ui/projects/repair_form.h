@@ -111,7 +111,8 @@ public:
   /// Shows the scan page and starts the scan of the whole list.
   void FormInit(TPreferences* APreferences, TProjectFilesManager* AProjectFilesMgr);
   void CancelScan();
-  /// Hides, then runs pending main-thread calls while a scan or a save runs.
+  /// Hides and closes at once, the scan asked to stop; a scan or a save still running ends
+  /// after the window, which never waits on the window's events for it.
   void HideAndWait();
   bool ThreadRunning() const;
   bool IsLoaded() const { return FIsLoaded; }
@@ -169,6 +170,13 @@ private:
   /// Names and messages of the saves that failed since the last finish.
   std::vector<std::string> FFailed;
   std::vector<TScanItem*> FFailedItems;
+  /// The projects whose save has not reported yet.
+  std::vector<const TBaseProject*> FSaving;
+  /// Projects of saves still running when the window went; the saves' reports hold it.
+  struct TInFlight {
+    std::vector<std::unique_ptr<TBaseProject>> Projects;
+  };
+  std::shared_ptr<TInFlight> FInFlight = std::make_shared<TInFlight>();
   std::string FTimedMessage;
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };

@@ -212,6 +212,9 @@ protected:
   }
   TfDataCompare* Run() {
     Editor->aRunEdit->trigger();
+    // The run starts from the save's end.
+    if (!PumpUntil([this] { return !Editor->RunWaitsForSave(); }, 120))
+      return nullptr;
     TTabItem* run = Tabs().FindActiveTab(EntryItem, {TTabType::ttDataCompare});
     auto* form = run ? dynamic_cast<TfDataCompare*>(run->Form.get()) : nullptr;
     if (!form || !PumpUntil([form] { return !form->IsPending(); }, 120))

@@ -106,6 +106,8 @@ TEST_F(DataSetupLiveTest, OnMariaDBATablePairedByHandIsThePairTheRunCompares) {
   EXPECT_EQ(Table("orders").TgtFilter, crafted);
   // The run fails with the reason, naming the side and the table.
   Editor->aRunEdit->trigger();
+  // The run starts from the save's end.
+  ASSERT_TRUE(PumpUntil([this] { return !Editor->RunWaitsForSave(); }, 120));
   ASSERT_TRUE(PumpUntil([this] { return EntryItem->ItemStatus == TItemStatus::psLoadFailed; }, 120))
       << EntryItem->AlertMsg;
   EXPECT_NE(EntryItem->AlertMsg.find("Target row filter of table orders_hist refused, the table is not read"),

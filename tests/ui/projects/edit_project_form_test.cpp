@@ -648,10 +648,12 @@ TEST_F(EditProjectFormTest, RunStartsTheRunOnlyAfterASuccessfulSave) {
     Done(-1, TCUAction::taSaveProject, TConnectSide::csiBoth, none, nullptr, status, cancel);
   };
   Editor->aRunEditExecute();
+  ASSERT_TRUE(PumpUntil([this] { return !Editor->RunWaitsForSave(); }));
   EXPECT_FALSE(own->Running) << "a failed save runs nothing";
   EXPECT_EQ(LastToast(), "Your project " + Project().FullFileName() + " failed to save");
   status = TStatusResult::srSaved;
   Editor->aRunEditExecute();
+  ASSERT_TRUE(PumpUntil([this] { return !Editor->RunWaitsForSave(); }));
   EXPECT_TRUE(own->Running) << "the run tab started the run";
   ASSERT_TRUE(PumpUntil([this] { return !FTabs->AnyRunning(); }));
   ASSERT_NE(FFiles->HistoryList()->FindByID(own->ID), nullptr);
@@ -673,9 +675,14 @@ TEST_F(EditProjectFormTest, AutoSaveOnCloseAndNoneAfterSwitchingItOff) {
   FManager->Preferences()->GeneralSettings()->AutoSaveProject = true;
   Open(Fresh(TProjectType::ptSchemaCompare, "Auto"), Entry("Auto"));
   EXPECT_TRUE(Editor->lAutoSave->isVisible());
-  EXPECT_TRUE(Editor->CloseQuery());
+  // The close goes on from the save's end: asked again meanwhile, it still waits.
+  EXPECT_FALSE(Editor->CloseQuery());
+  EXPECT_TRUE(Editor->CloseWaitsForSave());
+  EXPECT_FALSE(Editor->CloseQuery());
+  ASSERT_TRUE(PumpUntil([this] { return !Editor->CloseWaitsForSave(); }));
   EXPECT_EQ(Editor->LastSaveStatus(), TStatusResult::srSaved);
   EXPECT_TRUE(fs::exists(Project().FullFileName()));
+  EXPECT_TRUE(Editor->CloseQuery()) << "the saved editor closes without another save";
 
   Open(Fresh(TProjectType::ptSchemaCompare, "Manual"), Entry("Manual"));
   RecordSaves();
@@ -693,11 +700,42 @@ TEST_F(EditProjectFormTest, FailedAutoSaveKeepsTheTabOpen) {
   std::ofstream(blocker) << "x";
   Project().SetFilePath(blocker);
   EXPECT_FALSE(Editor->CloseQuery());
+  ASSERT_TRUE(PumpUntil([this] { return !Editor->CloseWaitsForSave(); }));
   EXPECT_EQ(Editor->LastSaveStatus(), TStatusResult::srSaveFailed);
   EXPECT_EQ(LastToast(), "Your project " + Project().FullFileName() + " failed to save");
   // Switching auto-save off lets the tab close without it.
   Editor->lAutoSaveClick();
   EXPECT_TRUE(Editor->CloseQuery());
+}
+
+// The close's save ends after the user asked for a run: the close wins and nothing runs; an
+// editor freed before its save's end is never reached by it.
+TEST_F(EditProjectFormTest, WhatWaitsForTheSaveGoesOnOnlyWhileTheEditorLives) {
+  FManager->Preferences()->GeneralSettings()->AutoSaveProject = true;
+  TProjectListItem* own = Entry("Waits");
+  Open(Fresh(TProjectType::ptSchemaCompare, "Waits"), own);
+  RecordSaves();
+  EXPECT_FALSE(Editor->CloseQuery());
+  Editor->aRunEditExecute();
+  EXPECT_EQ(Saves.size(), 1u) << "the run waits for the close's save";
+  EXPECT_TRUE(Editor->RunWaitsForSave());
+  FinishSave(TStatusResult::srSaved);
+  ASSERT_TRUE(PumpUntil([this] { return !Editor->CloseWaitsForSave(); }));
+  EXPECT_FALSE(Editor->RunWaitsForSave());
+  EXPECT_FALSE(own->Running) << "the close went on, not the run";
+  EXPECT_TRUE(Editor->CloseQuery());
+
+  TProjectListItem* gone = Entry("Gone");
+  Open(Fresh(TProjectType::ptSchemaCompare, "Gone"), gone);
+  RecordSaves();
+  Saves.clear();
+  Editor->aRunEditExecute();
+  ASSERT_EQ(Saves.size(), 1u);
+  Editor.reset();
+  FinishSave(TStatusResult::srSaved);
+  for (int i = 0; i < 5; ++i)
+    FQueue.WaitAndProcess(5);
+  EXPECT_FALSE(gone->Running) << "the run of a freed editor never starts";
 }
 
 TEST_F(EditProjectFormTest, ADuplicateOpensAsACopyAndIsSavedAtOnce) {

@@ -117,6 +117,7 @@ TEST_F(EditProjectLiveTest, RunSavesThenRunsInTheRunTabAndACancelStopsIt) {
   TBaseProject& project = *Editor->GetCurrentProject();
   project.SetFilePath(FProjects);
   Editor->aRunEditExecute();
+  ASSERT_TRUE(PumpUntil([this] { return !Editor->RunWaitsForSave(); }, 120));
   EXPECT_EQ(Editor->LastSaveStatus(), TStatusResult::srSaved);
   EXPECT_TRUE(std::filesystem::exists(project.FullFileName()));
   TTabItem* run = RunTab();
@@ -132,6 +133,7 @@ TEST_F(EditProjectLiveTest, RunSavesThenRunsInTheRunTabAndACancelStopsIt) {
 
   // A second run, cancelled at once, ends without a comparison.
   Editor->aRunEditExecute();
+  ASSERT_TRUE(PumpUntil([this] { return !Editor->RunWaitsForSave(); }, 120));
   TTabItem* again = RunTab();
   ASSERT_NE(again, nullptr);
   ASSERT_NE(again, run) << "a forced run replaces the tab";
@@ -166,6 +168,7 @@ TEST_F(EditProjectLiveTest, AFailedSaveRunsNothing) {
   TBaseProject& project = *Editor->GetCurrentProject();
   project.SetFilePath(blocker);
   Editor->aRunEditExecute();
+  ASSERT_TRUE(PumpUntil([this] { return !Editor->RunWaitsForSave(); }, 120));
   EXPECT_EQ(Editor->LastSaveStatus(), TStatusResult::srSaveFailed);
   EXPECT_EQ(LastToast(), "Your project " + project.FullFileName() + " failed to save");
   EXPECT_EQ(RunTab(), nullptr);
@@ -284,6 +287,7 @@ TEST_F(EditProjectLiveTest, ATypedPasswordIsTakenEveryTimeItChangesOnBothServers
     project.SetFilePath(FProjects);
     // A run first: it leaves the run's passwords with the controller.
     Editor->aRunEditExecute();
+    ASSERT_TRUE(PumpUntil([this] { return !Editor->RunWaitsForSave(); }, 120));
     ASSERT_EQ(Editor->LastSaveStatus(), TStatusResult::srSaved);
     TTabItem* run = RunTab();
     ASSERT_NE(run, nullptr);

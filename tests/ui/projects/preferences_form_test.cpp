@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -433,6 +434,16 @@ protected:
   }
   void TearDown() override { fs::remove_all(FMail); }
 
+  /// Runs the queue until the test e-mail's outcome has arrived; whether it has.
+  bool WaitForTestEmail(const TfPreferences& ADialog) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (ADialog.TestEmailRunning() && std::chrono::steady_clock::now() < deadline) {
+      FQueue.WaitAndProcess(10);
+      QCoreApplication::processEvents();
+    }
+    return !ADialog.TestEmailRunning();
+  }
+
   std::unique_ptr<orv::test::TChildServer> StartSink(const std::string& AMode) {
     fs::remove_all(FMail);
     fs::create_directories(FMail);
@@ -479,6 +490,7 @@ TEST_F(PreferencesMailTest, TheTestMailUsesTheChosenTlsMode) {
     dialog->eSendTo->setText("me@test.example");
     dialog->cbTLS->setCurrentIndex(c.Mode);
     dialog->bTestEmailClick();
+    ASSERT_TRUE(WaitForTestEmail(*dialog)) << "the test e-mail's outcome never arrived";
     EXPECT_EQ(!c.Sent, dialog->TimedMessageIsError()) << dialog->TimedMessage();
     EXPECT_NE(std::string::npos, dialog->TimedMessage().find(c.Expected)) << dialog->TimedMessage();
     EXPECT_EQ(c.Sent, fs::exists(FMail / "1.eml"));
@@ -492,6 +504,33 @@ TEST_F(PreferencesMailTest, TheTestMailUsesTheChosenTlsMode) {
   dialog->eSendTo->setText("  ");
   dialog->bTestEmailClick();
   EXPECT_EQ("An email To address is required", dialog->TimedMessage());
+}
+
+// The dialog's end asked for while the test e-mail runs (Cancel, Escape) waits for the outcome,
+// which still shows; a second test meanwhile starts nothing.
+TEST_F(PreferencesMailTest, ACloseDuringTheTestMailFollowsItsOutcome) {
+  auto sink = StartSink("plain");
+  auto dialog = Open();
+  dialog->show();
+  dialog->eHost->setText("127.0.0.1");
+  dialog->sePort->setValue(sink->Port());
+  dialog->eUser->clear();
+  dialog->eEmailPass->clear();
+  dialog->eSender->setText("orv@test.example");
+  dialog->eSendTo->setText("me@test.example");
+  dialog->cbTLS->setCurrentIndex(0);
+  dialog->bTestEmailClick();
+  ASSERT_TRUE(dialog->TestEmailRunning());
+  EXPECT_FALSE(dialog->bTestEmail->isEnabled());
+  dialog->bTestEmailClick();
+  dialog->reject();
+  EXPECT_TRUE(dialog->isVisible()) << "the dialog waits for the test's outcome";
+  ASSERT_TRUE(WaitForTestEmail(*dialog));
+  EXPECT_EQ("The test email has been sent", dialog->TimedMessage());
+  EXPECT_FALSE(dialog->isVisible()) << "the close went on after the outcome";
+  EXPECT_EQ(TfPreferences::Rejected, dialog->result());
+  EXPECT_TRUE(fs::exists(FMail / "1.eml"));
+  EXPECT_FALSE(fs::exists(FMail / "2.eml")) << "the second click sent nothing";
 }
 
 } // namespace

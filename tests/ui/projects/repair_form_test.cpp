@@ -232,5 +232,36 @@ TEST_F(RepairFormTest, ReplaceSavesCheckedProjectsAndKeepsTheFailedOnesListed) {
 
 }
 
+// The window goes while the replacements it started are still being saved: it never waits for
+// them, they still write every project, and their reports reach nothing of the window.
+TEST_F(RepairFormTest, TheWindowClosedWhileItsSavesRunLeavesThemToFinish) {
+  std::vector<std::string> files;
+  for (int i = 1; i <= 4; ++i)
+    files.push_back(SaveProject("P" + std::to_string(i), "old-" + std::to_string(i), i));
+  for (int i = 1; i <= 4; ++i)
+    AddEntry("P" + std::to_string(i), files[size_t(i - 1)], i, "old-" + std::to_string(i));
+  Scan();
+  FRepair->eSearch->setText("old-");
+  FRepair->aApplyExecute();
+  ASSERT_EQ(4u, RowNames().size());
+  FRepair->Rows()->CheckAll(true);
+  FRepair->eReplaceServer->setText("new");
+  FRepair->aReplaceExecute();
+  ASSERT_TRUE(FRepair->ThreadRunning()) << "the saves run";
+  FRepair->HideAndWait();
+  EXPECT_TRUE(FRepair->isHidden());
+  FRepair.reset();
+  for (int i = 0; i < 4000 && FControl->RunningCount() > 0; ++i)
+    FQueue.WaitAndProcess(5);
+  ASSERT_EQ(0, FControl->RunningCount());
+  EXPECT_TRUE(FToasts.empty()) << "no report reached the closed window: " << (FToasts.empty() ? "" : FToasts[0]);
+  for (const std::string& file : files) {
+    TSchemaCompareProject reread(nullptr, Prefs());
+    reread.SetFullFileName(file);
+    ASSERT_TRUE(reread.LoadProject()) << reread.ProcessError();
+    EXPECT_EQ(0u, reread.SourceConnection()->ServerName().rfind("new", 0)) << file;
+  }
+}
+
 } // namespace
 } // namespace orv::ui

@@ -5,6 +5,7 @@
 
 #include "model/snapshot_connection.h"
 #include "app/tab_closer.h"
+#include "core/preferences.h"
 #include "project/base_project.h"
 #include "project/project_groups.h"
 #include "ui/dialogs/color_manager_form.h"
@@ -564,6 +565,37 @@ TEST_F(TabMenuItemsTest, AnOpenEditorTakesANewLookAndItsButtonsCarryTheirGlyphs)
     EXPECT_EQ(editor->BandBorderColour(), ToQColor(ColorList()->BorderColor()));
   }
   ApplyStyle(style.empty() ? kSystemStyleName : style);
+  Pump();
+}
+
+// With auto-save on, the user's close of an editor tab saves first: the tab stays while the
+// save runs (a second close meanwhile waits for the same save) and goes once the save has
+// reported its end, the project written.
+TEST_F(TabMenuItemsTest, AnEditorClosedWithAutoSaveGoesOnceItsSaveHasEnded) {
+  StartProgramWindow();
+  BackToProjects();
+  TProjectListItem* entry = CompareEntry("AutoClosed");
+  TfEditProject* editor = OpenEditor(*entry);
+  ASSERT_NE(nullptr, editor);
+  FManager->Preferences()->GeneralSettings()->AutoSaveProject = true;
+  const std::string file = editor->GetCurrentProject()->FullFileName();
+  ASSERT_TRUE(fs::remove(file));
+  auto edit_tab = [this, entry]() -> TTabItem* {
+    for (TTabItem* tab : Tabs().Tabs())
+      if (tab->TabType == TTabType::ttProjectEdit && tab->PMItem == entry && !tab->Closed)
+        return tab;
+    return nullptr;
+  };
+  TTabItem* tab = edit_tab();
+  ASSERT_NE(nullptr, tab);
+  TTabBarItem* item = Tabs().FindTab(tab);
+  ASSERT_NE(nullptr, item);
+  Tabs().Closer().DoCloseTab(item);
+  EXPECT_TRUE(editor->CloseWaitsForSave());
+  EXPECT_EQ(tab, edit_tab()) << "the tab stays while its save runs";
+  Tabs().Closer().DoCloseTab(item);
+  ASSERT_TRUE(PumpUntil([&] { return edit_tab() == nullptr; }, 60)) << "the tab never went after its save";
+  EXPECT_TRUE(fs::exists(file)) << "the close saved the project first";
   Pump();
 }
 
