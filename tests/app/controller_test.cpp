@@ -512,7 +512,10 @@ TEST_F(ControllerTest, TheInteractiveFormsCheckTheConnectionAsTheirCallersNeed) 
   ASSERT_TRUE(wait(synchronous));
   EXPECT_EQ(synchronous.Texts, std::vector<std::string>{"synchronous"});
   connection.ObjectQuery = "select 'waited for' as q;";
-  ASSERT_TRUE(FControl->InteractWaitable(4, connection, collect(waited))->WaitFor(60000));
+  std::shared_ptr<TInteractRunHandle> handle = FControl->InteractWaitable(4, connection, collect(waited));
+  for (int i = 0; i < 6000 && (!handle->Ended() || FQueue.HasPending()); ++i)
+    FQueue.WaitAndProcess(10);
+  ASSERT_TRUE(handle->Ended());
   EXPECT_EQ(waited.Texts, std::vector<std::string>{"waited for"});
 }
 
