@@ -200,7 +200,7 @@ TfBulkManager::TfBulkManager(QWidget* AOwner, TMainThreadQueue& AQueue, TBulkFor
 TfBulkManager::~TfBulkManager() {
   *FAlive = false;
   if (FFinder)
-    FFinder->CancelProcess(60);
+    FFinder->CancelProcess();
 }
 
 void TfBulkManager::FormInit(TPreferences* APreferences, TProjectFilesManager* AProjectFilesMgr) {

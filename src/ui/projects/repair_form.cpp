@@ -505,7 +505,7 @@ TfRepair::TfRepair(QWidget* AOwner, TControlUnit& AControl, TMainThreadQueue& AQ
 TfRepair::~TfRepair() {
   *FAlive = false;
   if (FScanner)
-    FScanner->CancelProcess(60);
+    FScanner->CancelProcess();
 }
 
 void TfRepair::FormInit(TPreferences* APreferences, TProjectFilesManager* AProjectFilesMgr) {
@@ -550,7 +550,7 @@ bool TfRepair::ThreadRunning() const { return (FScanner && FScanner->ThreadRunni
 
 void TfRepair::CancelScan() {
   if (FScanner)
-    FScanner->CancelProcess(60);
+    FScanner->CancelProcess();
 }
 
 void TfRepair::HideAndWait() {
