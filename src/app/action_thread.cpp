@@ -232,7 +232,8 @@ void TActionThread::Execute() {
     SourceSvr.reset();
     TargetSvr.reset();
   }
-  std::function<void()> finished = FOnFinished;
+  // An abandoned command's owner has gone, and with it whoever waits for the end.
+  std::function<void()> finished = FAbandoned ? nullptr : FOnFinished;
   FFinished = true;
   if (finished)
     finished();

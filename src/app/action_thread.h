@@ -69,7 +69,8 @@ public:
   void SetProjectFilesMgr(TProjectFilesManager* Value) { FProjectFilesMgr = Value; }
   TCUAction Action() const { return FCurrentAction; }
 
-  /// Called on the worker once the command has ended and delivered everything.
+  /// Called on the worker once the command has ended and delivered everything; not for a
+  /// command that was abandoned.
   void SetOnFinished(std::function<void()> Handler) { FOnFinished = std::move(Handler); }
   void Start();
   /// Sets the cancel flag and that of both servers when they exist (any thread).
