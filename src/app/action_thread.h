@@ -83,8 +83,9 @@ public:
   /// what the callbacks reach: the command is cancelled, a result it is handing over or will
   /// hand over never runs (the queue's sends of this thread, keyed by the thread object itself,
   /// are refused), and its progress still queued is dropped. The thread then ends on its own,
-  /// without the main thread running anything for it, and Wait only joins. Any thread; once
-  /// called it stays abandoned. The destructor calls it, waits, then forgets the key.
+  /// without the main thread running anything for it, and Wait only joins. Call it on the
+  /// main thread (no delivery of its reports runs meanwhile); once called it stays
+  /// abandoned. The destructor calls it, waits, then forgets the key.
   void Abandon();
   bool Abandoned() const { return FAbandoned; }
 

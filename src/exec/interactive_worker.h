@@ -49,7 +49,7 @@ std::string CancelledRunText(int64_t Executed, int64_t Failed, bool RolledBack, 
 
 class TInteractiveWorker : public TInteractService {
 public:
-  /// Reports are delivered through Queue, whose main thread must pump it.
+  /// Reports are delivered through Queue, which the main thread runs from its event loop.
   TInteractiveWorker(TMainThreadQueue& Queue, TManagePreferences* Preferences);
   /// Asks every run to stop and waits for its thread.
   ~TInteractiveWorker() override;
