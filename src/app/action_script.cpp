@@ -34,7 +34,7 @@ std::unique_ptr<TScriptHandler> TActionThread::CreateScriptHandler(bool WithFlow
       DoCallback(ATabID, Action, Side, Data, AProject, Status, DoCancel);
     };
     if (FOnFlowCallback)
-      handler->SetFlow(TFlowChannel::MakeWorkerFlow(FQueue, FOnFlowCallback, FTabID));
+      handler->SetFlow(TFlowChannel::MakeWorkerFlow(FQueue, FOnFlowCallback, FTabID, &FChannels));
   }
   return handler;
 }
@@ -250,6 +250,9 @@ void TActionThread::RunScriptOnTarget(const std::string& Text, bool IsFile) {
         worker.CancelAll();
         give_up = std::chrono::steady_clock::now() + std::chrono::minutes(3);
       }
+      // An abandoned command's end report will never be delivered: nobody waits for it.
+      if (FAbandoned)
+        break;
       if (!give_up) {
         FWaitForScript.wait(true);
         continue;
@@ -332,10 +335,12 @@ void TActionThread::PrintProject() {
   std::string error;
   bool produced = false;
   // A request that passes a tree view runs where the views live.
-  if (request.ATree || request.ANode)
-    FQueue.Send([&] { produced = ReportService().Print(project, request, Preferences(), error); });
-  else
+  if (request.ATree || request.ANode) {
+    if (!SendToMain([&] { produced = ReportService().Print(project, request, Preferences(), error); }))
+      return;
+  } else {
     produced = ReportService().Print(project, request, Preferences(), error);
+  }
   if (produced)
     ReportNoData(TStatusResult::srProjectDone, FForSide, &project);
   else

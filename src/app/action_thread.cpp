@@ -42,12 +42,22 @@ TActionThread::TActionThread(TMainThreadQueue& Queue, TCUAction AAction,
       FConnection(std::move(AConnect)) {}
 
 TActionThread::~TActionThread() {
-  RequestCancel();
-  // A worker may be waiting for the main thread to take a result: keep the queue moving.
-  if (FQueue.IsMainThread())
-    while (FThread.joinable() && !FFinished)
-      FQueue.WaitAndProcess(10);
+  // The receivers go with the one that owns this thread: a worker waiting to hand over a
+  // result is let go instead of being served, so that the join below needs no queue running.
+  Abandon();
   Wait();
+  FQueue.Forget(this);
+}
+
+void TActionThread::Abandon() {
+  FAbandoned = true;
+  RequestCancel();
+  // Refuses this thread's hand-overs, the one waiting now included (its Send ends with
+  // ESendAbandoned, which DoCallback takes as a cancel).
+  FQueue.Abandon(this);
+  // Progress queued before now is dropped only because its receiver is going away; a worker
+  // waiting for its delivery goes on.
+  FChannels.CloseAll();
 }
 
 void TActionThread::SetTabID(int Value) {
@@ -58,7 +68,8 @@ void TActionThread::SetTabID(int Value) {
 
 void TActionThread::SetOnFlowCallback(TFlowControlCallback Callback) {
   FOnFlowCallback = Callback;
-  FFlow = std::make_unique<TFlowChannel>(FQueue, std::move(Callback), FTabID);
+  FFlow = std::make_shared<TFlowChannel>(FQueue, std::move(Callback), FTabID);
+  FChannels.Add(FFlow);
 }
 
 void TActionThread::Start() {
@@ -97,7 +108,7 @@ void TActionThread::ApplyTempPassword(TBaseConnection& Connection, const TTempPa
 }
 
 void TActionThread::DoCallback(int, TCUAction Action, TConnectSide ConnectSide, TCommandData& Data,
-                               const TBaseProject* AProject, TStatusResult AStatus, bool&) {
+                               const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel) {
   const bool loaded = AStatus == TStatusResult::srLoadDone || AStatus == TStatusResult::srLoadDoneNoDep;
   if (loaded && (Action == TCUAction::taLoadSchema || Action == TCUAction::taLoadSchemaPreview ||
                  Action == TCUAction::taLoadDataSchema)) {
@@ -117,7 +128,7 @@ void TActionThread::DoCallback(int, TCUAction Action, TConnectSide ConnectSide, 
   }
   if (!FOnCmdCallback && !FOnCallback)
     return;
-  FQueue.Send([&] {
+  const bool sent = SendToMain([&] {
     bool cancel = FCancelAction;
     try {
       if (FOnCmdCallback)
@@ -131,6 +142,20 @@ void TActionThread::DoCallback(int, TCUAction Action, TConnectSide ConnectSide, 
     if (cancel)
       FCancelAction = true;
   });
+  if (!sent)
+    DoCancel = true;
+}
+
+bool TActionThread::SendToMain(const std::function<void()>& Call) {
+  try {
+    FQueue.Send(Call, this);
+    return true;
+  } catch (const ESendAbandoned&) {
+    // The owner has gone: the result has nobody to reach, and the command stops here, quietly
+    // (no further report, which would be refused the same way).
+    FCancelAction = true;
+    return false;
+  }
 }
 
 void TActionThread::Report(TStatusResult Status, TConnectSide Side, const std::string& Text,
@@ -193,6 +218,8 @@ void TActionThread::CreatePreferences() {
 void TActionThread::Execute() {
   try {
     ExecuteSteps();
+  } catch (const ESendAbandoned&) {
+    // Its owner has gone: nobody waits for a result any more.
   } catch (const std::exception& e) {
     Report(TStatusResult::srConnectInvalid, FForSide, e.what(), FCurrentProject);
   } catch (...) {
@@ -205,7 +232,8 @@ void TActionThread::Execute() {
     SourceSvr.reset();
     TargetSvr.reset();
   }
-  std::function<void()> finished = FOnFinished;
+  // An abandoned command's owner has gone, and with it whoever waits for the end.
+  std::function<void()> finished = FAbandoned ? nullptr : FOnFinished;
   FFinished = true;
   if (finished)
     finished();
@@ -494,7 +522,7 @@ std::unique_ptr<TServer> TActionThread::CreateServer(TBaseConnection* Connection
     DoCallback(ATabID, Action, ConnectSide, Data, AProject, AStatus, DoCancel);
   };
   if (FOnFlowCallback)
-    server->SetFlow(TFlowChannel::MakeWorkerFlow(FQueue, FOnFlowCallback, FTabID));
+    server->SetFlow(TFlowChannel::MakeWorkerFlow(FQueue, FOnFlowCallback, FTabID, &FChannels));
   server->Action = FCurrentAction;
   return server;
 }

@@ -12,6 +12,7 @@
 #include "project/project_types.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -45,7 +46,7 @@ public:
   /// A command on a bare connection (a copy the thread owns).
   TActionThread(TMainThreadQueue& Queue, TCUAction AAction,
                 std::unique_ptr<TBaseConnection> AConnect, TControlCallback AOnCallback);
-  /// Asks the command to stop and waits for the thread.
+  /// Abandon(), then waits for the thread; the main thread's queue never runs meanwhile.
   ~TActionThread();
   TActionThread(const TActionThread&) = delete;
   TActionThread& operator=(const TActionThread&) = delete;
@@ -68,14 +69,25 @@ public:
   void SetProjectFilesMgr(TProjectFilesManager* Value) { FProjectFilesMgr = Value; }
   TCUAction Action() const { return FCurrentAction; }
 
-  /// Called on the worker once the command has ended and delivered everything.
+  /// Called on the worker once the command has ended and delivered everything; not for a
+  /// command that was abandoned.
   void SetOnFinished(std::function<void()> Handler) { FOnFinished = std::move(Handler); }
   void Start();
   /// Sets the cancel flag and that of both servers when they exist (any thread).
   void RequestCancel();
   bool Finished() const { return FFinished; }
-  /// Waits until Execute has returned.
+  /// Waits until Execute has returned. It runs nothing of the main thread's queue: call it
+  /// on the main thread only once the command has ended or has been abandoned.
   void Wait();
+  /// For the one the command reports to, going away (its form, tab or run), before it frees
+  /// what the callbacks reach: the command is cancelled, a result it is handing over or will
+  /// hand over never runs (the queue's sends of this thread, keyed by the thread object itself,
+  /// are refused), and its progress still queued is dropped. The thread then ends on its own,
+  /// without the main thread running anything for it, and Wait only joins. Call it on the
+  /// main thread (no delivery of its reports runs meanwhile); once called it stays
+  /// abandoned. The destructor calls it, waits, then forgets the key.
+  void Abandon();
+  bool Abandoned() const { return FAbandoned; }
 
   /// The passwords of TempPassword for Connection: the command line's or typed password of a
   /// side wins over the connection's own (decrypted when it is in the stored "!" form), for a
@@ -107,6 +119,9 @@ public:
   TManagePreferences* Preferences() const;
 
 private:
+  /// Runs Call on the main thread and waits for it; false, with the command cancelled, when
+  /// the owner has abandoned the thread (the call never ran).
+  bool SendToMain(const std::function<void()>& Call);
   void Execute();
   void ExecuteSteps();
   void Report(TStatusResult Status, TConnectSide Side, const std::string& Text,
@@ -188,7 +203,11 @@ private:
   std::atomic<int> FCmdScriptErrors{0};
   std::string FCmdLastError;
   std::string FCmdFirstError;
-  std::unique_ptr<TFlowChannel> FFlow;
+  std::shared_ptr<TFlowChannel> FFlow;
+  /// Every progress channel of the command (its own and its servers' and handlers'), closed
+  /// together by Abandon.
+  TFlowChannelSet FChannels;
+  std::atomic<bool> FAbandoned{false};
   std::atomic<bool> FFinished{false};
   std::function<void()> FOnFinished;
   std::jthread FThread;

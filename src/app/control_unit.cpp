@@ -23,7 +23,8 @@ TControlUnit::~TControlUnit() {
   // and ended here rather than left to run on.
   for (const auto& thread : FThreads)
     thread->RequestCancel();
-  // Each thread's own destructor keeps the main-thread queue moving while it ends.
+  // Each thread's own destructor abandons it (its waiting hand-over is refused) and joins it,
+  // running nothing of the main-thread queue.
   FThreads.clear();
 }
 

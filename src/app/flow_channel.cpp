@@ -78,7 +78,7 @@ struct TFlowChannel::TState {
 
   bool Yield(std::chrono::milliseconds Limit) {
     std::unique_lock guard(Lock);
-    return Idle.wait_for(guard, Limit, [this] { return ActiveQueueCount.load() <= 0; });
+    return Idle.wait_for(guard, Limit, [this] { return Closed || ActiveQueueCount.load() <= 0; });
   }
 
   void Close() {
@@ -139,6 +139,7 @@ void TFlowChannel::DoFlowCallback(int ATabID, TCUAction Action, TConnectSide Con
 }
 
 bool TFlowChannel::DoYield(std::chrono::milliseconds Limit) { return FState->Yield(Limit); }
+void TFlowChannel::Close() { FState->Close(); }
 bool TFlowChannel::Cancelled() const { return FState->CancelAction; }
 int TFlowChannel::Pending() const { return FState->ActiveQueueCount; }
 
@@ -159,8 +160,10 @@ struct TWorkerLink {
 
 std::unique_ptr<TFlowCallback> TFlowChannel::MakeWorkerFlow(TMainThreadQueue& Queue,
                                                              TFlowControlCallback Receiver,
-                                                             int TabID) {
+                                                             int TabID, TFlowChannelSet* Set) {
   auto channel = std::make_shared<TFlowChannel>(Queue, std::move(Receiver), TabID);
+  if (Set)
+    Set->Add(channel);
   auto link = std::make_shared<TWorkerLink>();
   link->Channel = channel;
   auto flow = std::make_unique<TFlowCallback>(
@@ -175,6 +178,39 @@ std::unique_ptr<TFlowCallback> TFlowChannel::MakeWorkerFlow(TMainThreadQueue& Qu
   channel->SetOnCancel([raw] { raw->Cancel(); });
   flow->SetCancelProbe([link] { return link->Channel && link->Channel->Cancelled(); });
   return flow;
+}
+
+void TFlowChannelSet::Add(const std::shared_ptr<TFlowChannel>& Channel) {
+  bool closed = false;
+  {
+    std::lock_guard guard(FLock);
+    closed = FClosed;
+    if (!closed) {
+      std::erase_if(FChannels, [](const std::weak_ptr<TFlowChannel>& C) { return C.expired(); });
+      FChannels.push_back(Channel);
+    }
+  }
+  if (closed)
+    Channel->Close();
+}
+
+void TFlowChannelSet::CloseAll() {
+  std::vector<std::shared_ptr<TFlowChannel>> open;
+  {
+    std::lock_guard guard(FLock);
+    FClosed = true;
+    for (const std::weak_ptr<TFlowChannel>& channel : FChannels)
+      if (std::shared_ptr<TFlowChannel> held = channel.lock())
+        open.push_back(std::move(held));
+    FChannels.clear();
+  }
+  for (const std::shared_ptr<TFlowChannel>& channel : open)
+    channel->Close();
+}
+
+bool TFlowChannelSet::Closed() const {
+  std::lock_guard guard(FLock);
+  return FClosed;
 }
 
 } // namespace orv

@@ -12,6 +12,8 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace orv {
 
@@ -43,12 +45,17 @@ public:
   bool Cancelled() const;
   /// Messages queued and not yet delivered or skipped.
   int Pending() const;
+  /// Stops delivery for good (any thread): what is queued is dropped, a worker waiting in
+  /// DoYield goes on at once, later messages are discarded. For a receiver that is going away.
+  void Close();
 
   /// A worker-side progress channel (the kind servers, load threads and script handlers own)
   /// whose messages reach Receiver through a channel of its own, numbered with TabID. The
   /// receiver's cancel calls the worker channel's own cancel routine, while it exists.
+  /// With Set, the channel joins it, so that its owner can close it with the others.
   static std::unique_ptr<TFlowCallback> MakeWorkerFlow(TMainThreadQueue& Queue,
-                                                        TFlowControlCallback Receiver, int TabID);
+                                                        TFlowControlCallback Receiver, int TabID,
+                                                        class TFlowChannelSet* Set = nullptr);
 
   static constexpr std::chrono::milliseconds kDeliveryLimit{30000};
 
@@ -56,6 +63,21 @@ public:
 
 private:
   std::shared_ptr<TState> FState;
+};
+
+/// The channels of one command, closed together when the one the command reports to goes away:
+/// its workers then never wait for a delivery that the main thread will not make. A channel
+/// added after CloseAll is closed at once.
+class TFlowChannelSet {
+public:
+  void Add(const std::shared_ptr<TFlowChannel>& Channel);
+  void CloseAll();
+  bool Closed() const;
+
+private:
+  mutable std::mutex FLock;
+  std::vector<std::weak_ptr<TFlowChannel>> FChannels;
+  bool FClosed = false;
 };
 
 } // namespace orv

@@ -342,25 +342,20 @@ bool TDataElementsList::HasFailed() const {
 }
 
 void TDataElementsList::StopAll() {
+  // A load waiting to hand over its next report sees the request when the event loop takes
+  // that report; nothing of the queue runs here, in the middle of the caller.
   for (auto& rows : FDataList)
     rows->StopLoad = true;
-  if (ProcessPending)
-    ProcessPending();
 }
 
 void TDataElementsList::Clear() {
   StopAll();
-  if (ProcessPending) {
-    const TDateTime started = Now ? Now() : DataRowsLocalNow();
-    while (IsActive()) {
-      const TDateTime now = Now ? Now() : DataRowsLocalNow();
-      if (std::floor((now - started) * 86400.0 + 1e-6) > 30)
-        break;
-      ProcessPending();
-    }
-  }
-  // Rows of a load that has not ended by now are freed all the same: the load's ticket dies
-  // with them, so its later reports are dropped and told to stop.
+  // No wait for the loads: they run on the service's threads, which need the main thread to
+  // take their next report, and running the queue here would let any event run in the middle
+  // of the clear (one reaching these very rows). The rows go now, and each load's ticket dies
+  // with them: its later reports, delivered from the event loop, are dropped and answered with
+  // a stop, so the load ends on its own there. Those reports are dropped only because their
+  // receiver has gone.
   for (auto& rows : FDataList) {
     rows->Clear();
     rows->Stopping();

@@ -144,9 +144,6 @@ public:
   /// The service new rows hand their loads to.
   TInteractService* Service = nullptr;
   TDataClock Now;
-  /// Runs pending synchronised calls once (the main thread's queue), so that waiting reports
-  /// see a stop request; nil: nothing can arrive while the list waits.
-  std::function<void()> ProcessPending;
 
   /// Forgets the active rows, then finds the rows of ALoadObject (the first rows with none)
   /// and makes them active; nil when there are none.
@@ -159,8 +156,10 @@ public:
   /// The number of loads that have started and not finished.
   int ActiveCount() const;
   bool HasFailed() const;
+  /// Asks every load to stop: each learns it at its next report, taken from the event loop.
   void StopAll();
-  /// Stops every load, waits for them (more than 30 whole seconds at most), then frees all.
+  /// Stops every load and frees all rows at once, without waiting for the loads: their later
+  /// reports find the rows gone and are answered with a stop.
   void Clear();
   void ClearActive() { FActiveDataRows = nullptr; }
 

@@ -16,7 +16,7 @@ namespace orv {
 
 struct TInteractiveWorker::TRun final : TInteractRunHandle {
   explicit TRun(TMainThreadQueue& AQueue) : Queue(AQueue) {}
-  bool WaitFor(int TimeoutMs) override;
+  bool Ended() const override { return Finished; }
 
   TMainThreadQueue& Queue;
   int ID = 0;
@@ -92,19 +92,25 @@ TInteractiveWorker::~TInteractiveWorker() {
     runs.swap(FRuns);
   }
   for (const auto& run : runs) {
-    run->Cancel = true;
-    {
-      std::lock_guard<std::mutex> guard(run->Lock);
-      if (run->Connect)
-        run->Connect->SetStopDataLoad(true);
-      // Nobody will take the reports any more: the thread must not wait for their delivery.
-      run->Pending.clear();
-      run->Callback = nullptr;
-    }
-    run->Delivered.notify_all();
+    Abandon(*run);
     if (run->Thread.joinable())
       run->Thread.join();
   }
+}
+
+void TInteractiveWorker::Abandon(TRun& Run) {
+  Run.Cancel = true;
+  {
+    std::lock_guard<std::mutex> guard(Run.Lock);
+    if (Run.Connect)
+      Run.Connect->SetStopDataLoad(true);
+    // Nobody will take the reports any more: the thread must not wait for their delivery. A
+    // drain still queued finds no callback and delivers nothing.
+    Run.Pending.clear();
+    Run.Callback = nullptr;
+  }
+  Run.Delivered.notify_all();
+  Run.Arrived.notify_all();
 }
 
 // Delivers up to kReportsPerPass reports of a run on the main thread, then queues the next pass.
@@ -366,20 +372,11 @@ std::shared_ptr<TInteractRunHandle> TInteractiveWorker::Start(int ID, const TBas
     run->Delivered.wait_for(guard, kDeliveryWait,
                             [&] { return run->Pending.empty() || !run->Callback; });
     run->Finished = true;
+    run->Delivered.notify_all();
   });
   std::lock_guard<std::mutex> guard(FLock);
   FRuns.push_back(run);
   return run;
-}
-
-bool TInteractiveWorker::TRun::WaitFor(int TimeoutMs) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
-  while (!Finished || Queue.HasPending()) {
-    if (std::chrono::steady_clock::now() >= deadline)
-      return false;
-    Queue.WaitAndProcess(20);
-  }
-  return true;
 }
 
 void TInteractiveWorker::CancelAll() {
@@ -396,27 +393,38 @@ void TInteractiveWorker::CancelAll() {
   }
 }
 
-bool TInteractiveWorker::WaitIdle(int TimeoutMs) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
-  for (;;) {
-    bool busy = false;
-    {
-      std::lock_guard<std::mutex> guard(FLock);
-      for (const auto& run : FRuns)
-        busy = busy || !run->Finished;
-    }
-    if (!busy && !FQueue.HasPending())
-      break;
-    if (std::chrono::steady_clock::now() >= deadline)
+bool TInteractiveWorker::Idle() {
+  std::lock_guard guard(FLock);
+  for (const auto& run : FRuns)
+    if (!run->Finished)
       return false;
-    FQueue.WaitAndProcess(20);
-  }
-  std::lock_guard<std::mutex> guard(FLock);
   for (const auto& run : FRuns)
     if (run->Thread.joinable())
       run->Thread.join();
   FRuns.clear();
   return true;
+}
+
+bool TInteractiveWorker::WaitIdle(int TimeoutMs) {
+  std::vector<std::shared_ptr<TRun>> runs;
+  {
+    std::lock_guard guard(FLock);
+    runs = FRuns;
+  }
+  // The statement running is interrupted too.
+  CancelAll();
+  for (const auto& run : runs)
+    Abandon(*run);
+  // A plain wait, not a pass of the queue: the threads no longer need the main thread, and an
+  // event run here would run in the middle of the caller. A statement that does not stop when
+  // asked keeps its thread until the destructor's join.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
+  for (const auto& run : runs) {
+    std::unique_lock guard(run->Lock);
+    if (!run->Delivered.wait_until(guard, deadline, [&] { return run->Finished.load(); }))
+      return false;
+  }
+  return Idle();
 }
 
 } // namespace orv

@@ -37,9 +37,10 @@ struct TInteractRequest {
 class TInteractRunHandle {
 public:
   virtual ~TInteractRunHandle() = default;
-  /// Pumps the main thread's queue until the run has ended and its reports were delivered; false
-  /// when TimeoutMs passed first. Call it on the main thread.
-  virtual bool WaitFor(int TimeoutMs) = 0;
+  /// The run's thread has ended: its end report was delivered, or nobody takes it any more.
+  /// It never waits: a caller learns of the end from the end report itself, which arrives from
+  /// the main thread's queue.
+  virtual bool Ended() const = 0;
 };
 /// The end text of a script run stopped between statements: how many ran, how many of them
 /// failed, whether the statement running was interrupted, and whether the transaction the
@@ -48,7 +49,7 @@ std::string CancelledRunText(int64_t Executed, int64_t Failed, bool RolledBack, 
 
 class TInteractiveWorker : public TInteractService {
 public:
-  /// Reports are delivered through Queue, whose main thread must pump it.
+  /// Reports are delivered through Queue, which the main thread runs from its event loop.
   TInteractiveWorker(TMainThreadQueue& Queue, TManagePreferences* Preferences);
   /// Asks every run to stop and waits for its thread.
   ~TInteractiveWorker() override;
@@ -67,8 +68,13 @@ public:
   /// receivers learn how far they got.
   void CancelAll();
 
-  /// Pumps the queue on the main thread until every run has ended and delivered its reports;
-  /// false when TimeoutMs passed first.
+  /// Every run has ended and delivered its reports; the ended runs' threads are joined and
+  /// forgotten. It runs nothing of the queue: the reports arrive from the main thread's loop.
+  bool Idle();
+  /// For a caller done with every run (a page or test closing): asks each run to stop, drops
+  /// the reports not yet delivered (their receiver no longer wants them) and waits for the
+  /// threads, running nothing of the queue. False when TimeoutMs passed first (the threads
+  /// are then joined by the destructor).
   bool WaitIdle(int TimeoutMs);
   /// Reports delivered per pass of the main thread's queue.
   static constexpr int kReportsPerPass = 50;
@@ -76,6 +82,10 @@ public:
   struct TRun;
 
 private:
+  /// Stops Run for good: no further report is delivered, and its thread no longer waits for
+  /// the main thread.
+  static void Abandon(TRun& Run);
+
   TMainThreadQueue& FQueue;
   TManagePreferences* FPreferences;
   std::mutex FLock;

@@ -106,37 +106,46 @@ TBulkHandler::TBulkHandler(TProjectFilesManager* APMFileMgr, TPreferences* APref
 TBulkHandler::~TBulkHandler() { WaitForThread(); }
 
 void TBulkHandler::WaitForThread() {
-  if (FThreadRunning.load()) {
-    FIsCancel.store(true);
-    // The thread ends with a call on the main thread; keep running those until it has.
-    while (FThreadRunning.load())
-      PumpOnce();
-  }
+  // The handler is going away: the scan stops, its hand-overs to the main thread are refused
+  // (the one waiting now included) and what it posted finds the ticket dead, so the join needs
+  // nothing of the queue. Those reports are dropped only because their receiver has gone.
+  FIsCancel.store(true);
+  TMainThreadQueue* queue = Queue();
+  if (queue)
+    queue->Abandon(this);
   if (FThread.joinable())
     FThread.join();
   JoinEndingThreads();
+  // Reset once no thread reads it any more; nothing posted runs before the event loop does.
+  FAlive.reset();
+  if (queue)
+    queue->Forget(this);
 }
 
 TMainThreadQueue* TBulkHandler::Queue() const { return FPMFileMgr ? FPMFileMgr->Queue() : nullptr; }
 
-void TBulkHandler::PumpOnce() const {
+bool TBulkHandler::OnMain(const std::function<void()>& Call) {
   TMainThreadQueue* queue = Queue();
-  if (queue && queue->IsMainThread())
-    queue->WaitAndProcess(1);
-  else
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
-
-void TBulkHandler::OnMain(const std::function<void()>& Call) const {
-  if (TMainThreadQueue* queue = Queue())
-    queue->Send(Call);
-  else
+  if (!queue) {
     Call();
+    return true;
+  }
+  try {
+    queue->Send(Call, this);
+    return true;
+  } catch (const ESendAbandoned&) {
+    // The owner has gone: the scan stops here, quietly.
+    FIsCancel.store(true);
+    return false;
+  }
 }
 
 void TBulkHandler::PostMain(std::function<void()> Call) const {
   if (TMainThreadQueue* queue = Queue())
-    queue->Post(std::move(Call));
+    queue->Post([alive = std::weak_ptr<char>(FAlive), call = std::move(Call)] {
+      if (alive.lock())
+        call();
+    });
   else
     Call();
 }
@@ -164,17 +173,9 @@ void TBulkHandler::JoinEndingThreads() {
 
 void TBulkHandler::SetIsCancel(bool Value) {
   FIsCancel.store(Value);
-  if (Value)
-    CancelProcess(60);
 }
 
-void TBulkHandler::CancelProcess(int Timeout) {
-  FIsCancel.store(true);
-  const auto start = std::chrono::steady_clock::now();
-  while (FThreadRunning.load() &&
-         std::chrono::steady_clock::now() - start < std::chrono::seconds(Timeout))
-    PumpOnce();
-}
+void TBulkHandler::CancelProcess() { FIsCancel.store(true); }
 
 void TBulkHandler::SetSearchText(const std::string& Value) {
   FSearchText = Value;
@@ -367,29 +368,35 @@ void TScanner::CheckItem(TScanItem& Item, const TEntryCopy& Entry, std::vector<i
     const bool source_differs = source && !SameText(source_text, Entry.Source);
     const bool target_differs = target && !SameText(target_text, Entry.Target);
     if (source_differs || target_differs) {
-      // The entry is corrected under the list's guard, so that no save writes it meanwhile,
-      // and only while it is still in the list.
+      // The entry is corrected on the main thread, which the list belongs to, under the list's
+      // guard, so that no save writes it meanwhile, and only while it is still in the list.
+      // The guard is taken there, not here: no holder of a guard may wait for the main thread,
+      // whose waits for a guard run nothing of its queue.
       Item.IsProjectCorrect = false;
-      TProjectList* list = FPMFileMgr->GetAndLockProjectList("The project scan");
-      if (!list) {
-        Item.FProjectIssue = FPMFileMgr->ErrorMsg();
-        return;
-      }
       bool present = false;
-      {
+      std::string refused;
+      OnMain([&] {
+        TProjectList* list = FPMFileMgr->GetAndLockProjectList("The project scan");
+        if (!list) {
+          refused = FPMFileMgr->ErrorMsg();
+          return;
+        }
         // The list's guard is given back however the correction ends.
         struct TExitList {
           TProjectFilesManager& Manager;
           ~TExitList() { Manager.ExitMgr(TListProtectType::ptProject); }
         } exit_list{*FPMFileMgr};
         present = IsStillInList(*list, entry, Entry.ID, Entry.ProjectFilename);
-        if (present)
-          OnMain([&] {
-            if (source_differs)
-              entry->SetSource(source_text);
-            if (target_differs)
-              entry->SetTarget(target_text);
-          });
+        if (!present)
+          return;
+        if (source_differs)
+          entry->SetSource(source_text);
+        if (target_differs)
+          entry->SetTarget(target_text);
+      });
+      if (!refused.empty()) {
+        Item.FProjectIssue = refused;
+        return;
       }
       if (present)
         ++FAutoAdjusted;

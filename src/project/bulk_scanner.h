@@ -93,10 +93,11 @@ public:
 
   bool ThreadRunning() const { return FThreadRunning.load(); }
   bool IsCancel() const { return FIsCancel.load(); }
-  /// True also waits (up to 60 seconds) for the scan to report its end.
+  /// True asks the scan to stop, as CancelProcess does.
   void SetIsCancel(bool Value);
-  /// Sets the cancel flag and waits up to Timeout seconds for the scan to end.
-  void CancelProcess(int Timeout);
+  /// Asks the scan to stop and returns: its end reaches OnFinishedTask from the event loop.
+  /// Nothing of the queue runs here.
+  void CancelProcess();
   std::vector<std::unique_ptr<TScanItem>>& ScanList() { return FScanList; }
   const std::string& DefaultProjectFolder() const { return FDefaultProjectFolder; }
   TProjectTypesGroup FilterProjectType;
@@ -130,16 +131,22 @@ protected:
   bool FindText(const std::string& Text) const;
   /// Runs Body on a new background thread; a previous one has ended by now.
   void StartThread(std::function<void()> Body);
-  /// Runs Call on the main thread and waits; at once without a queue.
-  void OnMain(const std::function<void()>& Call) const;
+  /// Runs Call on the main thread and waits; at once without a queue. False, with the scan
+  /// cancelled, when the handler is going away (Call never ran).
+  bool OnMain(const std::function<void()>& Call);
+  /// Queues Call for the main thread; it never runs once the handler has gone.
   void PostMain(std::function<void()> Call) const;
   TMainThreadQueue* Queue() const;
-  void PumpOnce() const;
+  /// For the handler going away (its destructors): stops the scan and joins its thread
+  /// without running the queue.
   void WaitForThread();
   void JoinEndingThreads();
 
   std::atomic<bool> FThreadRunning{false};
   std::atomic<bool> FIsCancel{false};
+  /// Expires once the handler's thread has been joined at its end: what the thread posted
+  /// then finds nobody.
+  std::shared_ptr<char> FAlive = std::make_shared<char>();
   std::vector<std::unique_ptr<TScanItem>> FScanList;
   TScanEnum FEnum;
   std::string FDefaultProjectFolder;

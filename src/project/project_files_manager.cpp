@@ -31,13 +31,12 @@ TProjectFilesManager::~TProjectFilesManager() {
 
 void TProjectFilesManager::SetHasChanged() { FLastChanged.store(NowDateTime()); }
 
-void TProjectFilesManager::PumpOnce() const {
-  // On the main thread the queued calls of other threads run here, so that a saver or scanner
-  // waiting for the main thread can finish; on other threads waiting is plain polling.
-  if (FQueue && FQueue->IsMainThread())
-    FQueue->WaitAndProcess(1);
-  else
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+void TProjectFilesManager::PauseOnce() const {
+  // A plain pause, on every thread: nothing of the main thread's queue runs, so no event runs
+  // in the middle of a caller waiting for a guard. None is needed: no holder of a guard waits
+  // for the main thread while it holds one (the command threads and the scans only read under
+  // it, and a save is waited for by its caller, which reports its end itself).
+  std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 std::atomic<int32_t>& TProjectFilesManager::Counter(TListProtectType AProtect) {
@@ -90,7 +89,7 @@ bool TProjectFilesManager::TakeWithin(std::atomic<int32_t>& C,
       return true;
     if (std::chrono::steady_clock::now() >= Deadline)
       return false;
-    PumpOnce();
+    PauseOnce();
   }
 }
 
@@ -161,7 +160,7 @@ bool TProjectFilesManager::DoWaitForList(TListProtectType AProtect) {
   for (;;) {
     if (CanEnterMgr(AProtect))
       return true;
-    PumpOnce();
+    PauseOnce();
     if (std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(WaitTimeoutMs))
       return false;
   }
@@ -169,7 +168,7 @@ bool TProjectFilesManager::DoWaitForList(TListProtectType AProtect) {
 
 void TProjectFilesManager::WaitUntil(TListProtectType AProtect) {
   while (!DoWaitForList(AProtect))
-    PumpOnce();
+    PauseOnce();
 }
 
 TProjectList* TProjectFilesManager::GetAndLockProjectList(std::string_view Waiter) {
@@ -188,8 +187,7 @@ void TProjectFilesManager::WaitAndFree(std::unique_ptr<TProjectFilesManager>& It
   if (!Item)
     return;
   Item->WaitUntil(TListProtectType::ptAll);
-  while (Item->FXMLProjectList->IsSaving())
-    Item->PumpOnce();
+  Item->FXMLProjectList->WaitSaveEnded();
   Item.reset();
 }
 
@@ -284,13 +282,14 @@ bool TProjectFilesManager::Save(TListProtectType ASaveType) {
   if (ASaveType == TListProtectType::ptProject || ASaveType == TListProtectType::ptAll) {
     if (!EnterMgr(ASaveType, /*FromSave=*/true, "The save"))
       return false;
-    // Named only once the guard is held: the waits above run queued calls, and a save started
-    // by one of them must not change which guards the running save's completion releases.
+    // Named only once the guard is held, so that which guards the save's completion releases
+    // is this save's.
     FCurrentSaveType = ASaveType;
     FLastSaveOk = false;
     FXMLProjectList->SaveAll(ASaveType);
-    while (FXMLProjectList->IsSaving())
-      PumpOnce();
+    // The caller goes on with the save's answer: a plain wait for the writer, which needs
+    // nothing of the main thread, and its end reported here, in order, before Save returns.
+    FXMLProjectList->WaitSaveEnded();
     ran = FLastSaveOk;
   }
   if (FManagePreferences && FManagePreferences->Preferences()) {

@@ -23,7 +23,8 @@ class TMonitorHistory;
 class TProjectFilesManager : public TPersistent {
   ORV_CLASS(TProjectFilesManager, TPersistent)
 public:
-  /// Without a queue, waits only poll; the desktop and the command line pass theirs.
+  /// The queue carries the ends of saves and scans to the main thread; without one they are
+  /// reported on the thread that ran them. The desktop and the command line pass theirs.
   explicit TProjectFilesManager(TManagePreferences* AManagePreferences = nullptr,
                                 TMainThreadQueue* AQueue = nullptr);
   ~TProjectFilesManager() override;
@@ -53,7 +54,7 @@ public:
   /// True when an entry is new or temporary, and when the wait for the list ran out.
   bool HasNewItems();
 
-  /// Takes the guard of AProtect, waiting (and running queued main-thread calls) while another
+  /// Takes the guard of AProtect, waiting (running nothing of the queue) while another
   /// holder has it. Taking is atomic: two threads never both get a free guard. False, with
   /// ErrorMsg naming Waiter and the guard, when WaitTimeoutMs ran out; nothing is then held.
   bool EnterMgr(TListProtectType AProtect, bool FromSave, std::string_view Waiter = "a caller");
@@ -85,7 +86,7 @@ private:
   void SetError(std::string Text);
   static void Release(std::atomic<int32_t>& C);
   void WaitUntil(TListProtectType AProtect);
-  void PumpOnce() const;
+  void PauseOnce() const;
   void OnSaveComplete(bool Success);
   void HookProjectList();
 

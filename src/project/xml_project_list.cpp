@@ -6,7 +6,6 @@
 #include "core/pf_xml.h"
 #include "core/text_compare.h"
 
-#include <chrono>
 #include <filesystem>
 #include <set>
 #include <stdexcept>
@@ -34,19 +33,43 @@ TXMLProjectList::TXMLProjectList(TManagePreferences* AManagePreferences, TMainTh
       FQueue(AQueue) {}
 
 TXMLProjectList::~TXMLProjectList() {
-  // The worker ends with a call on the main thread and still reads these objects until then:
-  // freeing them earlier would pull them from under it, so the wait has no limit.
-  while (FIsSaving.load())
-    PumpOnce();
+  // The writer reads these objects until it ends: freeing them earlier would pull them from
+  // under it, so the join has no limit. It needs nothing of the main thread to end. The end it
+  // posted is dropped (the ticket dies here) only because its receiver goes with the list;
+  // every save of the program waits for its end, so none is under way at this point.
   if (FWorker.joinable())
     FWorker.join();
+  FAlive.reset();
 }
 
-void TXMLProjectList::PumpOnce() const {
-  if (FQueue && FQueue->IsMainThread())
-    FQueue->WaitAndProcess(1);
-  else
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+bool TXMLProjectList::FinishSave() {
+  std::optional<TSaveOutcome> outcome;
+  {
+    std::lock_guard guard(FOutcomeLock);
+    outcome.swap(FOutcome);
+  }
+  if (!outcome)
+    return false;
+  if (FWorker.joinable())
+    FWorker.join();
+  CompleteSave(outcome->Success, outcome->Cause);
+  return true;
+}
+
+void TXMLProjectList::WaitSaveEnded() {
+  if (!FIsSaving.load())
+    return;
+  if (!FQueue) {
+    // Without a queue the writer reports its end itself.
+    if (FWorker.joinable())
+      FWorker.join();
+    return;
+  }
+  {
+    std::unique_lock guard(FOutcomeLock);
+    FOutcomeReady.wait(guard, [this] { return FOutcome.has_value(); });
+  }
+  FinishSave();
 }
 
 std::string TXMLProjectList::ProjectFolder() const {
@@ -181,8 +204,7 @@ void TXMLProjectList::SaveAll(TListProtectType ASaveType) {
                FIsLoaded};
   FIsSaving.store(true);
   FErrorMsg.clear();
-  while (FContent->ProjectList()->Saving)
-    PumpOnce();
+  // The last save has been reported (or it would be refused above), and its writer has ended.
   FContent->ProjectList()->Saving = true;
   if (FWorker.joinable())
     FWorker.join();
@@ -191,8 +213,6 @@ void TXMLProjectList::SaveAll(TListProtectType ASaveType) {
   if ((ASaveType == TListProtectType::ptProject || ASaveType == TListProtectType::ptAll) && job.ListLoaded)
     CleanUpBeforeWrite();
   FWorker = std::thread([this, job] { RunSave(job); });
-  if (FQueue)
-    FQueue->ProcessPending();
 }
 
 void TXMLProjectList::CleanUpBeforeWrite() {
@@ -281,12 +301,21 @@ void TXMLProjectList::RunSave(const TSaveJob& Job) {
     success = false;
     cause = e.what();
   }
-  auto complete = [this, success, cause] { CompleteSave(success, cause); };
-  if (FQueue) {
-    FQueue->Send(complete);
-  } else {
-    complete();
+  if (!FQueue) {
+    CompleteSave(success, cause);
+    return;
   }
+  // The end is reported on the main thread: by a caller waiting for it there (WaitSaveEnded),
+  // or else by this posted call from the event loop, whichever comes first.
+  {
+    std::lock_guard guard(FOutcomeLock);
+    FOutcome = TSaveOutcome{success, cause};
+  }
+  FOutcomeReady.notify_all();
+  FQueue->Post([alive = std::weak_ptr<char>(FAlive), this] {
+    if (alive.lock())
+      FinishSave();
+  });
 }
 
 } // namespace orv

@@ -9,8 +9,11 @@
 #include "core/core_types.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -52,6 +55,11 @@ public:
   bool IsLoaded() const { return FIsLoaded; }
   const std::string& ErrorMsg() const { return FErrorMsg; }
   bool IsSaving() const { return FIsSaving.load(); }
+  /// For a caller on the main thread that needs the save's answer before it goes on: waits
+  /// until the writer has ended, then reports the end (OnSaveComplete) here. The writer needs
+  /// nothing of the main thread, so nothing of the queue runs meanwhile. At once when no save
+  /// runs.
+  void WaitSaveEnded();
   const std::string& ListFileName() const { return FListFileName; }
   void SetListFileName(const std::string& Value) { FListFileName = Value; }
   std::string HistoryFileName() const;
@@ -66,7 +74,9 @@ private:
   void AlignHistory();
   void RaiseIDMarkPastReferences();
   std::string ProjectFolder() const;
-  void PumpOnce() const;
+  /// On the main thread: when the writer has ended and its end was not reported yet, joins
+  /// it and reports the end. True when it did.
+  bool FinishSave();
 
   std::unique_ptr<TSystemLayoutCfg> FSystemLayout;
   std::unique_ptr<TInternalProjectMgr> FContent;
@@ -78,6 +88,16 @@ private:
   std::atomic<bool> FIsSaving{false};
   std::string FListFileName;
   std::thread FWorker;
+  struct TSaveOutcome {
+    bool Success;
+    std::string Cause;
+  };
+  /// The writer's outcome, from its end until it is reported.
+  std::mutex FOutcomeLock;
+  std::condition_variable FOutcomeReady;
+  std::optional<TSaveOutcome> FOutcome;
+  /// Expires with the list: the end a writer posted finds nobody once the list has gone.
+  std::shared_ptr<char> FAlive = std::make_shared<char>();
 };
 
 } // namespace orv

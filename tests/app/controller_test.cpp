@@ -26,6 +26,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -422,6 +423,41 @@ TEST_F(ControllerTest, TwoCommandsRunAtTheSameTime) {
   EXPECT_EQ(Results.size(), 2u);
 }
 
+// An owner going away lets its command's worker go without running the queue: the worker,
+// blocked handing over its result, ends at once and the result never reaches the gone
+// receiver, while another command's result, waiting beside it, still arrives from the queue.
+TEST_F(ControllerTest, AnOwnerGoingAwayLetsItsWaitingWorkerEndWhileAnotherOwnersResultArrives) {
+  std::vector<int> delivered;
+  auto receiver = [&](int Tab) {
+    return [&delivered, Tab](int, TCUAction, TConnectSide, TCommandData& Data, const TBaseProject*,
+                             TStatusResult, bool&) {
+      delivered.push_back(Tab);
+      (void)TakeProject(Data);
+    };
+  };
+  auto gone = std::make_unique<TActionThread>(FQueue, TCUAction::taEditProject, "",
+                                              TProjectType::ptSchemaCompare, receiver(1));
+  auto living = std::make_unique<TActionThread>(FQueue, TCUAction::taEditProject, "",
+                                                TProjectType::ptSchemaCompare, receiver(2));
+  for (TActionThread* thread : {gone.get(), living.get()}) {
+    thread->SetManagePreferences(FManager.get());
+    thread->SetOnFlowCallback(CollectFlow());
+  }
+  // It hands over a new project and waits for this thread, which runs nothing of the queue.
+  gone->Start();
+  while (!FQueue.HasPending())
+    std::this_thread::yield();
+  living->Start();
+  gone.reset();
+  EXPECT_TRUE(delivered.empty()) << "nothing ran while the owner went";
+  while (!living->Finished())
+    FQueue.WaitAndProcess(10);
+  FQueue.ProcessPending();
+  EXPECT_EQ(delivered, std::vector<int>{2});
+  living.reset();
+  EXPECT_EQ(FQueue.ProcessPending(), 0);
+}
+
 } // namespace
 } // namespace orv
 
@@ -476,7 +512,10 @@ TEST_F(ControllerTest, TheInteractiveFormsCheckTheConnectionAsTheirCallersNeed) 
   ASSERT_TRUE(wait(synchronous));
   EXPECT_EQ(synchronous.Texts, std::vector<std::string>{"synchronous"});
   connection.ObjectQuery = "select 'waited for' as q;";
-  ASSERT_TRUE(FControl->InteractWaitable(4, connection, collect(waited))->WaitFor(60000));
+  std::shared_ptr<TInteractRunHandle> handle = FControl->InteractWaitable(4, connection, collect(waited));
+  for (int i = 0; i < 6000 && (!handle->Ended() || FQueue.HasPending()); ++i)
+    FQueue.WaitAndProcess(10);
+  ASSERT_TRUE(handle->Ended());
   EXPECT_EQ(waited.Texts, std::vector<std::string>{"waited for"});
 }
 

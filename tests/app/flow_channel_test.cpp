@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <stdexcept>
 #include <thread>
 
@@ -167,6 +168,44 @@ TEST_F(FlowChannelTest, AWorkerFlowPassesTheReceiversCancelToItsOwner) {
   EXPECT_TRUE(cancel);
   flow.reset();
   EXPECT_EQ(Queue.ProcessPending(), 0);
+}
+
+// The set of a command whose receiver goes away: a worker waiting for its progress to be
+// delivered goes on without the main thread running anything, what was queued never reaches
+// the receiver, and a worker flow made after the close is closed from the start.
+TEST_F(FlowChannelTest, ClosingTheSetLetsAWaitingWorkerGoAndDropsWhatWasQueued) {
+  TFlowChannelSet set;
+  auto own = std::make_shared<TFlowChannel>(Queue, Receiver());
+  set.Add(own);
+  auto flow = TFlowChannel::MakeWorkerFlow(Queue, Receiver(), 1, &set);
+  bool queued = false;
+  std::atomic<bool> both_queued{false};
+  std::thread worker([&] {
+    const std::string m = "m";
+    bool cancel = false;
+    Send(*own, -1, &m, 1, cancel);
+    flow->DoFlowCallback(-1, TCUAction::taLoadSchema, TConnectSide::csiSource, "w", nullptr,
+                         TStatusResult::srFlowProgress, cancel, 1, 2);
+    both_queued = true;
+    // Without the close this waits for an hour: nothing here runs the queue.
+    own->DoYield(std::chrono::hours(1));
+    flow.reset(); // its channel waits for delivery as it goes
+    queued = true;
+  });
+  while (!both_queued)
+    std::this_thread::yield();
+  set.CloseAll();
+  worker.join();
+  EXPECT_TRUE(queued);
+  EXPECT_TRUE(set.Closed());
+  Queue.ProcessPending();
+  EXPECT_TRUE(Seen.empty());
+  auto late = TFlowChannel::MakeWorkerFlow(Queue, Receiver(), 1, &set);
+  bool cancel = false;
+  late->DoFlowCallback(-1, TCUAction::taLoadSchema, TConnectSide::csiSource, "late", nullptr,
+                       TStatusResult::srFlowProgress, cancel, 1, 2);
+  EXPECT_EQ(Queue.ProcessPending(), 0);
+  EXPECT_TRUE(Seen.empty());
 }
 
 } // namespace

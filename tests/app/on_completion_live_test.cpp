@@ -15,6 +15,8 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
+
 namespace orv {
 namespace {
 
@@ -22,7 +24,20 @@ using testing::HasSubstr;
 using testing::Not;
 namespace fs = std::filesystem;
 
-class OnCompletionLiveTest : public test::OnCompletionFixture {};
+class OnCompletionLiveTest : public test::OnCompletionFixture {
+protected:
+  /// Runs the queue, as the window's loop would, until every run of Worker has ended and
+  /// delivered its reports; false after a minute.
+  bool WaitIdle(TInteractiveWorker& Worker) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!Worker.Idle() || FController.Queue().HasPending()) {
+      if (std::chrono::steady_clock::now() >= deadline)
+        return false;
+      FController.Queue().WaitAndProcess(20);
+    }
+    return true;
+  }
+};
 
 TEST_F(OnCompletionLiveTest, CustomScriptOnMariaDBRunsWhenVerifiedAndCountsItsErrors) {
   ORV_REQUIRE_MARIADB(server);
@@ -38,7 +53,7 @@ TEST_F(OnCompletionLiveTest, CustomScriptOnMariaDBRunsWhenVerifiedAndCountsItsEr
   step.ExecScriptHash = step.GetHashScript();
   step.ErrorThreshold = 5;
   Run();
-  ASSERT_TRUE(worker.WaitIdle(60000));
+  ASSERT_TRUE(WaitIdle(worker));
   const std::string log = LogText();
   EXPECT_THAT(log, HasSubstr("Custom script hash verified"));
   EXPECT_THAT(log, HasSubstr("Begin execute a custom script"));
@@ -51,7 +66,7 @@ TEST_F(OnCompletionLiveTest, CustomScriptOnMariaDBRunsWhenVerifiedAndCountsItsEr
   FController.Items.back()->IsOnCComplete = false;
   step.ExecScript = "CREATE TABLE edited_t (id INT);";
   Run();
-  ASSERT_TRUE(worker.WaitIdle(60000));
+  ASSERT_TRUE(WaitIdle(worker));
   EXPECT_THAT(FController.Alerts, testing::Contains("Custom script does not match hash"));
   EXPECT_THAT(LogText(), HasSubstr("Exec script hash compare failed - check the project"));
   EXPECT_ANY_THROW(db.Admin().ExecSQL("DROP TABLE edited_t")) << "the edited script never ran";

@@ -409,42 +409,36 @@ TEST_F(TListFixture, ForcedRefreshEmptiesTheHeldRowsAndKeepsThemListed) {
   EXPECT_EQ(List.CheckForRequiresRefresh(false, nullptr), -1);
 }
 
-TEST_F(TListFixture, ClearWaitsMoreThanThirtyWholeSecondsThenDropsTheLoad) {
+TEST_F(TListFixture, ClearFreesTheRowsAtOnceAndDropsTheLoadsLaterReports) {
   TDataRows* rows = List.GetOrNewDataRows(&Item, &Connection, NewObject("slow"));
+  Watch(*rows);
   rows->RunQuery("q", 10, false);
   auto callback = Service.Calls[0].Callback;
   Replay(callback, "H1 R1");
-  int pumps = 0;
+  Events.clear();
   const TDateTime started = Clock;
-  List.ProcessPending = [&] {
-    ++pumps;
-    Clock += 1.0 / 86400.0; // each pass takes a second
-  };
   List.Clear();
   EXPECT_EQ(List.Count(), 0);
-  // StopAll pumps once; the wait ends in the pass after 31 whole seconds.
-  EXPECT_GE((Clock - started) * 86400.0, 30.9);
-  EXPECT_LE(pumps, 33);
-  // The worker reports at last: dropped and told to stop.
+  EXPECT_FALSE(List.IsActive());
+  EXPECT_EQ(Clock, started) << "no wait for the load";
+  // The worker reports at last: dropped and told to stop, and nobody hears of it.
   EXPECT_EQ(Replay(callback, "R1 C"), (std::vector<bool>{true, true}));
+  EXPECT_TRUE(Events.empty());
 }
 
-TEST_F(TListFixture, ClearEndsAtOnceWhenTheStoppedLoadReportsItsEnd) {
+TEST_F(TListFixture, AStopReachesTheLoadAtItsNextReportAndItsEndStillArrives) {
   TDataRows* rows = List.GetOrNewDataRows(&Item, &Connection, NewObject("t"));
   rows->RunQuery("q", 10, false);
   auto callback = Service.Calls[0].Callback;
-  std::vector<bool> answers;
-  List.ProcessPending = [&] {
-    // The pending report sees the stop request; the worker then ends as cancelled.
-    if (answers.empty())
-      answers = Replay(callback, "R1");
-    else
-      Replay(callback, "C");
-  };
-  List.Clear();
-  EXPECT_EQ(answers, (std::vector<bool>{true}));
-  EXPECT_EQ(List.Count(), 0);
+  List.StopAll();
+  EXPECT_TRUE(List.IsActive()) << "the load ends when it says so";
+  // The pending report sees the stop request; the worker then ends as cancelled.
+  EXPECT_EQ(Replay(callback, "R1"), (std::vector<bool>{true}));
+  Replay(callback, "C");
   EXPECT_FALSE(List.IsActive());
+  EXPECT_TRUE(rows->WasCancelled());
+  List.Clear();
+  EXPECT_EQ(List.Count(), 0);
 }
 
 TEST_F(TListFixture, ActiveRowsAccessAndColumnWidths) {

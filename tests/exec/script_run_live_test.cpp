@@ -1,9 +1,11 @@
 // Scripts with routines, triggers and one failing statement run on the test MariaDB and
 // PostgreSQL servers through the runner and the worker, with the whole report sequence checked.
 
+#include "exec/data_rows.h"
 #include "exec/interactive_worker.h"
 #include "exec/std_data_display.h"
 
+#include "core/base_object.h"
 #include "core/log_file.h"
 #include "core/main_thread_queue.h"
 #include "loader/mysql/mysql_loader_registration.h"
@@ -19,7 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
@@ -27,6 +31,26 @@
 
 namespace orv {
 namespace {
+
+/// The test's own wait for the worker's reports: it runs the queue, as the window's event loop
+/// would, until Done and nothing is left queued; false when TimeoutMs passed first.
+bool PumpScriptRunsUntil(TMainThreadQueue& Queue, const std::function<bool()>& Done, int TimeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
+  while (!Done() || Queue.HasPending()) {
+    if (std::chrono::steady_clock::now() >= deadline)
+      return false;
+    Queue.WaitAndProcess(20);
+  }
+  return true;
+}
+/// Until the run has ended and every report it queued was delivered.
+bool WaitForScriptRun(TMainThreadQueue& Queue, TInteractRunHandle& Run, int TimeoutMs) {
+  return PumpScriptRunsUntil(Queue, [&] { return Run.Ended(); }, TimeoutMs);
+}
+/// Until every run of Worker has ended and delivered its reports.
+bool WaitScriptRunsIdle(TMainThreadQueue& Queue, TInteractiveWorker& Worker, int TimeoutMs) {
+  return PumpScriptRunsUntil(Queue, [&] { return Worker.Idle(); }, TimeoutMs);
+}
 
 struct TRecordingView : TRunViewObserver {
   std::vector<std::string> Toasts, Alerts;
@@ -87,7 +111,7 @@ protected:
       forward(Rows, Status, Row);
     };
     display.StartRun(project.get(), false, Script);
-    EXPECT_TRUE(worker.WaitIdle(60000)) << "the run ends";
+    EXPECT_TRUE(WaitScriptRunsIdle(queue, worker, 60000)) << "the run ends";
     EXPECT_FALSE(display.Running());
     error_file = display.ErrorFile();
     std::vector<std::string> records;
@@ -253,7 +277,7 @@ TEST_F(ScriptRunLiveTest, ACancelReachesTheConnectionAndOnlyTheEndFollows) {
         throw std::runtime_error("the receiver's view is gone");
       DoCancel = true;
     });
-    ASSERT_TRUE(worker.WaitIdle(60000));
+    ASSERT_TRUE(WaitScriptRunsIdle(queue, worker, 60000));
     ASSERT_EQ(seen.size(), 4u) << "three reports, then only the end";
     EXPECT_EQ(seen.back(), TDataStatus::dsCancelDone);
     EXPECT_TRUE(cancel_on_entry.back());
@@ -285,7 +309,7 @@ TEST_F(ScriptRunLiveTest, ATargetThatCannotBeReachedReportsARunThatNeverStarted)
     if (Report.Msg)
       why = *Report.Msg;
   });
-  ASSERT_TRUE(worker.WaitIdle(60000));
+  ASSERT_TRUE(WaitScriptRunsIdle(queue, worker, 60000));
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0], TDataStatus::dsError);
   EXPECT_FALSE(with_record[0]) << "no statement ran, so no statement is in error";
@@ -338,7 +362,7 @@ TEST_F(ScriptRunLiveTest, TheRunFormsTakeTheirQueryTheirDatabaseRuleAndTheirDeli
   text.QueryText = "select generate_series(1, 50) as n;";
   text.MaxRows = 5;
   auto handle = worker.Start(1, connection, text, collect(limited));
-  ASSERT_TRUE(handle->WaitFor(60000));
+  ASSERT_TRUE(WaitForScriptRun(queue, *handle, 60000));
   EXPECT_EQ(limited.Rows, 5) << ::testing::PrintToString(limited.Texts);
 
   TPGConnection no_database;
@@ -347,22 +371,22 @@ TEST_F(ScriptRunLiveTest, TheRunFormsTakeTheirQueryTheirDatabaseRuleAndTheirDeli
   no_database.SetDatabase("");
   no_database.ObjectQuery = "select 1;";
   TSeen refused;
-  ASSERT_TRUE(worker.Start(2, no_database, TInteractRequest{}, collect(refused))->WaitFor(60000));
+  ASSERT_TRUE(WaitForScriptRun(queue, *worker.Start(2, no_database, TInteractRequest{}, collect(refused)), 60000));
   EXPECT_EQ(refused.Texts, std::vector<std::string>{"Could not validate the connection data"});
   TSeen server_only;
   TInteractRequest on_server;
   on_server.ServerOnly = true;
-  ASSERT_TRUE(worker.Start(3, no_database, on_server, collect(server_only))->WaitFor(60000));
+  ASSERT_TRUE(WaitForScriptRun(queue, *worker.Start(3, no_database, on_server, collect(server_only)), 60000));
   EXPECT_EQ(server_only.Rows, 1) << ::testing::PrintToString(server_only.Texts);
 
   TSeen synchronous;
   TInteractRequest sync;
   sync.Synchronous = true;
-  ASSERT_TRUE(worker.Start(4, connection, sync, collect(synchronous))->WaitFor(60000));
+  ASSERT_TRUE(WaitForScriptRun(queue, *worker.Start(4, connection, sync, collect(synchronous)), 60000));
   EXPECT_EQ(synchronous.Texts, std::vector<std::string>{"object query"});
   ASSERT_FALSE(synchronous.Statuses.empty());
   EXPECT_EQ(synchronous.Statuses.back(), TDataStatus::dsDone);
-  EXPECT_TRUE(worker.WaitIdle(60000));
+  EXPECT_TRUE(WaitScriptRunsIdle(queue, worker, 60000));
 }
 
 } // namespace
@@ -396,7 +420,7 @@ TEST_F(ScriptRunLiveTest, LargeResultsArriveFiftyReportsAPassAndEndLast) {
   });
   // Every report is waiting before the main thread takes the first.
   std::this_thread::sleep_for(std::chrono::seconds(2));
-  ASSERT_TRUE(worker.WaitIdle(60000));
+  ASSERT_TRUE(WaitScriptRunsIdle(queue, worker, 60000));
   EXPECT_EQ(rows, 120);
   EXPECT_EQ(between, std::vector<int>{TInteractiveWorker::kReportsPerPass});
   EXPECT_EQ(last, TDataStatus::dsDone) << "the end comes after the last row";
@@ -442,7 +466,57 @@ TEST_F(ScriptRunLiveTest, ASynchronousRunTakesFollowingReportsInTheSamePass) {
   // many a pass takes beyond that is the machine's (a busy one's worker is slower to send the
   // next within the pass's wait), so the count is held to that, not to an average.
   EXPECT_LT(passes, reports) << reports << " reports took " << passes << " passes";
-  EXPECT_TRUE(worker.WaitIdle(60000));
+  EXPECT_TRUE(WaitScriptRunsIdle(queue, worker, 60000));
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// The data page's rows cleared while a synchronous load waits to hand over a report: the
+// clear returns without running the queue and the load, finding its rows gone at its next
+// report, stops from the event loop; and a worker told to wait for its runs stops a waiting
+// load and joins it, again without running the queue.
+TEST_F(ScriptRunLiveTest, AClearOrAWaitWithALoadHandingOverRunsNothingOfTheQueue) {
+  ORV_REQUIRE_POSTGRES(server);
+  test::TPgTestDatabase db(server, "orv_exec_clear_in_flight");
+  TPGConnection connection;
+  AimAt(connection, server, db.Name());
+  TMainThreadQueue queue;
+  TInteractiveWorker worker(queue, FManager.get());
+  TDataElementsList list;
+  list.Service = &worker;
+  TProjectListItem entry;
+  entry.SetAskSrcPassword(false);
+  std::vector<std::unique_ptr<TBaseObject>> objects;
+  int heard = 0;
+  auto load = [&](const std::string& Name) {
+    objects.push_back(std::make_unique<TBaseObject>());
+    objects.back()->SetName(Name);
+    TDataRows* rows = list.GetOrNewDataRows(&entry, &connection, objects.back().get());
+    rows->OnHeader = rows->OnRowUpdate = rows->OnDone = [&](TDataRows&) { ++heard; };
+    ASSERT_TRUE(rows->RunQuery("select generate_series(1, 200000) as n;", -1, false));
+    // Its first report waits for this thread, which runs nothing of the queue.
+    while (!queue.HasPending())
+      std::this_thread::yield();
+  };
+
+  load("first");
+  list.Clear();
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_TRUE(queue.HasPending()) << "the waiting report was not taken by the clear";
+  EXPECT_FALSE(worker.Idle());
+  ASSERT_TRUE(WaitScriptRunsIdle(queue, worker, 60000)) << "the load stops from the event loop";
+  EXPECT_EQ(heard, 0) << "no report reached the freed rows";
+
+  load("second");
+  EXPECT_TRUE(worker.WaitIdle(60000)) << "stopped and joined";
+  EXPECT_TRUE(queue.HasPending()) << "the wait ran nothing of the queue";
+  queue.ProcessPending();
+  EXPECT_EQ(heard, 0) << "what the stopped run had queued is delivered to nobody";
+  list.Clear();
 }
 
 } // namespace

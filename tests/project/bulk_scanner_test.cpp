@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <set>
+#include <thread>
 
 namespace orv {
 namespace {
@@ -162,6 +163,39 @@ TEST_F(BulkScannerTest, AScanStartedFromTheEndOfTheLastOneRuns) {
   EXPECT_TRUE(scanner.HasRun());
   ASSERT_EQ(scanner.ScanList().size(), 1u);
   EXPECT_TRUE(scanner.ScanList()[0]->IsProjectCorrect);
+}
+
+// A scanner or finder going away while its thread waits for the main thread (a progress report
+// handed over, or posted) joins the thread without running the queue, and what the thread had
+// queued reaches nobody.
+TEST_F(BulkScannerTest, AScanGoingAwayWhileItReportsEndsWithoutTheQueue) {
+  AddEntry("One", SaveProject("One", FProjects, "srv", 0), 0);
+  AddEntry("Two", SaveProject("Two", FProjects, "srv", 1), 1);
+  const std::string tree = FinderTree();
+  int heard = 0;
+  auto listen = [&](TBulkHandler& H) {
+    H.OnFlowCallback = [&](TScanTask, int, int) { ++heard; };
+    H.OnFinishedTask = [&](TScanTask, const std::string&) { ++heard; };
+  };
+  {
+    TScanner scanner(FFiles.get(), Prefs());
+    listen(scanner);
+    scanner.LoadProjectList();
+    // Its first progress report waits for this thread, which runs nothing of the queue.
+    while (!FQueue.HasPending())
+      std::this_thread::yield();
+  }
+  {
+    TFinder finder(FFiles.get(), Prefs());
+    listen(finder);
+    finder.FindProjects(tree, true);
+    while (!FQueue.HasPending())
+      std::this_thread::yield();
+  }
+  EXPECT_EQ(heard, 0) << "nothing of the queue ran";
+  FQueue.ProcessPending();
+  EXPECT_EQ(heard, 0) << "what the threads queued found them gone";
+  EXPECT_TRUE(FFiles->CanEnterMgr(TListProtectType::ptAll)) << "no guard left taken";
 }
 
 TEST_F(BulkScannerTest, FinderEndsWithItsErrorTexts) {

@@ -364,20 +364,44 @@ TEST_F(ListFilesTest, AnUnreadableListLeavesTheHistoryAndLayoutFilesAlone) {
   EXPECT_TRUE(m->CanEnterMgr(TListProtectType::ptAll));
 }
 
-// A save started by a queued call while another save waits for its end (a timer, say) must not
-// change which guards the first save's completion releases: a guard left taken would make every
-// later reader wait for ever.
+// A save asked for by a queued call while another save waits for its end (a timer, say) runs
+// after it, from the queue, never in its middle; and neither leaves a guard taken: one left
+// taken would make every later reader wait for ever.
 TEST_F(ListFilesTest, ASaveStartedWhileOneRunsLeavesNoGuardTaken) {
   auto m = MakeManager();
   ASSERT_TRUE(m->Load());
   Fill(*m);
-  bool nested_ok = false;
-  FQueue.Post([&] { nested_ok = m->Save(TListProtectType::ptProject); });
+  bool nested_ran = false, nested_ok = false;
+  FQueue.Post([&] {
+    nested_ran = true;
+    nested_ok = m->Save(TListProtectType::ptProject);
+  });
   ASSERT_TRUE(m->Save(TListProtectType::ptAll)) << m->Lists().ErrorMsg();
+  EXPECT_FALSE(nested_ran) << "the queued call waits for the running save";
+  while (!nested_ran || FQueue.HasPending())
+    FQueue.WaitAndProcess(5);
   EXPECT_TRUE(nested_ok);
   EXPECT_TRUE(m->CanEnterMgr(TListProtectType::ptHistory));
   EXPECT_TRUE(m->CanEnterMgr(TListProtectType::ptConfig));
   EXPECT_TRUE(m->CanEnterMgr(TListProtectType::ptAll));
+}
+
+// The list going away while its writer runs joins the writer without running the queue: the
+// files are written whole, and the end the writer queued reaches nobody.
+TEST_F(ListFilesTest, AListGoingAwayDuringASaveJoinsItsWriterWithoutTheQueue) {
+  int ends = 0;
+  {
+    auto m = MakeManager();
+    ASSERT_TRUE(m->Load());
+    Fill(*m);
+    m->Lists().OnSaveComplete = [&](TObject*, bool) { ++ends; };
+    m->Lists().SaveAll(TListProtectType::ptAll);
+  }
+  EXPECT_EQ(ends, 0) << "nothing of the queue ran";
+  FQueue.ProcessPending();
+  EXPECT_EQ(ends, 0) << "the queued end found the list gone";
+  EXPECT_NE(ReadBytes(HistoryFile()).find("Alpha"), std::string::npos);
+  EXPECT_NE(ReadBytes(ListFile()).find("Group &amp; one"), std::string::npos);
 }
 
 // The windows that share the manager load it again while it has no list; a read that failed

@@ -798,7 +798,7 @@ void TfProjectManager::CloseToolPanels() {
   if (TfBulkManager* bulk = FBulk) {
     FBulk = nullptr;
     if (bulk->Finder())
-      bulk->Finder()->CancelProcess(60);
+      bulk->Finder()->CancelProcess();
     bulk->HideAndWait();
     bulk->deleteLater();
     if (FProjectFilesMgr)

@@ -562,7 +562,7 @@ bool TfRepair::ThreadRunning() const { return (FScanner && FScanner->ThreadRunni
 void TfRepair::CancelScan() {
   // Asked, not waited for: the scan's end arrives as its report.
   if (FScanner)
-    FScanner->CancelProcess(0);
+    FScanner->CancelProcess();
 }
 
 void TfRepair::HideAndWait() {

@@ -1047,9 +1047,10 @@ TEST_F(DataPageTest, ClosingDuringALoadDropsItsLaterReports) {
   Page.SetDetails(Table("slow"));
   Page.SetDataLoadFocus(false);
   Reports("H2 R1");
-  Page.SetProcessPending([] {});
-  Page.SetClock([this] { return Clock += 1.0 / 86400.0; });
+  bool ran = false;
+  QTimer::singleShot(0, &Page, [&] { ran = true; });
   Page.CloseData();
+  EXPECT_FALSE(ran) << "no event runs in the middle of the close";
   EXPECT_EQ(Page.DataList().Count(), 0);
   EXPECT_EQ(Reports("R5 C"), std::vector<bool>(6, true));
   EXPECT_EQ(Page.ActiveLoads(), 0);
