@@ -240,7 +240,7 @@ void TfBulkManager::HideAndWait() {
   // Nothing is waited for here: the search is asked to stop, and its end comes after the
   // window (see the destructor).
   if (FFinder)
-    FFinder->CancelProcess(0);
+    FFinder->CancelProcess();
   hide();
   close();
 }
@@ -287,7 +287,7 @@ void TfBulkManager::aBrowseExecute() {
 void TfBulkManager::aCancelExecute() {
   // Asked, not waited for: the search's end arrives as its report.
   if (FFinder)
-    FFinder->CancelProcess(0);
+    FFinder->CancelProcess();
 }
 
 void TfBulkManager::SearchFinished(TScanTask ATask, const std::string& AInfo) {
