@@ -69,7 +69,6 @@ protected:
       return true;
     }
     if (key->key() == Qt::Key_Escape) {
-      QCoreApplication::processEvents();
       FBar.ClearFindBox(/*Force=*/true);
       return true;
     }

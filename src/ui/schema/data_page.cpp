@@ -13,10 +13,6 @@ namespace orv::ui {
 TDataPage::TDataPage(QWidget* Parent)
     : QWidget(Parent), FDataList(std::make_unique<TDataElementsList>()) {
   setObjectName(QStringLiteral("pData"));
-  FDataList->ProcessPending = [] {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(5);
-  };
   FWidgets = std::make_unique<TDataPageWidgets>(*this);
   FWidgets->setParent(nullptr);
   FWidgets->RestoreLayout();
@@ -29,7 +25,6 @@ TDataPage::~TDataPage() {
   StopDataSearch();
   // The rows go first, so that no event of theirs reaches the widgets being taken down. No
   // waiting here: a load still running loses its ticket with its rows and is told to stop.
-  FDataList->ProcessPending = nullptr;
   FDataList->Clear();
 }
 
@@ -239,9 +234,6 @@ QAbstractItemView& TDataPage::Grid() const { return *FWidgets->Grid; }
 QString TDataPage::Messages() const { return FWidgets->Msg->toPlainText(); }
 
 void TDataPage::SetClock(std::function<double()> Now) { FDataList->Now = std::move(Now); }
-void TDataPage::SetProcessPending(std::function<void()> Process) {
-  FDataList->ProcessPending = std::move(Process);
-}
 void TDataPage::SetZoomPresenter(std::function<void(TfZoomDetail&)> Present) {
   FWidgets->PresentZoom = std::move(Present);
 }

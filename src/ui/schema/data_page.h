@@ -114,9 +114,6 @@ public:
   TDataElementsList& DataList() const { return *FDataList; }
   /// The clock loads' ages are measured against (TDateTime); replaceable for tests.
   void SetClock(std::function<double()> Now);
-  /// Runs pending calls of the main thread once while Clear waits for stopped loads; the Qt
-  /// event loop's pending events unless replaced.
-  void SetProcessPending(std::function<void()> Process);
   /// Shows a cell's zoom window; a dimmed pop-up over the page's window unless replaced.
   void SetZoomPresenter(std::function<void(TfZoomDetail&)> Present);
 

@@ -76,8 +76,6 @@ public:
 
 void TfSchemaCompare::Pending(bool AsRefresh) {
   TDlg::HideButtons(FPM, true);
-  if (AsRefresh)
-    QCoreApplication::processEvents();
   SetActionsEnabled(false);
   FDimmer = DimForRun(FDimmer, FRoot, "Waiting for compare...");
   FPending = true;

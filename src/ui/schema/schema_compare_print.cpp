@@ -185,7 +185,6 @@ void TSchemaComparePrint::Print(TTabPrintAction Report) {
     // user is told why, and nothing stays queued.
     Dlg().Toast(e.what(), kPrintToastMs);
   }
-  QCoreApplication::processEvents();
 }
 
 } // namespace orv::ui

@@ -315,6 +315,8 @@ private:
   TSynEdit* FQueryEditor = nullptr;
   /// Destroyed first: it lets go of the query editor before the pages go.
   std::unique_ptr<TScriptFiles> FScriptFiles;
+  /// A search waits for the large file being structured (a second one meanwhile adds nothing).
+  bool FFindAwaitsStructure = false;
   std::map<std::string, QAction*> FMenuActions;
   QTimer FMsgTimer;
   QTimer FFocusTimer;

@@ -352,6 +352,10 @@ private:
   QMenu* FFilterMenu = nullptr;
   /// The look changed: the colours are applied once the switch has ended.
   bool FLookChangePosted = false;
+  /// A refresh asked the data loads to stop and goes on on the window's next turn.
+  bool FRefreshAwaitsStop = false;
+  void RefreshOnceStopped();
+  void StartRefresh();
   /// The window colour of the look the colours were last applied for.
   unsigned FAppliedLook = 0;
   QWidget* FFilterBar = nullptr;

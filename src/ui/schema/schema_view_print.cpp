@@ -30,7 +30,6 @@ void TfSchemaView::PrintReport(TTabPrintAction AReportType) {
   // The choice is made: its drop-down goes before anything else happens.
   if (FPrintButton && FPrintButton->IsPanelVislble())
     FPrintButton->HidePanel();
-  QCoreApplication::processEvents();
   TBaseProject* project = GetCurrentProject();
   if (!IsTreeReady(true) || !FEntry || !project)
     return;
@@ -60,7 +59,6 @@ void TfSchemaView::PrintReport(TTabPrintAction AReportType) {
     AddCaughtDiagnostic("schema view", "The print could not start", TDiagnosticTell::dtTellUser);
     Toast(e.what());
   }
-  QCoreApplication::processEvents();
 }
 
 void TfSchemaView::WatchPrint(TTabItem* PrintTab) {

@@ -120,7 +120,6 @@ bool TSchemaViewSearch::eFindKeyDown(QKeyEvent* Event) {
     return true;
   const Qt::KeyboardModifiers mods = Event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
   if (mods == Qt::ControlModifier) {
-    QCoreApplication::processEvents();
     FindNext(false);
     return true;
   }
@@ -137,7 +136,6 @@ bool TSchemaViewSearch::eFindKeyDown(QKeyEvent* Event) {
 }
 
 void TSchemaViewSearch::bAddFilterClick(bool ShiftDown) {
-  QCoreApplication::processEvents();
   if (!FHost.SearchReady() || FWidgets.Find->text().isEmpty())
     return;
   ShowClearButton(true);

@@ -116,7 +116,7 @@ struct TTabsRun {
     TCustomTabsThread thread(*Manager, File, Type);
     thread.Stamp = [] { return std::string("20260102-030405"); };
     thread.Start();
-    thread.WaitPumping();
+    thread.WaitDone();
     return thread.Outcome();
   }
 };
@@ -370,13 +370,13 @@ TEST(CustomTabsThread, SecondRunOnTheSameFileWaitsForTheFirst) {
   saver.CreateNewTab("Two", "select 2");
   TCustomTabsThread save(saver, file, TThreadTabsRunType::trtSave);
   save.Start();
-  // The save holds the file while it waits for the main thread to read its panels.
+  // The save has read its panels at its start; it holds the file until its write has ended.
   while (!queue.HasPending())
     std::this_thread::yield();
   TCustomTabsThread load(loader, file, TThreadTabsRunType::trtLoad);
   load.Start();
-  save.WaitPumping();
-  load.WaitPumping();
+  save.WaitDone();
+  load.WaitDone();
   EXPECT_TRUE(save.Outcome().Ok);
   EXPECT_TRUE(load.Outcome().Ok) << load.Outcome().Message;
   ASSERT_EQ(loader.Count(), 2);

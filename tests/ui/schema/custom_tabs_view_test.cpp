@@ -228,7 +228,7 @@ TEST_F(CustomTabsViewTest, ASaveAskedForDuringAnAutoSaveWaitsForIt) {
   const int runs = runner->RunsDone();
   form->CustomTabsTimerTick();
   ASSERT_TRUE(runner->Saving()) << "the automatic save runs";
-  // The automatic save waits for the main thread to read the editor, which the user edits.
+  // The automatic save read the editor as it started; the user edits it while the file is written.
   Editor(*form, tab.TabID).SetText("select 2");
   form->DoSaveCustomTabs();
   EXPECT_EQ(runs + 1, runner->RunsDone()) << "the asked save started once the automatic one had ended";
@@ -236,7 +236,7 @@ TEST_F(CustomTabsViewTest, ASaveAskedForDuringAnAutoSaveWaitsForIt) {
   EXPECT_TRUE(PumpUntil([&] { return !runner->Running(); }));
   EXPECT_EQ(runs + 2, runner->RunsDone());
   EXPECT_NE(std::string::npos, TabsFileText(TabsFile()).find("select 2"));
-  // A tab closed during the automatic save waits for it too: the save reads every panel.
+  // A tab closed during the automatic save waits for it too: the run's end comes first.
   now += TCustomTabsRunner::kAutoSaveMs;
   form->CustomTabsTimerTick();
   ASSERT_TRUE(runner->Saving());

@@ -50,10 +50,6 @@ protected:
     FItem.SetAskSrcPassword(false);
     FPage = std::make_unique<TDataPage>();
     FPage->resize(1000, 600);
-    FPage->SetProcessPending([this] {
-      FQueue.WaitAndProcess(20);
-      QCoreApplication::processEvents();
-    });
     QObject::connect(FPage.get(), &TDataPage::StatusTextChanged,
                      [this](const QString& Text) { FStatuses.push_back(Text.toStdString()); });
     QObject::connect(FPage.get(), &TDataPage::LoadsChanged, [this](int) {

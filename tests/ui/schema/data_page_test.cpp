@@ -1047,7 +1047,6 @@ TEST_F(DataPageTest, ClosingDuringALoadDropsItsLaterReports) {
   Page.SetDetails(Table("slow"));
   Page.SetDataLoadFocus(false);
   Reports("H2 R1");
-  Page.SetProcessPending([] {});
   Page.SetClock([this] { return Clock += 1.0 / 86400.0; });
   Page.CloseData();
   EXPECT_EQ(Page.DataList().Count(), 0);

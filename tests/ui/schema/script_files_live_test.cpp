@@ -61,10 +61,6 @@ protected:
     FPanel = std::make_unique<TfSchemaDetails>(nullptr, FManager->Preferences());
     FPanel->resize(1000, 600);
     AttachDataPage(*FPanel, &FItem, nullptr, nullptr, nullptr, FWorker.get());
-    Page()->SetProcessPending([this] {
-      FQueue.WaitAndProcess(20);
-      QCoreApplication::processEvents();
-    });
     FPanel->SetQuery("", false);
   }
   TDataPage* Page() const { return static_cast<TDataPage*>(FPanel->DataPage()); }
