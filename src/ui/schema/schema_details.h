@@ -229,6 +229,7 @@ public:
   TBaseSchema* MasterSchema() const { return FMasterSchema; }
 
 protected:
+  // Placed by hand: the structure grid's share of the splitter follows the panel's height.
   void resizeEvent(QResizeEvent* Event) override;
   bool event(QEvent* Event) override;
 

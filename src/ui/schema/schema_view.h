@@ -156,7 +156,6 @@ public:
   std::function<std::string(const std::string& Proposed)> AskSaveFile;
   /// The refresh question while data loads: true for OK. Tests put their own.
   std::function<bool(const std::string& Text)> AskRefresh;
-  void Resized();
 
   // ---- Commands: actions and menus, tabs, search and filter, the actions menu, printing ----
   /// menuPM: merged into the window's menu bar while the tab is active.

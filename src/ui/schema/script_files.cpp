@@ -66,7 +66,7 @@ std::string ScriptFirstPageText(const fs::path& FileName) {
     return {};
   const size_t last_break = text.find_last_of("\r\n");
   if (last_break != std::string::npos && last_break + 1 < text.size())
-    text.resize(last_break + 1);
+    text.erase(last_break + 1);
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
     text.pop_back();
   return text;

@@ -157,6 +157,11 @@ TEST_F(CustomTabsViewTest, ARefreshKeepsVirtualAndDocumentTabs) {
   TCustomTabItem& large = form->CustomTabs()->CreateNewTab("Query");
   large.SetIsVirtual(true);
   large.SetSQLContent(big.string());
+  // The editor reads the file in the background; its end comes through the window's turns.
+  EXPECT_TRUE(PumpUntil([&] {
+    const TVirtualSynEditStringList* store = Editor(*form, large.TabID).OwnStore();
+    return !store || !store->Loading();
+  }));
   form->CustomTabs()->FinishedAnyThreads();
   form->CustomTabs()->CreateNewDocumentTab("Laravel 13 Doc - orders", "doc text");
   form->Refresh();
@@ -175,6 +180,7 @@ TEST_F(CustomTabsViewTest, ARefreshKeepsVirtualAndDocumentTabs) {
   Pump();
   TSynEdit& editor = Editor(*form, again.TabID);
   ASSERT_NE(nullptr, editor.OwnStore());
+  EXPECT_TRUE(PumpUntil([&] { return !editor.OwnStore()->Loading(); }));
   EXPECT_EQ(big, editor.OwnStore()->ListFileName()) << "the editor shows the file from disk again";
   EXPECT_EQ("select 1;", editor.LineText(0));
   // The save before the refresh wrote both, the large one by its path.
