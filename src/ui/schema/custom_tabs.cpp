@@ -3,7 +3,6 @@
 #include "core/main_thread_queue.h"
 
 #include <algorithm>
-#include <chrono>
 #include <stdexcept>
 
 namespace orv {

@@ -40,7 +40,6 @@
 #include "ui/schema/schema_compare_view.h"
 #include "ui/widgets/new_splitter.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>

@@ -18,7 +18,6 @@
 #include "ui/schema/results_view.h"
 #include "ui/schema/schema_compare_view.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>

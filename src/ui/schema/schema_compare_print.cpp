@@ -14,7 +14,6 @@
 #include "ui/schema/compare_report_rows.h"
 #include "ui/theme/svg_icons.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
 #include <QtGui/QKeySequence>
 #include <QtWidgets/QCheckBox>

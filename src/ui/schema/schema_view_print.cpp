@@ -13,7 +13,6 @@
 #include "ui/dialogs/popup_drop_controls.h"
 #include "ui/schema/schema_tree.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 

@@ -10,7 +10,6 @@
 #include "ui/projects/filter_manager.h"
 #include "ui/schema/schema_tree.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>

@@ -24,9 +24,7 @@
 
 #include <fmt/format.h>
 
-#include <chrono>
 #include <system_error>
-#include <thread>
 
 namespace orv::ui {
 
