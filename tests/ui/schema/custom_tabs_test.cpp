@@ -383,6 +383,28 @@ TEST(CustomTabsThread, SecondRunOnTheSameFileWaitsForTheFirst) {
   EXPECT_EQ(loader.GetTabItem(1)->SQLContent(), "select 2");
 }
 
+// A run whose owner goes before its end has been delivered: the owner only joins the worker
+// (the queue never runs meanwhile), and the end still queued finds nothing, so no tab is made
+// for a manager that may be going too.
+TEST(CustomTabsThread, ARunThatGoesBeforeItsEndIsDeliveredJoinsAndMakesNoTabs) {
+  TTempFolder folder;
+  const fs::path file = folder / "tabs.json";
+  WriteText(file, "{\"CustomTabList\":[{\"TabName\":\"A\",\"SQLContent\":\"select 1\"}]}");
+  TMainThreadQueue queue;
+  TFakeTabHost host;
+  TCustomTabMgr manager(host, queue);
+  bool told = false;
+  {
+    TCustomTabsThread load(manager, file, TThreadTabsRunType::trtLoad);
+    load.Start([&](TCustomTabsThread&) { told = true; });
+  }
+  EXPECT_EQ(queue.ProcessPending(), 1) << "the end was queued before the worker ended";
+  EXPECT_FALSE(told);
+  EXPECT_EQ(manager.Count(), 0);
+  EXPECT_TRUE(host.Tabs.empty());
+  EXPECT_TRUE(fs::exists(file)) << "the file is left as it was";
+}
+
 } // namespace
 } // namespace orv::test
 
