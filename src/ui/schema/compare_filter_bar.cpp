@@ -24,6 +24,7 @@
 #include "ui/widgets/sql_highlighter.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
@@ -69,7 +70,6 @@ protected:
       return true;
     }
     if (key->key() == Qt::Key_Escape) {
-      QCoreApplication::processEvents();
       FBar.ClearFindBox(/*Force=*/true);
       return true;
     }
@@ -89,7 +89,12 @@ TCompareFilterBar::TCompareFilterBar(TfSchemaCompare& Tab) : QObject(Tab.Widget(
   WireCountButtons();
 }
 
-TCompareFilterBar::~TCompareFilterBar() { *FAlive = false; }
+TCompareFilterBar::~TCompareFilterBar() {
+  *FAlive = false;
+  // A run that had not ended gives the cursor back; its next slice never runs.
+  if (FFiltering)
+    QApplication::restoreOverrideCursor();
+}
 
 bool TCompareFilterBar::Ready() const { return !FTab.FPending && FTab.FEntry && FItem && !FFiltering; }
 
@@ -354,11 +359,7 @@ void TCompareFilterBar::Loaded() {
 
 // ---- The filter run ----
 
-void TCompareFilterBar::ApplyFilter() {
-  if (FTab.FPending || !FTab.FCompareFilter)
-    return;
-  FTotalFiltered = 0;
-  FTotalAfterFilter = 0;
+TFilterRunSource TCompareFilterBar::FilterSource() {
   TCompareRows& rows = FTab.FRows;
   TFilterRunSource source;
   if (rows.Grouped()) {
@@ -379,20 +380,22 @@ void TCompareFilterBar::ApplyFilter() {
   std::shared_ptr<bool> alive = FAlive;
   // A close or a refresh that starts while the run yields frees the rows: the run stops there.
   source.Cancelled = [alive, this] { return !*alive || FCancelFilter || FTab.FClosing || FTab.FPending; };
-  if (FFiltering) {
-    // The deferred run looks at the window's events now and then, so Cancel can be pressed.
-    source.YieldEvery = YieldEvery;
-    source.Yield = [alive, this] {
-      QCoreApplication::processEvents();
-      if (*alive && OnFilterYield)
-        OnFilterYield();
-    };
-  }
-  const TFilterRunTotals totals = RunCompareFilter(*FTab.FCompareFilter, source);
-  if (!*alive || FTab.FClosing || FTab.FPending)
+  return source;
+}
+
+void TCompareFilterBar::ApplyFilter() {
+  if (FTab.FPending || !FTab.FCompareFilter)
     return;
-  FTotalFiltered = totals.TotalFiltered;
-  FTotalAfterFilter = totals.TotalAfterFilter;
+  FTotalFiltered = 0;
+  FTotalAfterFilter = 0;
+  ShowFilterTotals(RunCompareFilter(*FTab.FCompareFilter, FilterSource()));
+}
+
+void TCompareFilterBar::ShowFilterTotals(const TFilterRunTotals& Totals) {
+  if (FTab.FClosing || FTab.FPending)
+    return;
+  FTotalFiltered = Totals.TotalFiltered;
+  FTotalAfterFilter = Totals.TotalAfterFilter;
   FTab.ApplyRowVisibility();
   FTab.DisplayTotalChecked();
   if (lFilter) {
@@ -407,7 +410,6 @@ void TCompareFilterBar::ApplyFilter() {
 void TCompareFilterBar::DeferredFilter() {
   if (FTab.FPending || FFiltering)
     return;
-  std::shared_ptr<bool> alive = FAlive;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   FTab.FTree->setUpdatesEnabled(false);
   FCancelFilter = false;
@@ -416,30 +418,56 @@ void TCompareFilterBar::DeferredFilter() {
   pbFilter->show();
   pbFilter->SetShowMarquee(true);
   // Nothing else of the tab may change the rows while the run yields to the window.
-  std::map<QAction*, bool> enabled;
+  FEnabledBeforeRun.clear();
   for (const auto& [name, action] : FTab.FActions.Actions()) {
-    enabled[action] = action->isEnabled();
+    FEnabledBeforeRun.emplace_back(action, action->isEnabled());
     action->setEnabled(false);
   }
   FTab.FTree->setEnabled(false);
   FFiltering = true;
+  FTotalFiltered = 0;
+  FTotalAfterFilter = 0;
+  if (!FTab.FCompareFilter) {
+    FilterRunEnded();
+    return;
+  }
+  TFilterRunSource source = FilterSource();
+  // The run gives the window its turns between slices of rows, so Cancel can be pressed.
+  source.YieldEvery = YieldEvery;
+  source.Yield = [] {};
+  FRun = std::make_unique<TFilterRun>(*FTab.FCompareFilter, std::move(source));
+  ContinueFilterRun(/*AfterYield=*/false);
+}
+
+void TCompareFilterBar::ContinueFilterRun(bool AfterYield) {
+  bool more = false;
   try {
-    ApplyFilter();
-    if (*alive && !FTab.FClosing)
+    if (AfterYield && OnFilterYield)
+      OnFilterYield();
+    more = FRun->RunSlice();
+    if (more) {
+      // The rest runs on a later turn; a bar that has gone by then runs nothing.
+      QTimer::singleShot(0, this, [this] { ContinueFilterRun(/*AfterYield=*/true); });
+      return;
+    }
+    ShowFilterTotals(FRun->Totals());
+    if (!FTab.FClosing)
       FTab.SaveLayout();
   } catch (const std::exception& e) {
     // A failing run still gives the window back: the buttons, the tree and the cursor.
-    if (*alive)
-      AddCaughtDiagnostic("schema compare", std::string("The filter run failed: ") + e.what(),
-                          TDiagnosticTell::dtTellUser);
+    AddCaughtDiagnostic("schema compare", std::string("The filter run failed: ") + e.what(),
+                        TDiagnosticTell::dtTellUser);
   }
-  if (!*alive) {
-    QApplication::restoreOverrideCursor();
-    return;
-  }
+  FilterRunEnded();
+}
+
+void TCompareFilterBar::FilterRunEnded() {
+  FRun.reset();
   FFiltering = false;
-  for (auto& [action, was] : enabled)
-    action->setEnabled(was);
+  for (auto& [action, was] : FEnabledBeforeRun)
+    if (action)
+      action->setEnabled(was);
+  FEnabledBeforeRun.clear();
   FTab.FTree->setEnabled(true);
   FTab.FTree->setUpdatesEnabled(true);
   bFilter->show();

@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QEvent;
@@ -17,6 +19,12 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QToolButton;
+
+namespace orv {
+class TFilterRun;
+struct TFilterRunSource;
+struct TFilterRunTotals;
+} // namespace orv
 
 namespace orv::ui {
 
@@ -106,6 +114,13 @@ private:
   void BuildActions();
   void WireCountButtons();
   bool Ready() const;
+  /// The rows and questions of a filter run over the tab.
+  TFilterRunSource FilterSource();
+  void ShowFilterTotals(const TFilterRunTotals& Totals);
+  /// The next slice of the deferred run, once the window has had its turn (AfterYield).
+  void ContinueFilterRun(bool AfterYield);
+  /// The deferred run has ended (or never started): the window is given back.
+  void FilterRunEnded();
 
   TfSchemaCompare& FTab;
   TfCompareItem* FItem = nullptr;
@@ -117,6 +132,9 @@ private:
   bool FCancelFilter = false;
   std::string FFilterImage = "filter-list";
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+  /// The deferred run, while it yields to the window, and the actions it turned off.
+  std::unique_ptr<TFilterRun> FRun;
+  std::vector<std::pair<QPointer<QAction>, bool>> FEnabledBeforeRun;
 };
 
 } // namespace orv::ui

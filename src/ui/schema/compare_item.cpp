@@ -188,6 +188,8 @@ void TfCompareItem::BuildSettings() {
   right->addLayout(results);
   base->addLayout(right, 3);
   column->addWidget(pBase, 1);
+  // Placed by hand: the settings panel is a drop-down; this is its first size before it opens
+  // under its button (its height then follows the results).
   pSettings->resize(780, 520);
   pSettings->hide();
 
@@ -459,6 +461,7 @@ void TfCompareItem::ResizeSettings() {
   if (client <= 0)
     return;
   const int height = std::min(client * 95 / 100, 680);
+  // Placed by hand: the drop-down reaches down over the results, as high as they are now.
   pSettings->resize(pSettings->width(), height);
   pOwner->setFixedHeight(static_cast<int>(std::lround(height * 0.3)));
 }

@@ -235,7 +235,7 @@ void TCompareRows::Build(TCompareResults* Results, TGroupStyle Style) {
       record.NotSupported = i == 4;
       FGroups.push_back(record);
     }
-    FGroupRows.resize(5);
+    FGroupRows.assign(5, {});
     bool any_unsupported = false;
     for (int g = 0; g < group_count; ++g) {
       TCompareResultGroup* group = Results->Group(g);

@@ -3,7 +3,6 @@
 #include "core/main_thread_queue.h"
 
 #include <algorithm>
-#include <chrono>
 #include <stdexcept>
 
 namespace orv {
@@ -11,30 +10,13 @@ namespace orv {
 // ---- TLoadThreadHelper --------------------------------------------------------------------
 
 void TLoadThreadHelper::OnDone() {
-  {
-    std::lock_guard<std::mutex> lock(FLock);
-    FDone = true;
-  }
-  FSignal.notify_all();
+  std::lock_guard<std::mutex> lock(FLock);
+  FDone = true;
 }
 
 bool TLoadThreadHelper::Signalled() const {
   std::lock_guard<std::mutex> lock(FLock);
   return FDone;
-}
-
-void TLoadThreadHelper::WaitForTask(TMainThreadQueue& Queue) {
-  // The load reports its end through the main thread: that thread keeps running the queue.
-  const bool on_main = Queue.IsMainThread();
-  std::unique_lock<std::mutex> lock(FLock);
-  while (!FDone) {
-    FSignal.wait_for(lock, std::chrono::milliseconds(10));
-    if (FDone || !on_main)
-      continue;
-    lock.unlock();
-    Queue.ProcessPending();
-    lock.lock();
-  }
 }
 
 // ---- TCustomTabItem -----------------------------------------------------------------------
@@ -56,7 +38,7 @@ TCustomTabItem::TCustomTabItem(std::string ATabName, std::string ASQLContent)
 TCustomTabItem::~TCustomTabItem() {
   if (!FManager)
     return;
-  WaitAndClearHelpers();
+  ClearHelpers();
   // An item that still holds its tab (one a damaged file left half read) takes it along.
   if (TabID != 0)
     OnMain([this] { FManager->Host().CloseTab(TabID); });
@@ -135,10 +117,15 @@ void TCustomTabItem::PushToForm() {
     throw std::logic_error("Your form in tab item is invalid");
   ICustomTabHost& host = FManager->Host();
   if (FIsVirtual) {
-    auto helper = std::make_unique<TLoadThreadHelper>();
-    TLoadThreadHelper* raw = helper.get();
+    auto helper = std::make_shared<TLoadThreadHelper>();
+    std::weak_ptr<TLoadThreadHelper> told = helper;
     bool started = false;
-    OnMain([&] { started = host.LoadVirtualFile(TabID, FSQLContent, FIsDocument, [raw] { raw->OnDone(); }); });
+    OnMain([&] {
+      started = host.LoadVirtualFile(TabID, FSQLContent, FIsDocument, [told] {
+        if (const std::shared_ptr<TLoadThreadHelper> live = told.lock())
+          live->OnDone();
+      });
+    });
     // A file that is gone leaves the editor empty, without an error.
     if (!started)
       OnMain([&] { host.PushText(TabID, {}, FIsDocument); });
@@ -165,11 +152,7 @@ void TCustomTabItem::EnsureContentLoaded() {
     PushToForm();
 }
 
-void TCustomTabItem::WaitAndClearHelpers() {
-  for (const auto& helper : FHelpers)
-    helper->WaitForTask(FManager->Queue());
-  FHelpers.clear();
-}
+void TCustomTabItem::ClearHelpers() { FHelpers.clear(); }
 
 // ---- TCustomTabMgr ------------------------------------------------------------------------
 
@@ -199,6 +182,9 @@ std::unique_ptr<TCustomTabItem> TCustomTabMgr::CreateTabItem(const std::string& 
                                                              bool IsDocument) {
   auto item = std::make_unique<TCustomTabItem>(Name, std::string());
   item->FIsDocument = IsDocument;
+  // A file read on a worker: the tab is made when a hosted manager takes the item over.
+  if (!FHost)
+    return item;
   item->FManager = this;
   auto build = [&] {
     item->TabID = FHost->AddBarTab(Name, IsDocument);
@@ -221,7 +207,7 @@ TCustomTabItem& TCustomTabMgr::Append(std::unique_ptr<TCustomTabItem> Item) {
 }
 
 void TCustomTabMgr::WaitBeforeChange() const {
-  // A load appends to the list on its own thread: the main thread changes it only after.
+  // A load's tabs join the list when its end is delivered: a change made meanwhile comes after.
   if (WaitForFileRuns && FQueue->IsMainThread())
     WaitForFileRuns();
 }
@@ -254,7 +240,7 @@ void TCustomTabMgr::DeleteTab(int TabID, bool WithCloseForm) {
     auto* item = FList->As<TCustomTabItem>(item_idx);
     if (!item || item->TabID != TabID)
       continue;
-    item->WaitAndClearHelpers();
+    item->ClearHelpers();
     if (WithCloseForm)
       FHost->CloseTab(TabID);
     item->TabID = 0; // the view closes or has closed the tab itself
@@ -355,7 +341,33 @@ bool TCustomTabMgr::HasAnyViewChanged() const {
 void TCustomTabMgr::FinishedAnyThreads() {
   for (TObject* object : *FList)
     if (auto* item = dynamic_cast<TCustomTabItem*>(object))
-      item->WaitAndClearHelpers();
+      item->ClearHelpers();
+}
+
+void TCustomTabMgr::AdoptLoadedTabs(TCustomTabMgr& Loaded) {
+  if (Loaded.FTabOffsetRead)
+    FTabOffset = Loaded.FTabOffset;
+  std::unique_ptr<TObjectList> loaded = std::move(Loaded.FList);
+  Loaded.FList = std::make_unique<TObjectList>();
+  for (TObject* object : *loaded) {
+    auto* read = dynamic_cast<TCustomTabItem*>(object);
+    if (!read)
+      continue;
+    // Made as the reader makes every tab, then given what the file said, the text left for
+    // the tab's first showing.
+    TCustomTabItem& item = Append(CreateJsonTab());
+    item.SetTabName(read->TabName());
+    item.SetOrdinalPosition(read->OrdinalPosition());
+    item.FIsDocument = read->IsDocument();
+    if (item.HasTab())
+      FHost->SetBarTabKind(item.TabID, item.FIsDocument);
+    item.FIsVirtual = read->IsVirtual();
+    item.FSQLContent = read->SQLContent();
+    item.FHasRowLimited = read->HasRowLimited();
+    item.FRowCount = read->RowCount();
+    item.Changed = read->Changed;
+    item.FContentLoadedToForm = false;
+  }
 }
 
 void TCustomTabMgr::SetIsRefreshing(bool Value) {

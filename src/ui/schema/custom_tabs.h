@@ -3,13 +3,14 @@
 // or reference-document tab, and TCustomTabMgr, the list of them that builds their tabs through
 // the view (ICustomTabHost), moves their text between model and panel and is what the custom
 // tab file holds. Everything that touches the view runs on the main thread: called from another
-// thread, it is sent there through the main-thread queue.
+// thread, it is sent there through the main-thread queue. A manager made without a host holds
+// tabs read from a file on a worker, which a hosted one takes over on the main thread.
 
 #include "core/lists.h"
 #include "ui/schema/custom_tab_host.h"
 #include "core/rtti.h"
 
-#include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -19,17 +20,16 @@ namespace orv {
 
 class TMainThreadQueue;
 
-/// A background load of a large file into a tab's editor; signalled when it ends.
+/// A background load of a large file into a tab's editor; signalled when it ends. Nobody
+/// waits for it: the editor's store ends its own load when the editor goes, and a helper
+/// forgotten by then is simply not signalled.
 class TLoadThreadHelper {
 public:
   void OnDone();
-  /// Waits until signalled; on the main thread the queue runs between 10 ms slices.
-  void WaitForTask(TMainThreadQueue& Queue);
   bool Signalled() const;
 
 private:
   mutable std::mutex FLock;
-  std::condition_variable FSignal;
   bool FDone = false;
 };
 
@@ -69,8 +69,8 @@ public:
   /// Reads the panel back into the model (through the queue off the main thread).
   void PullFromForm();
   void EnsureContentLoaded();
-  /// Waits for every background load of the item, then forgets them.
-  void WaitAndClearHelpers();
+  /// Forgets every background load of the item (their ends are then told to nobody).
+  void ClearHelpers();
 
 private:
   friend class TCustomTabMgr;
@@ -88,7 +88,7 @@ private:
   bool FHasRowLimited = false;
   int32_t FRowCount = 1000;
   bool FContentLoadedToForm = false;
-  std::vector<std::unique_ptr<TLoadThreadHelper>> FHelpers;
+  std::vector<std::shared_ptr<TLoadThreadHelper>> FHelpers;
 };
 
 class TCustomTabMgr : public TPersistent {
@@ -103,7 +103,10 @@ public:
   int32_t ActiveTabs() const { return FList ? FList->Count() : 0; }
   void SetActiveTabs(int32_t Value) { FActiveTabs = Value; }
   int32_t TabOffset() const { return FTabOffset; }
-  void SetTabOffset(int32_t Value) { FTabOffset = Value; }
+  void SetTabOffset(int32_t Value) {
+    FTabOffset = Value;
+    FTabOffsetRead = true;
+  }
   TObjectList* CustomTabList() const { return FList.get(); }
 
   int Count() const { return FList->Count(); }
@@ -117,8 +120,12 @@ public:
   TCustomTabItem& CreateNewTab(const std::string& TabName, const std::string& SQL = {});
   TCustomTabItem& CreateNewDocumentTab(const std::string& TabName, const std::string& Text);
   /// The list hook of the file reader: a new query tab named "Query", made on the main thread,
-  /// not yet in the list.
+  /// not yet in the list; without a host, an item without a tab.
   std::unique_ptr<TCustomTabItem> CreateJsonTab();
+  /// Main thread: the tabs a file gave a manager without a host become this one's, each with
+  /// its bar tab, as a load on a worker would have made them (their text reaches the panel when
+  /// the tab is selected). Loaded is left empty.
+  void AdoptLoadedTabs(TCustomTabMgr& Loaded);
   /// Removes and frees the item of that tab, closing its panel when asked; an unknown id does
   /// nothing.
   void DeleteTab(int TabID, bool WithCloseForm);
@@ -138,10 +145,11 @@ public:
   void SaveAllViews();
   void SaveViewToModel(int Index);
   bool HasAnyViewChanged() const;
+  /// Forgets the background loads of every item.
   void FinishedAnyThreads();
 
   /// Called on the main thread before the list changes there (a new tab, a deleted one): the
-  /// view waits in it for a load or save that works on the list.
+  /// view finishes in it a load whose tabs are still to come, so that they come first.
   std::function<void()> WaitForFileRuns;
 
   ICustomTabHost& Host() const { return *FHost; }
@@ -159,6 +167,8 @@ private:
   std::unique_ptr<TObjectList> FSnapshot;
   int32_t FActiveTabs = 0;
   int32_t FTabOffset = 0;
+  /// The file read gave TabOffset.
+  bool FTabOffsetRead = false;
   bool FChanged = false;
 };
 

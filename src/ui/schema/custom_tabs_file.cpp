@@ -144,7 +144,12 @@ TCustomTabsOutcome LoadCustomTabs(TCustomTabMgr& Manager, const fs::path& File,
   return outcome;
 }
 
-TCustomTabsOutcome SaveCustomTabs(TCustomTabMgr& Manager, const fs::path& File) {
+static TCustomTabsOutcome CustomTabsSaveFailed(const fs::path& File, const std::exception& Error) {
+  // The file system's or the mapper's reason; the previous file is untouched.
+  return {false, "Cannot save the custom tabs to " + File.string() + ": " + Error.what(), {}};
+}
+
+TCustomTabsSaveText CustomTabsSaveText(TCustomTabMgr& Manager, const fs::path& File) {
   Manager.SaveAllViews();
   if (!Manager.Changed())
     return {};
@@ -155,12 +160,24 @@ TCustomTabsOutcome SaveCustomTabs(TCustomTabMgr& Manager, const fs::path& File) 
     // The version is written as the whole number older readers expect.
     if (text.rfind("{\"Version\":1.0,", 0) == 0)
       text.replace(0, 15, "{\"Version\":1,");
-    platform::WriteFileAtomic(File, text, platform::kPrivateFileMode);
+    return {std::move(text), {}};
+  } catch (const std::exception& e) {
+    return {std::nullopt, CustomTabsSaveFailed(File, e)};
+  }
+}
+
+TCustomTabsOutcome WriteCustomTabs(const fs::path& File, const std::string& Text) {
+  try {
+    platform::WriteFileAtomic(File, Text, platform::kPrivateFileMode);
     return {};
   } catch (const std::exception& e) {
-    // The file system's or the mapper's reason; the previous file is untouched.
-    return {false, "Cannot save the custom tabs to " + File.string() + ": " + e.what(), {}};
+    return CustomTabsSaveFailed(File, e);
   }
+}
+
+TCustomTabsOutcome SaveCustomTabs(TCustomTabMgr& Manager, const fs::path& File) {
+  const TCustomTabsSaveText save = CustomTabsSaveText(Manager, File);
+  return save.Text ? WriteCustomTabs(File, *save.Text) : save.Outcome;
 }
 
 } // namespace orv

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,13 +47,24 @@ struct TCustomTabsOutcome {
 using TStampClock = std::function<std::string()>;
 std::string UtcFileStamp();
 
-/// Reads File into Manager: every saved tab becomes a new query tab (made on the main thread).
+/// Reads File into Manager: every saved tab becomes a new query tab (made on the main thread;
+/// a manager without a host, as a worker reads into, gets items without tabs).
 /// A corrupt or unparsable file loads no tabs (those made before the failure stay) and is moved
 /// aside as "<name>.unreadable-<stamp>".
 TCustomTabsOutcome LoadCustomTabs(TCustomTabMgr& Manager, const std::filesystem::path& File,
                                   const TStampClock& Stamp = UtcFileStamp);
-/// Reads every panel back and, when anything changed, writes File through a temporary file and
-/// a rename, mode 0600 (queries may hold secrets).
+/// What a save writes: the file's text, none when nothing changed or the tabs could not be
+/// written out (Outcome then says why, naming File).
+struct TCustomTabsSaveText {
+  std::optional<std::string> Text;
+  TCustomTabsOutcome Outcome;
+};
+/// Main thread: reads every panel back and, when anything changed, the text of File.
+TCustomTabsSaveText CustomTabsSaveText(TCustomTabMgr& Manager, const std::filesystem::path& File);
+/// Any thread: writes Text to File through a temporary file and a rename, mode 0600 (queries
+/// may hold secrets).
+TCustomTabsOutcome WriteCustomTabs(const std::filesystem::path& File, const std::string& Text);
+/// Both, on the main thread.
 TCustomTabsOutcome SaveCustomTabs(TCustomTabMgr& Manager, const std::filesystem::path& File);
 
 } // namespace orv

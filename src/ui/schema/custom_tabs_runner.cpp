@@ -39,11 +39,12 @@ void TCustomTabsRunner::StartLoad() { Start(CustomTabsLoadName(FNames), TThreadT
 void TCustomTabsRunner::StartSave() { Start(FNames.Current, TThreadTabsRunType::trtSave); }
 
 void TCustomTabsRunner::Start(const std::filesystem::path& File, TThreadTabsRunType Type) {
-  // One run at a time: a request made while one runs waits for it.
+  // One run at a time: a request made while one runs finishes it first.
   WaitIdle();
   PauseAutoSave(true);
   FSaving = Type == TThreadTabsRunType::trtSave;
   FRunning = true;
+  FEnded = std::move(FThread);
   FThread = std::make_unique<TCustomTabsThread>(FManager, File, Type);
   FThread->Stamp = Stamp;
   FThread->Start([this](TCustomTabsThread& Sender) { RunDone(Sender); });
@@ -63,8 +64,8 @@ void TCustomTabsRunner::RunDone(TCustomTabsThread& Sender) {
 void TCustomTabsRunner::WaitIdle() {
   if (!FThread)
     return;
-  FThread->WaitPumping();
-  FThread.reset();
+  // The run stays until the next starts: its done event may be the one that asked for this.
+  FThread->WaitDone();
 }
 
 void TCustomTabsRunner::Tick() {

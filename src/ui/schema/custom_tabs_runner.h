@@ -1,8 +1,9 @@
 #pragma once
 // TCustomTabsRunner: the schema view's side of its custom tabs without the toolkit: which file
 // a load reads and a save writes, the load and save runs it starts (one at a time: a request
-// made while one runs waits for it, the main-thread queue running meanwhile), the automatic
-// save every five minutes by an injected clock, and the toast of a failed run.
+// made while one runs first finishes that one, joining its worker, which needs nothing of the
+// main thread), the automatic save every five minutes by an injected clock, and the toast of a
+// failed run.
 
 #include "ui/schema/custom_tabs_file.h"
 #include "ui/schema/custom_tabs_thread.h"
@@ -34,7 +35,7 @@ public:
   /// Throws std::invalid_argument without a database name.
   TCustomTabsRunner(TCustomTabMgr& Manager, const TCustomTabsPlace& Place, TToast Toast,
                     TClock Clock);
-  /// Waits for a running load or save.
+  /// Finishes a running load or save (WaitIdle).
   ~TCustomTabsRunner();
 
   const TCustomTabsFileNames& FileNames() const { return FNames; }
@@ -50,7 +51,8 @@ public:
   void StartSave();
   bool Running() const { return FRunning; }
   bool Saving() const { return FSaving; }
-  /// Waits, running the main-thread queue, until no run is left.
+  /// Finishes the running load or save now: joins its worker and delivers its end (a load's
+  /// tabs, the toast, OnRunDone) at once, running nothing else of the main-thread queue.
   void WaitIdle();
 
   /// The automatic save: runs while the project keeps its tabs and no run is going.
@@ -74,6 +76,9 @@ private:
   TToast FToast;
   TClock FClock;
   std::unique_ptr<TCustomTabsThread> FThread;
+  /// The run whose end is being delivered when the next one starts from it: it goes with the
+  /// start after.
+  std::unique_ptr<TCustomTabsThread> FEnded;
   bool FPersist = false;
   bool FSaving = false;
   bool FRunning = false;

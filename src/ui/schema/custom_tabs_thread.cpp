@@ -30,20 +30,25 @@ TCustomTabsThread::TCustomTabsThread(TCustomTabMgr& Manager, fs::path TabJsonFil
 
 TCustomTabsThread::~TCustomTabsThread() {
   *FAlive = false;
-  if (!FThread.joinable())
-    return;
-  TMainThreadQueue& queue = FManager.Queue();
-  while (!FFinished) {
-    if (queue.IsMainThread())
-      queue.WaitAndProcess(10);
-    else
-      std::this_thread::yield();
-  }
-  FThread.join();
+  // The worker only reads or writes its file: joining it needs nothing of the main thread.
+  if (FThread.joinable())
+    FThread.join();
 }
 
 void TCustomTabsThread::Start(TDoneEvent OnDone) {
   FOnDone = std::move(OnDone);
+  if (FType == TThreadTabsRunType::trtSave) {
+    try {
+      TCustomTabsSaveText save = CustomTabsSaveText(FManager, FFileName);
+      FSaveText = std::move(save.Text);
+      FOutcome = std::move(save.Outcome);
+    } catch (const std::exception& e) {
+      // A programming error of the manager (a tab without its panel): the run ends with it.
+      FOutcome = {false, "Custom tabs of " + FFileName.string() + ": " + e.what(), {}};
+    }
+  } else {
+    FLoaded = std::make_unique<TCustomTabMgr>();
+  }
   FThread = std::thread([this] { Execute(); });
 }
 
@@ -52,28 +57,38 @@ void TCustomTabsThread::Execute() {
     // A request made while another run works on the same file waits for it.
     std::lock_guard<std::mutex> file_lock(CustomTabsFileLock(FFileName));
     try {
-      FOutcome = FType == TThreadTabsRunType::trtLoad ? LoadCustomTabs(FManager, FFileName, Stamp)
-                                                      : SaveCustomTabs(FManager, FFileName);
+      if (FType == TThreadTabsRunType::trtLoad)
+        FOutcome = LoadCustomTabs(*FLoaded, FFileName, Stamp);
+      else if (FSaveText)
+        FOutcome = WriteCustomTabs(FFileName, *FSaveText);
     } catch (const std::exception& e) {
-      // A programming error of the manager (a tab without its panel): the run ends with it.
+      // A programming error of the reader: the run ends with it.
       FOutcome = {false, "Custom tabs of " + FFileName.string() + ": " + e.what(), {}};
     }
-    FManager.FinishedAnyThreads();
   }
+  // Posted before the flag is set: a WaitDone that sees the flag joins a worker that has
+  // nothing left to do.
   FManager.Queue().Post([this, alive = FAlive] {
-    if (!*alive)
-      return;
-    if (FOnDone)
-      FOnDone(*this);
-    FDoneRun = true;
+    if (*alive)
+      Deliver();
   });
   FFinished = true;
 }
 
-void TCustomTabsThread::WaitPumping() {
-  TMainThreadQueue& queue = FManager.Queue();
-  while (!FFinished || !FDoneRun)
-    queue.WaitAndProcess(10);
+void TCustomTabsThread::Deliver() {
+  if (FDelivered)
+    return;
+  FDelivered = true;
+  if (FLoaded)
+    FManager.AdoptLoadedTabs(*FLoaded);
+  if (FOnDone)
+    FOnDone(*this);
+}
+
+void TCustomTabsThread::WaitDone() {
+  if (FThread.joinable())
+    FThread.join();
+  Deliver();
 }
 
 } // namespace orv

@@ -1,8 +1,10 @@
 #pragma once
-// TCustomTabsThread: one load or save of a schema view's custom tab file, on a thread of its
-// own. Everything it does to the view goes through the main-thread queue, so whoever waits for
-// it keeps that queue running. Two runs never work on one file at once: a run waits for the one
-// that holds its file.
+// TCustomTabsThread: one load or save of a schema view's custom tab file, its file work on a
+// thread of its own. The worker never touches the view or the manager: a save reads the panels
+// on the main thread before the worker starts, and a load reads into tabs of its own that the
+// manager takes over on the main thread when the run's end is delivered. So whoever waits for a
+// run only joins it. Two runs never work on one file at once: a run waits for the one that
+// holds its file.
 
 #include "ui/schema/custom_tabs_file.h"
 
@@ -10,6 +12,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 
 namespace orv {
@@ -26,17 +30,21 @@ public:
 
   TCustomTabsThread(TCustomTabMgr& Manager, std::filesystem::path TabJsonFilename,
                     TThreadTabsRunType ThreadExecType);
-  /// Waits for the run (running the main-thread queue when on the main thread).
+  /// Joins the run; an end not delivered yet is never delivered (a load's tabs are dropped).
   ~TCustomTabsThread();
   TCustomTabsThread(const TCustomTabsThread&) = delete;
   TCustomTabsThread& operator=(const TCustomTabsThread&) = delete;
 
+  /// Main thread. A save reads the panels here; the file work then runs on the worker, and the
+  /// end is delivered from the main-thread queue (or by WaitDone, whichever comes first).
   void Start(TDoneEvent OnDone = {});
-  /// Whether the run has ended (its done event may still be queued).
+  /// Whether the worker has ended (its end may not be delivered yet).
   bool Finished() const { return FFinished; }
-  /// Waits until the run has ended and its done event has run, running the main-thread queue
-  /// meanwhile; to be called on the main thread.
-  void WaitPumping();
+  /// Whether the end has been delivered: a load's tabs are the manager's, the done event ran.
+  bool Delivered() const { return FDelivered; }
+  /// Main thread: joins the worker and delivers the end now, when not done yet. Runs nothing
+  /// else of the queue.
+  void WaitDone();
 
   const std::filesystem::path& TabJsonFilename() const { return FFileName; }
   TThreadTabsRunType ThreadExecType() const { return FType; }
@@ -49,16 +57,21 @@ public:
 
 private:
   void Execute();
+  void Deliver();
 
   TCustomTabMgr& FManager;
   std::filesystem::path FFileName;
   TThreadTabsRunType FType;
   TDoneEvent FOnDone;
   TCustomTabsOutcome FOutcome;
+  /// A save's text, taken from the panels at the start; none when nothing is to be written.
+  std::optional<std::string> FSaveText;
+  /// A load's tabs, read by the worker, taken over by the manager at the end.
+  std::unique_ptr<TCustomTabMgr> FLoaded;
   std::atomic<bool> FFinished{false};
-  std::atomic<bool> FDoneRun{false};
-  /// Cleared when the object goes, so that a done event still queued does nothing.
-  std::shared_ptr<std::atomic<bool>> FAlive = std::make_shared<std::atomic<bool>>(true);
+  bool FDelivered = false;
+  /// Cleared when the object goes, so that an end still queued does nothing.
+  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
   std::thread FThread;
 };
 

@@ -50,6 +50,7 @@ bool TDataCompletion::Execute() {
   const int y = static_cast<int>(caret.Line - FEditor.TopLine()) * FEditor.LineHeight();
   // Rows as high as the list's font makes them (15 pixels at least), so none is cut.
   const int row_height = std::max(15, FList->sizeHintForRow(0));
+  // Placed by hand: the completion list pops up at the caret, over the editor's painted lines.
   FList->setGeometry(std::max(x, 0), y, 260, rows * row_height + 2 * FList->frameWidth() + 2);
   FList->show();
   FList->raise();

@@ -43,8 +43,7 @@ void TDataGridModel::SetNodeCount(int Count) {
     return;
   if (Count < shown) {
     beginResetModel();
-    FOrder.clear();
-    FOrder.resize(static_cast<size_t>(Count));
+    FOrder.assign(static_cast<size_t>(Count), 0);
     std::iota(FOrder.begin(), FOrder.end(), 0);
     endResetModel();
     return;

@@ -23,6 +23,9 @@ TDataPage::TDataPage(QWidget* Parent)
 
 TDataPage::~TDataPage() {
   StopDataSearch();
+  // A search's next slice never runs now: the cursor it set goes back.
+  for (; FSearchesRunning > 0; --FSearchesRunning)
+    QApplication::restoreOverrideCursor();
   // The rows go first, so that no event of theirs reaches the widgets being taken down. No
   // waiting here: a load still running loses its ticket with its rows and is told to stop.
   FDataList->Clear();
@@ -280,63 +283,75 @@ void TDataPage::CopyRows() {
   clipboard->setText(PageQ(text));
 }
 
+struct TDataPage::TDataSearch {
+  std::string Needle;
+  uint64_t Generation = 0;
+  int Row = 0;
+  int Column = 0;
+  QMetaObject::Connection OnReset;
+};
+
 bool TDataPage::FindInData(const QString& Text) {
   const std::string needle = Text.trimmed().toStdString();
   TDataGridModel& model = *FWidgets->Model;
   if (needle.empty() || model.NodeCount() == 0 || !FDataList->ActiveDataRows())
     return false;
-  // A slice of rows at a time, the window's events between slices: the rows are read only
-  // while this search is still the page's own, so a run, clear or close that frees them ends
-  // it first (their model reset moves the generation on).
-  const uint64_t generation = ++FSearchGeneration;
-  const QPointer<TDataPage> alive(this);
-  const QMetaObject::Connection on_reset =
-      connect(&model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { StopDataSearch(); });
+  // A slice of rows at a time, the window's events between slices (each slice on a turn of its
+  // own): the rows are read only while this search is still the page's own, so a run, clear or
+  // close that frees them ends it first (their model reset moves the generation on).
+  auto search = std::make_shared<TDataSearch>();
+  search->Needle = needle;
+  search->Generation = ++FSearchGeneration;
+  search->OnReset = connect(&model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { StopDataSearch(); });
   ++FSearchesRunning;
+  FLastSearchFound = false;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const QModelIndex current = FWidgets->Grid->currentIndex();
-  int row = current.isValid() ? current.row() : 0;
-  int column = current.isValid() ? current.column() + 1 : 0;
+  search->Row = current.isValid() ? current.row() : 0;
+  search->Column = current.isValid() ? current.column() + 1 : 0;
+  return ContinueDataSearch(search);
+}
+
+bool TDataPage::ContinueDataSearch(const std::shared_ptr<TDataSearch>& Search) {
   constexpr int kSliceRows = 256;
+  TDataGridModel& model = *FWidgets->Model;
+  if (Search->Generation != FSearchGeneration) {
+    EndDataSearch(*Search);
+    return false;
+  }
+  const int count = model.NodeCount();
   std::optional<std::pair<int, int>> hit;
-  bool stopped = false;
-  while (!hit) {
-    const int count = model.NodeCount();
-    if (row >= count)
-      break;
-    const int end = std::min(count, row + kSliceRows);
-    hit = FindInRows(end, row, column, needle, [&](int Row) {
+  if (Search->Row < count) {
+    const int end = std::min(count, Search->Row + kSliceRows);
+    hit = FindInRows(end, Search->Row, Search->Column, Search->Needle, [&](int Row) {
       const TRowData* data = model.RowAt(Row);
       return data ? &data->ColData : nullptr;
     });
-    if (hit)
-      break;
-    row = end;
-    column = 0;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    if (!alive || generation != FSearchGeneration) {
-      stopped = true;
-      break;
+    Search->Row = end;
+    Search->Column = 0;
+    if (!hit && end < count) {
+      QTimer::singleShot(0, this, [this, Search] { ContinueDataSearch(Search); });
+      return false;
     }
   }
-  QApplication::restoreOverrideCursor();
-  if (!alive)
-    return false;
-  disconnect(on_reset);
-  --FSearchesRunning;
-  if (stopped)
-    return false;
+  EndDataSearch(*Search);
   if (!hit) {
-    FWidgets->SetStatusMsg(needle + " not found");
+    FWidgets->SetStatusMsg(Search->Needle + " not found");
     return false;
   }
+  FLastSearchFound = true;
   QTableView& grid = *FWidgets->Grid;
   grid.clearSelection();
   grid.selectRow(hit->first);
-  grid.selectionModel()->setCurrentIndex(model.index(hit->first, hit->second),
-                                         QItemSelectionModel::NoUpdate);
+  grid.selectionModel()->setCurrentIndex(model.index(hit->first, hit->second), QItemSelectionModel::NoUpdate);
   grid.setFocus();
   return true;
+}
+
+void TDataPage::EndDataSearch(TDataSearch& Search) {
+  QApplication::restoreOverrideCursor();
+  disconnect(Search.OnReset);
+  --FSearchesRunning;
 }
 
 void TDataPage::ZoomDataCell() {
@@ -360,6 +375,8 @@ void TDataPage::ZoomDataCell() {
   zoom->SetTabStops(FWidgets->DataSQL->TabWidth());
   zoom->SetColorList(FWidgets->Colors);
   const QWidget* region = parentWidget() ? parentWidget() : this;
+  // Placed by hand: the zoom is a pop-up window; its first size is most of the region it
+  // opens over.
   zoom->resize(region->width() * 85 / 100, region->height() * 85 / 100);
   zoom->SetData();
   if (FWidgets->PresentZoom)

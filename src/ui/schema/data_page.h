@@ -123,10 +123,14 @@ public:
   /// Copy Cells and Copy Rows of the selected rows (the Actions menu).
   void CopyCells();
   void CopyRows();
-  /// The data search: the first cell after the focused one that holds Text; false when none.
-  /// It reads the rows a slice at a time and lets the window work between slices; a run, a
-  /// clear, a close or another search ends it (false, and nothing reported as not found).
+  /// The data search: the first cell after the focused one that holds Text. It reads the rows
+  /// a slice at a time, each slice after the first on a later turn of the window; a run, a
+  /// clear, a close or another search ends it (nothing reported as not found). True when the
+  /// first slice found the cell; else the search goes on (DataSearching) or has ended without
+  /// a hit (LastDataSearchFound).
   bool FindInData(const QString& Text);
+  /// The last data search that ended found its cell.
+  bool LastDataSearchFound() const { return FLastSearchFound; }
   /// Ends a data search under way at its next slice.
   void StopDataSearch() { ++FSearchGeneration; }
   bool DataSearching() const { return FSearchesRunning > 0; }
@@ -154,6 +158,10 @@ private:
   uint64_t FSearchGeneration = 0;
   /// Searches under way: one, or a second started from the window's events during the first.
   int FSearchesRunning = 0;
+  bool FLastSearchFound = false;
+  struct TDataSearch;
+  bool ContinueDataSearch(const std::shared_ptr<TDataSearch>& Search);
+  void EndDataSearch(TDataSearch& Search);
 };
 
 } // namespace orv::ui

@@ -273,11 +273,6 @@ void TDisplayCentreColumn::paintEvent(QPaintEvent*) {
     OnPaint(painter);
 }
 
-void TDisplayCentreColumn::resizeEvent(QResizeEvent* Event) {
-  QWidget::resizeEvent(Event);
-  update();
-}
-
 // ---- TDisplayGrids ----
 
 TDisplayGrids::TDisplayGrids(QWidget* Parent, TDisplayGridHost Host) : QWidget(Parent), FHost(std::move(Host)) {
@@ -401,6 +396,8 @@ void TDisplayGrids::SetAllColors() {
 
 void TDisplayGrids::RepaintCentre() { FCentre->update(); }
 
+// Placed by hand: no geometry here; the centre column paints the icons of the rows the grids
+// show, which a new height changes while the column's own size may stay.
 void TDisplayGrids::resizeEvent(QResizeEvent* Event) {
   QWidget::resizeEvent(Event);
   RepaintCentre();

@@ -120,7 +120,6 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* Event) override;
-  void resizeEvent(QResizeEvent* Event) override;
 };
 
 /// What the grids read of their display.
@@ -159,6 +158,7 @@ public:
   std::vector<std::pair<int, int>> CentreIcons() const;
 
 protected:
+  // Placed by hand: repaints the centre column's icons for the rows now shown (no geometry).
   void resizeEvent(QResizeEvent* Event) override;
   void showEvent(QShowEvent* Event) override;
 

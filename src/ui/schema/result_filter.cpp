@@ -68,64 +68,85 @@ bool FillSideValues(const TResult& Row, const TSchemaCompareProject* Project, bo
   return true;
 }
 
-TFilterRunTotals RunCompareFilter(TFilterList& Filter, const TFilterRunSource& Source) {
-  TFilterRunTotals totals;
-  const bool has_rows = Filter.HasFilters();
-  const bool with_data = has_rows && Filter.HasDataFilter();
-  int since_yield = 0;
-  for (TResult* row : Source.Rows) {
-    if (Source.Cancelled && Source.Cancelled()) {
-      totals.Cancelled = true;
-      break;
-    }
-    if (Source.Yield && Source.YieldEvery > 0 && ++since_yield >= Source.YieldEvery) {
-      since_yield = 0;
-      Source.Yield();
-      if (Source.Cancelled && Source.Cancelled()) {
-        totals.Cancelled = true;
-        break;
+TFilterRun::TFilterRun(TFilterList& Filter, TFilterRunSource Source)
+    : FFilter(Filter), FSource(std::move(Source)), FHasRows(Filter.HasFilters()),
+      FWithData(FHasRows && Filter.HasDataFilter()) {}
+
+bool TFilterRun::CancelledNow() {
+  if (!FSource.Cancelled || !FSource.Cancelled())
+    return false;
+  FTotals.Cancelled = true;
+  FNext = FSource.Rows.size();
+  return true;
+}
+
+bool TFilterRun::RunSlice() {
+  while (FNext < FSource.Rows.size()) {
+    if (FYielded) {
+      // The window has had its turn: a Cancel pressed then stops the run before this row.
+      FYielded = false;
+      if (CancelledNow())
+        return false;
+    } else {
+      if (CancelledNow())
+        return false;
+      if (FSource.Yield && FSource.YieldEvery > 0 && ++FSinceYield >= FSource.YieldEvery) {
+        FSinceYield = 0;
+        FYielded = true;
+        return true;
       }
     }
-    TFilterCompareValues source_values, target_values;
-    TFilterList::EmptySearchValues(source_values);
-    TFilterList::EmptySearchValues(target_values);
-    PreSelectRow(*row, Filter.PreSelectAction, Source.Entry);
-    if (row->CResult)
-      row->CResult->SetSelected(row->Selected);
-    if (!has_rows) {
-      row->Visible = true;
-      continue;
-    }
-    const bool has_source = Source.Values && Source.Values(*row, false, with_data, source_values);
-    const bool has_target = Source.Values && Source.Values(*row, true, with_data, target_values);
-    if (!has_target && has_source)
-      CopyFilterCompareValues(source_values, target_values);
-    if (!has_source && has_target)
-      CopyFilterCompareValues(target_values, source_values);
-    for (TFilterCompareValues* values : {&source_values, &target_values}) {
-      values->Result = row->StateImgID + 1;
-      values->Active = true;
-    }
-    const bool c = Filter.Eval(source_values);
-    const bool e = Filter.Eval(target_values);
-    switch (Filter.FilterAction) {
-    case TFilterAction::faSelection:
-      row->Visible = true;
-      if (c && e && TakesPostSelection(*row))
-        SelectRow(*row, Filter.PostSelectAction, Source.Entry);
-      continue;
-    case TFilterAction::faInclude: row->Visible = c || e; break;
-    case TFilterAction::faExclude: row->Visible = !(c && e); break;
-    }
-    if (!row->Visible) {
-      ++totals.TotalFiltered;
-      continue;
-    }
-    ++totals.TotalAfterFilter;
-    if (TakesPostSelection(*row))
-      SelectRow(*row, Filter.PostSelectAction, Source.Entry);
+    RunRow(*FSource.Rows[FNext++]);
   }
-  return totals;
+  return false;
+}
+
+void TFilterRun::RunRow(TResult& Row) {
+  TFilterCompareValues source_values, target_values;
+  TFilterList::EmptySearchValues(source_values);
+  TFilterList::EmptySearchValues(target_values);
+  PreSelectRow(Row, FFilter.PreSelectAction, FSource.Entry);
+  if (Row.CResult)
+    Row.CResult->SetSelected(Row.Selected);
+  if (!FHasRows) {
+    Row.Visible = true;
+    return;
+  }
+  const bool has_source = FSource.Values && FSource.Values(Row, false, FWithData, source_values);
+  const bool has_target = FSource.Values && FSource.Values(Row, true, FWithData, target_values);
+  if (!has_target && has_source)
+    CopyFilterCompareValues(source_values, target_values);
+  if (!has_source && has_target)
+    CopyFilterCompareValues(target_values, source_values);
+  for (TFilterCompareValues* values : {&source_values, &target_values}) {
+    values->Result = Row.StateImgID + 1;
+    values->Active = true;
+  }
+  const bool c = FFilter.Eval(source_values);
+  const bool e = FFilter.Eval(target_values);
+  switch (FFilter.FilterAction) {
+  case TFilterAction::faSelection:
+    Row.Visible = true;
+    if (c && e && TakesPostSelection(Row))
+      SelectRow(Row, FFilter.PostSelectAction, FSource.Entry);
+    return;
+  case TFilterAction::faInclude: Row.Visible = c || e; break;
+  case TFilterAction::faExclude: Row.Visible = !(c && e); break;
+  }
+  if (!Row.Visible) {
+    ++FTotals.TotalFiltered;
+    return;
+  }
+  ++FTotals.TotalAfterFilter;
+  if (TakesPostSelection(Row))
+    SelectRow(Row, FFilter.PostSelectAction, FSource.Entry);
+}
+
+TFilterRunTotals RunCompareFilter(TFilterList& Filter, const TFilterRunSource& Source) {
+  TFilterRun run(Filter, Source);
+  while (run.RunSlice())
+    Source.Yield();
+  return run.Totals();
 }
 
 // ---- Find ----

@@ -43,7 +43,34 @@ struct TFilterRunTotals {
   bool Cancelled = false;
 };
 
-/// One filter run over the rows: visibility, selections and counts.
+/// One filter run over the rows, a slice at a time: visibility, selections and counts. The
+/// window runs the slices on turns of its own, so nothing waits inside the run.
+class TFilterRun {
+public:
+  /// Filter must outlive the run.
+  TFilterRun(TFilterList& Filter, TFilterRunSource Source);
+  /// Runs the rows up to the next point where the run yields to the window (true: the caller
+  /// gives the window its turn, then calls RunSlice again) or to the end (false, also once
+  /// cancelled).
+  bool RunSlice();
+  const TFilterRunTotals& Totals() const { return FTotals; }
+
+private:
+  bool CancelledNow();
+  void RunRow(TResult& Row);
+
+  TFilterList& FFilter;
+  TFilterRunSource FSource;
+  bool FHasRows;
+  bool FWithData;
+  size_t FNext = 0;
+  int FSinceYield = 0;
+  /// The row at FNext has had its yield.
+  bool FYielded = false;
+  TFilterRunTotals FTotals;
+};
+
+/// One filter run over the rows at once, Source.Yield called between the slices.
 TFilterRunTotals RunCompareFilter(TFilterList& Filter, const TFilterRunSource& Source);
 
 /// The information panel's word on the last filter run: empty unless the filter has rows and

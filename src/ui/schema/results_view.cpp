@@ -561,6 +561,8 @@ void TResultsTree::mouseDoubleClickEvent(QMouseEvent* Event) {
     QTreeView::mouseDoubleClickEvent(Event);
 }
 
+// Placed by hand: the tab computes its column widths anew from the width the layout gave the
+// tree (no child is placed here).
 void TResultsTree::resizeEvent(QResizeEvent* Event) {
   QTreeView::resizeEvent(Event);
   if (OnResized)

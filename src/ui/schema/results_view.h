@@ -158,6 +158,7 @@ protected:
   void keyPressEvent(QKeyEvent* Event) override;
   void mousePressEvent(QMouseEvent* Event) override;
   void mouseDoubleClickEvent(QMouseEvent* Event) override;
+  // Placed by hand: tells the tab, which computes its column widths from the new width.
   void resizeEvent(QResizeEvent* Event) override;
 
 private:

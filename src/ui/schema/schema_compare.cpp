@@ -1,6 +1,7 @@
 #include "ui/schema/schema_compare.h"
 
 #include "app/control_unit.h"
+#include "app/tab_closer.h"
 #include "compare/compare_results.h"
 #include "core/base_object.h"
 #include "core/diagnostics.h"
@@ -39,7 +40,6 @@
 #include "ui/schema/schema_compare_view.h"
 #include "ui/widgets/new_splitter.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
@@ -81,6 +81,7 @@ TfSchemaCompare::TfSchemaCompare(TTabManager& Tabs, TTabItem& Tab, QWidget* Host
     : FTabs(Tabs), FTab(Tab), FModel(std::make_unique<TResultsModel>()),
       FReports(std::make_unique<TSchemaComparePrint>(static_cast<TSchemaComparePrintHost&>(*this), FActions)) {
   FFocusTimer.setInterval(25);
+  FScriptStopTimer.setInterval(kScriptStopPollMs);
   BuildWidgets(Host);
 }
 
@@ -89,6 +90,8 @@ TfSchemaCompare::~TfSchemaCompare() {
   FClosing = true;
   FFocusTimer.stop();
   QObject::disconnect(&FFocusTimer, nullptr, nullptr, nullptr);
+  FScriptStopTimer.stop();
+  QObject::disconnect(&FScriptStopTimer, nullptr, nullptr, nullptr);
   if (FDimmer)
     Dlg().ClearDim(FDimmer);
   if (FTree)
@@ -254,6 +257,7 @@ void TfSchemaCompare::BuildWidgets(QWidget* Host) {
     SaveLayout();
   });
   QObject::connect(&FFocusTimer, &QTimer::timeout, FRoot, [this] { FocusTimerTick(); });
+  QObject::connect(&FScriptStopTimer, &QTimer::timeout, FRoot, [this] { ScriptStopTick(); });
 
   // The tools: every action of the tab, each with its button or key.
   AddButton("bSync", AddAction("aScript", "Script", "Generate and show deployment script for the target database.",
@@ -544,11 +548,32 @@ bool TfSchemaCompare::HandleMessage(QEvent* Event) {
   }
 }
 
+void TfSchemaCompare::AwaitScriptStop() {
+  FScriptStopAwaited = true;
+  FScriptStopDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(kScriptStopWaitSeconds);
+  FScriptStopTimer.start();
+}
+
+bool TfSchemaCompare::ScriptStopWaitOver() const {
+  return std::chrono::steady_clock::now() >= FScriptStopDeadline;
+}
+
+void TfSchemaCompare::ScriptStopTick() {
+  if (FDestroying || !FEntry || (ScriptRunning() && !ScriptStopWaitOver()))
+    return;
+  FScriptStopTimer.stop();
+  // The script's end (or the deadline) carries the close on: through the tab closer, as the
+  // user's close would, and to a close from code that waits for this form's end (told first:
+  // the close may free the form).
+  ReportEnded();
+  FTabs.Closer().CloseTabByItem(FEntry, TTabType::ttSchemaCompare);
+}
+
 bool TfSchemaCompare::CloseQuery() {
   if (!FEntry)
     return true;
   FChangingFocus = true;
-  if (ScriptRunning()) {
+  if (ScriptRunning() && !FScriptStopAwaited) {
     if (FRoot && FRoot->isVisible()) {
       const int answer = Dlg().Msg(FRoot,
                                    "A script is currently executing and closing this tab will also terminate the "
@@ -566,14 +591,17 @@ bool TfSchemaCompare::CloseQuery() {
       script->Form->SetCancelCmd(true);
     SetCancelCmd(true);
     FClosing = true;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (ScriptRunning() && std::chrono::steady_clock::now() < deadline) {
-      FTabs.ProcessPending();
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-  } else {
-    FEntry->RunStyle = TRunStyle::rsNormal;
+    AwaitScriptStop();
+    return false;
   }
+  if (FScriptStopAwaited && ScriptRunning() && !ScriptStopWaitOver()) {
+    // The close the user agreed to goes on by itself once the script has stopped.
+    FChangingFocus = false;
+    return false;
+  }
+  if (!FScriptStopAwaited)
+    FEntry->RunStyle = TRunStyle::rsNormal;
+  FScriptStopTimer.stop();
   FClosing = true;
   SetCancelCmd(true);
   if (FThreadRunning) {

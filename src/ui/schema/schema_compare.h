@@ -19,6 +19,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -275,6 +276,11 @@ private:
   TResult* FocusedRow() const;
   int FocusedGroup() const;
   bool ScriptRunning() const;
+  static constexpr int kScriptStopWaitSeconds = 120;
+  static constexpr int kScriptStopPollMs = 100;
+  void AwaitScriptStop();
+  bool ScriptStopWaitOver() const;
+  void ScriptStopTick();
   /// Enables the project's commands when none runs, and only then.
   void UpdateCommandActions();
   std::string AskFile(const std::string& Proposed, const std::string& Filter, const std::string& DefaultExt);
@@ -330,6 +336,11 @@ private:
   QPointer<TfDimmer> FDimmer;
   TFormActions FActions;
   QTimer FFocusTimer;
+  /// A close the user agreed to while a script ran: it goes on once the script has stopped, or
+  /// after kScriptStopWaitSeconds; the timer looks now and then, and nothing waits in between.
+  QTimer FScriptStopTimer;
+  bool FScriptStopAwaited = false;
+  std::chrono::steady_clock::time_point FScriptStopDeadline;
   std::string FCaption;
   bool FPending = false;
   bool FClosing = false;

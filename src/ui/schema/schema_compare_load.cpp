@@ -18,7 +18,6 @@
 #include "ui/schema/results_view.h"
 #include "ui/schema/schema_compare_view.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -76,8 +75,6 @@ public:
 
 void TfSchemaCompare::Pending(bool AsRefresh) {
   TDlg::HideButtons(FPM, true);
-  if (AsRefresh)
-    QCoreApplication::processEvents();
   SetActionsEnabled(false);
   FDimmer = DimForRun(FDimmer, FRoot, "Waiting for compare...");
   FPending = true;

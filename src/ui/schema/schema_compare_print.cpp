@@ -14,7 +14,6 @@
 #include "ui/schema/compare_report_rows.h"
 #include "ui/theme/svg_icons.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
 #include <QtGui/QKeySequence>
 #include <QtWidgets/QCheckBox>
@@ -185,7 +184,6 @@ void TSchemaComparePrint::Print(TTabPrintAction Report) {
     // user is told why, and nothing stays queued.
     Dlg().Toast(e.what(), kPrintToastMs);
   }
-  QCoreApplication::processEvents();
 }
 
 } // namespace orv::ui

@@ -18,6 +18,8 @@ protected:
       return true;
     return QWidget::event(Event);
   }
+  // Placed by hand: the results' column widths and the filter drop-down's height follow the
+  // tab's size; the layouts place the controls.
   void resizeEvent(QResizeEvent* Event) override {
     QWidget::resizeEvent(Event);
     FForm.Resized();

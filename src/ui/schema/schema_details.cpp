@@ -677,6 +677,8 @@ void TfSchemaDetails::SetAllColors() {
     FScriptFiles->UpdateLoadingLabel();
 }
 
+// Placed by hand: the splitter's share for the structure grid (two thirds of the panel) is
+// recomputed for a new height; the layouts place every control.
 void TfSchemaDetails::resizeEvent(QResizeEvent* Event) {
   QWidget::resizeEvent(Event);
   // A new height gives the structure grid two thirds of the panel again; the layout's own

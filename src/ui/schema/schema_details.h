@@ -229,6 +229,7 @@ public:
   TBaseSchema* MasterSchema() const { return FMasterSchema; }
 
 protected:
+  // Placed by hand: the structure grid's share of the splitter follows the panel's height.
   void resizeEvent(QResizeEvent* Event) override;
   bool event(QEvent* Event) override;
 
@@ -315,6 +316,8 @@ private:
   TSynEdit* FQueryEditor = nullptr;
   /// Destroyed first: it lets go of the query editor before the pages go.
   std::unique_ptr<TScriptFiles> FScriptFiles;
+  /// A search waits for the large file being structured (a second one meanwhile adds nothing).
+  bool FFindAwaitsStructure = false;
   std::map<std::string, QAction*> FMenuActions;
   QTimer FMsgTimer;
   QTimer FFocusTimer;

@@ -158,9 +158,17 @@ void TfSchemaDetails::Find(bool Previous) {
     return;
   }
   // A large file still being structured shows only its first page: the search waits for the
-  // whole file, so that it finds text anywhere in it.
-  if (FScriptFiles && target == FQueryEditor && FScriptFiles->Loading())
-    FScriptFiles->WaitUntilStructured();
+  // whole file, so that it finds text anywhere in it, and runs again once it is there.
+  if (FScriptFiles && target == FQueryEditor && FScriptFiles->Loading()) {
+    if (!FFindAwaitsStructure) {
+      FFindAwaitsStructure = true;
+      FScriptFiles->WhenStructured([this, Previous](bool) {
+        FFindAwaitsStructure = false;
+        Find(Previous);
+      });
+    }
+    return;
+  }
   TSearchOptions options;
   options.Backwards = Previous;
   options.MatchCase = MenuAction("mCaseSensitive")->isChecked();

@@ -106,10 +106,6 @@ protected:
       return true;
     return QWidget::event(Event);
   }
-  void resizeEvent(QResizeEvent* Event) override {
-    QWidget::resizeEvent(Event);
-    FForm.Resized();
-  }
   void keyPressEvent(QKeyEvent* Event) override {
     if (!FForm.FormKeyDown(Event))
       QWidget::keyPressEvent(Event);
@@ -790,6 +786,5 @@ void TfSchemaView::PMSelected() {
     FDetailsPanel->SQLText()->setFocus();
 }
 
-void TfSchemaView::Resized() {}
 
 } // namespace orv::ui

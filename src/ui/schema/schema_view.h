@@ -156,7 +156,6 @@ public:
   std::function<std::string(const std::string& Proposed)> AskSaveFile;
   /// The refresh question while data loads: true for OK. Tests put their own.
   std::function<bool(const std::string& Text)> AskRefresh;
-  void Resized();
 
   // ---- Commands: actions and menus, tabs, search and filter, the actions menu, printing ----
   /// menuPM: merged into the window's menu bar while the tab is active.
@@ -352,6 +351,10 @@ private:
   QMenu* FFilterMenu = nullptr;
   /// The look changed: the colours are applied once the switch has ended.
   bool FLookChangePosted = false;
+  /// A refresh asked the data loads to stop and goes on on the window's next turn.
+  bool FRefreshAwaitsStop = false;
+  void RefreshOnceStopped();
+  void StartRefresh();
   /// The window colour of the look the colours were last applied for.
   unsigned FAppliedLook = 0;
   QWidget* FFilterBar = nullptr;

@@ -208,6 +208,7 @@ void TfSchemaView::BuildCommands() {
     if (!FAlerts)
       return;
     QToolButton* button = Button("bAlerts");
+    // Placed by hand: the alert list pops up under its button.
     FAlerts->move(button->mapToGlobal(QPoint(0, button->height())));
     FAlerts->setVisible(!FAlerts->isVisible());
   }));

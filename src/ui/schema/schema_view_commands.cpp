@@ -18,6 +18,7 @@
 #include "ui/widgets/tab_bar.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
@@ -42,8 +43,9 @@ constexpr int kCommandToastMs = 6000;
 
 void TfSchemaView::Refresh() {
   AddTrace(3304);
-  // A print's worker reads the schema: no reload under it.
-  if (!IsTreeReady(true) || FSnapshotRunning || FLockedForOnC || PrintRunning())
+  // A print's worker reads the schema: no reload under it. A refresh that waits for the data
+  // loads to stop is the one under way.
+  if (!IsTreeReady(true) || FSnapshotRunning || FLockedForOnC || PrintRunning() || FRefreshAwaitsStop)
     return;
   if (FDetailsPanel && FDetailsPanel->AnyActiveDataRows()) {
     const std::string question =
@@ -55,19 +57,38 @@ void TfSchemaView::Refresh() {
     if (!ok || !IsTreeReady(true))
       return;
     FDetailsPanel->StopAllData();
-    QCoreApplication::processEvents();
-    if (!IsTreeReady(true))
-      return;
-    if (FDetailsPanel->AnyActiveDataRows()) {
-      const std::string wait = "The load process have been asked to stop however this is taking a little longer "
-                               "than expected. Try refresh again in a few seconds";
-      const bool go_on = AskRefresh ? !AskRefresh(wait)
-                                    : Dlg().Msg(FBase, wait, mtInformation, {mbOK, mbCancel},
-                                                "Cannot Refresh at this time") != mrOk;
-      if (!go_on || !IsTreeReady(true))
+    // The loads' stop reports come in first: the refresh looks again on the window's next turn.
+    FRefreshAwaitsStop = true;
+    std::weak_ptr<bool> alive = FAlive;
+    QTimer::singleShot(0, Widget(), [this, alive] {
+      const std::shared_ptr<bool> still = alive.lock();
+      if (!still || !*still)
         return;
-    }
+      FRefreshAwaitsStop = false;
+      RefreshOnceStopped();
+    });
+    return;
   }
+  StartRefresh();
+}
+
+void TfSchemaView::RefreshOnceStopped() {
+  // What started on the turn the refresh waited (a print, a snapshot, a close) keeps the view.
+  if (FClosing || FDestroying || !IsTreeReady(true) || FSnapshotRunning || FLockedForOnC || PrintRunning())
+    return;
+  if (FDetailsPanel && FDetailsPanel->AnyActiveDataRows()) {
+    const std::string wait = "The load process have been asked to stop however this is taking a little longer "
+                             "than expected. Try refresh again in a few seconds";
+    const bool go_on = AskRefresh ? !AskRefresh(wait)
+                                  : Dlg().Msg(FBase, wait, mtInformation, {mbOK, mbCancel},
+                                              "Cannot Refresh at this time") != mrOk;
+    if (!go_on || !IsTreeReady(true))
+      return;
+  }
+  StartRefresh();
+}
+
+void TfSchemaView::StartRefresh() {
   if (TTabBarItem* bar = FTabs.FindActiveTabBarItem(FEntry, {TTabType::ttSchemaView})) {
     SaveCustomTabsBeforeRefresh();
     FEntry->RunStyle = TRunStyle::rsRefreshSchema;

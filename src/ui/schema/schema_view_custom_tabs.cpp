@@ -21,8 +21,6 @@
 #include "ui/widgets/syn_edit.h"
 #include "ui/widgets/tab_bar.h"
 
-#include <QtCore/QCoreApplication>
-#include <QtCore/QEventLoop>
 #include <QtCore/QTimer>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
@@ -40,8 +38,6 @@ namespace {
 constexpr int kCustomTabsToastMs = 6000;
 /// The timer only asks the runner, whose clock decides when five minutes have passed.
 constexpr int kCustomTabsPollMs = 5000;
-/// The refresh lets messages run this many times at most while the save before it ends.
-constexpr int kRefreshSavePasses = 90000;
 
 TDataPage* CustomTabDataPage(TfSchemaDetails* Panel) {
   return Panel ? dynamic_cast<TDataPage*>(Panel->DataPage()) : nullptr;
@@ -242,7 +238,7 @@ void TSchemaViewCustomTabs::CloseBarTab(TLTabBarItem& Item) {
   const int id = IDOf(&Item);
   if (id == 0)
     return;
-  // A save reads every panel: the tab waits for it to end.
+  // A run's end comes first (a load's tabs, a failed save's toast), then the close.
   if (!FHost.TabsViewClosing() && FCustomTabsRunner)
     FCustomTabsRunner->WaitIdle();
   if (FCustomTabs)
@@ -369,24 +365,15 @@ void TSchemaViewCustomTabs::SetupMgmtPanel() {
   button->SetDropDownPanel(FTabsMgmt);
 }
 
-void TSchemaViewCustomTabs::PumpOnce(int WaitMs) {
-  FQueue.WaitAndProcess(WaitMs);
-  // The user's clicks wait: nothing may close or refresh the view inside its own wait.
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
 void TSchemaViewCustomTabs::SaveBeforeRefresh() {
   if (!FCustomTabs || FCustomTabs->IsRefreshing())
     return;
   if (FCustomTabsRunner) {
     // Only a project that keeps its tabs writes them here: another's file holds what the user
     // saved by hand.
-    if (FCustomTabsRunner->Persist()) {
+    if (FCustomTabsRunner->Persist())
       FCustomTabsRunner->StartSave();
-      for (int pass = 0; pass < kRefreshSavePasses && FCustomTabsRunner->Running(); ++pass)
-        PumpOnce(1);
-    }
-    // The tabs go next: no run may still read them.
+    // The tabs go next: the save has read them, and its file is written before the reload.
     FCustomTabsRunner->WaitIdle();
     FCustomTabsRunner->PauseAutoSave(true);
   }
@@ -402,13 +389,11 @@ void TSchemaViewCustomTabs::SaveOnClose() {
     return;
   FCustomTabsCloseSaved = true;
   FCustomTabsRunner->PauseAutoSave(true);
-  PumpOnce(0);
   try {
     // A refresh that never came back holds its tabs in the snapshot: an empty list is no save.
     if (FCustomTabsRunner->Persist() && !FCustomTabs->IsRefreshing())
       FCustomTabsRunner->StartSave();
-    while (FCustomTabsRunner->Running())
-      PumpOnce(10);
+    // The file is written before the tab goes; the worker needs nothing of the window.
     FCustomTabsRunner->WaitIdle();
   } catch (const std::exception&) {
     // The tab closes all the same; a failed save was toasted by the runner.

@@ -2,7 +2,7 @@
 // TSchemaViewCustomTabs: the schema view's custom tabs, the query and document tabs a project
 // keeps. It is the custom tab manager's host (ICustomTabHost): it makes their bar tabs and
 // details panels through the view, sets them up on each load, saves them before a refresh and
-// at close (waiting for the save), runs the automatic save's timer, and answers the commands
+// at close (joining the save's worker), runs the automatic save's timer, and answers the commands
 // of the tab-management drop-down (dpTabsMgmt). What it needs of the view is
 // TSchemaViewCustomTabsHost.
 
@@ -127,7 +127,6 @@ private:
   void CloseBarTab(TLTabBarItem& Item);
   void RunEnded();
   void CloseAll();
-  void PumpOnce(int WaitMs);
   std::string HintFor(bool IsDocument) const;
 
   TSchemaViewCustomTabsHost& FHost;

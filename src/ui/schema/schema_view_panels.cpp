@@ -311,6 +311,8 @@ void TfSchemaViewPanels::BuildSettings() {
   pFilterResults = make_host("pFilterResults");
   base->addWidget(pFilterResults, 3);
   column->addWidget(pBase, 1);
+  // Placed by hand: the settings panel is a drop-down; this is its first size before it opens
+  // under its button.
   pSettings->resize(SInfoSettingsWidth(0), 520);
   pOwner->setFixedHeight(SInfoOwnerHeight(520));
   pSettings->hide();
@@ -560,6 +562,7 @@ void TfSchemaViewPanels::ResizeSettings() {
     return;
   const int height = SInfoSettingsHeight(client);
   const int width = Host.ClientWidth ? SInfoSettingsWidth(Host.ClientWidth()) : pSettings->width();
+  // Placed by hand: the drop-down is sized to the view it drops over.
   pSettings->resize(width, height);
   pOwner->setFixedHeight(SInfoOwnerHeight(height));
 }

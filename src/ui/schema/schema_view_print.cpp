@@ -13,7 +13,6 @@
 #include "ui/dialogs/popup_drop_controls.h"
 #include "ui/schema/schema_tree.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 
@@ -30,7 +29,6 @@ void TfSchemaView::PrintReport(TTabPrintAction AReportType) {
   // The choice is made: its drop-down goes before anything else happens.
   if (FPrintButton && FPrintButton->IsPanelVislble())
     FPrintButton->HidePanel();
-  QCoreApplication::processEvents();
   TBaseProject* project = GetCurrentProject();
   if (!IsTreeReady(true) || !FEntry || !project)
     return;
@@ -60,7 +58,6 @@ void TfSchemaView::PrintReport(TTabPrintAction AReportType) {
     AddCaughtDiagnostic("schema view", "The print could not start", TDiagnosticTell::dtTellUser);
     Toast(e.what());
   }
-  QCoreApplication::processEvents();
 }
 
 void TfSchemaView::WatchPrint(TTabItem* PrintTab) {

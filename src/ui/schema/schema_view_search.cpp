@@ -10,7 +10,6 @@
 #include "ui/projects/filter_manager.h"
 #include "ui/schema/schema_tree.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
@@ -120,7 +119,6 @@ bool TSchemaViewSearch::eFindKeyDown(QKeyEvent* Event) {
     return true;
   const Qt::KeyboardModifiers mods = Event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
   if (mods == Qt::ControlModifier) {
-    QCoreApplication::processEvents();
     FindNext(false);
     return true;
   }
@@ -137,7 +135,6 @@ bool TSchemaViewSearch::eFindKeyDown(QKeyEvent* Event) {
 }
 
 void TSchemaViewSearch::bAddFilterClick(bool ShiftDown) {
-  QCoreApplication::processEvents();
   if (!FHost.SearchReady() || FWidgets.Find->text().isEmpty())
     return;
   ShowClearButton(true);

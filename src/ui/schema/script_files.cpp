@@ -14,6 +14,7 @@
 #include "ui/widgets/syn_edit.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QBoxLayout>
@@ -23,9 +24,7 @@
 
 #include <fmt/format.h>
 
-#include <chrono>
 #include <system_error>
-#include <thread>
 
 namespace orv::ui {
 
@@ -65,7 +64,7 @@ std::string ScriptFirstPageText(const fs::path& FileName) {
     return {};
   const size_t last_break = text.find_last_of("\r\n");
   if (last_break != std::string::npos && last_break + 1 < text.size())
-    text.resize(last_break + 1);
+    text.erase(last_break + 1);
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
     text.pop_back();
   return text;
@@ -237,7 +236,7 @@ void TScriptFiles::LoadTextFile(const fs::path& FileName) {
   OpenStore(FileName);
   SetVirtualLoading(true);
   // The first page shows before the structuring ends.
-  QCoreApplication::processEvents();
+  FHost.DataSQL->repaint();
 }
 
 void TScriptFiles::OpenStore(const fs::path& FileName) {
@@ -335,6 +334,9 @@ void TScriptFiles::EditorTextChanged() {
 void TScriptFiles::SetVirtualLoading(bool Value) {
   FLoading = Value;
   UpdateLoadingLabel();
+  // What waited for the load goes on once the load's own end has been handled.
+  if (!FLoading && !FWhenStructured.empty())
+    QTimer::singleShot(0, this, [this] { RunWhenStructured(); });
 }
 
 void TScriptFiles::UpdateLoadingLabel() {
@@ -586,22 +588,36 @@ bool TScriptFiles::ConfirmCloseWithChanges() {
 
 void TScriptFiles::WatchSaveKey(QObject& Widget) { Widget.installEventFilter(this); }
 
-bool TScriptFiles::WaitUntilStructured() {
-  if (!FLoading)
-    return true;
-  if (FWaiting)
-    return false;
-  FWaiting = true;
-  TScriptWaitCursor wait;
-  // The store reports its end through the main-thread queue, which the event loop pumps; user
-  // input waits meanwhile.
-  while (FLoading && !FDestroying) {
-    FQueue.ProcessPending();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+void TScriptFiles::WhenStructured(std::function<void(bool Structured)> Then) {
+  if (!FLoading) {
+    Then(FStore.IsHooked());
+    return;
   }
-  FWaiting = false;
-  return FStore.IsHooked();
+  FWhenStructured.push_back(std::move(Then));
+}
+
+void TScriptFiles::RunWhenStructured() {
+  // A load started since waits on: what waited wants the file that is shown.
+  if (FDestroying || FLoading)
+    return;
+  std::vector<std::function<void(bool)>> waiting = std::move(FWhenStructured);
+  FWhenStructured.clear();
+  for (const auto& then : waiting)
+    then(FStore.IsHooked());
+}
+
+bool TScriptFiles::AwaitEndKey(const QKeyEvent& Key) {
+  if (!FEndKeyAwaited) {
+    FEndKeyAwaited = true;
+    const Qt::KeyboardModifiers modifiers = Key.modifiers();
+    WhenStructured([this, modifiers](bool) {
+      FEndKeyAwaited = false;
+      // The key the editor did not take while the file was structured.
+      QKeyEvent end(QEvent::KeyPress, Qt::Key_End, modifiers);
+      QCoreApplication::sendEvent(FHost.DataSQL, &end);
+    });
+  }
+  return true;
 }
 
 bool TScriptFiles::eventFilter(QObject* Watched, QEvent* Event) {
@@ -613,7 +629,7 @@ bool TScriptFiles::eventFilter(QObject* Watched, QEvent* Event) {
   // the whole file instead (the editor then takes the key as usual).
   if (Watched == FHost.DataSQL && FLoading && key->key() == Qt::Key_End &&
       (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier))
-    WaitUntilStructured();
+    return AwaitEndKey(*key);
   // Ctrl+O imports in the query editor only; Ctrl+S saves wherever it is watched.
   if (Watched == FHost.DataSQL && mods == Qt::ControlModifier && key->key() == Qt::Key_O) {
     ImportFile();

@@ -22,7 +22,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+class QKeyEvent;
 class QLabel;
 class QProgressBar;
 class QWidget;
@@ -111,10 +113,14 @@ public:
   const TFileStamp& SourceStamp() const { return FSourceStamp; }
   void SetSourceStamp(const TFileStamp& Stamp) { FSourceStamp = Stamp; }
   bool Loading() const { return FLoading; }
-  /// While a large file is still being structured (its first page shown), waits for the
-  /// structure, so that a search or a jump to the end reaches the whole file; returns at once
-  /// otherwise. False when the load ended without the file (a failure, another text).
-  bool WaitUntilStructured();
+  /// While a large file is still being structured (its first page shown), Then waits for the
+  /// structure, so that a search or a jump to the end reaches the whole file: it runs on a later
+  /// turn of the window once the load has ended, never inside this call, and not at all once
+  /// the script files have gone. Without a load it runs at once. Structured is false when the
+  /// load ended without the file (a failure, another text).
+  void WhenStructured(std::function<void(bool Structured)> Then);
+  /// Work waits for the end of the load.
+  bool StructureAwaited() const { return !FWhenStructured.empty(); }
   bool PendingDiscardRun() const { return FPendingDiscardRun; }
   const std::filesystem::path& TempRunScript() const { return FTempRunScript; }
   TVirtualSynEditStringList& Store() { return FStore; }
@@ -143,6 +149,9 @@ private:
   void RememberSourceStamp(const std::filesystem::path& FileName);
   void ClearVirtualSource();
   void SetVirtualLoading(bool Value);
+  void RunWhenStructured();
+  /// Ctrl+End while the file is structured: the editor takes it once the whole file is there.
+  bool AwaitEndKey(const QKeyEvent& Key);
   bool AskRunModifiedScript(int& Answer);
   bool RunFromDisk(int32_t MaxRows);
   void WriteRtf(TSynEdit& Editor, const std::filesystem::path& FileName);
@@ -158,8 +167,10 @@ private:
   std::filesystem::path FSourceFileName;
   TFileStamp FSourceStamp;
   bool FLoading = false;
-  /// WaitUntilStructured runs (a key repeated meanwhile does not wait again).
-  bool FWaiting = false;
+  /// What waits for the end of the load, in the order it came.
+  std::vector<std::function<void(bool Structured)>> FWhenStructured;
+  /// A Ctrl+End waits for the load (a key repeated meanwhile does not wait again).
+  bool FEndKeyAwaited = false;
   bool FPendingDiscardRun = false;
   int32_t FPendingDiscardRunMaxRows = -1;
   /// The view's place to restore when the store reopens after a save over the source.

@@ -534,6 +534,7 @@ void SvCheckDataPage(TfMainWindow& Window, TfSchemaView& View, const TSvFixture&
     cleared = true;
   });
   QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_TRUE(PumpUntil([&] { return !page->DataSearching(); }, 60));
   EXPECT_TRUE(cleared) << "[" << F.Step << "] the window did not work while the search ran";
   EXPECT_TRUE(running_at_clear) << "[" << F.Step << "] the search had ended before the clear";
   EXPECT_TRUE(edit->text().isEmpty()) << "[" << F.Step << "] the clear left \"" << edit->text().toStdString() << "\"";
@@ -547,6 +548,7 @@ void SvCheckDataPage(TfMainWindow& Window, TfSchemaView& View, const TSvFixture&
   edit->setFocus(Qt::MouseFocusReason);
   QTest::keyClicks(edit, "no row holds this");
   QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_TRUE(PumpUntil([&] { return !page->DataSearching(); }, 60));
   EXPECT_FALSE(page->DataSearching());
   EXPECT_EQ(page->StatusText(), not_found) << "[" << F.Step << "] a search that read every row";
   SvAfterStep(Window, View, F.Step + "-search-not-found");
@@ -556,6 +558,7 @@ void SvCheckDataPage(TfMainWindow& Window, TfSchemaView& View, const TSvFixture&
   SvChord(edit, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClicks(edit, "the needle");
   QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_TRUE(PumpUntil([&] { return !page->DataSearching(); }, 60));
   SvSettle();
   const QModelIndex hit = page->Grid().currentIndex();
   EXPECT_EQ(hit.row(), F.BigRows - 1) << "[" << F.Step << "] the search for the last row's text";

@@ -116,7 +116,7 @@ struct TTabsRun {
     TCustomTabsThread thread(*Manager, File, Type);
     thread.Stamp = [] { return std::string("20260102-030405"); };
     thread.Start();
-    thread.WaitPumping();
+    thread.WaitDone();
     return thread.Outcome();
   }
 };
@@ -370,17 +370,39 @@ TEST(CustomTabsThread, SecondRunOnTheSameFileWaitsForTheFirst) {
   saver.CreateNewTab("Two", "select 2");
   TCustomTabsThread save(saver, file, TThreadTabsRunType::trtSave);
   save.Start();
-  // The save holds the file while it waits for the main thread to read its panels.
+  // The save has read its panels at its start; it holds the file until its write has ended.
   while (!queue.HasPending())
     std::this_thread::yield();
   TCustomTabsThread load(loader, file, TThreadTabsRunType::trtLoad);
   load.Start();
-  save.WaitPumping();
-  load.WaitPumping();
+  save.WaitDone();
+  load.WaitDone();
   EXPECT_TRUE(save.Outcome().Ok);
   EXPECT_TRUE(load.Outcome().Ok) << load.Outcome().Message;
   ASSERT_EQ(loader.Count(), 2);
   EXPECT_EQ(loader.GetTabItem(1)->SQLContent(), "select 2");
+}
+
+// A run whose owner goes before its end has been delivered: the owner only joins the worker
+// (the queue never runs meanwhile), and the end still queued finds nothing, so no tab is made
+// for a manager that may be going too.
+TEST(CustomTabsThread, ARunThatGoesBeforeItsEndIsDeliveredJoinsAndMakesNoTabs) {
+  TTempFolder folder;
+  const fs::path file = folder / "tabs.json";
+  WriteText(file, "{\"CustomTabList\":[{\"TabName\":\"A\",\"SQLContent\":\"select 1\"}]}");
+  TMainThreadQueue queue;
+  TFakeTabHost host;
+  TCustomTabMgr manager(host, queue);
+  bool told = false;
+  {
+    TCustomTabsThread load(manager, file, TThreadTabsRunType::trtLoad);
+    load.Start([&](TCustomTabsThread&) { told = true; });
+  }
+  EXPECT_EQ(queue.ProcessPending(), 1) << "the end was queued before the worker ended";
+  EXPECT_FALSE(told);
+  EXPECT_EQ(manager.Count(), 0);
+  EXPECT_TRUE(host.Tabs.empty());
+  EXPECT_TRUE(fs::exists(file)) << "the file is left as it was";
 }
 
 } // namespace

@@ -157,6 +157,11 @@ TEST_F(CustomTabsViewTest, ARefreshKeepsVirtualAndDocumentTabs) {
   TCustomTabItem& large = form->CustomTabs()->CreateNewTab("Query");
   large.SetIsVirtual(true);
   large.SetSQLContent(big.string());
+  // The editor reads the file in the background; its end comes through the window's turns.
+  EXPECT_TRUE(PumpUntil([&] {
+    const TVirtualSynEditStringList* store = Editor(*form, large.TabID).OwnStore();
+    return !store || !store->Loading();
+  }));
   form->CustomTabs()->FinishedAnyThreads();
   form->CustomTabs()->CreateNewDocumentTab("Laravel 13 Doc - orders", "doc text");
   form->Refresh();
@@ -175,6 +180,7 @@ TEST_F(CustomTabsViewTest, ARefreshKeepsVirtualAndDocumentTabs) {
   Pump();
   TSynEdit& editor = Editor(*form, again.TabID);
   ASSERT_NE(nullptr, editor.OwnStore());
+  EXPECT_TRUE(PumpUntil([&] { return !editor.OwnStore()->Loading(); }));
   EXPECT_EQ(big, editor.OwnStore()->ListFileName()) << "the editor shows the file from disk again";
   EXPECT_EQ("select 1;", editor.LineText(0));
   // The save before the refresh wrote both, the large one by its path.
@@ -228,7 +234,7 @@ TEST_F(CustomTabsViewTest, ASaveAskedForDuringAnAutoSaveWaitsForIt) {
   const int runs = runner->RunsDone();
   form->CustomTabsTimerTick();
   ASSERT_TRUE(runner->Saving()) << "the automatic save runs";
-  // The automatic save waits for the main thread to read the editor, which the user edits.
+  // The automatic save read the editor as it started; the user edits it while the file is written.
   Editor(*form, tab.TabID).SetText("select 2");
   form->DoSaveCustomTabs();
   EXPECT_EQ(runs + 1, runner->RunsDone()) << "the asked save started once the automatic one had ended";
@@ -236,7 +242,7 @@ TEST_F(CustomTabsViewTest, ASaveAskedForDuringAnAutoSaveWaitsForIt) {
   EXPECT_TRUE(PumpUntil([&] { return !runner->Running(); }));
   EXPECT_EQ(runs + 2, runner->RunsDone());
   EXPECT_NE(std::string::npos, TabsFileText(TabsFile()).find("select 2"));
-  // A tab closed during the automatic save waits for it too: the save reads every panel.
+  // A tab closed during the automatic save waits for it too: the run's end comes first.
   now += TCustomTabsRunner::kAutoSaveMs;
   form->CustomTabsTimerTick();
   ASSERT_TRUE(runner->Saving());

@@ -17,6 +17,7 @@
 #include "ui/widgets/syn_edit.h"
 #include "ui/widgets/vt_table_setup.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QClipboard>
@@ -40,6 +41,7 @@
 
 #include <functional>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -159,6 +161,13 @@ struct DataPageTest : ::testing::Test {
     return PageReplay(Service.Calls.at(Call).Callback, Sequence);
   }
   QString Status() const { return Statuses.empty() ? QString() : Statuses.back(); }
+  /// Lets the window work until the data search under way has ended.
+  void WaitDataSearch() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (Page.DataSearching() && std::chrono::steady_clock::now() < deadline)
+      QCoreApplication::processEvents();
+    ASSERT_FALSE(Page.DataSearching());
+  }
 };
 
 TEST_F(DataPageTest, ATableOf250RowsShowsOneThenAHundredThenAll) {
@@ -636,6 +645,7 @@ TEST_F(DataPageTest, FindInDataIsEndedByACloseARunAnotherSearchOrAClearThatComes
       interrupt();
     });
     EXPECT_FALSE(Page.FindInData("needle"));
+    WaitDataSearch();
     EXPECT_TRUE(interrupted) << "the window worked while the search ran";
     EXPECT_NE(Status(), "needle not found");
     EXPECT_FALSE(Page.DataSearching());
@@ -648,7 +658,11 @@ TEST_F(DataPageTest, FindInDataIsEndedByACloseARunAnotherSearchOrAClearThatComes
   Page.SetQuery("select 1", false);
   Page.RunQuery();
   Reports("H2 R3000 V:needle|x D", Service.Calls.size() - 1);
-  EXPECT_TRUE(Page.FindInData("needle"));
+  // Past the first slice, the hit comes on a later turn of the window.
+  EXPECT_FALSE(Page.FindInData("needle"));
+  EXPECT_TRUE(Page.DataSearching());
+  WaitDataSearch();
+  EXPECT_TRUE(Page.LastDataSearchFound());
   EXPECT_EQ(Page.Grid().currentIndex().row(), 3000);
 }
 

@@ -66,12 +66,18 @@ TEST_F(CompareTabLifecycleTest, AScriptRunningInTheEntryBlocksRefreshAndIsAskedA
                       "leaving your database in an unexpected state. Are you sure you want to close now?"));
   EXPECT_FALSE(form->IsClosing());
 
-  // Yes: the tab waits until the script's end has been reported, then closes.
+  // Yes: the tab waits until the script's end has been reported, then closes. Nothing waits
+  // inside the close: it goes on from the script's end, and a second close meanwhile neither
+  // asks again nor closes the tab under the running script.
   auto yes = test::AnswerNextDialog(mrYes, [this] { QTimer::singleShot(50, [this] { FEntry->Scripting = false; }); });
-  EXPECT_TRUE(form->CloseQuery());
+  EXPECT_FALSE(form->CloseQuery()) << "the close goes on once the script has stopped";
   EXPECT_TRUE(yes->Shown);
-  EXPECT_FALSE(FEntry->Scripting);
   EXPECT_TRUE(form->IsClosing());
+  // (A question here would wait for an answer that never comes.)
+  EXPECT_FALSE(form->CloseQuery()) << "the close the user agreed to is still under way";
+  EXPECT_TRUE(FMaster->Tabs()->FindActiveTab(FEntry, {TTabType::ttSchemaCompare})) << "the script still runs";
+  ASSERT_TRUE(PumpUntil([this] { return !FMaster->Tabs()->FindActiveTab(FEntry, {TTabType::ttSchemaCompare}); }));
+  EXPECT_FALSE(FEntry->Scripting);
 }
 
 TEST_F(CompareTabLifecycleTest, ACompletionAfterTheCloseWasAcceptedChangesNothing) {

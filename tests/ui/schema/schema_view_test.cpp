@@ -995,6 +995,11 @@ TEST_F(SchemaViewTabTest, RefreshWhileDataLoadsAsksTwiceWhenTheLoadsDoNotStop) {
       return asked.size() == 1 || !go_on;
     };
     form->Refresh();
+    // The second question comes once the stop reports have had their turn; a refresh asked
+    // for meanwhile adds nothing.
+    EXPECT_EQ(1u, asked.size());
+    form->Refresh();
+    EXPECT_TRUE(PumpUntil([&] { return asked.size() >= 2; }));
     ASSERT_EQ(2u, asked.size());
     EXPECT_EQ("The load process have been asked to stop however this is taking a little longer than expected. "
               "Try refresh again in a few seconds",

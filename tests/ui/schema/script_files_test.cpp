@@ -49,7 +49,7 @@ namespace {
 /// Holds back the main-thread queues' wake-ups while it lives and passes them on when it goes:
 /// a file's structuring, which ends in a worker, then cannot end inside the import's own event
 /// pass, however fast the worker is beside the window (the sanitizers slow the window alone).
-/// A wait that runs a queue itself (Ctrl+End, a search) still gets its answer.
+/// What waits for the structure (Ctrl+End, a search) goes on once they have been passed on.
 class THeldWakeUps : public QObject {
 public:
   THeldWakeUps() { QCoreApplication::instance()->installEventFilter(this); }
@@ -200,6 +200,10 @@ struct ScriptFilesTest : ::testing::Test {
   TSynEdit& Editor() { return Page->Editor(); }
   bool ShowsStore() { return dynamic_cast<TStoreLineSource*>(&Editor().Source()) != nullptr; }
   void WaitLoaded() { ASSERT_TRUE(test::ProcessEventsUntil([this] { return !Files->Loading(); }, 60000)); }
+  /// The load has ended and what waited for it (a key, a search) has run.
+  void WaitStructured() {
+    ASSERT_TRUE(test::ProcessEventsUntil([this] { return !Files->Loading() && !Files->StructureAwaited(); }, 60000));
+  }
   fs::path LargeScript(const std::string& Name = "big.sql") {
     const fs::path file = Folder / Name;
     WriteScriptOfSize(file, kLargeScriptBytes + 1);
@@ -272,12 +276,16 @@ TEST_F(ScriptFilesTest, AWordOnTheLastLineOfALargeFileIsReachedAndFoundFromBothE
       THeldWakeUps held;
       Files->LoadScriptFile(file);
       // Right after the import, while the store still structures the file: Ctrl+End waits for
-      // the whole file instead of stopping at the end of the first page.
+      // the whole file instead of stopping at the end of the first page (the editor takes the
+      // key once the load has ended; nothing waits inside the key).
       EXPECT_TRUE(Files->Loading());
       QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
       QApplication::sendEvent(&Editor(), &end);
-      EXPECT_FALSE(Files->Loading());
+      QApplication::sendEvent(&Editor(), &end);
+      EXPECT_TRUE(Files->StructureAwaited());
     }
+    WaitStructured();
+    EXPECT_FALSE(Files->Loading());
     ASSERT_TRUE(ShowsStore());
     // A trailing break ends the last line; it makes no empty line after it.
     const int64_t last = Editor().LineCount() - 1;
@@ -292,6 +300,7 @@ TEST_F(ScriptFilesTest, AWordOnTheLastLineOfALargeFileIsReachedAndFoundFromBothE
       Editor().SetCaretXY({1, 1});
       Panel->Find(false);
     }
+    WaitStructured();
     EXPECT_EQ(Editor().CaretXY().Line, last + 1) << "found from the top";
     EXPECT_EQ(Editor().SelectedText(), "needle_at_the_end");
     Editor().SetCaretXY({int(Editor().LineQText(Editor().LineCount() - 1).size()) + 1, int(Editor().LineCount())});
