@@ -219,7 +219,8 @@ void TActionThread::Execute() {
   try {
     ExecuteSteps();
   } catch (const ESendAbandoned&) {
-    // Its owner has gone: nobody waits for a result any more.
+    // Its owner has gone: nobody waits for a result any more, and the end is only noted.
+    AddCaughtDiagnostic("commands", "A command ended after the one it worked for had gone");
   } catch (const std::exception& e) {
     Report(TStatusResult::srConnectInvalid, FForSide, e.what(), FCurrentProject);
   } catch (...) {
