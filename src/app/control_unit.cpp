@@ -82,6 +82,8 @@ std::shared_ptr<TActionThread> TControlUnit::NewThread(int TabID, TCUAction Acti
   thread->SetTabID(TabID);
   thread->SetCoreSettings(FCoreSettings);
   GivePreferences(*thread);
+  if (OnCommandEnded)
+    thread->SetOnFinished(OnCommandEnded);
   return thread;
 }
 
@@ -130,7 +132,11 @@ std::shared_ptr<TActionThread> TControlUnit::ReplayCmdWaitable(int AID, TCUActio
   if (AFlowCallback)
     thread->SetOnFlowCallback(std::move(AFlowCallback));
   if (OnFinished)
-    thread->SetOnFinished(std::move(OnFinished));
+    thread->SetOnFinished([own = std::move(OnFinished), ended = OnCommandEnded] {
+      own();
+      if (ended)
+        ended();
+    });
   thread->Start();
   Reap();
   FWaitables.push_back(thread);
@@ -168,6 +174,8 @@ void TControlUnit::ConnectCommand(TCUAction Action, const TObject* AConnect,
   thread->SetForSide(is_target ? TConnectSide::csiTarget : TConnectSide::csiSource);
   thread->SetCoreSettings(FCoreSettings);
   GivePreferences(*thread);
+  if (OnCommandEnded)
+    thread->SetOnFinished(OnCommandEnded);
   thread->Start();
   Track(thread);
 }

@@ -420,7 +420,6 @@ TTabItem* TTabManager::PrintProjectTab(TTabItem* ATabItem, const TPrintData* Req
 bool TTabManager::EnsureBrowser() {
   if (FShell && FShell->BrowserInitialized())
     return true;
-  ProcessPending();
   if (!FShell || !FShell->InitializeBrowser()) {
     FIsChromeFound = 2;
     if (FShell)

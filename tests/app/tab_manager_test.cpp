@@ -577,7 +577,11 @@ TEST_F(TabManagerTest, AFormFreedWhileItsCancelIsHandledIsNotAskedAgain) {
     });
   };
   TVanishingForm::AskedWhenGone = false;
-  EXPECT_FALSE(FTabs->IsFormThreadRunning(form, true));
+  // The answer is the state as the cancel is asked: the end arrives later, as its report,
+  // never run inside the question.
+  EXPECT_TRUE(FTabs->IsFormThreadRunning(form, true));
+  EXPECT_TRUE(FQueue.HasPending());
+  FQueue.ProcessPending();
   EXPECT_FALSE(TVanishingForm::AskedWhenGone);
   EXPECT_FALSE(FQueue.HasPending());
   EXPECT_EQ(1, FBar.Count());
@@ -1392,7 +1396,10 @@ TEST_F(TabRunLiveTest, ACommandLineRunInTheWindowEndsWithItsExitCode) {
   data.SrcPass = "cli-source";
   data.TgtPass = "cli-target";
   entry->SourcePassword = "typed-source";
-  FTabs->HandleCmdLine(&data);
+  bool finished = false;
+  FTabs->HandleCmdLine(&data, [&finished] { finished = true; });
+  // The run goes on from its reports: the test waits for the command line's end.
+  ASSERT_TRUE(PumpUntil(FQueue, [&] { return finished; }));
   EXPECT_EQ(kExitDifferencesFound, data.ExitErrorCode);
   EXPECT_EQ("cli-source", FControl->TempPassword.Src);
   EXPECT_TRUE(FControl->TempPassword.IsSrcSet);
