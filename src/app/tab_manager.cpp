@@ -712,6 +712,8 @@ void TTabManager::RemoveTab(TTabBarItem* Item, TTabItem* Tab) {
   }
   if (neighbour && FTabBar && FTabBar->IndexOf(neighbour) >= 0 && !FTabBar->SelectedTab())
     FTabBar->SetSelectedTab(neighbour);
+  // A continuation may wait for this tab to go (the clean-up timer frees it, not the queue).
+  NoteMaybeIdle();
 }
 
 TTabBarItem* TTabManager::NeighbourToSelect(const TTabBarItem* Item) const {

@@ -552,9 +552,9 @@ void TTabManager::ScriptTabFlow(int AID, TCUAction Action, TConnectSide ConnectS
 
 void TTabManager::ScriptTabThreadDone(int AID, TCUAction Action, TConnectSide ConnectSide, TCommandData& Data,
                                       const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel) {
+  // The window's events that came meanwhile run after this result, in their order, from the
+  // event loop: none runs inside it.
   FCloser->ReportEnded();
-  if (FShell)
-    FShell->ProcessEvents();
   FCmdScriptRun = false;
   if (AID < 0)
     return;
