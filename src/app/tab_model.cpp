@@ -206,15 +206,6 @@ void TTabManager::NoteMaybeIdle() {
   });
 }
 
-std::function<void()> TTabManager::IdleReport() const {
-  return [queue = &FQueue, self = std::weak_ptr<TTabManager*>(FSelf)] {
-    queue->Post([self] {
-      if (const std::shared_ptr<TTabManager*> tabs = self.lock())
-        (*tabs)->NoteMaybeIdle();
-    });
-  };
-}
-
 bool TTabManager::IdleReady(const TIdleWait& Wait) const {
   switch (Wait.Kind) {
   case TIdleKind::ikAll: return !AnyRunning();

@@ -596,8 +596,8 @@ public:
   /// once the tab has gone (on a later turn of the main-thread queue); nothing here waits.
   void CloseTabItem(TTabItem* Tab, bool DoWait, std::function<void()> Gone = nullptr);
   /// Then runs once nothing runs any more (AnyRunning false), from the main-thread queue once
-  /// the calls queued so far have run: never inside the caller. Continuations run one per
-  /// turn, in the order they were given.
+  /// the calls queued so far have run: never inside the caller. One continuation runs per
+  /// turn: of those whose wait is over, the one given first.
   void WhenIdle(std::function<void()> Then);
   /// The same once the tab of that id runs nothing any more, or has gone.
   void WhenTabIdle(int TabID, std::function<void()> Then);
@@ -606,8 +606,6 @@ public:
   /// Something that kept a tab running may have ended: the waiting continuations are looked
   /// at on a later turn of the queue (main thread).
   void NoteMaybeIdle();
-  /// The same from any thread: what a command's worker calls once it has delivered everything.
-  std::function<void()> IdleReport() const;
 
   // What the forms call.
   void HeadlessFlow(TTabItem& Tab, TCUAction Action, TConnectSide ConnectSide, const std::string& Msg,
