@@ -55,22 +55,22 @@ bool TCmdLineRunner::HandleCmdLine() {
   FTabs->OnError = OnError;
   FTabs->OnRunState = OnRunState;
   // The run starts from the queue, once everything it needs exists, as a window's deferred
-  // start would; the waits inside pump the same queue.
+  // start would; each project goes on from its reports, and the queue's loop, the program's
+  // own, runs until the last has ended.
   bool done = false;
   FQueue->Post([this, &done] {
     try {
-      FTabs->HandleCmdLine(&FData);
+      FTabs->HandleCmdLine(&FData, [&done] { done = true; });
     } catch (const std::exception& e) {
       // Nothing a run throws may leave the runner waiting for ever or read as success.
       FData.MergeExitCode(kExitCannotProcess, "", false);
       FData.HasCmdLine = false;
       if (OnError)
         OnError(std::string("The command line stopped: ") + e.what());
+      done = true;
     }
-    done = true;
   });
-  while (!done)
-    FQueue->WaitAndProcess(10);
+  FQueue->RunUntil([&done] { return done; });
   return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // TCmdLineRunner: runs the projects named on the command line with no display. It owns what a
-// run needs without a window (the main-thread queue it pumps, the controller, the project list
+// run needs without a window (the main-thread queue whose loop it runs, the controller, the project list
 // and the headless tab model) and hands the record to the tab model's command-line runner,
 // which writes the command-line log lines into each project's log and merges every run's exit
 // code into the record.

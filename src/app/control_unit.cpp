@@ -83,6 +83,8 @@ std::shared_ptr<TActionThread> TControlUnit::NewThread(int TabID, TCUAction Acti
   thread->SetTabID(TabID);
   thread->SetCoreSettings(FCoreSettings);
   GivePreferences(*thread);
+  if (OnCommandEnded)
+    thread->SetOnFinished(OnCommandEnded);
   return thread;
 }
 
@@ -131,7 +133,11 @@ std::shared_ptr<TActionThread> TControlUnit::ReplayCmdWaitable(int AID, TCUActio
   if (AFlowCallback)
     thread->SetOnFlowCallback(std::move(AFlowCallback));
   if (OnFinished)
-    thread->SetOnFinished(std::move(OnFinished));
+    thread->SetOnFinished([own = std::move(OnFinished), ended = OnCommandEnded] {
+      own();
+      if (ended)
+        ended();
+    });
   thread->Start();
   Reap();
   FWaitables.push_back(thread);
@@ -169,6 +175,8 @@ void TControlUnit::ConnectCommand(TCUAction Action, const TObject* AConnect,
   thread->SetForSide(is_target ? TConnectSide::csiTarget : TConnectSide::csiSource);
   thread->SetCoreSettings(FCoreSettings);
   GivePreferences(*thread);
+  if (OnCommandEnded)
+    thread->SetOnFinished(OnCommandEnded);
   thread->Start();
   Track(thread);
 }

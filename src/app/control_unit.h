@@ -40,6 +40,11 @@ public:
   TControlUnit(const TControlUnit&) = delete;
   TControlUnit& operator=(const TControlUnit&) = delete;
 
+  /// Called on a command's worker once the command has ended and delivered everything (every
+  /// command of a project or a connection started here), after its own OnFinished: the tab
+  /// manager posts its idle check from it. Set it before the commands start.
+  std::function<void()> OnCommandEnded;
+
   /// A command on a project file; a run or a save-and-run always concerns both sides.
   bool CmdEvent(int TabID, TCUAction Action, const std::string& AProjectName,
                 TProjectType AProjectType, TConnectSide AForSide, TControlCallback CallBack,

@@ -15,14 +15,17 @@ namespace orv {
 THeadlessRunForm::THeadlessRunForm(TTabManager& Tabs, TTabItem& Tab) : FTabs(Tabs), FTab(Tab) {}
 
 THeadlessRunForm::~THeadlessRunForm() {
-  // A command still delivering waits for the main thread: keep pumping until it is done.
+  // The form only joins: its commands are asked to stop and go here, before the project they
+  // work on; each one's own end gives up what it still hands to the main thread and joins its
+  // thread, without running the queue. A close waits for the report of their end first, so
+  // normally they have ended already.
   FCancel = true;
   if (FThread)
     FThread->RequestCancel();
   if (FPrevious)
     FPrevious->RequestCancel();
-  while (ThreadRunning())
-    FTabs.Queue().WaitAndProcess(10);
+  FThread.reset();
+  FPrevious.reset();
 }
 
 void THeadlessRunForm::SetCancelCmd(bool Value) {

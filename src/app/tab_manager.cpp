@@ -712,6 +712,8 @@ void TTabManager::RemoveTab(TTabBarItem* Item, TTabItem* Tab) {
   }
   if (neighbour && FTabBar && FTabBar->IndexOf(neighbour) >= 0 && !FTabBar->SelectedTab())
     FTabBar->SetSelectedTab(neighbour);
+  // A continuation may wait for this tab to go (the clean-up timer frees it, not the queue).
+  NoteMaybeIdle();
 }
 
 TTabBarItem* TTabManager::NeighbourToSelect(const TTabBarItem* Item) const {
@@ -760,11 +762,8 @@ bool TTabManager::IsFormThreadRunning(TTabForm* AForm, bool RequestCancel) {
       for (const auto& command : tab->Commands)
         if (command && !command->Finished())
           command->RequestCancel();
-      // The pending results may close the tab: it is looked up again.
-      const int id = tab->TabID;
-      ProcessPending();
-      const TTabItem* still = FindTab(id);
-      return still && still->CommandRunning();
+      // The command's end comes later, as its report; nothing runs here meanwhile.
+      return tab->CommandRunning();
     }
   if (!AForm)
     return false;
@@ -780,22 +779,9 @@ bool TTabManager::IsFormThreadRunning(TTabForm* AForm, bool RequestCancel) {
     AddCaughtDiagnostic("tabs", "A tab's form failed to say whether its command runs");
     return false;
   }
-  if (!RequestCancel)
-    return running;
-  // The pending results may end the command; what they raise is not the form's answer and
-  // goes to the caller. They may also close the tab and free its form.
-  ProcessPending();
-  const bool alive = std::any_of(FTabs.begin(), FTabs.end(),
-                                 [AForm](const auto& Tab) { return Tab->Form.get() == AForm; });
-  if (!alive)
-    return false;
-  try {
-    return running && AForm->ThreadRunning();
-  } catch (...) {
-    // As above: a form that cannot answer any more is not waited for.
-    AddCaughtDiagnostic("tabs", "A tab's form failed to say whether its command runs");
-    return false;
-  }
+  // With a cancel asked for, the answer is the state now: the command's end comes later, as
+  // its report (nothing runs here meanwhile that could free the form).
+  return running;
 }
 
 void TTabManager::ShowPMAlert(TProjectListItem* AProjectItem, const std::string& AMsg,

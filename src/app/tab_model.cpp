@@ -56,7 +56,19 @@ static bool OnCompletionActive(const TBaseProject& Project) {
 TTabManager::TTabManager(TControlUnit& Control, TMainThreadQueue& Queue,
                          TManagePreferences& Preferences, TProjectList* ProjectList)
     : FControl(Control), FQueue(Queue), FPreferences(Preferences), FProjectList(ProjectList),
-      FCloser(std::make_unique<TTabCloser>(*this)) {
+      FCloser(std::make_unique<TTabCloser>(*this)), FSelf(std::make_shared<TTabManager*>(this)) {
+  // The continuations that wait for the runs are looked at once the calls that may have ended
+  // one have run; a command's worker reports its own end, and a close that waits for its form
+  // tries again then.
+  FQueue.SetAfterCalls(this, [this] { CheckIdle(); });
+  FControl.OnCommandEnded = [queue = &FQueue, self = std::weak_ptr<TTabManager*>(FSelf)] {
+    queue->Post([self] {
+      if (const std::shared_ptr<TTabManager*> tabs = self.lock()) {
+        (*tabs)->FCloser->FormEnded();
+        (*tabs)->NoteMaybeIdle();
+      }
+    });
+  };
   // Results of connection commands pass this filter before they reach their owners.
   FControl.DefaultCmdActionCallback = [this](const TControlCallback& CallBack, TCUAction Action,
                                              TConnectSide Side, TCommandData& Data,
@@ -74,6 +86,13 @@ TTabManager::TTabManager(TControlUnit& Control, TMainThreadQueue& Queue,
 }
 
 TTabManager::~TTabManager() {
+  // Nothing waits for this manager's runs any more.
+  FQueue.SetAfterCalls(this, nullptr);
+  FSelf.reset();
+  FIdleWaits.clear();
+  FCmdLineSteps.clear();
+  FCmdLineFinished = nullptr;
+  FControl.OnCommandEnded = nullptr;
   // The On Completion steps' commands post to this manager's queue and stand in for its tabs:
   // they go first (the service outlives the window).
   OnCompletionService().TabsGone(*this);
@@ -89,10 +108,15 @@ TTabManager::~TTabManager() {
     FTabBar->SetEvents(nullptr);
   while (FTabs.size() > 1) {
     TTabItem* last = FTabs.back().get();
-    if (TTabBarItem* bar = FindTab(last))
+    if (TTabBarItem* bar = FindTab(last)) {
       RemoveTab(bar, last);
-    else
-      CloseTabItem(last, /*DoWait=*/false);
+    } else {
+      // The form's end joins its commands; nothing is waited for on the queue.
+      last->Closing = true;
+      if (last->Form)
+        last->Form->SetCancelCmd(true);
+      FinishHeadlessClose(last->TabID);
+    }
   }
   if (FTabBar && !FTabs.empty())
     if (TTabBarItem* bar = FindTab(FTabs.front().get()))
@@ -146,68 +170,120 @@ TTabItem* TTabManager::RunProjectTab(TProjectListItem& Entry, bool ForceRun) {
   return tab;
 }
 
+bool TTabManager::TabRunning(const TTabItem& Tab) const {
+  return Tab.OnCThreading || Tab.OnC.OnCThreading || Tab.OnC.StepsRunning() ||
+         (Tab.Form && Tab.Form->ThreadRunning());
+}
+
 bool TTabManager::AnyRunning() const {
   if (FCmdScriptRun)
     return true;
-  for (const auto& tab : FTabs)
-    if (tab->OnCThreading || tab->OnC.OnCThreading || tab->OnC.StepsRunning() ||
-        (tab->Form && tab->Form->ThreadRunning()))
-      return true;
+  return std::any_of(FTabs.begin(), FTabs.end(), [this](const auto& Tab) { return TabRunning(*Tab); });
+}
+
+void TTabManager::WhenIdle(std::function<void()> Then) {
+  FIdleWaits.push_back(TIdleWait{TIdleKind::ikAll, 0, std::move(Then)});
+  NoteMaybeIdle();
+}
+
+void TTabManager::WhenTabIdle(int TabID, std::function<void()> Then) {
+  FIdleWaits.push_back(TIdleWait{TIdleKind::ikTab, TabID, std::move(Then)});
+  NoteMaybeIdle();
+}
+
+void TTabManager::WhenTabGone(int TabID, std::function<void()> Then) {
+  FIdleWaits.push_back(TIdleWait{TIdleKind::ikGone, TabID, std::move(Then)});
+  NoteMaybeIdle();
+}
+
+void TTabManager::NoteMaybeIdle() {
+  if (FIdleCheckPosted || FIdleWaits.empty())
+    return;
+  FIdleCheckPosted = true;
+  FQueue.Post([self = std::weak_ptr<TTabManager*>(FSelf)] {
+    if (const std::shared_ptr<TTabManager*> tabs = self.lock())
+      (*tabs)->CheckIdle();
+  });
+}
+
+bool TTabManager::IdleReady(const TIdleWait& Wait) const {
+  switch (Wait.Kind) {
+  case TIdleKind::ikAll: return !AnyRunning();
+  case TIdleKind::ikTab: {
+    const TTabItem* tab = FindTab(Wait.TabID);
+    return !tab || !TabRunning(*tab);
+  }
+  case TIdleKind::ikGone: return !FindTab(Wait.TabID);
+  }
   return false;
 }
 
-void TTabManager::WaitPass() {
-  FQueue.WaitAndProcess(10);
-  // With a window the hand-offs to the On Completion handler, the tab events and a close
-  // asked for meanwhile are window messages: a wait that left them queued would wait for ever.
-  if (FShell)
-    FShell->ProcessEvents();
+void TTabManager::CheckIdle() {
+  FIdleCheckPosted = false;
+  // What was queued before this look (a run's last progress, a hand-off, what a close posted)
+  // runs first: the end of the queue's pass looks again.
+  if (FIdleWaits.empty() || FQueue.HasPending())
+    return;
+  for (size_t i = 0; i < FIdleWaits.size(); ++i) {
+    if (!IdleReady(FIdleWaits[i]))
+      continue;
+    std::function<void()> then = std::move(FIdleWaits[i].Then);
+    FIdleWaits.erase(FIdleWaits.begin() + static_cast<std::ptrdiff_t>(i));
+    // One per turn: the next is looked at after what this one queues.
+    NoteMaybeIdle();
+    if (then)
+      then();
+    return;
+  }
 }
 
-void TTabManager::WaitWhileRunning() {
-  while (AnyRunning())
-    WaitPass();
-  // What the last results queued (a hand-off, the last progress) runs too.
-  ProcessPending();
-  while (AnyRunning())
-    WaitPass();
-}
-
-void TTabManager::CloseTabItem(TTabItem* Tab, bool DoWait) {
+void TTabManager::CloseTabItem(TTabItem* Tab, bool DoWait, std::function<void()> Gone) {
   const auto found = std::find_if(FTabs.begin(), FTabs.end(),
                                   [Tab](const std::unique_ptr<TTabItem>& T) { return T.get() == Tab; });
-  if (found == FTabs.end() || Tab->TabType == TTabType::ttProjectMgr)
+  if (found == FTabs.end() || Tab->TabType == TTabType::ttProjectMgr) {
+    // Nothing to close: the tab has gone already (tab id 0 is never given).
+    if (Gone)
+      WhenTabGone(0, std::move(Gone));
     return;
-  // A tab on the window's bar closes as the user's close would. The command line, which runs
-  // one project after the other, waits here (as it waits for the run) until the tab has gone:
-  // its command's thread may still be ending after its result arrived.
+  }
+  const int id = Tab->TabID;
+  // A tab on the window's bar closes as the user's close would: the closer finishes it from its
+  // form's end report (its command's thread may still be ending after its result arrived).
   if (TTabBarItem* bar = FindTab(Tab)) {
     if (!DoWait && Tab->Form)
       Tab->Form->SetCancelCmd(true);
-    const int id = Tab->TabID;
-    if (FCloser->CloseTabItem(bar, /*DoWait=*/true))
-      return;
-    while (FindTab(id)) {
-      WaitPass();
-      FCloser->FormEnded();
-    }
+    FCloser->CloseTabItem(bar, /*DoWait=*/true);
+    if (Gone)
+      WhenTabGone(id, std::move(Gone));
     return;
   }
-  Tab->Closing = true;
-  // Steps of the tab that wait for a command end before it goes, with the line that says so.
-  OnCompletionService().TabClosing(*this, Tab->TabID);
-  if (Tab->Form) {
-    if (!DoWait)
+  if (!Tab->Closing) {
+    Tab->Closing = true;
+    // Steps of the tab that wait for a command end before it goes, with the line that says so.
+    OnCompletionService().TabClosing(*this, id);
+    if (Tab->Form && !DoWait)
       Tab->Form->SetCancelCmd(true);
-    while (Tab->Form->ThreadRunning() || Tab->OnCThreading || Tab->OnC.OnCThreading || Tab->OnC.StepsRunning())
-      WaitPass();
+    // It goes once its command and its steps have reported their end.
+    WhenTabIdle(id, [this, id] { FinishHeadlessClose(id); });
+  } else if (Tab->Form && !DoWait) {
+    Tab->Form->SetCancelCmd(true);
   }
-  if (Tab->PMItem) {
-    Tab->PMItem->Running = false;
+  if (Gone)
+    WhenTabGone(id, std::move(Gone));
+}
+
+void TTabManager::FinishHeadlessClose(int TabID) {
+  const auto found = std::find_if(FTabs.begin(), FTabs.end(),
+                                  [TabID](const std::unique_ptr<TTabItem>& T) { return T->TabID == TabID; });
+  if (found == FTabs.end() || (*found)->TabType == TTabType::ttProjectMgr)
+    return;
+  TTabItem* tab = found->get();
+  if (tab->PMItem) {
+    tab->PMItem->Running = false;
     if (OnRunState)
-      OnRunState(Tab->PMItem->ProjectFilename, false);
+      OnRunState(tab->PMItem->ProjectFilename, false);
   }
-  Tab->Closed = true;
+  tab->Closed = true;
   std::unique_ptr<TTabItem> closing = std::move(*found);
   FTabs.erase(found);
   closing->Form.reset();
@@ -458,6 +534,8 @@ void TTabManager::ProcessPassThrough(const TOnCPassThru& PassThru) {
     StartDeployment(PassThru.ATabItem, PassThru.AProject);
   else
     OnCompletionService().Run(PassThru, *this);
+  // The hand-off's flag has cleared (a window message brings it, not the queue).
+  NoteMaybeIdle();
 }
 
 void TTabManager::StartDeployment(TTabItem* Tab, TBaseProject* Project) {
@@ -580,6 +658,7 @@ void TTabManager::CmdLineThreadDone(int AID, TCUAction Action, TConnectSide, TCo
   if (tab)
     tab->OnCThreading = false;
   FCmdScriptRun = false;
+  NoteMaybeIdle();
 }
 
 void TTabManager::ReportScriptAlerts(const TBaseProject& Project, const TAlertList* Alerts) {
@@ -597,6 +676,7 @@ void TTabManager::OnCompletionUnavailable(const TOnCPassThru& PassThru, const st
   }
   if (PassThru.ATabItem)
     PassThru.ATabItem->OnCThreading = false;
+  NoteMaybeIdle();
 }
 
 // ---- The command line ----
@@ -782,34 +862,43 @@ void TTabManager::ForgetTemporaryItem(const TProjectListItem* Entry) {
     std::erase(FTemporaryItems, Entry);
 }
 
-void TTabManager::RunOrStart(TProjectListItem& Entry, bool AsGroup) {
+void TTabManager::RunOrStart(TProjectListItem& Entry, bool AsGroup, std::function<void()> Then) {
   if (FCurrentCmdLineData && FCurrentCmdLineData->IsAutoLog)
     Entry.DoDefaultLog = true;
   if (Entry.IsTemporary &&
       std::find(FTemporaryItems.begin(), FTemporaryItems.end(), &Entry) == FTemporaryItems.end())
     FTemporaryItems.push_back(&Entry);
   TTabItem* tab = RunProjectTab(Entry, true);
-  if (AsGroup)
+  if (AsGroup) {
+    Then();
     return;
-  // A completion step may close the tab itself: it is found again by its identity.
+  }
+  // A completion step, or the user, may close the tab meanwhile: it is found again by its
+  // identity once nothing runs, and the next project starts once it has gone.
   const int id = tab ? tab->TabID : -1;
-  WaitWhileRunning();
-  if (TTabItem* still = id >= 0 ? FindTab(id) : nullptr)
-    CloseTabItem(still, /*DoWait=*/true);
-  FQueue.ProcessPending();
+  WhenIdle([this, id, Then = std::move(Then)] {
+    GuardCmdLine([&] {
+      TTabItem* still = id >= 0 ? FindTab(id) : nullptr;
+      if (!still) {
+        Then();
+        return;
+      }
+      CloseTabItem(still, /*DoWait=*/true, [this, Then] { GuardCmdLine(Then); });
+    });
+  });
 }
 
-void TTabManager::RunNamedProject(const std::string& Name, bool AsGroup) {
+void TTabManager::RunNamedProject(const std::string& Name, bool AsGroup, std::function<void()> Then) {
   TProjectListItem* entry = FProjectList ? FProjectList->FindByName(Name) : nullptr;
   if (!entry) {
-    RunProjectFile(Name, AsGroup);
+    RunProjectFile(Name, AsGroup, std::move(Then));
     return;
   }
   ApplyCmdLineOverrides(entry);
-  RunOrStart(*entry, AsGroup);
+  RunOrStart(*entry, AsGroup, std::move(Then));
 }
 
-void TTabManager::RunProjectFile(const std::string& Name, bool AsGroup) {
+void TTabManager::RunProjectFile(const std::string& Name, bool AsGroup, std::function<void()> Then) {
   fs::path path = TrimmedText(Name);
   if (!path.has_extension())
     path += kProjectFileExt;
@@ -835,14 +924,15 @@ void TTabManager::RunProjectFile(const std::string& Name, bool AsGroup) {
     const bool made = FProjectList && FProjectList->ImportV6Project(file, entry, error, false);
     if (made && entry) {
       ApplyCmdLineOverrides(entry);
-      RunOrStart(*entry, AsGroup);
+      RunOrStart(*entry, AsGroup, std::move(Then));
     } else if (entry) {
       ApplyCmdLineOverrides(entry);
-      RunOrStart(*entry, AsGroup);
+      RunOrStart(*entry, AsGroup, std::move(Then));
     } else {
       UpdateCmdLineExitCode(kExitCannotProcess, file, false);
       FileError(fs::path(path).replace_extension(".log").string(),
                 "Cannot process project file " + file + (error.empty() ? "" : ": " + error));
+      Then();
     }
     return;
   }
@@ -852,20 +942,41 @@ void TTabManager::RunProjectFile(const std::string& Name, bool AsGroup) {
     UpdateCmdLineExitCode(kExitFileNotFound, file, false);
     FileError(fs::path(path).replace_extension(".log").string(),
               "Cannot find project file " + file + tried);
+    Then();
     return;
   }
   ApplyCmdLineOverrides(entry);
-  RunOrStart(*entry, AsGroup);
+  RunOrStart(*entry, AsGroup, std::move(Then));
 }
 
-void TTabManager::WaitForGroup() {
-  WaitWhileRunning();
-  std::vector<TTabItem*> open;
-  for (size_t i = 1; i < FTabs.size(); ++i)
-    if (!FTabs[i]->Closing && !FTabs[i]->Closed)
-      open.push_back(FTabs[i].get());
-  for (TTabItem* tab : open)
-    CloseTabItem(tab, /*DoWait=*/true);
+void TTabManager::WaitForGroup(std::function<void()> Then) {
+  WhenIdle([this, Then = std::move(Then)] {
+    GuardCmdLine([&] {
+      // The group's tabs close one after the other, each once the one before it has gone.
+      auto open = std::make_shared<std::vector<int>>();
+      for (size_t i = 1; i < FTabs.size(); ++i)
+        if (!FTabs[i]->Closing && !FTabs[i]->Closed)
+          open->push_back(FTabs[i]->TabID);
+      auto close_next = std::make_shared<std::function<void()>>();
+      *close_next = [this, open, close_next, Then] {
+        GuardCmdLine([&] {
+          while (!open->empty()) {
+            const int id = open->front();
+            open->erase(open->begin());
+            if (TTabItem* tab = FindTab(id)) {
+              CloseTabItem(tab, /*DoWait=*/true, [close_next] { (*close_next)(); });
+              return;
+            }
+          }
+          // The last one breaks the cycle the continuation holds of itself.
+          const std::function<void()> then = Then;
+          *close_next = nullptr;
+          then();
+        });
+      };
+      (*close_next)();
+    });
+  });
 }
 
 bool TTabManager::QuitNotice(const std::string& Name) {
@@ -877,19 +988,52 @@ bool TTabManager::QuitNotice(const std::string& Name) {
   return true;
 }
 
-bool TTabManager::HandleCmdLine(TCmdLineData* CmdLineData) {
+void TTabManager::GuardCmdLine(const std::function<void()>& Then) {
+  try {
+    Then();
+  } catch (const std::exception& e) {
+    CmdLineStopped(e.what());
+  }
+}
+
+void TTabManager::CmdLineStopped(const std::string& Why) {
+  // Nothing a run throws may leave the command line waiting for ever or read as success.
+  FCmdLineSteps.clear();
+  if (FCurrentCmdLineData) {
+    UpdateCmdLineExitCode(kExitCannotProcess, "", false);
+    FCurrentCmdLineData->HasCmdLine = false;
+  }
+  if (OnError)
+    OnError("The command line stopped: " + Why);
+  const std::function<void()> finished = std::move(FCmdLineFinished);
+  FCmdLineFinished = nullptr;
+  if (finished)
+    finished();
+}
+
+void TTabManager::NextCmdLineStep() {
+  if (FCmdLineSteps.empty())
+    return;
+  TCmdLineStep step = std::move(FCmdLineSteps.front());
+  FCmdLineSteps.erase(FCmdLineSteps.begin());
+  GuardCmdLine([&] { step([this] { NextCmdLineStep(); }); });
+}
+
+bool TTabManager::HandleCmdLine(TCmdLineData* CmdLineData, std::function<void()> Finished) {
   if (!CmdLineData || !CmdLineData->HasCmdLine) {
     CleanUpCmdLineItems();
+    if (Finished)
+      Finished();
     return true;
   }
   FCurrentCmdLineData = CmdLineData;
-  // The window moves to the monitor the command line names before anything runs.
+  // The window moves to the monitor the command line names before anything runs: the first
+  // project starts on a later turn, after the move.
   if (CmdLineData->IsChangeMonitor && FShell) {
     TPostedMessage message;
     message.Message = TTabMessage::ChangeMonitor;
     message.WParam = CmdLineData->NewMonitor;
     Post(message);
-    ProcessPending();
   }
   // The passwords given for the run are used as typed ones: for that side's connection of any
   // kind, without being stored.
@@ -897,30 +1041,59 @@ bool TTabManager::HandleCmdLine(TCmdLineData* CmdLineData) {
   FControl.TempPassword.IsSrcSet = !CmdLineData->SrcPass.empty();
   FControl.TempPassword.Tgt = CmdLineData->TgtPass;
   FControl.TempPassword.IsTgtSet = !CmdLineData->TgtPass.empty();
+  FCmdLineFinished = std::move(Finished);
+  FCmdLineSteps.clear();
+  // Each project of a list runs once the one before it has ended and its tab has gone; a quit
+  // step stops each list at its next name, with a line saying so.
+  auto one_by_one = [this](const std::vector<std::string>& Names, bool Named) {
+    auto stopped = std::make_shared<bool>(false);
+    for (const std::string& name : Names)
+      FCmdLineSteps.push_back([this, name, Named, stopped](std::function<void()> Next) {
+        if (*stopped || QuitNotice(name)) {
+          *stopped = true;
+          Next();
+          return;
+        }
+        auto then = [this, Next] {
+          CleanUpCmdLineItems();
+          Next();
+        };
+        if (Named)
+          RunNamedProject(name, /*AsGroup=*/false, then);
+        else
+          RunProjectFile(name, /*AsGroup=*/false, then);
+      });
+  };
   if (!CmdLineData->ProjectList.empty()) {
     if (CmdLineData->ProjectListIsGroup) {
       for (const std::string& name : CmdLineData->ProjectList)
-        RunNamedProject(name, /*AsGroup=*/true);
-      WaitForGroup();
-      CleanUpCmdLineItems();
+        FCmdLineSteps.push_back([this, name](std::function<void()> Next) {
+          RunNamedProject(name, /*AsGroup=*/true, std::move(Next));
+        });
+      FCmdLineSteps.push_back([this](std::function<void()> Next) {
+        WaitForGroup([this, Next] {
+          CleanUpCmdLineItems();
+          Next();
+        });
+      });
     } else {
-      for (const std::string& name : CmdLineData->ProjectList) {
-        if (QuitNotice(name))
-          break;
-        RunNamedProject(name, /*AsGroup=*/false);
-        CleanUpCmdLineItems();
-      }
+      one_by_one(CmdLineData->ProjectList, /*Named=*/true);
     }
   }
-  for (const std::string& name : CmdLineData->FileList) {
-    if (QuitNotice(name))
-      break;
-    RunProjectFile(name, /*AsGroup=*/false);
+  one_by_one(CmdLineData->FileList, /*Named=*/false);
+  FCmdLineSteps.push_back([this, CmdLineData](std::function<void()>) {
+    WriteExitStatus();
+    CmdLineData->HasCmdLine = false;
     CleanUpCmdLineItems();
-  }
-  WriteExitStatus();
-  CmdLineData->HasCmdLine = false;
-  CleanUpCmdLineItems();
+    const std::function<void()> finished = std::move(FCmdLineFinished);
+    FCmdLineFinished = nullptr;
+    if (finished)
+      finished();
+  });
+  FQueue.Post([self = std::weak_ptr<TTabManager*>(FSelf)] {
+    if (const std::shared_ptr<TTabManager*> tabs = self.lock())
+      (*tabs)->NextCmdLineStep();
+  });
   return true;
 }
 

@@ -505,8 +505,9 @@ public:
   }
   void ShowPMAlert(TProjectListItem* AProjectItem, const std::string& AMsg, TStatusResult AStatus,
                    TTabAction ATabAction, TTabType ATabType);
-  /// Calls the form's ThreadRunning; with RequestCancel also sets its CancelCmd and lets pending
-  /// work run once.
+  /// Calls the form's ThreadRunning; with RequestCancel also sets its CancelCmd (and stops the
+  /// tab's watched commands). The answer is the state now: a command's end comes later, as its
+  /// report.
   bool IsFormThreadRunning(TTabForm* AForm, bool RequestCancel);
   /// Asks the form's command (and the tab's watched commands) to stop, without waiting for
   /// anything; true while one still runs.
@@ -525,7 +526,8 @@ public:
   void Post(TPostedMessage Message);
   /// The program's close has started: nothing new starts.
   bool ClosingApplication() const;
-  /// Pumps the main-thread queue, then the window's events.
+  /// Pumps the main-thread queue, then the window's events. Left for the window's callers that
+  /// still pump; nothing of the tab model calls it.
   void ProcessPending();
 
   // ---- Opening and running ----
@@ -584,15 +586,26 @@ public:
   /// True while a form runs a command, a tab runs a completion step on a thread, or a
   /// command-line deployment runs.
   bool AnyRunning() const;
-  /// The command line's close of a run's tab, once the run has ended: one without a bar item
-  /// (a run without a window) with DoWait first waits (pumping the main-thread queue, as the
-  /// command line does) while it runs; one on the bar closes through the closer, and the
-  /// command line waits for it to go.
-  void CloseTabItem(TTabItem* Tab, bool DoWait);
-  /// Pumps the main-thread queue (and, with a window, its messages) until nothing runs any more.
-  void WaitWhileRunning();
-  /// One pass of a wait: the main-thread queue, then the window's pending messages.
-  void WaitPass();
+  /// Whether the tab runs anything: its form's command, a hand-off or completion step on a
+  /// thread, its On Completion steps.
+  bool TabRunning(const TTabItem& Tab) const;
+  /// The command line's close of a run's tab, once the run has ended. One on the bar closes
+  /// through the closer, which finishes it from its form's end report; one without a bar item
+  /// (a run without a window) is marked closing (its command cancelled unless DoWait) and goes
+  /// once the report that its command and steps have ended arrives. Gone, when given, runs
+  /// once the tab has gone (on a later turn of the main-thread queue); nothing here waits.
+  void CloseTabItem(TTabItem* Tab, bool DoWait, std::function<void()> Gone = nullptr);
+  /// Then runs once nothing runs any more (AnyRunning false), from the main-thread queue once
+  /// the calls queued so far have run: never inside the caller. One continuation runs per
+  /// turn: of those whose wait is over, the one given first.
+  void WhenIdle(std::function<void()> Then);
+  /// The same once the tab of that id runs nothing any more, or has gone.
+  void WhenTabIdle(int TabID, std::function<void()> Then);
+  /// The same once the tab of that id has gone.
+  void WhenTabGone(int TabID, std::function<void()> Then);
+  /// Something that kept a tab running may have ended: the waiting continuations are looked
+  /// at on a later turn of the queue (main thread).
+  void NoteMaybeIdle();
 
   // What the forms call.
   void HeadlessFlow(TTabItem& Tab, TCUAction Action, TConnectSide ConnectSide, const std::string& Msg,
@@ -623,8 +636,11 @@ public:
   void OnCompletionUnavailable(const TOnCPassThru& PassThru, const std::string& Why);
 
   // The command line.
-  /// Runs the record's names and files (14.142); always true.
-  bool HandleCmdLine(TCmdLineData* CmdLineData);
+  /// Starts the record's names and files, one after another (the group's at once), each
+  /// project starting once the one before it has ended and its tab has gone; returns at once,
+  /// always true. Finished, when given, is called once the last has ended and the exit status
+  /// is written (at once for a record without a command line).
+  bool HandleCmdLine(TCmdLineData* CmdLineData, std::function<void()> Finished = nullptr);
   void UpdateCmdLineExitCode(int32_t AValue, const std::string& AProjectFile, bool AllowSoftReset);
   /// A script run on a target with Count failed statements: exit code 3, the count kept for the
   /// run's last log line; nothing for none.
@@ -687,15 +703,37 @@ private:
   TTabCommandPort& Commands();
   std::chrono::steady_clock::time_point Now() const;
   TPreferences* Prefs() const;
-  void RunProjectFile(const std::string& Name, bool AsGroup);
-  void RunNamedProject(const std::string& Name, bool AsGroup);
-  void RunOrStart(TProjectListItem& Entry, bool AsGroup);
+  /// Each runs the project and calls Then once it has ended and its tab has gone (a group's
+  /// member at once, once started; a name that cannot run at once, once said).
+  void RunProjectFile(const std::string& Name, bool AsGroup, std::function<void()> Then);
+  void RunNamedProject(const std::string& Name, bool AsGroup, std::function<void()> Then);
+  void RunOrStart(TProjectListItem& Entry, bool AsGroup, std::function<void()> Then);
   void ApplyCmdLineOverrides(TProjectListItem* Entry);
   void CleanUpCmdLineItems();
   /// Frees the remembered temporary entries that no tab refers to any more, the project
   /// manager's rows dropped first; the others stay remembered for a later pass.
   void ReleaseTemporaryItems();
-  void WaitForGroup();
+  /// Once nothing runs, closes the group's tabs; Then once they have gone.
+  void WaitForGroup(std::function<void()> Then);
+  /// One step of the command line's list: it calls its Next once done.
+  using TCmdLineStep = std::function<void(std::function<void()> Next)>;
+  /// Runs the first of the command line's steps left; each goes on to the next once done. A
+  /// step that throws ends the command line as a failure (its Finished still called).
+  void NextCmdLineStep();
+  void CmdLineStopped(const std::string& Why);
+  /// Runs Then, a continuation of the command line; what it throws ends the command line.
+  void GuardCmdLine(const std::function<void()>& Then);
+  /// The idle waits: the first ready one runs, one per turn.
+  void CheckIdle();
+  enum class TIdleKind { ikAll, ikTab, ikGone };
+  struct TIdleWait {
+    TIdleKind Kind = TIdleKind::ikAll;
+    int TabID = 0;
+    std::function<void()> Then;
+  };
+  bool IdleReady(const TIdleWait& Wait) const;
+  /// Takes the tab off the list once its close may finish (the command line's close).
+  void FinishHeadlessClose(int TabID);
   /// True, with a line saying Name did not run, once a quit step has ended the run.
   bool QuitNotice(const std::string& Name);
   void StartDeployment(TTabItem* Tab, TBaseProject* Project);
@@ -752,6 +790,13 @@ private:
   int FIsChromeFound = 0;
   std::vector<TCmdRunItem> FRunCmdList;
   uint64_t FNextTicket = 0;
+  std::vector<TIdleWait> FIdleWaits;
+  bool FIdleCheckPosted = false;
+  /// What posted checks hold of the manager: they find nothing once it has gone.
+  std::shared_ptr<TTabManager*> FSelf;
+  /// The command line's steps left, and what its end calls.
+  std::vector<TCmdLineStep> FCmdLineSteps;
+  std::function<void()> FCmdLineFinished;
 };
 
 /// The local date and time as the command-line log writes it.

@@ -420,7 +420,6 @@ TTabItem* TTabManager::PrintProjectTab(TTabItem* ATabItem, const TPrintData* Req
 bool TTabManager::EnsureBrowser() {
   if (FShell && FShell->BrowserInitialized())
     return true;
-  ProcessPending();
   if (!FShell || !FShell->InitializeBrowser()) {
     FIsChromeFound = 2;
     if (FShell)
@@ -553,9 +552,9 @@ void TTabManager::ScriptTabFlow(int AID, TCUAction Action, TConnectSide ConnectS
 
 void TTabManager::ScriptTabThreadDone(int AID, TCUAction Action, TConnectSide ConnectSide, TCommandData& Data,
                                       const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel) {
+  // The window's events that came meanwhile run after this result, in their order, from the
+  // event loop: none runs inside it.
   FCloser->ReportEnded();
-  if (FShell)
-    FShell->ProcessEvents();
   FCmdScriptRun = false;
   if (AID < 0)
     return;

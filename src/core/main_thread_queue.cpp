@@ -1,5 +1,6 @@
 #include "core/main_thread_queue.h"
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -96,34 +97,93 @@ void TMainThreadQueue::Forget(const void* Owner) {
   FAbandoned.erase(Owner);
 }
 
+bool TMainThreadQueue::TakeOne(TItem& Item) {
+  std::lock_guard lock(FMutex);
+  if (FItems.empty())
+    return false;
+  Item = std::move(FItems.front());
+  FItems.pop_front();
+  return true;
+}
+
+void TMainThreadQueue::RunOne(TItem& Item) {
+  std::exception_ptr error;
+  try {
+    Item.Call();
+  } catch (...) {
+    // Handed to a waiting caller; a posted call has nobody to report to (see below).
+    error = std::current_exception();
+  }
+  if (Item.Done) {
+    std::lock_guard lock(FMutex);
+    *Item.Error = error;
+    *Item.Done = true;
+    FFinished.notify_all();
+  }
+  // A posted call has nobody to report to; its failure ends with it.
+}
+
+void TMainThreadQueue::SetAfterCalls(const void* Owner, TCall Hook) {
+  std::lock_guard lock(FMutex);
+  std::erase_if(FAfterCalls, [Owner](const auto& Entry) { return Entry.first == Owner; });
+  if (Hook)
+    FAfterCalls.emplace_back(Owner, std::move(Hook));
+}
+
+void TMainThreadQueue::AfterCalls() {
+  std::vector<std::pair<const void*, TCall>> hooks;
+  {
+    std::lock_guard lock(FMutex);
+    hooks = FAfterCalls;
+  }
+  for (const auto& [owner, hook] : hooks) {
+    // A hook removed by one that ran before it is not called.
+    {
+      std::lock_guard lock(FMutex);
+      if (std::none_of(FAfterCalls.begin(), FAfterCalls.end(), [owner = owner](const auto& E) { return E.first == owner; }))
+        continue;
+    }
+    try {
+      hook();
+    } catch (...) {
+      // As a posted call's: nobody to report to.
+    }
+  }
+}
+
 int TMainThreadQueue::ProcessPending() {
   if (!IsMainThread())
     return 0;
   int count = 0;
   for (;;) {
     TItem item;
+    if (!TakeOne(item)) {
+      if (count > 0)
+        AfterCalls();
+      // A hook may have queued more: it runs in this pass, as any call queued by a call does.
+      if (count > 0 && HasPending())
+        continue;
+      return count;
+    }
+    RunOne(item);
+    ++count;
+  }
+}
+
+void TMainThreadQueue::RunUntil(const std::function<bool()>& Done) {
+  if (!IsMainThread())
+    throw std::logic_error("the main-thread queue's loop runs on its main thread only");
+  while (!Done()) {
+    TItem item;
     {
-      std::lock_guard lock(FMutex);
-      if (FItems.empty())
-        return count;
+      std::unique_lock lock(FMutex);
+      FArrived.wait(lock, [&] { return !FItems.empty(); });
       item = std::move(FItems.front());
       FItems.pop_front();
     }
-    std::exception_ptr error;
-    try {
-      item.Call();
-    } catch (...) {
-      // Handed to a waiting caller; a posted call has nobody to report to (see below).
-      error = std::current_exception();
-    }
-    ++count;
-    if (item.Done) {
-      std::lock_guard lock(FMutex);
-      *item.Error = error;
-      *item.Done = true;
-      FFinished.notify_all();
-    }
-    // A posted call has nobody to report to; its failure ends with it.
+    RunOne(item);
+    if (!HasPending())
+      AfterCalls();
   }
 }
 

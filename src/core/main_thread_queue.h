@@ -9,6 +9,8 @@
 #include <set>
 #include <stdexcept>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace orv {
 
@@ -57,7 +59,16 @@ public:
   int ProcessPending();
   /// Waits up to TimeoutMs for a call to arrive, then runs what is queued.
   int WaitAndProcess(int TimeoutMs);
+  /// The event loop of a program without a window (the window's is Qt's): waits for calls to
+  /// arrive and runs them, oldest first, until Done holds. Done is asked before the first wait
+  /// and after each call. Main thread only (elsewhere it throws std::logic_error).
+  void RunUntil(const std::function<bool()>& Done);
   bool HasPending() const;
+  /// Hook, when set, is called on the main thread each time ProcessPending or RunUntil has run
+  /// calls and found no more queued: whoever waits for a state those calls change (the tab
+  /// manager's continuations) looks at it there, outside any call. One hook per Owner; an
+  /// empty Hook removes Owner's.
+  void SetAfterCalls(const void* Owner, TCall Hook);
 
 private:
   struct TItem {
@@ -74,6 +85,12 @@ private:
   std::thread::id FMainThread;
   std::function<void()> FWakeUp;
   std::set<const void*> FAbandoned;
+  std::vector<std::pair<const void*, TCall>> FAfterCalls;
+
+  /// Takes the oldest call, or false when none is queued.
+  bool TakeOne(TItem& Item);
+  void RunOne(TItem& Item);
+  void AfterCalls();
 };
 
 } // namespace orv

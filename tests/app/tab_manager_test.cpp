@@ -577,11 +577,117 @@ TEST_F(TabManagerTest, AFormFreedWhileItsCancelIsHandledIsNotAskedAgain) {
     });
   };
   TVanishingForm::AskedWhenGone = false;
-  EXPECT_FALSE(FTabs->IsFormThreadRunning(form, true));
+  // The answer is the state as the cancel is asked: the end arrives later, as its report,
+  // never run inside the question.
+  EXPECT_TRUE(FTabs->IsFormThreadRunning(form, true));
+  EXPECT_TRUE(FQueue.HasPending());
+  FQueue.ProcessPending();
   EXPECT_FALSE(TVanishingForm::AskedWhenGone);
   EXPECT_FALSE(FQueue.HasPending());
   EXPECT_EQ(1, FBar.Count());
   FTabs.reset();
+}
+
+// The command line in the window: each project of its list starts once the one before it has
+// ended and its tab has gone; what arrives while a project runs is handled before the next one
+// starts, in the order it came.
+TEST_F(TabManagerTest, ACommandLineListStartsEachProjectOnceTheTabBeforeItHasGone) {
+  Entry("First");
+  Entry("Second");
+  std::vector<std::string> events;
+  FTabs->OnRunState = [&](const std::string& File, bool Started) {
+    events.push_back(fs::path(File).stem().string() + (Started ? " started" : " ended"));
+  };
+  TCmdLineData data;
+  data.HasCmdLine = true;
+  data.ProjectList = {"First", "Second"};
+  bool finished = false;
+  FTabs->HandleCmdLine(&data, [&] {
+    finished = true;
+    events.push_back("finished");
+  });
+  EXPECT_TRUE(FCommands->Calls.empty()) << "the first project starts on a later turn";
+  FQueue.ProcessPending();
+  ASSERT_EQ(1u, FCommands->Calls.size());
+  TTabItem* tab = FTabs->FindTab(FCommands->Calls[0].TabID);
+  ASSERT_NE(nullptr, tab);
+  const int id = tab->TabID;
+  // Shown, its form refuses to close for now.
+  TTestForm* form = FormOf(tab);
+  form->Show();
+  form->RefuseClose = true;
+  // Its load fails (the run's end), and another report comes right after it.
+  FQueue.Post([&] {
+    FCommands->Deliver(0, TStatusResult::srCmdFail, nullptr, TCommandData(std::string("no such file")));
+    events.push_back("First's result");
+  });
+  FQueue.Post([&] { events.push_back("a report meanwhile"); });
+  FQueue.ProcessPending();
+  EXPECT_NE(nullptr, FTabs->FindTab(id)) << "its close waits for its form";
+  EXPECT_EQ(1u, FCommands->Calls.size()) << "the second waits for the first's tab to go";
+  EXPECT_FALSE(finished);
+  // The clean-up pass frees it once its form allows; the second starts after that.
+  form->RefuseClose = false;
+  FTabs->Closer().Timer()->Fire();
+  EXPECT_EQ(nullptr, FTabs->FindTab(id));
+  EXPECT_EQ(1u, FCommands->Calls.size()) << "never inside the pass that freed the tab";
+  FQueue.ProcessPending();
+  ASSERT_EQ(2u, FCommands->Calls.size());
+  EXPECT_NE(id, FCommands->Calls[1].TabID);
+  FQueue.Post([&] {
+    FCommands->Deliver(1, TStatusResult::srCmdFail, nullptr, TCommandData(std::string("no such file")));
+  });
+  FQueue.ProcessPending();
+  EXPECT_EQ(nullptr, FTabs->FindTab(FCommands->Calls[1].TabID)) << "a hidden form closes at once";
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(kExitCannotProcess, data.ExitErrorCode);
+  EXPECT_FALSE(data.HasCmdLine);
+  EXPECT_EQ((std::vector<std::string>{"First started", "First ended", "First's result", "a report meanwhile",
+                                      "Second started", "Second ended", "finished"}),
+            events);
+  EXPECT_EQ(1, FBar.Count());
+}
+
+// A tab the user closes while the command line waits for it goes once its command has ended;
+// the command line goes on without it, and a result that comes for it afterwards reaches
+// nothing.
+TEST_F(TabManagerTest, ATabClosedWhileTheCommandLineWaitsForItIsNeverUsedAfterItHasGone) {
+  Entry("First");
+  Entry("Second");
+  TCmdLineData data;
+  data.HasCmdLine = true;
+  data.ProjectList = {"First", "Second"};
+  bool finished = false;
+  FTabs->HandleCmdLine(&data, [&] { finished = true; });
+  FQueue.ProcessPending();
+  ASSERT_EQ(1u, FCommands->Calls.size());
+  TTabItem* tab = FTabs->FindTab(FCommands->Calls[0].TabID);
+  ASSERT_NE(nullptr, tab);
+  const int id = tab->TabID;
+  ASSERT_TRUE(FBar.UserClose(BarOf(tab)));
+  FTabs->Closer().Timer()->Fire();
+  FQueue.ProcessPending();
+  EXPECT_NE(nullptr, FTabs->FindTab(id)) << "its command still runs";
+  EXPECT_EQ(1u, FCommands->Calls.size());
+  // The command's thread ends; the clean-up pass frees the tab.
+  FormOf(tab)->SetThreadRunning(false);
+  FTabs->Closer().Timer()->Fire();
+  ASSERT_EQ(nullptr, FTabs->FindTab(id));
+  // The load's result arrives after the tab has gone, in the same turn as the next start.
+  FQueue.Post([&] { FCommands->Deliver(0, TStatusResult::srCmdSuccess); });
+  FQueue.ProcessPending();
+  ASSERT_EQ(2u, FCommands->Calls.size()) << "the second runs once the first's tab has gone";
+  TTabItem* second = FTabs->FindTab(FCommands->Calls[1].TabID);
+  ASSERT_NE(nullptr, second);
+  FQueue.Post([&] {
+    FCommands->Deliver(1, TStatusResult::srCmdFail, nullptr, TCommandData(std::string("no such file")));
+  });
+  FQueue.ProcessPending();
+  FTabs->Closer().Timer()->Fire();
+  FQueue.ProcessPending();
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(kExitCannotProcess, data.ExitErrorCode);
+  EXPECT_EQ(1, FBar.Count());
 }
 
 TEST_F(TabManagerTest, ClosingAProjectsTabsLeavesItsDataComparisonOpen) {
@@ -1392,7 +1498,10 @@ TEST_F(TabRunLiveTest, ACommandLineRunInTheWindowEndsWithItsExitCode) {
   data.SrcPass = "cli-source";
   data.TgtPass = "cli-target";
   entry->SourcePassword = "typed-source";
-  FTabs->HandleCmdLine(&data);
+  bool finished = false;
+  FTabs->HandleCmdLine(&data, [&finished] { finished = true; });
+  // The run goes on from its reports: the test waits for the command line's end.
+  ASSERT_TRUE(PumpUntil(FQueue, [&] { return finished; }));
   EXPECT_EQ(kExitDifferencesFound, data.ExitErrorCode);
   EXPECT_EQ("cli-source", FControl->TempPassword.Src);
   EXPECT_TRUE(FControl->TempPassword.IsSrcSet);

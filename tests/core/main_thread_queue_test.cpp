@@ -125,5 +125,42 @@ TEST(MainThreadQueueTest, AnOwnerGoingAwayJoinsItsWorkerWithoutRunningTheQueue) 
   again.join();
 }
 
+TEST(MainThreadQueueTest, TheLoopRunsArrivalsInOrderUntilItsConditionHolds) {
+  TMainThreadQueue queue;
+  std::vector<int> order;
+  int hooks = 0;
+  bool done = false;
+  // The hook looks after a pass has found the queue empty; what it posts runs in the loop too.
+  queue.SetAfterCalls(&order, [&] {
+    ++hooks;
+    if (order.size() == 3 && !done)
+      queue.Post([&] {
+        order.push_back(99);
+        done = true;
+      });
+  });
+  // Done holds before anything runs: the loop returns at once, without waiting.
+  queue.RunUntil([] { return true; });
+  std::thread worker([&] {
+    for (int i = 0; i < 3; ++i) {
+      queue.Post([&order, i] { order.push_back(i); });
+      std::this_thread::yield();
+    }
+  });
+  queue.RunUntil([&] { return done; });
+  worker.join();
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 99})) << "arrivals in order, then what the hook posted";
+  EXPECT_GE(hooks, 1);
+  // A call posted after the condition held waits for the next pass; a removed hook is not called.
+  queue.SetAfterCalls(&order, nullptr);
+  const int before = hooks;
+  queue.Post([&] { order.push_back(7); });
+  EXPECT_TRUE(queue.HasPending());
+  EXPECT_EQ(queue.ProcessPending(), 1);
+  EXPECT_EQ(before, hooks);
+  std::thread other([&] { EXPECT_THROW(queue.RunUntil([] { return false; }), std::logic_error) << "main thread only"; });
+  other.join();
+}
+
 } // namespace
 } // namespace orv

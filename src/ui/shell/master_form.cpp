@@ -409,10 +409,15 @@ void TfMainWindow::ProceedToProjectManager() {
     if (!FCmdLineData->IsSilentRunning) {
       FTabs->SelectFirstTab();
       FTabBar->show();
-      FTabs->ProcessPending();
     }
-    if (!FTabs->HandleCmdLine(FCmdLineData))
-      return;
+    // The runs start on a later turn (the selection first) and go on from their own reports;
+    // once the last has ended, the update check that follows a start without a command line
+    // follows them too.
+    FTabs->HandleCmdLine(FCmdLineData, [this] {
+      TPostedMessage check;
+      check.Message = TTabMessage::UpdateCheck;
+      PostMessage(check);
+    });
   } else {
     FTabs->SelectFirstTab();
   }

@@ -1106,6 +1106,12 @@ TEST_F(MainWindowTest, AFileRunFromTheCommandLineLeavesNoRowOfItsFreedEntry) {
   FCmd.HasCmdLine = true;
   FCmd.FileList = {file.string()};
   Start();
+  // The command line's runs go on from their own reports: the test waits for their end.
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+       FCmd.HasCmdLine && std::chrono::steady_clock::now() < until;) {
+    FQueue.WaitAndProcess(20);
+    QCoreApplication::processEvents();
+  }
   ASSERT_NE(nullptr, FMaster->Tabs());
   EXPECT_FALSE(FCmd.HasCmdLine) << "the command line has run";
   EXPECT_EQ(5, FCmd.ExitErrorCode) << "its sides differ";
