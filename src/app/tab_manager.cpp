@@ -110,12 +110,6 @@ std::chrono::steady_clock::time_point TTabManager::Now() const {
 
 TPreferences* TTabManager::Prefs() const { return FPreferences.Preferences(); }
 
-void TTabManager::ProcessPending() {
-  FQueue.ProcessPending();
-  if (FShell)
-    FShell->ProcessEvents();
-}
-
 void TTabManager::Post(TPostedMessage Message) {
   if (FShell)
     FShell->PostMessage(Message);

@@ -272,8 +272,6 @@ class TTabShell {
 public:
   virtual ~TTabShell() = default;
   virtual void PostMessage(const TPostedMessage& Message) = 0;
-  /// Runs the window's pending events once (after the main-thread queue has been pumped).
-  virtual void ProcessEvents() {}
   virtual bool IsCtrlDown() const { return false; }
   virtual void Toast(const std::string& /*Text*/, int /*DurationMs*/) {}
   /// True while a pop-up dialog is active.
@@ -526,9 +524,6 @@ public:
   void Post(TPostedMessage Message);
   /// The program's close has started: nothing new starts.
   bool ClosingApplication() const;
-  /// Pumps the main-thread queue, then the window's events. Left for the window's callers that
-  /// still pump; nothing of the tab model calls it.
-  void ProcessPending();
 
   // ---- Opening and running ----
   TTabItem* GeneralTabCreation(TProjectListItem* AProjectItem, TTabType ATabType,

@@ -524,14 +524,6 @@ bool TfMainWindow::event(QEvent* Event) {
   return QMainWindow::event(Event);
 }
 
-void TfMainWindow::ProcessEvents() {
-  // The tab manager's hook for its own remaining waits (its command-line walk waits for the
-  // runs' ends, whose hand-offs are window events): no form of the window calls it. It goes
-  // with those waits, once they go on from the runs' reports.
-  QCoreApplication::processEvents();
-  if (FBarView)
-    FBarView->Repaint();
-}
 
 void TfMainWindow::CloseMainWindow() {
   // Queued: the caller (a completion step) returns first, then the window closes as the

@@ -166,7 +166,6 @@ public:
 
   // The tab manager's window.
   void PostMessage(const TPostedMessage& Message) override;
-  void ProcessEvents() override;
   bool IsCtrlDown() const override { return FCtrlHeld; }
   void Toast(const std::string& Text, int DurationMs) override;
   bool IsDimActive() const override;
