@@ -652,13 +652,18 @@ TEST_F(EditProjectFormTest, RunStartsTheRunOnlyAfterASuccessfulSave) {
   EXPECT_FALSE(own->Running) << "a failed save runs nothing";
   EXPECT_EQ(LastToast(), "Your project " + Project().FullFileName() + " failed to save");
   status = TStatusResult::srSaved;
+  // The run of a project without connections may end within the same turns as its start:
+  // its start is recorded as it happens rather than read back afterwards.
+  bool started = false;
+  FTabs->OnRunState = [&started](const std::string&, bool Running) { started = started || Running; };
   Editor->aRunEditExecute();
   ASSERT_TRUE(PumpUntil([this] { return !Editor->RunWaitsForSave(); }));
-  EXPECT_TRUE(own->Running) << "the run tab started the run";
+  EXPECT_TRUE(own->Running || started) << "the run tab started the run";
   ASSERT_TRUE(PumpUntil([this] { return !FTabs->AnyRunning(); }));
   ASSERT_NE(FFiles->HistoryList()->FindByID(own->ID), nullptr);
   EXPECT_EQ(FFiles->HistoryList()->FindByID(own->ID)->HistoryName, "Runner");
   EXPECT_EQ(FFiles->ProjectSettings()->LastActive, own->ID);
+  FTabs->OnRunState = nullptr;
 }
 
 TEST_F(EditProjectFormTest, CloseIsRefusedWhileTheProjectLoads) {
