@@ -1,5 +1,7 @@
 #include "core/main_thread_queue.h"
 
+#include "core/diagnostics.h"
+
 #include <algorithm>
 #include <chrono>
 #include <stdexcept>
@@ -146,7 +148,9 @@ void TMainThreadQueue::AfterCalls() {
     try {
       hook();
     } catch (...) {
-      // As a posted call's: nobody to report to.
+      // Nobody called the hook to hear of its failure: it is noted, and the other hooks and
+      // the loop go on.
+      AddCaughtDiagnostic("main-thread queue", "a hook run after the queued calls failed");
     }
   }
 }

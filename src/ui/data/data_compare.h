@@ -124,6 +124,8 @@ public:
   void ChangeLayout(int Mode);
   /// The tab was resized: a shown bulk dialog takes its place again, the summary its widths.
   void FormResize();
+  /// Shares the splitter half and half once it has a height to share, if that is still owed.
+  void ShareSplitWhenSized();
   /// The focused summary row changed: its rows are shown when the focus timer ends.
   void StartFocusTimer();
   void FocusTimerTimer();
@@ -289,6 +291,8 @@ private:
   QSplitter* FSplitter = nullptr;
   /// The splitter has its share: the stored heights, or half and half on the first load.
   bool FSplitShared = false;
+  /// The even split waits for the splitter's first real height.
+  bool FSplitOwed = false;
   int FTotal = 0;
   int64_t FTotInSrc = 0;
   int64_t FTotDiff = 0;

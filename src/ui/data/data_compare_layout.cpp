@@ -70,8 +70,18 @@ void TfDataCompare::FormResize() {
         },
         Qt::QueuedConnection);
   }
+  ShareSplitWhenSized();
   if (FLoaded)
     FSummary->Resized();
+}
+
+void TfDataCompare::ShareSplitWhenSized() {
+  if (!FSplitOwed || FSplitShared || !FSplitter || FSplitter->height() <= 60)
+    return;
+  const int height = FSplitter->height();
+  FSplitOwed = false;
+  FSplitShared = true;
+  FSplitter->setSizes({height / 2, height - height / 2});
 }
 
 void TfDataCompare::SetLayout() {
@@ -96,12 +106,12 @@ void TfDataCompare::SetLayout() {
       if (panel > 0 && stored_grid > 0) {
         FSplitter->setSizes({stored_grid, std::max(panel - stored_grid, 1)});
         FSplitShared = true;
-      } else if (!FSplitShared && FSplitter->height() > 60) {
+      } else if (!FSplitShared) {
         // Without a stored height the summary and the rows share the panel half and half,
         // once: a splitter the user moved stays where it was put for the later refreshes.
-        const int height = FSplitter->height();
-        FSplitter->setSizes({height / 2, height - height / 2});
-        FSplitShared = true;
+        // A tab whose page has not taken the window's size yet shares it when it does.
+        FSplitOwed = true;
+        ShareSplitWhenSized();
       }
     }
   } catch (const std::exception& e) {

@@ -242,5 +242,38 @@ TEST_F(SummaryLayoutTest, TheStoredHeightsAreRestoredNotSavedOverByTheEvenWidths
   EXPECT_LT(expected, 0.25);
 }
 
+TEST_F(SummaryLayoutTest, ATabSizedOnlyAfterItsResultsStillSharesItsPanelHalfAndHalf) {
+  Open(ComparedProject());
+  // The results arrive while the page has not yet taken the window's size (a busy machine,
+  // the window still laying out): the even split waits for the splitter's first height.
+  TCompareLayout* layout = FForm->CompareLayout();
+  ASSERT_TRUE(FForm->CloseQuery());
+  FForm->Close();
+  FForm.reset();
+  if (layout) {
+    layout->TopHeight = 0;
+    layout->SplitHeight = 0;
+  }
+  FForm = std::make_unique<TfDataCompare>(*FMaster->Tabs(), FItem, FMaster->centralWidget());
+  FForm->FocusTimerFactory = FocusTimers;
+  FForm->FormInit(FEntry, FManager.get());
+  FForm->Widget()->resize(1100, 40);
+  FForm->Show();
+  Pump();
+  FItem.Project = orv::test::ComparedShopProject(FManager->Preferences(), FTemp / "late");
+  TCommandData data;
+  bool cancel = false;
+  FForm->ThreadDone(1, TCUAction::taRunProject, TConnectSide::csiBoth, data, FItem.Project.get(),
+                    TStatusResult::srProjectDone, cancel);
+  Pump();
+  FForm->Widget()->resize(1100, 700);
+  Pump();
+  const QSplitter* split = FForm->Widget()->findChild<QSplitter*>("Splitter");
+  ASSERT_NE(split, nullptr);
+  ASSERT_GT(split->height(), 200);
+  EXPECT_NEAR(double(FForm->Tree()->height()) / split->height(), 0.5, 0.05)
+      << FForm->Tree()->height() << " of " << split->height();
+}
+
 } // namespace
 } // namespace orv::ui
