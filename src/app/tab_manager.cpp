@@ -336,9 +336,11 @@ void TTabManager::FromMasterSelectTab(TTabBarItem* Item) {
       FMergedMenus = form->Menus();
       if (!FMergedMenus.empty() && FShell)
         FShell->MergeMenus(form, FMergedMenus);
-      form->Show();
+      // The window shows the page (the page of the tab left goes as the stack changes pages);
+      // the form's Show then finds its page shown, as its focus and layout want.
       if (FShell)
         FShell->ShowTabForm(form);
+      form->Show();
       form->FocusFirst();
       TPostedMessage message;
       message.Message = TTabMessage::TabActivated;

@@ -285,7 +285,8 @@ public:
   /// menus merged before.
   virtual void MergeMenus(TTabForm* /*Form*/, const std::vector<std::string>& /*Menus*/) {}
   virtual void UnmergeMenus(const std::vector<std::string>& /*Menus*/) {}
-  /// Shows Form's page as the only page of the tab area (the window hosts every form's page).
+  /// Shows Form's page as the only page of the tab area, before the form's Show (the window
+  /// hosts every form's page and alone shows or hides it).
   virtual void ShowTabForm(TTabForm* /*Form*/) {}
   /// The embedded browser: already running; start it (true when it could be started).
   virtual bool BrowserInitialized() const { return false; }

@@ -373,17 +373,10 @@ TBaseProject* TfDataCompare::GetCurrentProject() const { return FLoaded ? FTab.P
 
 void TfDataCompare::SetActionsEnabled(bool Value) { FActions.SetAllEnabled(Value); }
 
-void TfDataCompare::Show() {
-  TTabForm::Show();
-  if (FRoot)
-    FRoot->show();
-}
+// The window shows and hides the tab's page; the form keeps only its own state.
+void TfDataCompare::Show() { TTabForm::Show(); }
 
-void TfDataCompare::Hide() {
-  TTabForm::Hide();
-  if (FRoot)
-    FRoot->hide();
-}
+void TfDataCompare::Hide() { TTabForm::Hide(); }
 
 std::string TfDataCompare::WaitText() const {
   return FDimmer ? FDimmer->WaitText() : std::string();

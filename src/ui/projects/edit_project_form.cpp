@@ -222,7 +222,6 @@ void TfEditProject::BuildForm(QWidget* Host) {
   font.setPixelSize(15);
   FRoot->setFont(font);
   PaintBackground(FRoot, QColor(Qt::white));
-  FRoot->hide();
 
   aRunEdit = AddAction("aRunEdit", "Run",
                        "Run the project in a separate tab\rThe project is automatically saved before running",
@@ -677,20 +676,14 @@ TPreferences* TfEditProject::Prefs() const { return FPreferences ? FPreferences-
 
 TProjectFilesManager* TfEditProject::FilesMgr() const { return FTabs.ProjectFilesMgr; }
 
+// The window shows the tab's page before the form's Show, and hides it as the tab is left.
 void TfEditProject::Show() {
   TTabForm::Show();
-  if (FRoot) {
-    FRoot->show();
-    if (pProject->isVisible())
-      ConfigMainPosition();
-  }
+  if (FRoot && pProject->isVisible())
+    ConfigMainPosition();
 }
 
-void TfEditProject::Hide() {
-  TTabForm::Hide();
-  if (FRoot)
-    FRoot->hide();
-}
+void TfEditProject::Hide() { TTabForm::Hide(); }
 
 void TfEditProject::Close() {
   AddTrace(922);

@@ -149,7 +149,6 @@ void TfProjectManager::BuildForm(QWidget* AHost) {
   FSaveTimer = new QTimer(FWidget);
   FSaveTimer->setInterval(kSaveTimerMs);
   QObject::connect(FSaveTimer, &QTimer::timeout, FWidget, [this] { SaveTimerTimer(); });
-  FWidget->hide();
 }
 
 // ---- Access ----
@@ -347,16 +346,12 @@ void TfProjectManager::Show() {
   TTabForm::Show();
   if (!FWidget)
     return;
-  FWidget->show();
+  // The window has shown the tab's page.
   ClearViewportHint();
   FSaveTimer->start();
 }
 
-void TfProjectManager::Hide() {
-  TTabForm::Hide();
-  if (FWidget)
-    FWidget->hide();
-}
+void TfProjectManager::Hide() { TTabForm::Hide(); }
 
 void TfProjectManager::Close() {
   FClosing = true;

@@ -355,7 +355,6 @@ void TfSchemaCompare::BuildWidgets(QWidget* Host) {
   FFilterBar = new TCompareFilterBar(*this);
   ArrangeToolBar();
   BuildMainMenus();
-  FRoot->hide();
 }
 
 QAction* TfSchemaCompare::Action(const std::string& Name) const { return FActions.Action(Name); }
@@ -372,17 +371,10 @@ void TfSchemaCompare::SetActionsEnabled(bool Value) {
   FActions.SetAllEnabled(Value);
 }
 
-void TfSchemaCompare::Show() {
-  TTabForm::Show();
-  if (FRoot)
-    FRoot->show();
-}
+// The window shows and hides the tab's page; the form keeps only its own state.
+void TfSchemaCompare::Show() { TTabForm::Show(); }
 
-void TfSchemaCompare::Hide() {
-  TTabForm::Hide();
-  if (FRoot)
-    FRoot->hide();
-}
+void TfSchemaCompare::Hide() { TTabForm::Hide(); }
 
 std::string TfSchemaCompare::WaitText() const {
   return FDimmer ? FDimmer->WaitText() : std::string();

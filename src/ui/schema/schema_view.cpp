@@ -256,7 +256,6 @@ void TfSchemaView::BuildWidgets(QWidget* Host) {
     if (Position > FRoot->width() - 160)
       FSplit->setSizes({FRoot->width() - 160, 160});
   });
-  FRoot->hide();
 }
 
 void TfSchemaView::Walk(const std::function<void()>& Step) {
@@ -273,17 +272,10 @@ void TfSchemaView::SetActionsEnabled(bool Value) {
   }
 }
 
-void TfSchemaView::Show() {
-  TTabForm::Show();
-  if (FRoot)
-    FRoot->show();
-}
+// The window shows and hides the tab's page; the form keeps only its own state.
+void TfSchemaView::Show() { TTabForm::Show(); }
 
-void TfSchemaView::Hide() {
-  TTabForm::Hide();
-  if (FRoot)
-    FRoot->hide();
-}
+void TfSchemaView::Hide() { TTabForm::Hide(); }
 
 std::string TfSchemaView::WaitText() const {
   return FDimmer ? FDimmer->WaitText() : std::string();

@@ -59,14 +59,9 @@ public:
       FRunner->SetCancelCmd(Value);
   }
   bool IsVisible() const override { return FVisible; }
-  void Show() override {
-    FVisible = true;
-    show();
-  }
-  void Hide() override {
-    FVisible = false;
-    hide();
-  }
+  // The window shows and hides the tab's page, this widget.
+  void Show() override { FVisible = true; }
+  void Hide() override { FVisible = false; }
   void FocusFirst() override {
     if (FRunner)
       FRunner->PMSelected();

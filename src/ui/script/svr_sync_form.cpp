@@ -81,7 +81,6 @@ TfSvrSync::TfSvrSync(TTabManager& Tabs, TTabItem& Tab, QWidget* Host)
   using svr_sync_form::HeaderButton;
   setObjectName("TfSvrSync");
   setWindowTitle("Script Manager");
-  hide();
   // The waiting panel lies over the whole form: the form's content and the panel fill one stacked
   // area, the panel raised while it shows.
   auto* form_stack = new QStackedLayout(this);
@@ -216,17 +215,13 @@ TTabType TfSvrSync::GetScriptType() const {
                                                                               : TTabType::ttScript;
 }
 
+// The window shows the tab's page before the form's Show, and hides it as the tab is left.
 void TfSvrSync::Show() {
   FVisible = true;
-  QWidget::show();
-  raise();
   PMSelected();
 }
 
-void TfSvrSync::Hide() {
-  FVisible = false;
-  QWidget::hide();
-}
+void TfSvrSync::Hide() { FVisible = false; }
 
 void TfSvrSync::SetActionsEnabled(bool Value) {
   for (QToolButton* b : {FExecute, FPrint, FSave, FCopy, FAutoRefresh, FNotes, FAutoDelete})

@@ -540,8 +540,10 @@ void TfMainWindow::ShowTabForm(TTabForm* Form) {
   QWidget* page = TabFormWidget(Form);
   if (!stack || !page || stack->indexOf(page) < 0)
     return;
+  // The stack shows its current page alone and hides the page it leaves: the window is the
+  // only one that shows or hides a tab's page. A page hidden as its tab closed, or already
+  // current, is shown all the same.
   stack->setCurrentWidget(page);
-  // A form that hid its page as it was left is shown again as its tab comes back.
   page->show();
   // The stack lays out only its current page: the page takes the tab area's size now, not at
   // some later pass.

@@ -19,6 +19,7 @@
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/std_dlg.h"
 #include "ui/dialogs/std_dlg_types.h"
+#include "ui/support/hosted_page.h"
 
 #include <QtCore/QTimer>
 #include <QtCore/QCoreApplication>
@@ -88,7 +89,7 @@ protected:
     FForm->ThreadDone(1, TCUAction::taRunProject, TConnectSide::csiBoth, data, FItem.Project.get(),
                       TStatusResult::srProjectDone, cancel);
     FForm->Widget()->resize(1100, 700);
-    FForm->Show();
+    test::ShowHostedForm(*FForm);
     Pump();
     return *FForm;
   }

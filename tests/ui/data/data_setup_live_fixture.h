@@ -24,6 +24,7 @@
 #include "ui/projects/edit_project_form.h"
 #include "ui/script/svr_sync_form.h"
 #include "ui/script/script_tab_fixture.h"
+#include "ui/support/hosted_page.h"
 #include "ui/widgets/syn_edit.h"
 
 #include <QtCore/QTimer>
@@ -107,7 +108,7 @@ protected:
     Editor = std::make_unique<TfEditProject>(Tabs(), *tab, FMaster->centralWidget());
     Editor->Widget()->resize(1121, 715);
     Editor->FormInit(EntryItem, FManager.get());
-    Editor->Show();
+    test::ShowHostedForm(*Editor);
     TCommandData loaded = std::move(project);
     bool cancel = false;
     Editor->ThreadDone(tab->TabID, TCUAction::taEditProject, TConnectSide::csiBoth, loaded, nullptr,

@@ -81,8 +81,8 @@ TEST_F(DataSetupLiveTest, OnMariaDBATablePairedByHandIsThePairTheRunCompares) {
   // panel keeps it, and the run reads nothing of the table and deletes nothing.
   // Back to the editor's tab and its table card.
   if (TTabItem* run = Tabs().FindActiveTab(EntryItem, {TTabType::ttDataCompare}); run && run->Form)
-    run->Form->Hide();
-  Editor->Show();
+    test::HideHostedForm(*run->Form);
+  test::ShowHostedForm(*Editor);
   ASSERT_TRUE(Editor->SelectTab(TEditTab::etData));
   ASSERT_TRUE(page.isVisible());
   // The card reloads the schemas once (the wizard changed the project's kind), keeping the pair.

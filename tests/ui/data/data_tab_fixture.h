@@ -18,6 +18,7 @@
 #include "ui/data/summary_model.h"
 #include "ui/dialogs/toast.h"
 #include "ui/shell/master_form.h"
+#include "ui/support/hosted_page.h"
 #include "ui/support/toast_texts.h"
 #include "ui/widgets/manual_notice_timer.h"
 
@@ -105,7 +106,7 @@ protected:
     bool cancel = false;
     FForm->ThreadDone(1, TCUAction::taRunProject, TConnectSide::csiBoth, data, FItem.Project.get(), Status, cancel);
     FForm->Widget()->resize(1100, 700);
-    FForm->Show();
+    test::ShowHostedForm(*FForm);
     Pump();
     return *FForm;
   }

@@ -7,6 +7,7 @@
 #include "ui/data/data_tab_fixture.h"
 #include "ui/data/summary_model.h"
 #include "ui/data/summary_rules.h"
+#include "ui/support/hosted_page.h"
 
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QSplitter>
@@ -67,7 +68,7 @@ protected:
     FForm->FormInit(FEntry, FManager.get());
     // The tab shows, waiting, at its size before the run ends, as in the window.
     FForm->Widget()->resize(1100, 700);
-    FForm->Show();
+    test::ShowHostedForm(*FForm);
     Pump();
     FItem.Project = orv::test::ComparedShopProject(FManager->Preferences(), FTemp / "again");
     TCommandData data;
@@ -258,7 +259,7 @@ TEST_F(SummaryLayoutTest, ATabSizedOnlyAfterItsResultsStillSharesItsPanelHalfAnd
   FForm->FocusTimerFactory = FocusTimers;
   FForm->FormInit(FEntry, FManager.get());
   FForm->Widget()->resize(1100, 40);
-  FForm->Show();
+  test::ShowHostedForm(*FForm);
   Pump();
   FItem.Project = orv::test::ComparedShopProject(FManager->Preferences(), FTemp / "late");
   TCommandData data;

@@ -19,6 +19,7 @@
 #include "ui/projects/mysql_connect.h"
 
 #include "project_views_fixture.h"
+#include "ui/support/hosted_page.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QPushButton>
@@ -71,7 +72,7 @@ protected:
   Editor = std::make_unique<TfEditProject>(*FTabs, *tab, FHost.get());
   Editor->Widget()->resize(1121, 715);
   Editor->FormInit(entry, FManager.get());
-  Editor->Show();
+  test::ShowHostedForm(*Editor);
   TCommandData loaded = std::move(project);
   bool cancel = false;
   Editor->ThreadDone(tab->TabID, TCUAction::taEditProject, TConnectSide::csiBoth, loaded, nullptr,
@@ -170,7 +171,7 @@ TEST_F(EditProjectDataLiveTest, TheTableCardLoadsWithTheDetailsTypedBeforeAnySav
   Editor = std::make_unique<TfEditProject>(*FTabs, *tab, FHost.get());
   Editor->Widget()->resize(1121, 715);
   Editor->FormInit(entry, FManager.get());
-  Editor->Show();
+  test::ShowHostedForm(*Editor);
   TCommandData loaded = std::move(project);
   bool cancel = false;
   Editor->ThreadDone(tab->TabID, TCUAction::taEditProject, TConnectSide::csiBoth, loaded, nullptr,

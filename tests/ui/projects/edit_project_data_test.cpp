@@ -8,6 +8,7 @@
 #include "ui/data/data_selection.h"
 #include "ui/data/data_wizard.h"
 #include "ui/projects/edit_project_form.h"
+#include "ui/support/hosted_page.h"
 #include "ui/widgets/tab_bar.h"
 #include "project_views_fixture.h"
 
@@ -43,7 +44,7 @@ protected:
     Editor = std::make_unique<TfEditProject>(*FTabs, *Tab, FHost.get());
     Editor->Widget()->resize(1121, 715);
     Editor->FormInit(entry, FManager.get());
-    Editor->Show();
+    test::ShowHostedForm(*Editor);
     Editor->SetThreadRunning(true);
     TCommandData data = std::move(project);
     bool cancel = false;

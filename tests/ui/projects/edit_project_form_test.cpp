@@ -43,6 +43,7 @@
 
 #include "ui/support/a11y_audit.h"
 #include "ui/dialogs/popup_drop_controls.h"
+#include "ui/support/hosted_page.h"
 
 #include <algorithm>
 
@@ -87,7 +88,7 @@ protected:
     Editor = std::make_unique<TfEditProject>(*FTabs, *Tab, FHost.get());
     Editor->Widget()->resize(1121, 715);
     Editor->FormInit(AEntry, FManager.get());
-    Editor->Show();
+    test::ShowHostedForm(*Editor);
     Editor->SetThreadRunning(true);
     TCommandData data = std::move(Project);
     bool cancel = false;
@@ -820,7 +821,7 @@ TEST_F(EditProjectFormTest, AFailedLoadShowsItsTextAndTabsMarkWhatIsActive) {
     Tab->PMItem = entry;
     Editor = std::make_unique<TfEditProject>(*FTabs, *Tab, FHost.get());
     Editor->FormInit(entry, FManager.get());
-    Editor->Show();
+    test::ShowHostedForm(*Editor);
     EXPECT_EQ(Editor->lBaseCaption->text(), "Waiting for project to load...");
     TCommandData data = text;
     bool cancel = false;

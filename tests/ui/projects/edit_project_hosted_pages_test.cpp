@@ -19,6 +19,7 @@
 #include "ui/theme/style_colors.h"
 
 #include "project_views_fixture.h"
+#include "ui/support/hosted_page.h"
 
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -65,7 +66,7 @@ protected:
     Editor = std::make_unique<TfEditProject>(*FTabs, *Tab, FHost.get());
     Editor->Widget()->resize(1121, 715);
     Editor->FormInit(entry, FManager.get());
-    Editor->Show();
+    test::ShowHostedForm(*Editor);
     Editor->SetThreadRunning(true);
     TCommandData data = std::move(project);
     bool cancel = false;

@@ -26,6 +26,7 @@
 #include <QtWidgets/QPushButton>
 
 #include "project_views_fixture.h"
+#include "ui/support/hosted_page.h"
 
 #include <filesystem>
 #include <fstream>
@@ -82,7 +83,7 @@ protected:
     Tab->PMItem = Entry;
     Editor = std::make_unique<TfEditProject>(*FTabs, *Tab, FHost.get());
     Editor->FormInit(Entry, FManager.get());
-    Editor->Show();
+    test::ShowHostedForm(*Editor);
     TCommandData data = std::move(Project);
     bool cancel = false;
     Editor->ThreadDone(Tab->TabID, TCUAction::taEditProject, TConnectSide::csiBoth, data, nullptr,

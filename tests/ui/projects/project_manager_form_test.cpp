@@ -61,6 +61,7 @@
 #include <QtGui/QAccessible>
 
 #include "ui/support/a11y_audit.h"
+#include "ui/support/hosted_page.h"
 
 namespace fs = std::filesystem;
 
@@ -167,7 +168,7 @@ protected:
     FTabs->ProjectFilesMgr = FFiles.get();
     FHost.show();
     FTabs->CreateProjectManager();
-    PM().Show();
+    test::ShowHostedForm(PM());
     PM().Widget()->resize(1118, 760);
     Pump();
     PM().FocusFirst();

@@ -83,6 +83,8 @@ TEST_F(ScriptTabLiveTest, AMariaDBScriptExecutedFromItsTabConvergesTheTarget) {
   TfSvrSync* form = OpenScriptTab(*entry);
   ASSERT_NE(form, nullptr);
   ASSERT_TRUE(form->ExecuteButton()->isEnabled()) << "a MariaDB target can be run against";
+  // Shown as the window shows a selected tab: its page, then the form.
+  FMaster->ShowTabForm(form);
   form->Show();
   QTest::keyClick(form, Qt::Key_F6);
   // F6 is the Execute button's shortcut: the button's click follows after its animation.

@@ -15,7 +15,6 @@ namespace orv::ui {
 TBrowserTabForm::TBrowserTabForm(TTabManager& Tabs, TTabType Type, QWidget* Host)
     : FTabs(Tabs), FType(Type) {
   FBrowser = Type == TTabType::ttHelp ? OpenHelpTab(Host) : new TfEdgeBrowser(Host);
-  FBrowser->hide();
   // "Print ready" reaches the project manager's entry and brings the print tab to the front.
   FBrowser->OnProjectAlert = [this](TProjectListItem* Item, const std::string& Msg, TStatusResult Status) {
     FTabs.ShowPMAlert(Item, Msg, Status, TTabAction::taSelect, TTabType::ttPrint);
@@ -52,17 +51,10 @@ void TBrowserTabForm::FormInit(TProjectListItem* Entry, TManagePreferences*) {
   }
 }
 
-void TBrowserTabForm::Show() {
-  TTabForm::Show();
-  if (FBrowser)
-    FBrowser->show();
-}
+// The window shows and hides the tab's page, the browser.
+void TBrowserTabForm::Show() { TTabForm::Show(); }
 
-void TBrowserTabForm::Hide() {
-  TTabForm::Hide();
-  if (FBrowser)
-    FBrowser->hide();
-}
+void TBrowserTabForm::Hide() { TTabForm::Hide(); }
 
 void TBrowserTabForm::Close() {
   if (FBrowser)
