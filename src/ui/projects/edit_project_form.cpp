@@ -693,6 +693,8 @@ void TfEditProject::Close() {
     FTabs.CancelRunCmd(Source);
   if (Target)
     FTabs.CancelRunCmd(Target);
+  // Teardown, not hosting: a closed editor's page stays in the window's stack until the tab
+  // manager frees the form, and nothing of it may be used or painted meanwhile.
   if (FRoot)
     FRoot->hide();
 }

@@ -887,6 +887,10 @@ void TfSvrSync::Close() {
   SetCancelCmd(true);
   FIsScripting = false;
   Hide();
+  // Teardown, not hosting: a closed script tab's page stays in the window's stack until the
+  // tab manager frees the form (or for good, when the form closes itself as its entry is
+  // gone), and nothing of it may be used or painted meanwhile.
+  hide();
 }
 
 } // namespace orv::ui
