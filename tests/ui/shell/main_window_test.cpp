@@ -269,6 +269,40 @@ TEST_F(MainWindowTest, EveryTabKindsPictureIsInTheBar) {
   EXPECT_EQ((std::vector<std::string>{"Project Manager", "A", "B", "After B", "C", "D", "Last", "Also last"}), captions);
 }
 
+// The window alone shows a tab's page: selecting a tab makes its page the only one the stack
+// shows, and a form's own Show or Hide (the tab manager's calls, its state) leave the pages as
+// the window has them.
+TEST_F(MainWindowTest, TheWindowAloneShowsOrHidesATabsPage) {
+  Start();
+  TTabItem* a = RunTab("A");
+  TTabItem* b = RunTab("B");
+  ASSERT_TRUE(a && a->Form && b && b->Form);
+  QWidget* page_a = TabFormWidget(a->Form.get());
+  QWidget* page_b = TabFormWidget(b->Form.get());
+  ASSERT_TRUE(page_a && page_b);
+  auto* stack = qobject_cast<QStackedWidget*>(FMaster->BasePanel());
+  ASSERT_NE(nullptr, stack);
+  auto shown = [stack] {
+    std::vector<QWidget*> pages;
+    for (int i = 0; i < stack->count(); ++i)
+      if (stack->widget(i)->isVisible())
+        pages.push_back(stack->widget(i));
+    return pages;
+  };
+  for (TTabItem* tab : {a, b, a}) {
+    Tabs().SelectTabByItem(tab);
+    Pump();
+    EXPECT_EQ(std::vector<QWidget*>{TabFormWidget(tab->Form.get())}, shown()) << tab->TabCaption;
+  }
+  b->Form->Show();
+  EXPECT_FALSE(page_b->isVisible()) << "a form never shows its own page";
+  b->Form->Hide();
+  a->Form->Hide();
+  EXPECT_TRUE(page_a->isVisible()) << "nor hides it";
+  a->Form->Show();
+  EXPECT_EQ(std::vector<QWidget*>{page_a}, shown());
+}
+
 // Hints are for an interactive start: the controller reads the hints file of the hints folder
 // and hears of each selected tab's form; a command-line start makes none.
 TEST_F(MainWindowTest, OnlyAnInteractiveStartMakesTheHintController) {
