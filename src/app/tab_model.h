@@ -797,5 +797,7 @@ private:
 
 /// The local date and time as the command-line log writes it.
 std::string CmdLogTimeStamp();
+/// Whether a project's On Completion steps are switched on and hold a step.
+bool OnCompletionActive(const TBaseProject& Project);
 
 } // namespace orv
