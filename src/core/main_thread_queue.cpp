@@ -113,8 +113,11 @@ void TMainThreadQueue::RunOne(TItem& Item) {
   try {
     Item.Call();
   } catch (...) {
-    // Handed to a waiting caller; a posted call has nobody to report to (see below).
+    // Whatever the call raised: a sender waiting for it gets it back below; a posted call has
+    // no caller left to hear of it, so its failure is noted and the queue goes on.
     error = std::current_exception();
+    if (!Item.Done)
+      AddCaughtDiagnostic("main-thread queue", "a posted call failed");
   }
   if (Item.Done) {
     std::lock_guard lock(FMutex);
@@ -122,7 +125,6 @@ void TMainThreadQueue::RunOne(TItem& Item) {
     *Item.Done = true;
     FFinished.notify_all();
   }
-  // A posted call has nobody to report to; its failure ends with it.
 }
 
 void TMainThreadQueue::SetAfterCalls(const void* Owner, TCall Hook) {
