@@ -109,15 +109,8 @@ void TVTTableSetup::PaintGridLines(QPainter& Painter) const {
   }
   if (!(paint & toShowVertGridLines) || row_count == 0)
     return;
-  const QHeaderView& columns = *FView->horizontalHeader();
-  for (int visual = 0; visual < columns.count(); ++visual) {
-    const int logical = columns.logicalIndex(visual);
-    if (columns.isSectionHidden(logical))
-      continue;
-    const int right = columns.sectionViewportPosition(logical) + columns.sectionSize(logical) - 1;
-    if (right >= area.left() && right <= area.right())
-      FDraw->DrawGridVLine(info, area.top(), bottom, right);
-  }
+  EachColumnEdge(*FView->horizontalHeader(), area.left(), area.right(),
+                 [&](int Right) { FDraw->DrawGridVLine(info, area.top(), bottom, Right); });
 }
 
 bool TVTTableSetup::eventFilter(QObject* Watched, QEvent* Event) {

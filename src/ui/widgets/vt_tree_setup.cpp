@@ -93,15 +93,8 @@ void TVTTreeSetup::PaintGridLines(QPainter& Painter) const {
   }
   if (!(paint & toShowVertGridLines) || !FView->header())
     return;
-  const QHeaderView& header = *FView->header();
-  for (int visual = 0; visual < header.count(); ++visual) {
-    const int logical = header.logicalIndex(visual);
-    if (header.isSectionHidden(logical))
-      continue;
-    const int right = header.sectionViewportPosition(logical) + header.sectionSize(logical) - 1;
-    if (right >= area.left() && right <= area.right())
-      FDraw->DrawGridVLine(info, area.top(), bottom, right);
-  }
+  EachColumnEdge(*FView->header(), area.left(), area.right(),
+                 [&](int Right) { FDraw->DrawGridVLine(info, area.top(), bottom, Right); });
 }
 
 bool TVTTreeSetup::eventFilter(QObject* Watched, QEvent* Event) {

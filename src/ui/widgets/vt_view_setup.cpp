@@ -5,6 +5,7 @@
 #include <QtCore/QEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QHeaderView>
 
 #include <utility>
 
@@ -63,6 +64,17 @@ void ViewGridColorsChanged(QAbstractItemView* View, TGridColors& Own, QWidget* L
   }
   if (Lines)
     Lines->update();
+}
+
+void EachColumnEdge(const QHeaderView& Header, int Left, int Right, const std::function<void(int)>& Draw) {
+  for (int visual = 0; visual < Header.count(); ++visual) {
+    const int logical = Header.logicalIndex(visual);
+    if (Header.isSectionHidden(logical))
+      continue;
+    const int right = Header.sectionViewportPosition(logical) + Header.sectionSize(logical) - 1;
+    if (right >= Left && right <= Right)
+      Draw(right);
+  }
 }
 
 THeaderColumnInfo ViewHeaderColumn(const QAbstractItemView* View, int Column) {

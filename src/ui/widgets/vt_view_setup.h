@@ -7,6 +7,8 @@
 
 #include <QtWidgets/QWidget>
 
+class QHeaderView;
+
 #include <functional>
 
 class QAbstractItemView;
@@ -36,6 +38,9 @@ TGridColors& ViewGridColors(QAbstractItemView* View, TGridColors& Own);
 /// New colours reach the view: a TColorGrid takes them itself, a plain view through its
 /// palette; the lines are drawn again.
 void ViewGridColorsChanged(QAbstractItemView* View, TGridColors& Own, QWidget* Lines);
+/// Calls Draw with the right edge (viewport x) of every shown column of Header, in visual
+/// order, whose edge falls within Left…Right: where a view's vertical grid lines go.
+void EachColumnEdge(const QHeaderView& Header, int Left, int Right, const std::function<void(int)>& Draw);
 /// A column's caption and alignment from the view's model.
 THeaderColumnInfo ViewHeaderColumn(const QAbstractItemView* View, int Column);
 
