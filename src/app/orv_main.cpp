@@ -173,7 +173,9 @@ int RunCmdLine(int& Argc, char** Argv, const std::vector<std::string>& Args) {
   orv::TCmdLineData data;
   const orv::TCmdLineParse parse = orv::ParseCmdLine(Args, data);
   if (!parse.Error.empty()) {
+    // Refused before anything is read or connected, with the usage the user needs to mend it.
     std::fprintf(stderr, "orvmain: %s\n", parse.Error.c_str());
+    std::fputs(orv::CmdLineHelpText().c_str(), stderr);
     return orv::ProcessExitStatus(orv::kExitCannotProcess);
   }
   if (parse.ShowVersion) {
