@@ -334,9 +334,10 @@ Every switch may also start with "-" in place of "/" (-Q:2, -SS=server).
 /SPF:file, /TPF:file = Read the source or target password from a file of mode 0600
 ORV_SRC_PASSWORD, ORV_TGT_PASSWORD = Environment variables with the source and target passwords
 /R is taken only as it stands: /Report, /Run or /R:1 is refused, as is any other unknown switch.
-An argument starting with "/" that is no switch is a project file when it holds a further "/",
-ends in .xlp or names an existing file (/home/me/p.xlp); otherwise it is refused as an unknown
-switch. A project name that starts with "/" is given in quotes inside the argument: '"/name"'.
+An argument starting with "/" that is no switch is a project file or a project name.
+It is one when it holds a further "/", ends in .xlp or names an existing file (/home/me/p.xlp);
+any other is refused as an unknown switch (/r, /X). A project name that starts with "/" is
+given in quotes inside the argument: '"/name"'.
 
 Exit codes (the process status; the run log's last line gives the full code):
 0   no differences; or a deployment (/R) whose script ran whole without errors

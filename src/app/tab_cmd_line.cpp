@@ -13,6 +13,7 @@
 #include "exec/on_completion.h"
 #include "exec/schema_run_log.h"
 #include "exec/script_run_texts.h"
+#include "core/visible_text.h"
 #include "core/main_thread_queue.h"
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
@@ -129,7 +130,8 @@ void TTabManager::WriteCmdLogLine(const TBaseProject* AProject, const std::strin
   const std::string log = TrimmedText(AProject->LogFileName());
   if (log.empty())
     return;
-  AppendLine(log, CmdLogTimeStamp() + " CLI " + AText);
+  // One entry, one line: what the text carries from a server or a file breaks none.
+  AppendLine(log, CmdLogTimeStamp() + " CLI " + VisibleText(AText));
 }
 
 void TTabManager::FileError(const std::string& LogFile, const std::string& Text) {
