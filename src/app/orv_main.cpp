@@ -147,14 +147,21 @@ int RunSnapshotPair(const std::vector<std::string>& Args) {
 /// the scripts that had begun on a target, with how far each got; for a deployment (Deploys)
 /// without one, that none was running.
 std::string CancelledRunText(int Signal, const std::vector<std::string>& StoppedScripts, bool Deploys) {
-  const std::vector<std::filesystem::path> saved = orv::platform::SavedFiles();
+  // A file the run saved and then removed or moved away (a temporary script) is not kept.
+  std::vector<std::filesystem::path> saved;
+  for (const std::filesystem::path& file : orv::platform::SavedFiles()) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec))
+      saved.push_back(file);
+  }
   std::string text = fmt::format("cancelled by signal {}; ", Signal);
   if (saved.empty()) {
     text += "no file was saved";
   } else {
-    text += "saved before it stopped:";
-    for (const std::filesystem::path& file : saved)
-      text += " " + file.string();
+    // Each in quotes: the folders users pick hold blanks ("SQL Orv").
+    text += "saved before it stopped: ";
+    for (size_t i = 0; i < saved.size(); ++i)
+      text += (i == 0 ? "\"" : ", \"") + saved[i].string() + "\"";
   }
   for (const std::string& script : StoppedScripts)
     text += "; a script stopped part-way on its target, " + script;

@@ -322,6 +322,8 @@ bool TOnCHandler::MoveDataScript(TBaseProject& Project, TOncTab& Tab) {
                fmt::format("Unable to rename generated data script from {} to {} ({})", source, destination, why));
     return false;
   }
+  // A cancelled run names the script where it now is, not the name it was first saved under.
+  platform::NoteSavedFileMoved(source, destination);
   SQLDetail->ScriptFilename = destination;
   SQLDetail->ScriptActualFilename = destination;
   if (Tab.PMItem) {
