@@ -125,7 +125,7 @@ TEST_F(DataReportStepTest, AReportsPagesReplaceItsEarlierPagesAndTheLogNamesThem
   ASSERT_EQ(first.size(), 2u) << StdErr();
   for (const auto& [page, size] : first) {
     SCOPED_TRACE(page);
-    // The page as its Part has it: UTF-16 little-endian after its byte-order mark.
+    // A detail page is UTF-16 little-endian after its byte-order mark.
     EXPECT_EQ(test::ReadText(page).substr(0, 2), "\xFF\xFE");
     EXPECT_NE(ProjectLog("Pages").find("Saved report page " + page + " (" + std::to_string(size) + " bytes)"),
               std::string::npos)
