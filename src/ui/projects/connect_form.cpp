@@ -77,6 +77,15 @@ void TfConnectForm::LinkDropDownPanels() {
   WatchFields();
 }
 
+QLabel* TfConnectForm::NewNeedServerNote(QWidget* Parent) {
+  auto* note = new QLabel(QStringLiteral("Type a server first: its databases are chosen from it"), Parent);
+  note->setObjectName(QStringLiteral("lNeedServer"));
+  note->setWordWrap(true);
+  note->setForegroundRole(QPalette::PlaceholderText);
+  note->hide();
+  return note;
+}
+
 void TfConnectForm::WatchFields() {
   if (FFieldsWatched)
     return;

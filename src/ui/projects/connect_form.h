@@ -168,6 +168,9 @@ protected:
   /// the run then read what is typed, whichever path they take. Changes made while the view is
   /// filled from the connection write nothing.
   void WatchFields();
+  /// The note beside a database box that waits for a server: a disabled box holding a name
+  /// would otherwise not say why it cannot be used. Hidden until the frame shows it.
+  static QLabel* NewNeedServerNote(QWidget* Parent);
 
   TBaseConnection* FDSConnect = nullptr;
   bool FIsComplete = false;
