@@ -23,6 +23,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QSpinBox>
+#include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
 #include <stdexcept>
@@ -78,13 +79,20 @@ void TfConnectForm::LinkDropDownPanels() {
 }
 
 QLabel* TfConnectForm::NewNeedServerNote(QWidget* Parent) {
-  auto* note = new QLabel(QStringLiteral("Type a server first: its databases are chosen from it"), Parent);
+  auto* box = new QWidget(Parent);
+  box->setObjectName(QStringLiteral("pNeedServer"));
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* note = new QLabel(QStringLiteral("Type a server first: its databases are chosen from it"), box);
   note->setObjectName(QStringLiteral("lNeedServer"));
   note->setWordWrap(true);
   note->setForegroundRole(QPalette::PlaceholderText);
-  note->hide();
+  column->addWidget(note);
+  box->hide();
   return note;
 }
+
+void TfConnectForm::ShowNeedServerNote(QLabel& Note, bool Show) { Note.parentWidget()->setVisible(Show); }
 
 void TfConnectForm::WatchFields() {
   if (FFieldsWatched)

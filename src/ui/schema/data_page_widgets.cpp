@@ -8,8 +8,8 @@
 #include <QtCore/QMimeData>
 #include <QtGui/QDropEvent>
 #include <QtGui/QPainter>
-#include <QtWidgets/QStyleOptionViewItem>
 #include <QtGui/QPaintEvent>
+#include <QtWidgets/QStyleOptionViewItem>
 
 namespace orv::ui {
 

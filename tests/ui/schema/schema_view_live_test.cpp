@@ -368,6 +368,8 @@ TEST_F(SchemaViewLiveTest, TheDataGridMarksTheFocusedCellOfEachSelectedRow) {
   EXPECT_FALSE(grid->selectionModel()->isRowSelected(0, {}));
   EXPECT_FALSE(page->CellMarked(0, 1));
   EXPECT_TRUE(page->CellMarked(2, 0));
+  // The test's Ctrl goes up again, or the next test's clicks would toggle rows.
+  QTest::keyRelease(grid, Qt::Key_Control);
 }
 
 // Every object list of the schema is a group of the tree, each object under its list's group;

@@ -1630,6 +1630,8 @@ TEST_F(SchemaViewTabTest, CtrlCInAStructureGridCopiesTheRowAsEditCopyDoes) {
   EXPECT_TRUE(by_key->hasFormat(format)) << "the grid's own format";
   EXPECT_FALSE(by_key->hasText()) << "not one cell's text";
   EXPECT_EQ(by_menu, by_key->data(format)) << "the same row as Edit > Copy";
+  // The test's Ctrl goes up again, or the next test's clicks would toggle rows.
+  QTest::keyRelease(details->Grid(), Qt::Key_Control);
 }
 
 // The details wear the layout's colours: "Editor" (with its brackets and search hits) on the
