@@ -80,9 +80,16 @@ public:
   /// order, and for columns not scriptable on a side; a type both sides order (a PostgreSQL
   /// text) is allowed whatever its name.
   bool AllowedInIndex() const;
-  /// A value the server computes or a script cannot write (a generated column): left out of
-  /// the comparison, and of every INSERT and UPDATE the script writes.
-  bool ServerWritten() const { return SrcComputed || TgtComputed || SrcNotScriptable || TgtNotScriptable; }
+  /// A value the target's server computes (a generated column there), or one a script cannot
+  /// write or read as data: left out of the comparison, and of every INSERT and UPDATE the
+  /// script writes. Whether a value is written follows the target's column: one the source
+  /// computes and the target holds plainly is compared and written like any other.
+  bool ServerWritten() const {
+    return TgtComputed || TgtNotScriptable || (SrcNotScriptable && !SrcComputed);
+  }
+  /// Left out of the comparison whatever the key: written by the target's server, or of a type
+  /// either side ignores.
+  bool LeftOutOfCompare() const { return ServerWritten() || IsSrcIgnoreType || IsTgtIgnoreType; }
   /// Missing from either side's query: the column cannot be compared.
   bool Lost() const { return SrcLost || TgtLost; }
   bool Active() const { return !Lost() && !IgnoreCompare; }
