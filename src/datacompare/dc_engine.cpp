@@ -338,6 +338,15 @@ void TBaseDCEngine::FailTable(const std::string& Why) {
   AddAlert(Why, TErrorState::esBad, FCurrentTableRow);
 }
 
+void TBaseDCEngine::LeaveOutUnmergedTable(const std::string& Why) {
+  if (FTableFailed)
+    return;
+  FTableFailed = true;
+  if (FCurrentResult)
+    FCurrentResult->LastErrMsg = Why;
+  AddAlert(Why, TErrorState::esBad, FCurrentTableRow);
+}
+
 bool TBaseDCEngine::LeaveOutTable(TDCTable& Table, int TableIndex, const std::string& Why) {
   const std::string name = Table.SrcOwner.empty() ? Table.SrcTable : Table.SrcOwner + "." + Table.SrcTable;
   const std::string text = fmt::format("The table/view {} was not compared: {}", name, Why);
@@ -791,8 +800,11 @@ bool TBaseDCEngine::CompareTable(TDCTable& Table) {
       // The merge is only right when both streams ascend under the comparer's own order.
       if (OutOfKeyOrder(Table, *FSrcReader, FSrcRecData, FPrevSrcKey, false) ||
           OutOfKeyOrder(Table, *FTgtReader, FTgtRecData, FPrevTgtKey, true)) {
-        FailTable(fmt::format("The rows of {} do not come in key order (at row {}); the table was not compared",
-                              Table.SrcTable, FCurrentTableRow));
+        // A key the server orders otherwise than the comparer cannot be merged: the table is
+        // named and left out, and the other tables are compared and scripted.
+        LeaveOutUnmergedTable(fmt::format(
+            "The rows of {} do not come in key order (at row {}); the table was not compared", Table.SrcTable,
+            FCurrentTableRow));
         break;
       }
       const int source_bad = FSrcReader->GetEOF() ? -1 : UnreadableField(FSrcRecData);

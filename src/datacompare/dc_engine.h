@@ -143,6 +143,10 @@ private:
   /// incomplete) when the header or the files could not be finished.
   bool FinishResultFiles();
   void FailTable(const std::string& Why);
+  /// Ends the merge of a table whose rows the comparer cannot follow, naming it and Why in an
+  /// alert and in its result, which is not complete: the run goes on with the other tables and
+  /// never reads as if the table agreed, though it has not failed.
+  void LeaveOutUnmergedTable(const std::string& Why);
   /// Leaves out a table that cannot be compared, naming it and Why in an alert and in a result
   /// of its own that is not complete, so that the run never reads as if the table agreed while
   /// the other tables are compared and scripted. False when its result files cannot be made.

@@ -28,6 +28,9 @@ using DCText::LowerTrimmed;
 namespace {
 
 std::string TypeOf(const TDCColumn& Column) {
+  // The type the target's reader found under the column's domains, else the mapped one.
+  if (!Column.TgtValueType.empty())
+    return LowerTrimmed(Column.TgtValueType);
   std::string type = LowerTrimmed(Column.TgtBaseType);
   return type.empty() ? LowerTrimmed(Column.TgtType()) : type; // the type as named, without brackets
 }
@@ -94,8 +97,18 @@ std::string TPostgreSQL_Data_MakeScriptEngine::QuotePGText(const std::string& Va
   return db::QuoteLiteralFor(db::TDbProvider::dpPostgres, Value);
 }
 
-std::string TPostgreSQL_Data_MakeScriptEngine::FormatValue(const std::string& Text, const TDCColumn& Column, int,
-                                                           bool, bool) {
+std::string TPostgreSQL_Data_MakeScriptEngine::FormatValue(const std::string& Text, const TDCColumn& Column,
+                                                           int CellCode, bool IsClr, bool Quote) {
+  std::string literal = BaseLiteral(Text, Column);
+  (void)CellCode, (void)IsClr, (void)Quote;
+  // A composite value's text is read only as a value of its own type, never as an anonymous
+  // record ("input of anonymous composite types is not implemented").
+  if (!Column.TgtLiteralType.empty())
+    return "CAST(" + literal + " AS " + Column.TgtLiteralType + ")";
+  return literal;
+}
+
+std::string TPostgreSQL_Data_MakeScriptEngine::BaseLiteral(const std::string& Text, const TDCColumn& Column) {
   // A value read with its terminator keeps it as its last character; the terminator is no part
   // of the value (a NUL inside a value still fails its row below).
   const std::string Value = !Text.empty() && Text.back() == '\0' ? Text.substr(0, Text.size() - 1) : Text;
@@ -104,6 +117,14 @@ std::string TPostgreSQL_Data_MakeScriptEngine::FormatValue(const std::string& Te
     return ByteaLiteral(Value);
   if (type == "bool" || type == "boolean")
     return BoolLiteral(Value);
+  if (type == "money") {
+    // Money is read as the number it holds; a number becomes money by the cast, whatever the
+    // session's locale writes it as. There is no money = numeric.
+    const std::string number = DCScript::DecimalPoint(Value);
+    if (DCScript::IsBareNumber(number))
+      return "CAST(" + number + " AS money)";
+    return QuotePGText(Value) + "::money";
+  }
   if (InList(kNumericTypes, type)) {
     const std::string number = DCScript::DecimalPoint(Value);
     // A real's shortest text is not the real to the server (0.1 is a numeric): a key condition

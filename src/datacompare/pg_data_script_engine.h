@@ -41,6 +41,9 @@ protected:
   std::unique_ptr<TScriptManager> CreateDataScripter() override;
 
 private:
+  /// The literal of a value by the type the column holds it in, without the cast a composite
+  /// value needs.
+  std::string BaseLiteral(const std::string& Text, const TDCColumn& Column);
   std::string TableName(const TDC_Result& DR) const;
   /// Whether DR's target table is partitioned (its rows are its partitions').
   bool TargetIsPartitioned(const TDC_Result& DR);

@@ -75,6 +75,12 @@ public:
   bool IsTgtAllowNull = false;
   TKeyOrder SrcKeyOrder = TKeyOrder::koByName;
   TKeyOrder TgtKeyOrder = TKeyOrder::koByName;
+  /// What a side's row reader found its server holds the values in (not persisted): the type
+  /// under any domains (a domain over money holds money), and, for a value whose literal must
+  /// name its type to be read (a composite type, or a domain or array of one), that type's
+  /// quoted, qualified name. Empty where the reader did not say.
+  std::string SrcValueType, TgtValueType;
+  std::string SrcLiteralType, TgtLiteralType;
 
   /// False for large-object, variant and XML types, for a type either side's server cannot
   /// order, and for columns not scriptable on a side; a type both sides order (a PostgreSQL

@@ -867,6 +867,48 @@ TEST_F(DataRunLiveTest, EveryKeyTypeIsOrderedAndMatchedAsTheServerDoes) {
   EXPECT_EQ(0, RunAgain("KeyTypes", server.Password).Status);
 }
 
+// A table whose rows do not come in the comparer's key order (here a conversion of the key
+// the server does not order by) is named with its reason and counts as a difference; the run
+// has not failed, and the other tables are compared and scripted.
+TEST_F(DataRunLiveTest, ATableOutOfKeyOrderIsNamedAndTheOthersAreScripted) {
+  ORV_REQUIRE_POSTGRES(server);
+  test::TPgTestDatabase source(server, "orv_dr_os2");
+  test::TPgTestDatabase target(server, "orv_dr_ot2");
+  const std::string tables = "create table flip (id int primary key, v text); create table plain (id int primary key, "
+                             "v text);";
+  const TDataPair pair{
+      tables + "insert into flip values (1, 'a'), (2, 'b'), (3, 'c'); insert into plain values (1, 'one');",
+      tables + "insert into flip values (1, 'x'); insert into plain values (1, 'uno');",
+      [](TBaseProject& P) {
+        auto& project = static_cast<TDataCompareProject&>(P);
+        project.SetUpdateMode(2);
+        for (const char* name : {"flip", "plain"}) {
+          TDCTable& table = *project.MappedTables().Add();
+          table.SrcTable = table.TgtTable = name;
+          table.SrcOwner = table.TgtOwner = "public";
+          table.MapState = TDCMapState::cmsMapped;
+          for (const char* column : {"id", "v"}) {
+            TDCColumn& mapped = *table.MappedCols().Add();
+            mapped.SrcCol = mapped.TgtCol = column;
+            mapped.IndexPos = std::string(column) == "id" ? 1 : -1;
+            mapped.MapState = TDCMapState::cmsMapped;
+            mapped.Selected = true;
+            if (std::string(name) == "flip" && mapped.IndexPos == 1)
+              mapped.SrcCvt = "10 - id AS flipped";
+          }
+          table.SetSelected(true);
+        }
+      }};
+  const TDataRun run = RunPg(server, "OutOfOrder", source, target, pair);
+  const std::string named = "The rows of flip do not come in key order";
+  EXPECT_EQ(kDifferences, run.Status) << run;
+  EXPECT_NE(std::string::npos, run.StdErr.find(named)) << run;
+  EXPECT_NE(std::string::npos, run.Log.find(named)) << run;
+  EXPECT_EQ(0, run.Applied) << run;
+  EXPECT_EQ("1|one\n", PgRows(target, "select id, v from plain")) << run;
+  EXPECT_EQ("1|x\n", PgRows(target, "select id, v from flip")) << "the table left out is not touched\n" << run;
+}
+
 // ---- Indexes a script re-creates ----
 
 // An index the data script drops while it writes rows comes back as it was: unique or not,

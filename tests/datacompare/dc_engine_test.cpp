@@ -231,6 +231,26 @@ TEST_F(DCEngineTest, FailuresEndTheTableNotTheRun) {
   EXPECT_EQ(TCompareState::csDone, FTables.Items(3)->CompareState);
 }
 
+// Rows the comparer cannot follow in key order leave their table out, named with the reason in
+// its result, and the run goes on: it has not failed, and the table never reads as the same.
+TEST_F(DCEngineTest, ATableOutOfKeyOrderIsLeftOutAndTheRunGoesOn) {
+  AddTable(FTables, "Backwards");
+  AddTable(FTables, "Good");
+  FSource->SetRows("Backwards", IdName({{1, "a"}, {3, "b"}, {2, "c"}}));
+  FTarget->SetRows("Backwards", IdName({{1, "a"}}));
+  FSource->SetRows("Good", IdName({{1, "a"}}));
+  FTarget->SetRows("Good", IdName({{1, "b"}}));
+  EXPECT_TRUE(FEngine.Compare()) << Alerts();
+  ASSERT_EQ(2, FEngine.DataResults().Count());
+  EXPECT_FALSE(Result(0).Completed);
+  EXPECT_NE(std::string::npos, Result(0).LastErrMsg.find("The rows of Backwards do not come in key order (at row 3)"))
+      << Result(0).LastErrMsg;
+  EXPECT_EQ(TCompareState::csError, FTables.Items(0)->CompareState);
+  EXPECT_TRUE(Result(1).Completed);
+  EXPECT_EQ(1, Result(1).Different);
+  EXPECT_EQ(TCompareState::csDone, FTables.Items(1)->CompareState);
+}
+
 TEST_F(DCEngineTest, ThreeTakenNamesStopTheRun) {
   AddTable(FTables, "T");
   FSource->SetRows("T", {});

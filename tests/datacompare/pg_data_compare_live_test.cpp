@@ -324,10 +324,11 @@ TEST_F(PgDataCompareLiveTest, OnlyCompareColumnsReadCompareAndScript) {
 
 // A table that cannot be read (dropped after the mapping) fails alone: the query's alert names
 // the connection, and the table's alert names the side and the table.
-// What the reader selects: an exact number or money as its own text under a marked name, never
-// written back as the column's conversion; a text key in code point order (the C collation),
-// NULLs first where the key may hold them; names quoted with inner quotes doubled; the probe
-// reads one row; a table without a key is read in no order and deselected.
+// What the reader selects: an exact number as its own text and money as the text of its
+// number, under a marked name, never written back as the column's conversion; a text key in
+// code point order (the C collation), NULLs first where the key may hold them; names quoted
+// with inner quotes doubled; the probe reads one row; a table without a key is read in no
+// order and deselected.
 TEST_F(PgDataCompareLiveTest, TheSelectOfEachTableQuotesNamesAndOrdersTextKeysByCodePoint) {
   ORV_REQUIRE_POSTGRES(server);
   TPgDatabasePair pair(server, "orv_dc2_sel",
@@ -355,8 +356,9 @@ TEST_F(PgDataCompareLiveTest, TheSelectOfEachTableQuotesNamesAndOrdersTextKeysBy
   // The row total for the progress, here counted (by default the catalog's estimate).
   EXPECT_TRUE(reader.TotalRowsAvail);
   EXPECT_EQ(1, reader.CurTotalRows);
-  const std::string select = "SELECT \"code\",CAST(\"amt\" AS text) AS \"__LNum__amt\",CAST(\"cash\" AS text) AS "
-                             "\"__LNum__cash\" FROM ONLY \"public\".\"a\"\"b\" ORDER BY \"code\" COLLATE \"C\"";
+  // Money as the number it holds: its own text is the session's locale's.
+  const std::string select = "SELECT \"code\",CAST(\"amt\" AS text) AS \"__LNum__amt\",CAST(CAST(\"cash\" AS numeric) "
+                             "AS text) AS \"__LNum__cash\" FROM ONLY \"public\".\"a\"\"b\" ORDER BY \"code\" COLLATE \"C\"";
   EXPECT_EQ(select + " LIMIT 1", reader.CurQuery());
   ASSERT_TRUE(reader.OpenProbed()) << test::AlertsText(alerts);
   EXPECT_EQ(select, reader.CurQuery());
