@@ -132,6 +132,7 @@ std::string TPGDataReader::BuildSelectSQL(bool ForColumnCheck) {
 
 void TPGDataReader::ReadTableFacts() {
   FOwnRowsOnly = false;
+  FNoUniqueIndex = false;
   FValueTypes.clear();
   const std::string table = QualifiedName(OwnerName(), TableName());
   try {
@@ -139,6 +140,10 @@ void TPGDataReader::ReadTableFacts() {
                                   "CAST(? AS regclass)",
                                   {table});
     FOwnRowsOnly = plain && *plain == 1;
+    const auto unique = QueryCount("SELECT count(*) FROM pg_catalog.pg_index WHERE indrelid = CAST(? AS regclass) AND "
+                                   "(indisprimary OR indisunique)",
+                                   {table});
+    FNoUniqueIndex = FOwnRowsOnly && unique && *unique == 0;
   } catch (const std::exception&) {
     // The probe that follows names the table that cannot be read.
     AddCaughtDiagnostic("data compare", "The kind of the table " + TableName() + " could not be read");

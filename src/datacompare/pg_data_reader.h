@@ -21,6 +21,7 @@ public:
   }
 
   const db::TDialectTraits& Dialect() const override { return db::DialectTraits(db::TDbProvider::dpPostgres); }
+  bool RowsMetExactly() const override { return FNoUniqueIndex; }
   bool KnownStrTypes(uint8_t ValType) const override;
   std::string QuoteName(const std::string& Name) const override;
   std::string BuildSelectSQL(bool ForColumnCheck) override;
@@ -67,6 +68,9 @@ protected:
     std::string LiteralType;
   };
   std::map<std::string, TValueType> FValueTypes;
+  /// The current table is a plain table without a primary key or any unique index: the
+  /// PostgreSQL data script meets its rows by their exact values.
+  bool FNoUniqueIndex = false;
   /// The column's type under its domains, lower-cased: the catalog's answer for the current
   /// table, else the mapped base type.
   std::string ValueBase(const TDCColumn& Column) const;

@@ -276,21 +276,57 @@ std::string TPostgreSQL_Data_MakeScriptEngine::OneRowWhere(const TDC_Result& DR,
   return fmt::format("ctid = (SELECT ctid FROM {} WHERE {} LIMIT 1)", OwnRowsOf(DR), Where);
 }
 
+bool TPostgreSQL_Data_MakeScriptEngine::FindsRowsByTargetValues(const TDC_Result& DR) {
+  const TDCTable* table = MappedTable(DR);
+  return table && !TargetKeyIdentifiesRows(DR, *table);
+}
+
+std::string TPostgreSQL_Data_MakeScriptEngine::ExactValueMatch(const TDCColumn& Column, const std::string& Literal) {
+  // The text each value is read as, compared byte by byte: a column's = may meet other values
+  // (a case-blind collation or citext meets 'A' for 'a', a numeric 1.50 for 1.5, an interval
+  // of 24:00:00 for 1 day), and json and the geometric types have no = at all. The CASE makes
+  // the literal a value of the column's own type first, whose text then is the one stored.
+  const std::string column = QuotePGName(Column.TgtCol);
+  return fmt::format("format('%s', {0}) COLLATE \"C\"=format('%s', CASE WHEN FALSE THEN {0} ELSE {1} END)", column,
+                     Literal);
+}
+
 std::string TPostgreSQL_Data_MakeScriptEngine::ExactKeyMatch(const TDC_Result& DR, const TDCColumn& Key,
                                                              const std::string& Literal) {
-  const TDCTable* table = MappedTable(DR);
-  if (!table || TargetKeyIdentifiesRows(DR, *table))
+  // Needed where the key does not identify the target's rows; the plain equality before this
+  // keeps an index of the column usable.
+  if (!FindsRowsByTargetValues(DR))
     return {};
-  // The server's equality of intervals meets values that are not alike: 1 day and 24:00:00,
-  // 1 mon and 30 days. Their texts, written in this session, differ; the CASE makes the
-  // literal a value of the column's own type first. (A number's literal is the comparer's
-  // text of it, which need not keep the stored scale: its text would meet nothing.) The plain
-  // equality before this keeps an index of the column usable.
-  const std::string type = TypeOf(Key);
-  if (!type.starts_with("interval"))
+  return " AND " + ExactValueMatch(Key, Literal);
+}
+
+std::string TPostgreSQL_Data_MakeScriptEngine::ExactRowMatch(const TDC_Result& DR, const TDCCellList& Record) {
+  if (!FindsRowsByTargetValues(DR))
     return {};
-  const std::string column = QuotePGName(Key.TgtCol);
-  return fmt::format(" AND CAST({0} AS text)=CAST(CASE WHEN FALSE THEN {0} ELSE {1} END AS text)", column, Literal);
+  // Rows of a table without a key that are alike in their key columns may differ in any other
+  // column: a statement meets the row by all the values stored of it, or it could meet another.
+  const TDCTable& table = *MappedTable(DR);
+  const TDC_Columns& columns = table.MappedCols();
+  std::string where;
+  for (int k = 0; k < columns.Count(); ++k) {
+    const TDCColumn& column = *columns.Items(k);
+    const int field = WrittenField(table, k);
+    if (column.IndexPos >= 0 || column.Lost() || column.IgnoreCompare || field < 0 ||
+        static_cast<size_t>(field) >= Record.size())
+      continue;
+    // A value read through a conversion of its own is not the stored one.
+    const std::string conversion = DCText::LowerTrimmed(column.TgtCvt);
+    if (!(column.SrcOC && column.TgtOC) && !conversion.empty() && conversion != DCText::LowerTrimmed(column.TgtCol) &&
+        conversion != DCText::LowerTrimmed(QuotePGName(column.TgtCol)))
+      continue;
+    const TDCCell& cell = Record[static_cast<size_t>(field)];
+    if (cell.Tag == 3 || cell.Tag == 5) {
+      where += " AND " + QuotePGName(column.TgtCol) + " IS NULL";
+      continue;
+    }
+    where += " AND " + ExactValueMatch(column, FormatValue(cell.Text, column, cell.Tag, column.IsTgtClr, false));
+  }
+  return where;
 }
 
 std::string TPostgreSQL_Data_MakeScriptEngine::DescribeUpdateHead(const TDC_Result& DR, const TDCTable&) {

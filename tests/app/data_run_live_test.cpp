@@ -755,22 +755,27 @@ TEST_F(DataRunLiveTest, AKeylessRowIsMetByItsExactValues) {
                              "create table c (s text collate ci);"
                              "create table ct (s citext);"
                              "create table n (n numeric, v text);"
-                             "create table d (id int, j json, p point);";
+                             "create table d (id int, j json, p point);"
+                             // An update finds the row by the value it holds, 1.50, not the source's 1.5.
+                             "create table u (n numeric, j json);";
   const TDataRun run =
       RunPg(server, "KeylessExact", source, target,
             {tables + "insert into c values ('A'); insert into ct values ('A');"
                       "insert into n values (1.5, 'x');"
-                      "insert into d values (1, '{\"a\": 1}', '(1,2)');",
+                      "insert into d values (1, '{\"a\": 1}', '(1,2)');"
+                      "insert into u values (1.5, '{\"a\": 1}');",
              tables + "insert into c values ('A'), ('a'); insert into ct values ('A'), ('a');"
                       "insert into n values (1.50, 'x'), (1.5, 'x');"
                       "insert into d values (1, '{\"a\": 1}', '(1,2)'), (1, '{\"a\":1}', '(1,2)'), "
-                      "(1, '{\"a\": 1}', '(1,3)');"});
+                      "(1, '{\"a\": 1}', '(1,3)');"
+                      "insert into u values (1.50, '{\"a\": 2}');"});
   EXPECT_EQ(kDifferences, run.Status) << run;
   EXPECT_EQ(0, run.Applied) << run;
   EXPECT_EQ(5u, Occurrences(run.Script, "DELETE FROM")) << "one delete per row the source lacks\n" << run;
   EXPECT_EQ(0u, Occurrences(run.Script, "INSERT INTO")) << run;
+  EXPECT_EQ(1u, Occurrences(run.Script, "UPDATE ")) << run;
   for (const char* rows : {"select s from c", "select s from ct", "select n::text, v from n",
-                           "select id, j::text, p::text from d"})
+                           "select id, j::text, p::text from d", "select n::text, j::text from u"})
     EXPECT_EQ(PgRows(source, rows), PgRows(target, rows)) << rows << "\n" << run;
   EXPECT_EQ(0, RunAgain("KeylessExact", server.Password).Status);
 }
