@@ -916,23 +916,29 @@ TEST_F(DataRunLiveTest, ATableOutOfKeyOrderIsNamedAndTheOthersAreScripted) {
 
 // ---- Indexes a script re-creates ----
 
-// An index the data script drops while it writes rows comes back as it was: unique or not,
-// with its storage parameters, its predicate and its method.
+// An index the data script drops while it writes rows comes back as it was: unique or not, a
+// constraint's or its own, with its storage parameters, its INCLUDE columns, its predicate, its
+// method and its deferral.
 TEST_F(DataRunLiveTest, IndexesADataScriptRecreatesComeBackAsTheyWere) {
   ORV_REQUIRE_POSTGRES(server);
   test::TPgTestDatabase source(server, "orv_dr_is");
   test::TPgTestDatabase target(server, "orv_dr_it");
-  const std::string tables = "create table ix (id int primary key, v int, w text, constraint ix_v unique (v) "
-                             "with (fillfactor = 70));"
+  const std::string tables = "create extension if not exists btree_gist;"
+                             "create table ix (id int primary key, v int, w text, r int, "
+                             "constraint ix_v unique (v) with (fillfactor = 70),"
+                             "constraint ix_r unique (r) include (w) with (fillfactor = 80) deferrable initially "
+                             "deferred,"
+                             "constraint ix_x exclude using gist (r with =) with (fillfactor = 90) where (r > 10));"
                              "create index ix_w on ix using hash (w) with (fillfactor = 60);"
                              "create index ix_part on ix (w) with (fillfactor = 50, deduplicate_items = off) "
                              "where v > 1;";
   const std::string indexes = "select indexrelid::regclass, pg_get_indexdef(indexrelid), "
                               "coalesce(pg_get_constraintdef(c.oid), '') from pg_index i left join pg_constraint c "
-                              "on c.conindid = i.indexrelid where indrelid = 'ix'::regclass order by 1::text";
+                              "on c.conindid = i.indexrelid where indrelid = 'ix'::regclass "
+                              "order by indexrelid::regclass::text";
   const TDataRun run = RunPg(server, "IndexParameters", source, target,
-                             {tables + "insert into ix values (1, 1, 'a'), (2, 2, 'b');",
-                              tables + "insert into ix values (1, 5, 'x');"});
+                             {tables + "insert into ix values (1, 1, 'a', 11), (2, 2, 'b', 12);",
+                              tables + "insert into ix values (1, 5, 'x', 13);"});
   EXPECT_EQ(kDifferences, run.Status) << run;
   EXPECT_EQ(0, run.Applied) << run;
   EXPECT_EQ(PgRows(source, indexes), PgRows(target, indexes)) << run;
