@@ -199,7 +199,12 @@ protected:
 
   // ---- For the dialects ----
   TDataCompareProject* DataProject() const { return FDataProject; }
+  /// The project's data script options, or the dialect's defaults where the project has none
+  /// (a pair of two kinds of server).
   const TBaseDataScriptOptions* DataScriptOptions() const;
+  /// The options a script is written with when its project has no data script options; none by
+  /// default.
+  virtual const TBaseDataScriptOptions* DefaultDataScriptOptions() const { return nullptr; }
   bool AddCommentsOption() const;
   bool AddHeaderCommentsOption() const;
   bool AddTransactionsOption() const;

@@ -9,6 +9,7 @@
 #include "project/dc_result.h"
 #include "project/dc_tables.h"
 #include "project/options.h"
+#include "project/pg_options.h"
 
 #include <fmt/format.h>
 
@@ -135,6 +136,7 @@ void TBaseDCEngine::ReadReaderDialects() {
   FSqlServerMySQLPair = (source == dpSQLServer && target == dpMySQL) || (source == dpMySQL && target == dpSQLServer);
   FOracleSide = source == dpOracle || target == dpOracle;
   FPostgresTarget = target == dpPostgres;
+  FMySQLOrPostgresSides = (source == dpMySQL || source == dpPostgres) && (target == dpMySQL || target == dpPostgres);
 }
 
 DCValue::TServerMode TBaseDCEngine::SrcServerMode() const { return ServerModeOf(FSrcReader.get()); }
@@ -144,7 +146,11 @@ void TBaseDCEngine::SetResultOptions() {
   if (!FCurrentResult)
     return;
   FCurrentResult->Options = {};
-  const auto* script = FLoadOptions ? FLoadOptions->GetDataScriptOptions() : nullptr;
+  const TBaseDataScriptOptions* script = FLoadOptions ? FLoadOptions->GetDataScriptOptions() : nullptr;
+  // A pair of two kinds has no data script options of its own: a PostgreSQL target's script
+  // holds what a PostgreSQL project's holds.
+  if (!script && FPostgresTarget)
+    script = &PostgreSQLDataScriptDefaults();
   if (!script)
     return;
   if (script->DisableForeignKeys)

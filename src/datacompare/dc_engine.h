@@ -185,6 +185,8 @@ private:
   bool FSqlServerMySQLPair = false;
   bool FOracleSide = false;
   bool FPostgresTarget = false;
+  /// Each side is MariaDB (MySQL) or PostgreSQL.
+  bool FMySQLOrPostgresSides = false;
   std::unique_ptr<TBaseDataReader> FTgtReader;
   TOptions* FLoadOptions = nullptr;
   std::unique_ptr<TBaseList> FDataResults;
@@ -197,6 +199,9 @@ private:
   /// Per mapped column: the target keeps the scale a number is written with (an unconstrained
   /// PostgreSQL numeric holds 2.50 and 2.500 apart), so equal numbers of other texts differ.
   std::vector<char> FKeepsScale;
+  /// Per mapped column: both sides hold dates or times as MariaDB and PostgreSQL readers write
+  /// them, compared in UTC with their fractions of a second trimmed.
+  std::vector<char> FUtcTimes;
   /// The key columns of the current table with their column index and field, in key order.
   struct TKeyField {
     const TDCColumn* Column = nullptr;

@@ -14,6 +14,7 @@
 #include "project/dc_result.h"
 #include "project/dc_tables.h"
 #include "project/data_option_families.h"
+#include "project/pg_options.h"
 
 #include <fmt/format.h>
 
@@ -52,6 +53,15 @@ bool IsNegativeZero(const std::string& Type, const std::string& Number) {
 /// server says so at run time).
 bool DrawsFromSequence(const TColumn& Column) {
   return LowerCaseAscii(Column.DefaultValue).find("nextval(") != std::string::npos;
+}
+
+/// A time without a zone of its own (a MariaDB DATETIME, a timestamp without time zone) as the
+/// time in UTC, in which every reader reads: written bare, the client's zone would move it.
+std::string WithUtcZone(const std::string& Value) {
+  const size_t time = Value.find(':');
+  if (time == std::string::npos || Value.find_first_not_of("0123456789:. ", time) != std::string::npos)
+    return Value; // no time, or one with a zone or an era already ("infinity", "+02", "BC")
+  return Value + "+00";
 }
 
 std::string BoolLiteral(const std::string& Value) {
@@ -117,6 +127,9 @@ std::string TPostgreSQL_Data_MakeScriptEngine::BaseLiteral(const std::string& Te
     return ByteaLiteral(Value);
   if (type == "bool" || type == "boolean")
     return BoolLiteral(Value);
+  if (type == "timestamptz" || type == "timetz" || type == "timestamp with time zone" ||
+      type == "time with time zone")
+    return QuotePGText(WithUtcZone(Value));
   if (type == "money") {
     // Money is read as the number it holds; a number becomes money by the cast, whatever the
     // session's locale writes it as. There is no money = numeric.
@@ -159,6 +172,10 @@ std::string TPostgreSQL_Data_MakeScriptEngine::OwnRowsOf(const TDC_Result& DR) {
   // there alone. A partitioned table holds no rows of its own: a change through it reaches the
   // partition that holds the row, and moves the row when its partition key changes.
   return TargetIsPartitioned(DR) ? TableName(DR) : "ONLY " + TableName(DR);
+}
+
+const TBaseDataScriptOptions* TPostgreSQL_Data_MakeScriptEngine::DefaultDataScriptOptions() const {
+  return &PostgreSQLDataScriptDefaults();
 }
 
 void TPostgreSQL_Data_MakeScriptEngine::DescribeScriptHeader() {

@@ -34,6 +34,8 @@ protected:
     return db::DialectTraits(db::TDbProvider::dpPostgres);
   }
   bool WritesUtf16() const override { return false; }
+  /// A project of two kinds of server has no PostgreSQL options: the factory values.
+  const TBaseDataScriptOptions* DefaultDataScriptOptions() const override;
   bool RefusesUnfilledColumns() const override { return true; }
   std::string OneRowWhere(const TDC_Result& DR, const std::string& Where) override;
   std::string ExactKeyMatch(const TDC_Result& DR, const TDCColumn& Key, const std::string& Literal) override;

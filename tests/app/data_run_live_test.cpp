@@ -958,7 +958,7 @@ TEST_F(DataRunLiveTest, AMariaDBToPostgreSQLMoveKeepsItsTimesAndRunsAsOneTransac
   const test::TTestServer* pg = &pg_server;
   test::TMySQLTestDatabase source(*my, "_xk");
   test::TPgTestDatabase target(*pg, "orv_dr_xk");
-  source.ExecAll(Statements("CREATE TABLE parent (id INT PRIMARY KEY, created_at DATETIME, at_ts TIMESTAMP NULL, "
+  source.ExecAll(Statements("CREATE TABLE parent (id INT PRIMARY KEY, created_at DATETIME(3), at_ts TIMESTAMP NULL, "
                             "d DATE, t TIME);\n"
                             "CREATE TABLE child (id INT PRIMARY KEY, parent_id INT);\n"
                             "INSERT INTO parent VALUES (1, '2026-01-01 10:00:00', '2026-01-01 10:00:00', "
@@ -968,8 +968,12 @@ TEST_F(DataRunLiveTest, AMariaDBToPostgreSQLMoveKeepsItsTimesAndRunsAsOneTransac
               "create table child (id int primary key, parent_id int references parent);"
               "create function refuse() returns trigger language plpgsql as $$ begin raise 'refused'; end $$;"
               "create trigger no_change before insert or update or delete on parent for each row "
-              "execute function refuse();"
-              "insert into parent values (3, '2020-01-01 00:00:00+00', null, null, null);");
+              "execute function refuse();");
+  // The target as each run finds it: a row an hour off, a row the source lacks, the trigger on.
+  const std::string reset = "alter table parent disable trigger no_change; delete from child; delete from parent;"
+                            "insert into parent values (1, '2026-01-01 10:00:00+01', null, '2026-01-01', null), "
+                            "(3, '2020-01-01 00:00:00+00', null, null, null);"
+                            "alter table parent enable trigger no_change;";
   const std::string name = "MariaDBToPg";
   std::unique_ptr<TBaseProject> p;
   TBaseProject::CreateProject(TProjectType::ptDataCompare, p, FManager->Preferences());
@@ -996,7 +1000,7 @@ TEST_F(DataRunLiveTest, AMariaDBToPostgreSQLMoveKeepsItsTimesAndRunsAsOneTransac
   const std::string file = project->FullFileName();
   for (const char* zone : {"Europe/Berlin", "America/New_York"}) {
     SCOPED_TRACE(zone);
-    target.Exec("delete from child; delete from parent where id <> 3;");
+    target.Exec(reset);
     TDataRun run;
     run.Status = RunOrvmain({file}, my->Password, pg->Password, run.StdErr);
     run.Log = ProjectLog(name);
@@ -1010,7 +1014,7 @@ TEST_F(DataRunLiveTest, AMariaDBToPostgreSQLMoveKeepsItsTimesAndRunsAsOneTransac
     EXPECT_EQ(1u, Occurrences(run.Script, "BEGIN;")) << run;
     EXPECT_EQ(1u, Occurrences(run.Script, "COMMIT;")) << run;
     EXPECT_EQ("1|2026-01-01 10:00:00+00|2026-01-01 10:00:00+00|2026-01-01|10:00:00\n"
-              "2|2026-07-01 23:30:00.5+00||||\n",
+              "2|2026-07-01 23:30:00.5+00|||\n",
               PgRows(target, "set time zone 'UTC'; select * from parent order by id"))
         << run;
     EXPECT_EQ("10|1\n11|2\n", PgRows(target, "select * from child order by id")) << run;
