@@ -809,8 +809,8 @@ bool TBaseDCEngine::CompareTable(TDCTable& Table) {
         // A key the server orders otherwise than the comparer cannot be merged: the table is
         // named and left out, and the other tables are compared and scripted.
         LeaveOutUnmergedTable(fmt::format(
-            "The rows of {} do not come in key order (at row {}); the table was not compared", Table.SrcTable,
-            FCurrentTableRow));
+            "The table/view {} was not compared: its rows do not come in key order (at row {})",
+            Table.SrcOwner.empty() ? Table.SrcTable : Table.SrcOwner + "." + Table.SrcTable, FCurrentTableRow));
         break;
       }
       const int source_bad = FSrcReader->GetEOF() ? -1 : UnreadableField(FSrcRecData);

@@ -123,7 +123,8 @@ std::string TPGDataReader::KeyOrderItem(const TDCColumn& Column) const {
   std::string value = "format('%s', " + quoted + ")";
   if (IgnoreKeyCase())
     value = "lower(" + value + ")";
-  return (nullable ? quoted + " IS NOT NULL," : std::string()) + value + " COLLATE \"C\"";
+  // (num_nonnulls, as a composite value with a NULL field IS NOT NULL no more than NULL is.)
+  return (nullable ? "num_nonnulls(" + quoted + ")," : std::string()) + value + " COLLATE \"C\"";
 }
 
 std::string TPGDataReader::BuildSelectSQL(bool ForColumnCheck) {

@@ -299,12 +299,13 @@ bool TPostgreSQL_Data_MakeScriptEngine::FindsRowsByTargetValues(const TDC_Result
 }
 
 std::string TPostgreSQL_Data_MakeScriptEngine::ExactValueMatch(const TDCColumn& Column, const std::string& Literal) {
-  // The text each value is read as, compared byte by byte: a column's = may meet other values
-  // (a case-blind collation or citext meets 'A' for 'a', a numeric 1.50 for 1.5, an interval
-  // of 24:00:00 for 1 day), and json and the geometric types have no = at all. The CASE makes
-  // the literal a value of the column's own type first, whose text then is the one stored.
+  // The values' texts, compared byte by byte: a column's = may meet other values (a case-blind
+  // collation or citext meets 'A' for 'a', a numeric 1.50 for 1.5, an interval of 24:00:00 for
+  // 1 day), and json and the geometric types have no = at all. The CASE makes the literal a
+  // value of the column's own type first, whose text then is the one stored. (A character(n)
+  // value's text is without the blanks that pad it, which are no part of it.)
   const std::string column = QuotePGName(Column.TgtCol);
-  return fmt::format("format('%s', {0}) COLLATE \"C\"=format('%s', CASE WHEN FALSE THEN {0} ELSE {1} END)", column,
+  return fmt::format("CAST({0} AS text) COLLATE \"C\"=CAST(CASE WHEN FALSE THEN {0} ELSE {1} END AS text)", column,
                      Literal);
 }
 

@@ -905,7 +905,7 @@ TEST_F(DataRunLiveTest, ATableOutOfKeyOrderIsNamedAndTheOthersAreScripted) {
         }
       }};
   const TDataRun run = RunPg(server, "OutOfOrder", source, target, pair);
-  const std::string named = "The rows of flip do not come in key order";
+  const std::string named = "The table/view public.flip was not compared: its rows do not come in key order";
   EXPECT_EQ(kDifferences, run.Status) << run;
   EXPECT_NE(std::string::npos, run.StdErr.find(named)) << run;
   EXPECT_NE(std::string::npos, run.Log.find(named)) << run;

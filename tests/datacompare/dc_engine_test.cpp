@@ -243,7 +243,8 @@ TEST_F(DCEngineTest, ATableOutOfKeyOrderIsLeftOutAndTheRunGoesOn) {
   EXPECT_TRUE(FEngine.Compare()) << Alerts();
   ASSERT_EQ(2, FEngine.DataResults().Count());
   EXPECT_FALSE(Result(0).Completed);
-  EXPECT_NE(std::string::npos, Result(0).LastErrMsg.find("The rows of Backwards do not come in key order (at row 3)"))
+  EXPECT_NE(std::string::npos, Result(0).LastErrMsg.find(
+                                   "The table/view Backwards was not compared: its rows do not come in key order (at row 3)"))
       << Result(0).LastErrMsg;
   EXPECT_EQ(TCompareState::csError, FTables.Items(0)->CompareState);
   EXPECT_TRUE(Result(1).Completed);

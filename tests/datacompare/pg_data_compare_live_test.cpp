@@ -275,7 +275,9 @@ TEST_F(PgDataCompareLiveTest, RowsOutOfKeyOrderAreRefusedByTheReadingThread) {
     EXPECT_FALSE(counts.at("t").Completed);
     // The other side's 3000 rows all come first; the flipped side's second row is the first
     // that breaks the order, met at the merge's row 3001.
-    EXPECT_NE(std::string::npos, alerts.find("The rows of t do not come in key order (at row 3001)")) << alerts;
+    EXPECT_NE(std::string::npos,
+              alerts.find("The table/view public.t was not compared: its rows do not come in key order (at row 3001)"))
+        << alerts;
   }
 }
 

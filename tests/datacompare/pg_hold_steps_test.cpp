@@ -121,6 +121,9 @@ TEST_F(PgHoldStepsTest, AConstraintIsRestoredWithItsIndexParameters) {
        "CREATE INDEX u ON public.t USING gist (r) WITH (fillfactor='90') WHERE (r > 10)", "",
        "EXCLUDE USING gist (r WITH =) WITH (fillfactor='90') WHERE ((r > 10))"},
       {"UNIQUE (v)", "CREATE UNIQUE INDEX u ON public.t USING btree (v)", "", "UNIQUE (v)"},
+      {"UNIQUE NULLS NOT DISTINCT (v, w)",
+       "CREATE UNIQUE INDEX u ON public.t USING btree (v, w) NULLS NOT DISTINCT WITH (fillfactor='60')", "",
+       "UNIQUE NULLS NOT DISTINCT (v, w) WITH (fillfactor='60')"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.Definition);

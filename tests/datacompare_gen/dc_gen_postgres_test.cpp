@@ -77,12 +77,20 @@ std::string TableName(const TDcTable& T) { return (T.Schema.empty() ? "" : QI(T.
 const std::vector<std::string> kFamilies = {
     "int2", "int4", "int8", "numeric", "numeric(12,3)", "float4", "float8", "text", "varchar", "char",
     "bytea", "bool", "date", "timestamp", "timestamptz", "time", "timetz", "interval", "uuid", "json",
-    "jsonb", "inet", "int4[]", "text[]", "enum", "bit", "varbit", "int4range"};
+    "jsonb", "inet", "int4[]", "text[]", "enum", "bit", "varbit", "int4range", "money", "qchar", "pair",
+    "dpair", "dinet", "dmoney", "citext", "ci", "point"};
 
-/// Families a key may be made of.
+/// Families a key may be made of: every type the catalog gives a key, domains over them
+/// included; a text whose collation sees letter case as equal, and citext.
 const std::vector<std::string> kKeyFamilies = {"int2", "int4", "int8", "numeric", "float8", "text", "varchar",
                                                "char", "bytea", "date", "timestamp", "uuid", "time", "inet",
-                                               "interval", "timestamptz", "enum", "int4[]", "timetz"};
+                                               "interval", "timestamptz", "enum", "int4[]", "timetz", "money",
+                                               "qchar", "pair", "dpair", "dinet", "dmoney", "citext", "ci"};
+
+/// Text families: texts of every kind, compared ignoring letter case under the factory options.
+bool IsTextFamily(const std::string& Family) {
+  return Family == "text" || Family == "varchar" || Family == "char" || Family == "citext" || Family == "ci";
+}
 
 const std::vector<std::string> kEnumLabels = {"sad", "ok", "happy", "Ünï \"q\" 'x'"};
 
@@ -126,6 +134,15 @@ TPgType TypeOf(TDcRandom& R, const std::string& Family) {
   if (Family == "bit") return {"bit(8)"};
   if (Family == "varbit") return {"bit varying(16)"};
   if (Family == "int4range") return {"int4range"};
+  if (Family == "money") return {"money"};
+  if (Family == "qchar") return {"\"char\""};
+  if (Family == "pair") return {"public.pair"};
+  if (Family == "dpair") return {"public.dpair"};
+  if (Family == "dinet") return {"public.dinet"};
+  if (Family == "dmoney") return {"public.dmoney"};
+  if (Family == "citext") return {"public.citext"};
+  if (Family == "ci") return {"text"};
+  if (Family == "point") return {"point"};
   if (Family == "code" || Family == "part") return {"integer"};
   return {"text"};
 }
@@ -183,8 +200,23 @@ public:
                                               "9007199254740993", "NaN", "Infinity", "-Infinity", "-0"};
       return edge ? R.Pick(edges) : DoubleText(static_cast<double>(R.Below(2000000) - 1000000) / 7.0);
     }
-    if (f == "text" || f == "varchar" || f == "char")
+    if (IsTextFamily(f))
       return PickText(R, C);
+    if (f == "money" || f == "dmoney")
+      return edge ? R.Pick(std::vector<std::string>{"0", "-0.01", "9", "10", "-1", "92233720368547758.07",
+                                                    "-92233720368547758.08", "1234567.89"})
+                  : std::to_string(R.Below(2000001) - 1000000) + "." + std::to_string(10 + R.Below(90));
+    if (f == "qchar")
+      return R.Pick(std::vector<std::string>{"a", "A", "z", " ", "~", "\"", "'", "\\", "0", "\xC3\xA9"});
+    if (f == "pair" || f == "dpair")
+      return R.Pick(std::vector<std::string>{"(1,a)", "(10,a)", "(2,\"a b\")", "(3,\"q\"\"t\")", "(4,)",
+                                             "(5,\"\")", f == "pair" ? "(,x)" : "(6,\"\xC3\xBC\")",
+                                             "(" + std::to_string(1 + R.Below(1000)) + ",w)"});
+    if (f == "dinet")
+      return R.Pick(std::vector<std::string>{"10.0.0.1/24", "10.0.0.1", "10.0.0.1/16", "::1", "192.168.0.0/31"});
+    if (f == "point")
+      return R.Pick(std::vector<std::string>{"(0,0)", "(1,2)", "(-1.5,0.25)", "(1e+300,-1e-300)", "(0,-0)",
+                                             "(" + std::to_string(R.Below(100)) + "," + std::to_string(R.Below(100)) + ")"});
     if (f == "bytea") {
       const int choice = R.Below(6);
       if (choice == 0)
@@ -248,6 +280,7 @@ public:
                                              "{\"n\": " + std::to_string(R.Below(100000)) + "}"});
     if (f == "inet")
       return R.Pick(std::vector<std::string>{"127.0.0.1", "::1", "192.168.0.1/24", "2001:db8::1/64", "0.0.0.0",
+                                             "10.0.0.1/16", "10.0.0.1/31",
                                              "10." + std::to_string(R.Below(256)) + ".0." + std::to_string(R.Below(256))});
     if (f == "int4[]")
       return R.Pick(std::vector<std::string>{"{}", "{1,2,3}", "{NULL,1}", "{{1,2},{3,4}}", "{-2147483648}",
@@ -305,7 +338,7 @@ public:
         return R.Pick(std::vector<std::string>{"NaN", "Infinity", "-Infinity"});
       return DoubleText(static_cast<double>(N) + 0.1);
     }
-    if (f == "text" || f == "varchar" || f == "char") {
+    if (IsTextFamily(f)) {
       // The first characters vary the order: letter case, letters past ASCII, outside the BMP,
       // between the surrogates and the end of the BMP, blanks and punctuation.
       static const std::vector<std::string> heads = {"", "A", "a", "\xC3\x84", "\xC3\xA4", "\xF0\x9F\x98\x80",
@@ -336,7 +369,19 @@ public:
       return std::string(text);
     }
     if (f == "time") return std::to_string(N % 24) + ":" + std::to_string(N / 24 % 60) + ":" + std::to_string(N / 1440 % 60);
-    if (f == "inet") return "10." + std::to_string(N / 65536 % 256) + "." + std::to_string(N / 256 % 256) + "." + std::to_string(N % 256);
+    if (f == "inet" || f == "dinet") {
+      // An address with a mask, and the same address as a host (/32), are two keys that the
+      // server orders by network first.
+      static const char* const kMasks[] = {"", "/24", "/16", "/31"};
+      return "10." + std::to_string(N / 65536 % 256) + "." + std::to_string(N / 256 % 256) + "." +
+             std::to_string(N % 256) + kMasks[N % 4];
+    }
+    // Money, negative amounts among them: 9 before 10 to the server, not as its text.
+    if (f == "money" || f == "dmoney") return (N % 3 == 0 ? "-" : "") + std::to_string(N) + "." + std::to_string(N % 10) + "5";
+    // One byte: printable ASCII (94 keys, a table with more keeps the first rows of each).
+    if (f == "qchar") return std::string(1, static_cast<char>(33 + N % 94));
+    // Composite keys, which order field by field (10 after 2) and whose text quotes a blank.
+    if (f == "pair" || f == "dpair") return "(" + std::to_string(N) + "," + (N % 2 ? "\"a b\"" : "x") + ")";
     if (f == "interval") return std::to_string(N) + " days " + std::to_string(N % 7) + " seconds";
     return std::to_string(N);
   }
@@ -372,7 +417,7 @@ public:
         return v.find('.') == std::string::npos ? v + ".0" : v + "0";
       return Value(R, C);
     }
-    if (f == "text" || f == "varchar" || f == "char") {
+    if (IsTextFamily(f)) {
       const std::string toggled = ToggleAsciiCase(v);
       if (toggled != v && R.Chance(70))
         return toggled;
@@ -422,6 +467,15 @@ std::string FreshName(TDcRandom& R, const std::vector<std::string>& Pool, const 
   }
 }
 
+/// Whether a column of the family may have an index of its own: its values fit an index row
+/// (no long texts, arrays or documents) and its type has one (a point has none).
+bool FitsAnIndex(const std::string& Family) {
+  for (const char* unfit : {"json", "jsonb", "int4[]", "text[]", "bytea", "text", "citext", "ci", "point"})
+    if (Family == unfit)
+      return false;
+  return true;
+}
+
 TDcColumn MakeColumn(TDcRandom& R, const std::string& Name, const std::string& Family) {
   TDcColumn c;
   c.Name = Name;
@@ -429,10 +483,16 @@ TDcColumn MakeColumn(TDcRandom& R, const std::string& Name, const std::string& F
   const TPgType type = TypeOf(R, Family);
   c.Type = type.Type;
   c.MaxLength = type.MaxLength;
-  c.CaseBlind = Family == "text" || Family == "varchar" || Family == "char" || Family == "email";
+  // A "char" is compared as its text, and so ignoring letter case under the factory options.
+  c.CaseBlind = IsTextFamily(Family) || Family == "email" || Family == "qchar";
   c.Ignored = Family == "timestamp" || Family == "timestamptz";
-  if (c.CaseBlind && R.Chance(15))
+  if (c.CaseBlind && Family != "qchar" && R.Chance(15))
     c.Extra = R.Pick(std::vector<std::string>{" COLLATE \"und-x-icu\"", " COLLATE \"en-US-x-icu\"", " COLLATE \"POSIX\""});
+  // A collation whose = sees letter case as equal: 'A' and 'a' are one value to the server.
+  if (Family == "ci")
+    c.Extra = " COLLATE public.ci";
+  if (Family == "citext")
+    c.Extra.clear();
   return c;
 }
 
@@ -515,9 +575,6 @@ TDcModel GenerateModel(uint64_t Seed, const TPgValues& Values) {
     for (int k = 0; k < columns; ++k) {
       TDcColumn c = MakeColumn(R, FreshName(R, kColumnNames, names), R.Pick(kFamilies));
       c.NotNull = R.Chance(20);
-      // No equality for json: a table without a key compares it as its other columns.
-      if (c.Family == "json" && t.Key == TKeyKind::kkNone)
-        c.Family = "jsonb", c.Type = "jsonb";
       if (R.Chance(15) && !c.NotNull)
         c.Extra += R.Pick(std::vector<std::string>{" DEFAULT NULL", ""});
       add(c);
@@ -559,12 +616,14 @@ TDcModel GenerateModel(uint64_t Seed, const TPgValues& Values) {
         add(ref);
       }
     }
-    // A generated column beside the key.
-    if (R.Chance(15)) {
+    // A generated column beside the key; at times generated on one side only, the other
+    // holding it plainly.
+    if (R.Chance(20)) {
       for (const TDcColumn& c : t.Columns)
         if ((c.Family == "int4" || c.Family == "int2") && c.Generated.empty() && c.References.empty()) {
           TDcColumn g = MakeColumn(R, FreshName(R, {"twice", "Gen Col"}, names), "int8");
           g.Generated = "(" + QI(c.Name) + "::bigint * 2)";
+          g.OneSide = R.Chance(50);
           add(g);
           break;
         }
@@ -572,11 +631,15 @@ TDcModel GenerateModel(uint64_t Seed, const TPgValues& Values) {
     // Indexes beyond the key, and at times a trigger that refuses every change.
     for (int k = R.Below(3); k > 0; --k) {
       const TDcColumn& c = R.Pick(t.Columns);
-      if (c.Family == "json" || c.Family == "jsonb" || c.Family == "int4[]" || c.Family == "text[]" || c.Family == "bytea" ||
-          c.Family == "text")
+      if (!FitsAnIndex(c.Family))
         continue;
       t.Indexes.push_back({c.Name});
+      // Storage parameters, which an index the data script drops must come back with.
+      if (R.Chance(40))
+        t.Indexes.back().push_back(" WITH (fillfactor = " + std::to_string(50 + R.Below(50)) + ")");
     }
+    if (t.Key != TKeyKind::kkNone && R.Chance(30))
+      t.KeyStorage = " WITH (fillfactor = " + std::to_string(50 + R.Below(50)) + ")";
     t.Trigger = R.Chance(35);
     t.TriggerDisabled = t.Trigger && R.Chance(20);
     // Rows: at times none, mostly a few, at times more.
@@ -634,9 +697,7 @@ TDcModel GenerateModel(uint64_t Seed, const TPgValues& Values) {
     // An index beyond the key (a partitioned index, one per partition), over a column whose
     // values fit an index row.
     if (R.Chance(30)) {
-      const std::string& f = t.Columns.back().Family;
-      const bool fits = f != "jsonb" && f != "text" && f != "bytea" && f != "int4[]" && f != "text[]";
-      t.Indexes.push_back({fits ? t.Columns.back().Name : id.Name});
+      t.Indexes.push_back({FitsAnIndex(t.Columns.back().Family) ? t.Columns.back().Name : id.Name});
     }
     t.Trigger = R.Chance(25);
     for (int k = R.Chance(10) ? 0 : 3 + R.Below(25); k > 0; --k)
@@ -725,6 +786,12 @@ std::string Literal(const TDcColumn& C, const TCell& Cell) {
 std::string Render(const TDcModel& M) {
   std::string sql = "SET client_min_messages = warning;\n"
                     "CREATE SCHEMA IF NOT EXISTS app;\n"
+                    "CREATE EXTENSION IF NOT EXISTS citext WITH SCHEMA public;\n"
+                    "CREATE COLLATION public.ci (provider = icu, locale = 'und-u-ks-level2', deterministic = false);\n"
+                    "CREATE TYPE public.pair AS (n integer, s text);\n"
+                    "CREATE DOMAIN public.dpair AS public.pair CHECK ((VALUE).n > 0);\n"
+                    "CREATE DOMAIN public.dinet AS inet;\n"
+                    "CREATE DOMAIN public.dmoney AS money;\n"
                     "CREATE TYPE public.mood AS ENUM (";
   for (size_t k = 0; k < kEnumLabels.size(); ++k)
     sql += (k ? ", " : "") + QL(kEnumLabels[k]);
@@ -747,9 +814,10 @@ std::string Render(const TDcModel& M) {
     for (const std::string& column : t.KeyColumns)
       key += (key.empty() ? "" : ", ") + QI(column);
     if (t.Key == TKeyKind::kkPrimary || t.Key == TKeyKind::kkComposite || t.Key == TKeyKind::kkGenerated)
-      sql += ", PRIMARY KEY (" + key + ")";
+      sql += ", PRIMARY KEY (" + key + ")" + t.KeyStorage;
     else if (t.Key == TKeyKind::kkUniqueNullable)
-      sql += std::string(", UNIQUE ") + (t.NullsNotDistinct ? "NULLS NOT DISTINCT " : "") + "(" + key + ")";
+      sql += std::string(", UNIQUE ") + (t.NullsNotDistinct ? "NULLS NOT DISTINCT " : "") + "(" + key + ")" +
+             t.KeyStorage;
     sql += ")";
     if (!t.Inherits.empty()) {
       const size_t dot = t.Inherits.find('.');
@@ -815,8 +883,10 @@ std::string Render(const TDcModel& M) {
         sql += "ALTER TABLE " + TableName(t) + " ADD FOREIGN KEY (" + QI(c.Name) + ") REFERENCES " +
                TableName(*parent) + " (" + QI(parent->KeyColumns.front()) + ")" + c.Extra + ";\n";
       }
+    // An index's second part, when it has one, is its storage clause.
     for (const auto& index : t.Indexes)
-      sql += "CREATE INDEX ON " + TableName(t) + " (" + QI(index.front()) + ");\n";
+      sql += "CREATE INDEX ON " + TableName(t) + " (" + QI(index.front()) + ")" + (index.size() > 1 ? index[1] : "") +
+             ";\n";
     if (t.Trigger) {
       const std::string name = QI(t.Name + " guard");
       sql += "CREATE TRIGGER " + name + " BEFORE INSERT OR UPDATE OR DELETE ON " + TableName(t) +
@@ -844,6 +914,12 @@ std::string RowQuery(const TDcModel& M, TDcOptions Options) {
     const TDcTable& t = M.Tables[table_idx];
     std::string raw, seen;
     for (const TDcColumn& c : t.Columns) {
+      // Generated in the target only: the target's own value, never the source's.
+      if (c.OneSide && c.Generated.empty()) {
+        raw += std::string(raw.empty() ? "" : ", ") + "'G'";
+        seen += std::string(seen.empty() ? "" : ", ") + "'G'";
+        continue;
+      }
       raw += (raw.empty() ? "" : ", ") + RawExpression(c);
       std::string as_seen = RawExpression(c);
       if (Options == TDcOptions::doFactory && c.Ignored && !t.IsKeyColumn(c.Name))
@@ -954,6 +1030,7 @@ TPairResult TPgPair::Run(uint64_t Seed) {
   TDcModel mutated = original;
   TDcRandom edits(Seed ^ 0x5DEECE66Dull);
   const std::string account = MutateRows(mutated, edits, values);
+  OneSideGenerated(mutated, edits, values);
   const bool forward = Seed % 2 == 0;
   const TDcOptions options = (Seed / 2) % 2 == 0 ? TDcOptions::doFactory : TDcOptions::doAllCompared;
   const std::string zone = zones[Seed % zones.size()];

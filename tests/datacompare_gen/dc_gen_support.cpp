@@ -158,6 +158,18 @@ void DropCollidingRows(TDcModel& M) {
     }
 }
 
+void OneSideGenerated(TDcModel& Copy, TDcRandom& R, const TDcValues& Values) {
+  for (TDcTable& t : Copy.Tables)
+    for (size_t column_idx = 0; column_idx < t.Columns.size(); ++column_idx) {
+      TDcColumn& c = t.Columns[column_idx];
+      if (!c.OneSide || c.Generated.empty())
+        continue;
+      c.Generated.clear();
+      for (auto& row : t.Rows)
+        row[column_idx] = Values.Value(R, c);
+    }
+}
+
 std::string MutateRows(TDcModel& Model, TDcRandom& R, const TDcValues& Values) {
   int deleted = 0, inserted = 0, changed = 0, rekeyed = 0, swapped = 0;
   for (TDcTable& t : Model.Tables) {
@@ -755,7 +767,10 @@ TPairResult TPairRunner::RunPair(const TDcModel& Source, const TDcModel& Target,
     };
     // A table orvmain names as one it cannot compare keeps its rows as they were.
     const TDcTable& table = Source.Tables[table_idx];
-    if (const auto out = left_out.find(table.Name); out != left_out.end()) {
+    auto out = left_out.find(table.QualifiedName());
+    if (out == left_out.end())
+      out = left_out.find(table.Name);
+    if (out != left_out.end()) {
       result.LeftOut.push_back(out->second);
       result.Failure += CheckUntouched(table, rows(before), rows(after));
       continue;

@@ -58,6 +58,9 @@ struct TDcColumn {
   bool NotNull = false;
   /// The expression of a generated column, whose value the server computes; empty otherwise.
   std::string Generated;
+  /// Generated in the original only: the edited copy holds the column plainly, with values of
+  /// its own (see OneSideGenerated).
+  bool OneSide = false;
   /// serial, identity or AUTO_INCREMENT: values are written explicitly all the same.
   bool Counter = false;
   /// The rest of the column's definition (DEFAULT, COLLATE, ON UPDATE ...).
@@ -91,8 +94,11 @@ struct TDcTable {
   bool Trigger = false;
   /// The trigger is disabled on the target (it must stay so).
   bool TriggerDisabled = false;
-  /// Indexes beyond the key: each the columns it covers, with "unique" first for a unique one.
+  /// Indexes beyond the key: each the columns it covers, with "unique" first for a unique one
+  /// (PostgreSQL: the column, then at times its storage clause).
   std::vector<std::vector<std::string>> Indexes;
+  /// PostgreSQL: the storage clause of the primary or unique key (" WITH (...)"), or empty.
+  std::string KeyStorage;
   /// Unique indexes no row key may stand on (PostgreSQL): over lower(Column) when Lower, else
   /// over Column for the rows whose boolean column Where is true.
   struct TUniqueIndex {
@@ -157,6 +163,10 @@ void DropCollidingRows(TDcModel& Model);
 /// Makes every reference cell point at a key its parent holds (NULL, another key, or the row
 /// goes when the column takes no NULL).
 void RepairReferences(TDcModel& Model, TDcRandom& R);
+
+/// The edited copy's columns generated in the original only made plain, with values of their
+/// own in every row: the source computes what the target holds plainly, or the other way round.
+void OneSideGenerated(TDcModel& Copy, TDcRandom& R, const TDcValues& Values);
 
 /// A row as the test's own query reads it back: each column's text (nullopt for NULL) and its
 /// text as the options compare it (an ignored column's is a constant, a case-blind one's

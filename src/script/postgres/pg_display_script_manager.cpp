@@ -92,11 +92,11 @@ bool IsWordAt(const std::string& Text, size_t At, std::string_view Word) {
 }
 
 /// Where the blank before the first of Words stands outside parentheses and quotes in Text (a
-/// definition as the server writes it); npos when none does.
-size_t TopLevelWord(const std::string& Text, std::initializer_list<std::string_view> Words) {
+/// definition as the server writes it), from From on; npos when none does.
+size_t TopLevelWord(const std::string& Text, std::initializer_list<std::string_view> Words, size_t From = 0) {
   int depth = 0;
   char quote = 0;
-  for (size_t at = 0; at < Text.size(); ++at) {
+  for (size_t at = From; at < Text.size(); ++at) {
     const char c = Text[at];
     if (quote) {
       quote = c == quote ? 0 : quote;
@@ -157,7 +157,12 @@ std::string WithIndexParameters(const std::string& Definition, const TPostgreSQL
                   PostgreSQL::DDL::Text::Q(Index.TablespaceName);
   if (parameters.empty())
     return Definition;
-  size_t insert_at = TopLevelWord(Definition, {"WHERE", "DEFERRABLE", "INITIALLY", "NOT"});
+  // After the key columns (NULLS NOT DISTINCT comes before them).
+  const size_t open = Definition.find('(');
+  const size_t columns_end = open == std::string::npos ? open : ClosingParenthesis(Definition, open);
+  if (columns_end == std::string::npos)
+    return Definition;
+  size_t insert_at = TopLevelWord(Definition, {"WHERE", "DEFERRABLE", "INITIALLY", "NOT"}, columns_end + 1);
   if (insert_at == std::string::npos)
     insert_at = Definition.size();
   return Definition.substr(0, insert_at) + " " + parameters + Definition.substr(insert_at);
