@@ -28,6 +28,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <memory>
 
 namespace orv::test::dcgen {
 namespace {
@@ -1190,6 +1191,367 @@ TEST(DataCompareGenPostgres, EveryGeneratedPairLeavesTheTargetEqualToTheSource) 
   RunPgSeeds(server, seeds,
              "generated PostgreSQL data round trips: seeds " + std::to_string(from) + ".." +
                  std::to_string(from + seeds.size() - 1));
+}
+
+// ---- MariaDB to PostgreSQL ---------------------------------------------------------------
+
+// A MariaDB source and a PostgreSQL target: tables keyed by an integer with date and time
+// columns (DATETIME with its fractions against timestamptz or timestamp, TIMESTAMP against
+// timestamptz, DATE, TIME) beside numbers and texts, a child table whose foreign key refers to
+// its parent, and a trigger on the target that refuses every change. The target is an edited
+// copy: rows gone, new ones, values an hour off (what a client's zone did to them) or with
+// another fraction of a second. The script is applied by psql in a zone of its own; then every
+// row of the target is the source's, read in UTC, and orvmain, run again, finds nothing.
+
+struct TCrossColumn {
+  std::string Name, Family, MariaDBType, PostgreSQLType;
+  int Digits = 0; // of a fraction of a second
+};
+
+struct TCrossTable {
+  std::string Name;
+  std::vector<TCrossColumn> Columns; // after the key, id
+  std::vector<std::vector<TCell>> Rows; // the key first
+  bool Child = false;                   // refers to the first table by parent_id (the last column)
+};
+
+std::string CrossTime(TDcRandom& R, const TCrossColumn& C) {
+  const bool stamp = C.Family == "timestamp";
+  // A TIMESTAMP holds 1970 to 2038 (UTC); a DATETIME any year from 1000.
+  const int64_t day = stamp ? DaysFromCivil(1970, 1, 2) + R.Below(24800)
+                            : R.Chance(20) ? DaysFromCivil(1000, 1, 1) + R.Below(300000)
+                                           : DaysFromCivil(2020, 1, 1) + R.Below(3000);
+  char clock[32];
+  std::snprintf(clock, sizeof clock, " %02d:%02d:%02d", R.Below(24), R.Below(60), R.Below(60));
+  std::string text = CivilDate(day) + clock;
+  // The hour a change of summer time skips or repeats in the zones the script is applied in.
+  if (!stamp && R.Chance(10))
+    text = R.Pick(std::vector<std::string>{"2026-03-29 02:30:00", "2026-10-25 02:30:00", "2026-03-08 02:30:00"});
+  if (C.Digits > 0) {
+    std::string fraction = std::to_string(R.Below(1000000) + 1000000).substr(1, static_cast<size_t>(C.Digits));
+    if (R.Chance(30))
+      fraction = std::string(static_cast<size_t>(C.Digits - 1), '0') + "5";
+    text += "." + fraction;
+  }
+  return text;
+}
+
+TCell CrossValue(TDcRandom& R, const TCrossColumn& C) {
+  if (R.Chance(12))
+    return std::nullopt;
+  if (C.Family == "datetime" || C.Family == "timestamp")
+    return CrossTime(R, C);
+  if (C.Family == "date")
+    return CivilDate(DaysFromCivil(1000, 1, 1) + R.Below(3000000));
+  if (C.Family == "time") {
+    char clock[32];
+    std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", R.Below(24), R.Below(60), R.Below(60));
+    return std::string(clock) + (C.Digits > 0 ? "." + std::to_string(R.Below(9) + 1) : "");
+  }
+  if (C.Family == "int")
+    return std::to_string(R.Below(2000001) - 1000000);
+  if (C.Family == "decimal")
+    return std::to_string(R.Below(2000000) - 1000000) + "." + std::to_string(100 + R.Below(900));
+  return WordText(R).substr(0, 30);
+}
+
+/// A value near Old: an hour off, another fraction of a second, a day off.
+TCell CrossNear(TDcRandom& R, const TCrossColumn& C, const TCell& Old) {
+  if (!Old || (C.Family != "datetime" && C.Family != "timestamp"))
+    return CrossValue(R, C);
+  std::string v = *Old;
+  if (C.Digits > 0 && v.find('.') != std::string::npos && R.Chance(50)) {
+    v.back() = v.back() == '1' ? '2' : '1';
+    return v;
+  }
+  const int hour = std::stoi(v.substr(11, 2));
+  char two[8];
+  std::snprintf(two, sizeof two, "%02d", (hour + 1) % 24);
+  return v.substr(0, 11) + two + v.substr(13);
+}
+
+std::vector<TCrossTable> CrossTables(uint64_t Seed) {
+  TDcRandom R(Seed);
+  std::vector<TCrossTable> tables;
+  const int count = 1 + R.Below(3);
+  for (int table_idx = 0; table_idx < count; ++table_idx) {
+    TCrossTable t;
+    t.Name = table_idx == 0 ? "events" : "t" + std::to_string(table_idx);
+    const int columns = 2 + R.Below(4);
+    for (int k = 0; k < columns; ++k) {
+      TCrossColumn c;
+      c.Name = "c" + std::to_string(k);
+      c.Family = R.Pick(std::vector<std::string>{"datetime", "datetime", "timestamp", "date", "time", "int", "decimal",
+                                                 "varchar"});
+      c.Digits = R.Pick(std::vector<int>{0, 3, 6});
+      const std::string fsp = c.Digits ? "(" + std::to_string(c.Digits) + ")" : "";
+      if (c.Family == "datetime") {
+        c.MariaDBType = "DATETIME" + fsp;
+        c.PostgreSQLType = R.Chance(70) ? "timestamptz" + fsp : "timestamp" + fsp;
+      } else if (c.Family == "timestamp") {
+        c.MariaDBType = "TIMESTAMP" + fsp + " NULL";
+        c.PostgreSQLType = "timestamptz" + fsp;
+      } else if (c.Family == "date") {
+        c.MariaDBType = c.PostgreSQLType = "date";
+      } else if (c.Family == "time") {
+        c.Digits = c.Digits ? 1 : 0;
+        c.MariaDBType = c.Digits ? "TIME(1)" : "TIME";
+        c.PostgreSQLType = c.Digits ? "time(1)" : "time";
+      } else if (c.Family == "int") {
+        c.MariaDBType = "INT";
+        c.PostgreSQLType = "integer";
+      } else if (c.Family == "decimal") {
+        c.MariaDBType = "DECIMAL(12,3)";
+        c.PostgreSQLType = "numeric(12,3)";
+      } else {
+        c.MariaDBType = "VARCHAR(40)";
+        c.PostgreSQLType = "varchar(40)";
+      }
+      t.Columns.push_back(c);
+    }
+    t.Child = table_idx > 0 && R.Chance(50);
+    if (t.Child)
+      t.Columns.push_back({"parent_id", "ref", "INT", "integer"});
+    for (int n = 1, rows = R.Below(25); n <= rows; ++n) {
+      std::vector<TCell> row = {std::to_string(n)};
+      for (const TCrossColumn& c : t.Columns)
+        row.push_back(c.Family == "ref" ? TCell() : CrossValue(R, c));
+      t.Rows.push_back(std::move(row));
+    }
+    tables.push_back(std::move(t));
+  }
+  return tables;
+}
+
+/// The edited copy of the target: rows gone, rows new, values changed or near; each child's
+/// reference points at a row its parent keeps (or is NULL).
+std::vector<TCrossTable> CrossEdited(std::vector<TCrossTable> Tables, TDcRandom& R) {
+  for (TCrossTable& t : Tables) {
+    for (int k = R.Below(static_cast<int>(t.Rows.size()) / 3 + 2); k > 0 && !t.Rows.empty(); --k)
+      t.Rows.erase(t.Rows.begin() + R.Below(static_cast<int>(t.Rows.size())));
+    for (auto& row : t.Rows)
+      for (size_t k = 0; k < t.Columns.size(); ++k)
+        if (t.Columns[k].Family != "ref" && R.Chance(15))
+          row[k + 1] = R.Chance(60) ? CrossNear(R, t.Columns[k], row[k + 1]) : CrossValue(R, t.Columns[k]);
+    for (int k = R.Below(4), n = 100; k > 0; --k, ++n) {
+      std::vector<TCell> row = {std::to_string(n)};
+      for (const TCrossColumn& c : t.Columns)
+        row.push_back(c.Family == "ref" ? TCell() : CrossValue(R, c));
+      t.Rows.push_back(std::move(row));
+    }
+  }
+  return Tables;
+}
+
+void CrossReferences(std::vector<TCrossTable>& Tables, TDcRandom& R) {
+  for (TCrossTable& t : Tables)
+    if (t.Child)
+      for (auto& row : t.Rows)
+        row.back() = Tables.front().Rows.empty() || R.Chance(20)
+                         ? TCell()
+                         : Tables.front().Rows[static_cast<size_t>(R.Below(static_cast<int>(Tables.front().Rows.size())))][0];
+}
+
+std::string CrossRender(const std::vector<TCrossTable>& Tables, bool PostgreSQL) {
+  auto q = [&](const std::string& Name) { return PostgreSQL ? QI(Name) : "`" + Name + "`"; };
+  std::string sql = PostgreSQL ? "SET client_min_messages = warning;\nSET TIME ZONE 'UTC';\n"
+                                 "CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE "
+                                 "EXCEPTION 'refused'; END $$;\n"
+                               : "SET NAMES utf8mb4;\nSET time_zone = '+00:00';\n";
+  for (const TCrossTable& t : Tables) {
+    sql += "CREATE TABLE " + q(t.Name) + " (" + q("id") + (PostgreSQL ? " integer" : " INT") + " PRIMARY KEY";
+    for (const TCrossColumn& c : t.Columns)
+      sql += ", " + q(c.Name) + " " + (PostgreSQL ? c.PostgreSQLType : c.MariaDBType);
+    sql += ");\n";
+    if (t.Rows.empty())
+      continue;
+    sql += "INSERT INTO " + q(t.Name) + " VALUES ";
+    for (size_t row_idx = 0; row_idx < t.Rows.size(); ++row_idx) {
+      sql += row_idx ? ", (" : "(";
+      for (size_t k = 0; k < t.Rows[row_idx].size(); ++k) {
+        const TCell& cell = t.Rows[row_idx][k];
+        const bool zoned = k > 0 && PostgreSQL && t.Columns[k - 1].PostgreSQLType.starts_with("timestamptz");
+        sql += (k ? ", " : "") + (cell ? QL(*cell + (zoned ? "+00" : "")) : std::string("NULL"));
+      }
+      sql += ")";
+    }
+    sql += ";\n";
+  }
+  if (!PostgreSQL)
+    return sql;
+  for (const TCrossTable& t : Tables)
+    if (t.Child)
+      sql += "ALTER TABLE " + q(t.Name) + " ADD FOREIGN KEY (" + q("parent_id") + ") REFERENCES " +
+             q(Tables.front().Name) + ";\n";
+  sql += "CREATE TRIGGER guard BEFORE INSERT OR UPDATE OR DELETE ON " + q(Tables.front().Name) +
+         " FOR EACH ROW EXECUTE FUNCTION refuse();\n";
+  return sql;
+}
+
+/// A date or time as both sides' reads are compared: the UTC zone's +00 and the trailing zeros
+/// of a fraction of a second dropped.
+std::string CrossCanonical(std::string Text) {
+  if (Text.ends_with("+00"))
+    Text.resize(Text.size() - 3);
+  if (const size_t dot = Text.rfind('.'); dot != std::string::npos && Text.find(':') != std::string::npos &&
+                                          Text.find_first_not_of("0123456789", dot + 1) == std::string::npos) {
+    while (Text.back() == '0')
+      Text.pop_back();
+    if (Text.back() == '.')
+      Text.pop_back();
+  }
+  return Text;
+}
+
+class TCrossPair {
+public:
+  TCrossPair(TTestServer MariaDB, TTestServer PostgreSQL, int Worker)
+      : FMy(std::move(MariaDB)), FPg(std::move(PostgreSQL)),
+        FTag("orv_dx_" + std::to_string(::getpid()) + "_" + std::to_string(Worker)),
+        FFolder(fs::temp_directory_path() / FTag) {
+    fs::create_directories(FFolder);
+  }
+  ~TCrossPair() {
+    std::string output;
+    My("DROP DATABASE IF EXISTS " + FTag, output);
+    Pg(FPg.Database, "DROP DATABASE IF EXISTS " + FTag + " WITH (FORCE)", output);
+    std::error_code ignored;
+    fs::remove_all(FFolder, ignored);
+  }
+
+  TPairResult Run(uint64_t Seed) {
+    static const std::vector<std::string> zones = {"Europe/Berlin", "America/New_York", "Asia/Kathmandu", "UTC",
+                                                   "Pacific/Kiritimati"};
+    TPairResult result;
+    result.Seed = Seed;
+    const std::string zone = zones[Seed % zones.size()];
+    result.Variant = "MariaDB to PostgreSQL, the script applied in " + zone;
+    std::vector<TCrossTable> source = CrossTables(Seed);
+    TDcRandom edits(Seed ^ 0x5DEECE66Dull);
+    std::vector<TCrossTable> target = CrossEdited(source, edits);
+    CrossReferences(source, edits);
+    CrossReferences(target, edits);
+    result.SourceSQL = CrossRender(source, false);
+    result.TargetSQL = CrossRender(target, true);
+    result.Tables = static_cast<int>(source.size());
+    for (const auto* side : {&source, &target})
+      for (const TCrossTable& t : *side)
+        result.Rows += static_cast<int>(t.Rows.size());
+    std::string output;
+    if (My("DROP DATABASE IF EXISTS " + FTag + "; CREATE DATABASE " + FTag + " CHARACTER SET utf8mb4", output) != 0 ||
+        My(result.SourceSQL, output, FTag) != 0) {
+      result.Failure = "the MariaDB source does not load: " + Tail(output);
+      return result;
+    }
+    if (Pg(FPg.Database, "DROP DATABASE IF EXISTS " + FTag + " WITH (FORCE)", output) != 0 ||
+        Pg(FPg.Database, "CREATE DATABASE " + FTag + " TEMPLATE template0", output) != 0 ||
+        Pg(FTag, result.TargetSQL, output) != 0) {
+      result.Failure = "the PostgreSQL target does not load: " + Tail(output);
+      return result;
+    }
+    const fs::path script = FFolder / "script.sql";
+    const fs::path home = FFolder / "orv";
+    std::error_code ignored;
+    fs::remove(script, ignored);
+    fs::remove_all(home, ignored);
+    const std::string project = SaveDataProject(FFolder, "CrossRoundTrip", {"TMySQLConnection", FMy, FTag},
+                                                {"TPGConnection", FPg, FTag}, script, TDcOptions::doAllCompared);
+    if (project.empty()) {
+      result.Failure = "the project cannot be saved";
+      return result;
+    }
+    const int first = RunOrvmain(home, FMy, FPg, project);
+    if (first == 0) {
+      result.NoScript = true;
+    } else if (first != 5 || !fs::exists(script)) {
+      result.Failure = "orvmain exit status " + std::to_string(first) + ":\n" + ReadText(home / "stderr.txt") +
+                       OrvmainLogs(home);
+      return result;
+    } else {
+      result.Script = ReadText(script);
+      result.Statements = CountStatements(result.Script);
+      if (Shell("PGTZ=" + ShellQuoted(zone) + " " + Psql(FTag) + " -f " + ShellQuoted(script.string()), output) != 0) {
+        result.Failure = "psql refuses the script:\n" + Tail(output);
+        return result;
+      }
+    }
+    for (const TCrossTable& t : source) {
+      std::string wanted, got;
+      std::string my_columns = "CAST(`id` AS CHAR)", pg_columns = "\"id\"::text";
+      for (const TCrossColumn& c : t.Columns) {
+        my_columns += ", IFNULL(CAST(`" + c.Name + "` AS CHAR), 'N')";
+        pg_columns += ", coalesce(" + QI(c.Name) + "::text, 'N')";
+      }
+      if (My("SET time_zone = '+00:00'; SELECT CONCAT_WS('|', " + my_columns + ") FROM `" + t.Name + "` ORDER BY `id`",
+             wanted, FTag) != 0 ||
+          Pg(FTag, "SET TIME ZONE 'UTC'; SELECT concat_ws('|', " + pg_columns + ") FROM " + QI(t.Name) + " ORDER BY \"id\"",
+             got) != 0) {
+        result.Failure += "the test's read of " + t.Name + " fails: " + Tail(wanted + got);
+        continue;
+      }
+      auto canonical = [](const std::string& Lines) {
+        std::string out, field;
+        for (char c : Lines + "\n") {
+          if (c == '|' || c == '\n') {
+            out += CrossCanonical(field) + c;
+            field.clear();
+          } else {
+            field += c;
+          }
+        }
+        return out;
+      };
+      if (canonical(wanted) != canonical(got))
+        result.Failure += t.Name + ": the target holds\n" + got + "the source\n" + wanted;
+    }
+    if (!result.Failure.empty() || result.NoScript)
+      return result;
+    fs::remove(script, ignored);
+    const int second = RunOrvmain(home, FMy, FPg, project);
+    if (second != 0 || fs::exists(script))
+      result.Failure = "the second run found differences (exit status " + std::to_string(second) + "):\n" +
+                       ReadText(home / "stderr.txt") + ReadText(script);
+    return result;
+  }
+
+private:
+  std::string Psql(const std::string& Database) const {
+    return "PGPASSWORD=" + ShellQuoted(FPg.Password) + " psql -X -q -v ON_ERROR_STOP=1 -h " + ShellQuoted(FPg.Host) +
+           " -p " + std::to_string(FPg.Port) + " -U " + ShellQuoted(FPg.User) + " -d " + ShellQuoted(Database);
+  }
+  int Pg(const std::string& Database, const std::string& Sql, std::string& Output) const {
+    const fs::path file = FFolder / "pg.sql";
+    WriteText(file, Sql + ";\n");
+    return Shell("PGTZ=UTC " + Psql(Database) + " -At -f " + ShellQuoted(file.string()), Output);
+  }
+  int My(const std::string& Sql, std::string& Output, const std::string& Database = {}) const {
+    const fs::path file = FFolder / "my.sql";
+    WriteText(file, Sql + ";\n");
+    return Shell("MYSQL_PWD=" + ShellQuoted(FMy.Password) + " mariadb --no-defaults --protocol=TCP -h " +
+                     ShellQuoted(FMy.Host) + " -P " + std::to_string(FMy.Port) + " -u " + ShellQuoted(FMy.User) +
+                     (Database.empty() ? std::string() : " -D " + ShellQuoted(Database)) + " -N -B <" +
+                     ShellQuoted(file.string()),
+                 Output);
+  }
+
+  TTestServer FMy, FPg;
+  std::string FTag;
+  fs::path FFolder;
+};
+
+TEST(DataCompareGenCross, EveryGeneratedMariaDBToPostgreSQLPairConverges) {
+  ORV_REQUIRE_POSTGRES(server);
+  ORV_REQUIRE_MARIADB(mariadb);
+  uint64_t from = 1;
+  const std::vector<uint64_t> seeds = EnvironmentSeeds(8, from);
+  const char* jobs = std::getenv("ORV_DATACOMPARE_JOBS");
+  std::vector<std::unique_ptr<TCrossPair>> workers;
+  for (int k = 0, n = std::max(1, jobs && *jobs ? std::atoi(jobs) : 4); k < n; ++k)
+    workers.push_back(std::make_unique<TCrossPair>(mariadb, server, k));
+  RunSeeds("mariadb-postgres", seeds,
+           "generated MariaDB-to-PostgreSQL data round trips: seeds " + std::to_string(from) + ".." +
+               std::to_string(from + seeds.size() - 1),
+           [&](uint64_t Seed, int Worker) { return workers[static_cast<size_t>(Worker)]->Run(Seed); });
 }
 
 // The row check itself: what the factory options may leave a kept row, what an inserted row

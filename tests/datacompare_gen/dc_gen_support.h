@@ -221,10 +221,24 @@ std::string SaveDataProject(const std::filesystem::path& Folder, const std::stri
                             const std::string& SourceDb, const std::string& TargetDb,
                             const std::filesystem::path& ScriptFile, TDcOptions Options);
 
+/// One side of a data compare project: its connection class, server and database.
+struct TProjectSide {
+  std::string ConnectionType;
+  TTestServer Server;
+  std::string Database;
+};
+
+/// The same for sides of two kinds of server (a MariaDB source, a PostgreSQL target).
+std::string SaveDataProject(const std::filesystem::path& Folder, const std::string& Name, const TProjectSide& Source,
+                            const TProjectSide& Target, const std::filesystem::path& ScriptFile, TDcOptions Options);
+
 /// Runs `orvmain /Q:2 Project` with a home of its own under Home, no display, the passwords in
 /// the environment; its exit status, with standard output and error in Home/"stdout.txt" and
 /// "stderr.txt".
 int RunOrvmain(const std::filesystem::path& Home, const TTestServer& Server, const std::string& Project);
+/// The same with a server of each side's own.
+int RunOrvmain(const std::filesystem::path& Home, const TTestServer& Source, const TTestServer& Target,
+               const std::string& Project);
 
 /// The logs orvmain wrote under Home.
 std::string OrvmainLogs(const std::filesystem::path& Home);
