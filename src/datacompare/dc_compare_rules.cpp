@@ -165,6 +165,9 @@ static bool SameFloatValue(const std::string& A, const std::string& B, int32_t L
 /// DATETIME or a timestamp without a zone does not, and a fraction of a second has as many
 /// digits as its column keeps (.500 beside .5). The suffix and the trailing zeros go.
 static std::string UtcTimeText(std::string_view Text) {
+  const bool bc = Text.ends_with(" BC");
+  if (bc)
+    Text.remove_suffix(3);
   for (const std::string_view utc : {"+00:00", "+00"})
     if (Text.ends_with(utc)) {
       Text.remove_suffix(utc.size());
@@ -179,7 +182,7 @@ static std::string UtcTimeText(std::string_view Text) {
     if (Text.size() == dot + 1)
       Text.remove_suffix(1);
   }
-  return std::string(Text);
+  return std::string(Text) + (bc ? " BC" : "");
 }
 
 static bool IsTimeTypeName(const std::string& Type) {

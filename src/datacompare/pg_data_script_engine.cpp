@@ -58,10 +58,12 @@ bool DrawsFromSequence(const TColumn& Column) {
 /// A time without a zone of its own (a MariaDB DATETIME, a timestamp without time zone) as the
 /// time in UTC, in which every reader reads: written bare, the client's zone would move it.
 std::string WithUtcZone(const std::string& Value) {
-  const size_t time = Value.find(':');
-  if (time == std::string::npos || Value.find_first_not_of("0123456789:. ", time) != std::string::npos)
-    return Value; // no time, or one with a zone or an era already ("infinity", "+02", "BC")
-  return Value + "+00";
+  const bool bc = Value.ends_with(" BC");
+  const std::string moment = bc ? Value.substr(0, Value.size() - 3) : Value;
+  const size_t time = moment.find(':');
+  if (time == std::string::npos || moment.find_first_not_of("0123456789:. ", time) != std::string::npos)
+    return Value; // no time, or one with a zone already ("infinity", "+02")
+  return moment + "+00" + (bc ? " BC" : "");
 }
 
 std::string BoolLiteral(const std::string& Value) {
