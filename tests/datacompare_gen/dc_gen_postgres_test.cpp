@@ -1539,7 +1539,7 @@ private:
   fs::path FFolder;
 };
 
-TEST(DataCompareGenCross, EveryGeneratedMariaDBToPostgreSQLPairConverges) {
+TEST(DataCompareGenCross, EveryGeneratedPairFromMariaDBToPostgreSQLConverges) {
   ORV_REQUIRE_POSTGRES(server);
   ORV_REQUIRE_MARIADB(mariadb);
   uint64_t from = 1;
