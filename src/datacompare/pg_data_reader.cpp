@@ -51,7 +51,7 @@ TFieldPlan Number() { return NumberTextPlan(); }
 
 // Type oids and how their values are stored; any other type arrives as its text.
 constexpr TPgTypeRow kPgTypes[] = {
-    {16, Bool},       {17, Bytes},      {18, Text},     {19, Text},      {20, Int8},      {21, Int2},
+    {16, Bool},       {17, Bytes},      {18, Text},      {19, Text},      {20, Int8},      {21, Int2},
     {23, Int4},       {25, LargeText},  {26, UInt4},     {28, UInt4},     {114, LargeText}, {142, LargeText},
     {700, Float4},    {701, Float8},    {1042, Fixed},   {1043, Text},    {1082, Temporal}, {1083, Temporal},
     {1114, Temporal}, {1184, Temporal}, {1266, Temporal}, {1560, Bits},   {1562, Bits},    {1700, Number},

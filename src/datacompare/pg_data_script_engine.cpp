@@ -109,10 +109,9 @@ std::string TPostgreSQL_Data_MakeScriptEngine::QuotePGText(const std::string& Va
   return db::QuoteLiteralFor(db::TDbProvider::dpPostgres, Value);
 }
 
-std::string TPostgreSQL_Data_MakeScriptEngine::FormatValue(const std::string& Text, const TDCColumn& Column,
-                                                           int CellCode, bool IsClr, bool Quote) {
+std::string TPostgreSQL_Data_MakeScriptEngine::FormatValue(const std::string& Text, const TDCColumn& Column, int,
+                                                           bool, bool) {
   std::string literal = BaseLiteral(Text, Column);
-  (void)CellCode, (void)IsClr, (void)Quote;
   // A composite value's text is read only as a value of its own type, never as an anonymous
   // record ("input of anonymous composite types is not implemented").
   if (!Column.TgtLiteralType.empty())

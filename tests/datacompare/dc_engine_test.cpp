@@ -243,9 +243,8 @@ TEST_F(DCEngineTest, ATableOutOfKeyOrderIsLeftOutAndTheRunGoesOn) {
   EXPECT_TRUE(FEngine.Compare()) << Alerts();
   ASSERT_EQ(2, FEngine.DataResults().Count());
   EXPECT_FALSE(Result(0).Completed);
-  EXPECT_NE(std::string::npos, Result(0).LastErrMsg.find(
-                                   "The table/view Backwards was not compared: its rows do not come in key order (at row 3)"))
-      << Result(0).LastErrMsg;
+  const std::string named = "The table/view dbo.Backwards was not compared: its rows do not come in key order (at row 3)";
+  EXPECT_NE(std::string::npos, Result(0).LastErrMsg.find(named)) << Result(0).LastErrMsg;
   EXPECT_EQ(TCompareState::csError, FTables.Items(0)->CompareState);
   EXPECT_TRUE(Result(1).Completed);
   EXPECT_EQ(1, Result(1).Different);
