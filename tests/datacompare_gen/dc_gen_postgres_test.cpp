@@ -1065,7 +1065,7 @@ TDcColumn Col(const std::string& Name, const std::string& Family, const std::str
   c.Family = Family;
   c.Type = Type;
   c.NotNull = NotNull;
-  c.CaseBlind = Family == "text" || Family == "varchar" || Family == "char" || Family == "email";
+  c.CaseBlind = IsTextFamily(Family) || Family == "email" || Family == "qchar";
   c.Ignored = Family == "timestamp" || Family == "timestamptz";
   return c;
 }
@@ -1158,6 +1158,40 @@ const std::vector<TNamedPair>& NamedPairs() {
               TKeyKind::kkNone, {},
               {{"24:00:00", "1", "1"}, {"1 day", "1", "1"}, {"30 days", "1", "1"}, {"1 mon", "1", "1"},
                {"1 day", "2.50", "1"}, {"1 day", "2.5", "1"}, {"1 day", "3", "0"}, {"1 day", "3", "-0"}})},
+       TDcOptions::doAllCompared},
+      // Keys whose server order is not their text's: an address beside the same address with a
+      // mask, money (9 before 10, negative amounts), "char" (which takes no collation) and a
+      // composite value (whose literal must name its type). The run ended with exit 2, or the
+      // read or the script failed.
+      {"KeysOfTheCatalogsHarderTypesPairUp",
+       {Table("hosts", {Col("k", "inet", "inet", true), Col("v", "int4", "integer")}, TKeyKind::kkPrimary, {"k"},
+              {{"10.0.0.1/24", "1"}, {"10.0.0.1", "2"}, {"10.0.0.1/16", "3"}, {"10.0.0.1/31", "4"}}),
+        Table("prices", {Col("k", "money", "money", true), Col("v", "int4", "integer")}, TKeyKind::kkPrimary, {"k"},
+              {{"9", "1"}, {"10", "2"}, {"-1", "3"}, {"-10.5", "4"}}),
+        Table("flags", {Col("k", "qchar", "\"char\"", true), Col("v", "int4", "integer")}, TKeyKind::kkPrimary, {"k"},
+              {{"a", "1"}, {"B", "2"}, {" ", "3"}}),
+        Table("pairs", {Col("k", "pair", "public.pair", true), Col("v", "int4", "integer")}, TKeyKind::kkPrimary, {"k"},
+              {{"(1,a)", "1"}, {"(10,a)", "2"}, {"(2,\"a b\")", "3"}, {"(1,)", "4"}})},
+       {Table("hosts", {Col("k", "inet", "inet", true), Col("v", "int4", "integer")}, TKeyKind::kkPrimary, {"k"},
+              {{"10.0.0.1", "20"}, {"10.0.0.2/24", "5"}}),
+        Table("prices", {Col("k", "money", "money", true), Col("v", "int4", "integer")}, TKeyKind::kkPrimary, {"k"},
+              {{"9", "10"}, {"11", "5"}}),
+        Table("flags", {Col("k", "qchar", "\"char\"", true), Col("v", "int4", "integer")}, TKeyKind::kkPrimary, {"k"},
+              {{"B", "20"}, {"y", "5"}}),
+        Table("pairs", {Col("k", "pair", "public.pair", true), Col("v", "int4", "integer")}, TKeyKind::kkPrimary, {"k"},
+              {{"(10,a)", "20"}, {"(3,c)", "5"}})},
+       TDcOptions::doAllCompared},
+      // Rows of tables without a key that the columns' = sees as one: a case-blind collation
+      // and citext ('A' and 'a'), json and point (no = at all). The DELETE of 'a' met 'A'.
+      {"KeylessRowsAreMetByTheirExactValues",
+       {Table("names", {Col("s", "ci", "text COLLATE public.ci"), Col("c", "citext", "public.citext")}, TKeyKind::kkNone,
+              {}, {{"A", "A"}, {"b", "b"}}),
+        Table("docs", {Col("id", "int4", "integer"), Col("j", "json", "json"), Col("p", "point", "point")},
+              TKeyKind::kkNone, {}, {{"1", "{\"a\": 1}", "(1,2)"}})},
+       {Table("names", {Col("s", "ci", "text COLLATE public.ci"), Col("c", "citext", "public.citext")}, TKeyKind::kkNone,
+              {}, {{"A", "A"}, {"a", "a"}, {"b", "B"}}),
+        Table("docs", {Col("id", "int4", "integer"), Col("j", "json", "json"), Col("p", "point", "point")},
+              TKeyKind::kkNone, {}, {{"1", "{\"a\": 1}", "(1,2)"}, {"1", "{\"a\":1}", "(1,2)"}, {"1", "{\"a\": 1}", "(1,3)"}})},
        TDcOptions::doAllCompared},
       // A real's key condition: 0.1 alone is a numeric that no stored real equals, so the
       // script's UPDATE and DELETE of a row keyed by a real met nothing.
@@ -1613,7 +1647,9 @@ TEST(DataCompareGenPostgres, ASeedGivesTheSameTablesAndRowsEveryTime) {
 
 // The seeds the test command runs meet every key kind, both unique indexes no key may stand on,
 // a counter at the top of its type, tables partitioned by range and by list, a default
-// partition and an inheritance child.
+// partition and an inheritance child, a column generated on one side only, indexes and a
+// unique key with storage parameters, keys of the catalog's harder types, and keyless tables
+// with columns whose = is wider than their bytes or missing.
 TEST(DataCompareGenPostgres, TheFixedSeedsMeetEveryKeyKind) {
   const TPgValues values;
   std::set<std::string> met;
@@ -1628,14 +1664,29 @@ TEST(DataCompareGenPostgres, TheFixedSeedsMeetEveryKeyKind) {
         met.insert("inherited");
       for (const TDcTable::TUniqueIndex& index : t.UniqueIndexes)
         met.insert(index.Lower ? "lower" : "partial");
-      for (const TDcColumn& c : t.Columns)
+      for (const TDcColumn& c : t.Columns) {
         for (const auto& row : t.Rows)
           if (const TCell& cell = row[static_cast<size_t>(t.ColumnIndex(c.Name))];
               c.Counter && (cell == TCell("2147483647") || cell == TCell("9223372036854775807")))
             met.insert("full counter");
+        if (c.OneSide)
+          met.insert("generated on one side");
+        if (t.IsKeyColumn(c.Name))
+          met.insert("key " + c.Family);
+        if (t.Key == TKeyKind::kkNone)
+          met.insert("keyless " + c.Family);
+      }
+      for (const auto& index : t.Indexes)
+        if (index.size() > 1)
+          met.insert("index parameters");
+      if (!t.KeyStorage.empty() && t.Key == TKeyKind::kkUniqueNullable)
+        met.insert("unique key parameters");
     }
   for (const char* wanted : {"primary", "composite", "unique nullable", "generated", "none", "lower", "partial", "full counter",
-                             "partitioned RANGE", "partitioned LIST", "default partition", "inherited"})
+                             "partitioned RANGE", "partitioned LIST", "default partition", "inherited",
+                             "generated on one side", "index parameters", "unique key parameters", "key inet", "key money",
+                             "key pair", "key dpair", "key dinet", "key dmoney", "key citext", "key ci",
+                             "keyless ci", "keyless citext", "keyless json", "keyless point"})
     EXPECT_TRUE(met.count(wanted)) << wanted;
 }
 
