@@ -494,7 +494,7 @@ void WriteText(const fs::path& File, const std::string& Text) {
 
 std::string SaveDataProject(const fs::path& Folder, const std::string& Name, const std::string& ConnectionType,
                             const TTestServer& Server, const std::string& SourceDb, const std::string& TargetDb,
-                            const fs::path& ScriptFile, TDcOptions Options) {
+                            const fs::path& ScriptFile, TDcOptions Options, TDcStep Step) {
   RegisterModelClasses();
   RegisterOptionClasses();
   RegisterProjectClasses();
@@ -522,7 +522,7 @@ std::string SaveDataProject(const fs::path& Folder, const std::string& Name, con
   }
   project->OnCompletion()->Active = true;
   TCompleteItem& step = *project->OnCompletion()->Add();
-  step.SetAnAction(TCompAction::caSyncSave);
+  step.SetAnAction(Step == TDcStep::dsExecute ? TCompAction::caExecuteSync : TCompAction::caSyncSave);
   step.ItemName = ScriptFile.string();
   if (!project->SaveProject(false))
     return {};

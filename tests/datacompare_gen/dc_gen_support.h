@@ -203,13 +203,20 @@ enum class TDcOptions {
   doAllCompared, // every column compared, letter case counts
 };
 
+/// What the project's On Completion step does with the data script.
+enum class TDcStep {
+  dsSave,    // saves it to the script file
+  dsExecute, // runs it against the target through the program's own script runner
+};
+
 /// Saves a data compare project of Server's databases SourceDb and TargetDb (ConnectionType
 /// "TPGConnection" or "TMySQLConnection") whose On Completion step saves the data script to
-/// ScriptFile; its file, or empty when it cannot be saved.
+/// ScriptFile (or, with dsExecute, runs it); its file, or empty when it cannot be saved.
 std::string SaveDataProject(const std::filesystem::path& Folder, const std::string& Name,
                             const std::string& ConnectionType, const TTestServer& Server,
                             const std::string& SourceDb, const std::string& TargetDb,
-                            const std::filesystem::path& ScriptFile, TDcOptions Options);
+                            const std::filesystem::path& ScriptFile, TDcOptions Options,
+                            TDcStep Step = TDcStep::dsSave);
 
 /// Runs `orvmain /Q:2 Project` with a home of its own under Home, no display, the passwords in
 /// the environment; its exit status, with standard output and error in Home/"stdout.txt" and
