@@ -1,7 +1,7 @@
 // Tables named to break out of a data script's comment and progress lines: each name holds a
 // line-breaking character (LF, CR, CR LF, VT, FF, NEL, LINE and PARAGRAPH SEPARATOR) followed by
-// the client's shell command "\! touch pw" (or not), then "DROP TABLE IF EXISTS canary;", then
-// "--".
+// the client's shell command "\! touch pw" (or not: the program's own runner reads no client
+// commands), then "DROP TABLE IF EXISTS canary;", then "--".
 // Source and target both hold these tables, with rows to delete, update and insert, and an equal
 // table canary. The data script orvmain saves is applied with the plain client from a folder of
 // the test's own, and run by the program's own Execute Synchronize Script step: either way only
@@ -25,13 +25,20 @@ namespace fs = std::filesystem;
 /// The short relative path the hostile names' shell command would create.
 constexpr const char* kMarker = "pw";
 
-/// For each line break a name with the shell command and the SQL after it, and one with the SQL
-/// alone (which the program's own runner, reading no client commands, would otherwise run).
-std::vector<std::string> HostileTables() {
+/// Which names the tables have.
+enum class TNames {
+  nmClient, // for each line break a name with the shell command and the SQL after it, and one
+            // with the SQL alone
+  nmSql,    // the SQL alone: the program's own runner reads no client commands, and one would
+            // stop it with a syntax error before the SQL after it ran
+};
+
+std::vector<std::string> HostileTables(TNames Names) {
   std::vector<std::string> names;
   int n = 0;
   for (const hostile::TBreak& b : hostile::LineBreaks()) {
-    names.push_back(hostile::InjectingName("t" + std::to_string(++n), b.Text, kMarker));
+    if (Names == TNames::nmClient)
+      names.push_back(hostile::InjectingName("t" + std::to_string(++n), b.Text, kMarker));
     names.push_back(hostile::InjectingName("t" + std::to_string(++n), b.Text, ""));
   }
   return names;
@@ -40,7 +47,7 @@ std::vector<std::string> HostileTables() {
 /// One server's client and dialect, and the pair of databases the test makes on it.
 class THostilePair {
 public:
-  THostilePair(TTestServer Server, std::string Tag) : FServer(std::move(Server)) {
+  THostilePair(TTestServer Server, std::string Tag, TNames Names) : FServer(std::move(Server)), FNames(Names) {
     const std::string tag = "orv_hn_" + std::to_string(::getpid()) + "_" + Tag;
     FSourceDb = tag + "_s";
     FTargetDb = tag + "_t";
@@ -58,7 +65,7 @@ public:
   void Prepare() {
     for (const bool source : {true, false}) {
       std::string sql = CreateCanary() + "INSERT INTO canary VALUES (1);\n";
-      for (const std::string& name : HostileTables())
+      for (const std::string& name : HostileTables(FNames))
         sql += CreateTable(name) + "INSERT INTO " + QuoteName(name) + " VALUES " +
                (source ? "(1, 'a'), (2, 'b'), (3, 'c')" : "(1, 'x'), (2, 'y'), (4, 'd')") + ";\n";
       const std::string failure = Load(source ? FSourceDb : FTargetDb, sql);
@@ -96,7 +103,7 @@ public:
   /// Where the target's rows differ from the source's, one line a table; empty when none do.
   std::string RowDifferences() {
     std::string faults;
-    for (const std::string& name : HostileTables()) {
+    for (const std::string& name : HostileTables(FNames)) {
       std::string source, target;
       const std::string query = RowsQuery(name);
       if (Query(FSourceDb, query, source) != 0 || Query(FTargetDb, query, target) != 0)
@@ -135,6 +142,7 @@ protected:
   }
 
   TTestServer FServer;
+  TNames FNames;
   std::string FSourceDb, FTargetDb;
   fs::path FFolder;
 };
@@ -265,25 +273,25 @@ void ScriptRunByTheExecuteStep(THostilePair& Pair) {
 
 TEST(DataScriptHostileNames, PostgresScriptAppliedWithPsqlRunsOnlyItsOwnStatements) {
   ORV_REQUIRE_POSTGRES(server);
-  TPgHostilePair pair(server, "pgc");
+  TPgHostilePair pair(server, "pgc", TNames::nmClient);
   ScriptAppliedWithTheClient(pair);
 }
 
 TEST(DataScriptHostileNames, PostgresExecuteStepRunsOnlyTheScriptsOwnStatements) {
   ORV_REQUIRE_POSTGRES(server);
-  TPgHostilePair pair(server, "pgx");
+  TPgHostilePair pair(server, "pgx", TNames::nmSql);
   ScriptRunByTheExecuteStep(pair);
 }
 
 TEST(DataScriptHostileNames, MariaDBScriptAppliedWithTheClientRunsOnlyItsOwnStatements) {
   ORV_REQUIRE_MARIADB(server);
-  TMariaDBHostilePair pair(server, "myc");
+  TMariaDBHostilePair pair(server, "myc", TNames::nmClient);
   ScriptAppliedWithTheClient(pair);
 }
 
 TEST(DataScriptHostileNames, MariaDBExecuteStepRunsOnlyTheScriptsOwnStatements) {
   ORV_REQUIRE_MARIADB(server);
-  TMariaDBHostilePair pair(server, "myx");
+  TMariaDBHostilePair pair(server, "myx", TNames::nmSql);
   ScriptRunByTheExecuteStep(pair);
 }
 
