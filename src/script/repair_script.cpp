@@ -3,19 +3,14 @@
 #include "script/sqlserver/tsql_quote.h"
 
 #include "model/sqlserver/sql_schema.h"
+#include "core/line_text.h"
 
 #include <vector>
 
 namespace orv {
 
 // A name shown after "--": a line break would end the comment and start a statement.
-static std::string RepairCommentSafe(const std::string& Text) {
-  std::string out = Text;
-  for (char& ch : out)
-    if (static_cast<unsigned char>(ch) < 0x20)
-      ch = ' ';
-  return out;
-}
+static std::string RepairCommentSafe(const std::string& Text) { return OneLineText(Text); }
 
 static std::string TrimRepairName(const std::string& Text) {
   const auto first = Text.find_first_not_of(" \t\r\n\f\v");

@@ -10,6 +10,7 @@
 #include "script/manager_describe.h"
 
 #include "compare/class_cast.h"
+#include "core/line_text.h"
 #include "core/text_compare.h"
 #include "model/column.h"
 #include "model/constraint.h"
@@ -571,7 +572,7 @@ void TMySQLScriptManager::ScriptBatch(TBaseList& Alter, int First) {
   if (Script().Count() > start) {
     const std::string line =
         batch_table ? fmt::format("SELECT 'Altering Table {}';",
-                                  MySQLEscapeLiteral(batch_table->DisplayName()))
+                                  MySQLEscapeLiteral(OneLineText(batch_table->DisplayName())))
                     : std::string("SELECT 'Altering Table Structure';");
     Script().Insert(start, line);
     Script().Insert(start, "");

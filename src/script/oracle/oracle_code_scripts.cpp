@@ -506,8 +506,7 @@ bool TOracleSynonymScript::Describe() {
     return false;
   const std::string name = DisplayObjectName(synonym);
   if (synonym->Reference.empty()) {
-    AddStr(fmt::format("-- SYNONYM {} does not have a reference object: it is not scripted", name),
-           TEOC::teNo);
+    AddComment(fmt::format("SYNONYM {} does not have a reference object: it is not scripted", name));
     AddAlert(TErrorState::esBad, "Synonym",
              fmt::format("The synonym {} does not have a reference object; the script is not valid "
                          "for it",
