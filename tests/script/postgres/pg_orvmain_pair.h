@@ -179,11 +179,13 @@ inline std::string PgPairPrivilegeDifferences(const TTestServer& Server, const s
 }
 
 /// A schema-compare project of two live PostgreSQL databases whose On Completion step saves
-/// the synchronisation script to ScriptFile; Options edits its options. Returns its file.
+/// the synchronisation script to ScriptFile (or, with caExecuteSync, runs it on the target);
+/// Options edits its options. Returns its file.
 inline std::string SavePgPairProject(const std::filesystem::path& Folder, const std::string& Name,
                                      const TTestServer& Server, const std::string& SourceDb,
                                      const std::string& TargetDb, const std::filesystem::path& ScriptFile,
-                                     const std::function<void(TOptions&)>& Options) {
+                                     const std::function<void(TOptions&)>& Options,
+                                     TCompAction Action = TCompAction::caSyncSave) {
   RegisterModelClasses();
   RegisterOptionClasses();
   RegisterProjectClasses();
@@ -206,7 +208,7 @@ inline std::string SavePgPairProject(const std::filesystem::path& Folder, const 
     Options(*project->Options());
   project->OnCompletion()->Active = true;
   TCompleteItem& step = *project->OnCompletion()->Add();
-  step.SetAnAction(TCompAction::caSyncSave);
+  step.SetAnAction(Action);
   step.ItemName = ScriptFile.string();
   if (!project->SaveProject(false))
     return {};
