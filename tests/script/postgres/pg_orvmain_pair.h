@@ -75,10 +75,14 @@ inline int PgPairSql(const TTestServer& Server, const std::string& Database, con
   return PgPairShell(PgPairPsqlLine(Server, Database) + " -At -c " + ShellQuoted(SQL), Output);
 }
 
-/// psql -f File on Database, as a user applies a saved script.
+/// psql -f File on Database, as a user applies a saved script; run in WorkingFolder when given.
 inline int PgPairFile(const TTestServer& Server, const std::string& Database, const std::filesystem::path& File,
-                      std::string& Output) {
-  return PgPairShell(PgPairPsqlLine(Server, Database) + " -f " + ShellQuoted(File.string()), Output);
+                      std::string& Output, const std::filesystem::path& WorkingFolder = {}) {
+  const std::string cd =
+      WorkingFolder.empty() ? std::string() : "cd " + ShellQuoted(std::filesystem::absolute(WorkingFolder).string()) + " && ";
+  return PgPairShell(cd + PgPairPsqlLine(Server, Database) + " -f " +
+                         ShellQuoted(std::filesystem::absolute(File).string()),
+                     Output);
 }
 
 /// What the owners and privileges of a database's relations ("r "), routines ("f ") and schemas
@@ -264,6 +268,9 @@ public:
   const std::string& TargetDb() const { return FTargetDb; }
   const TTestServer& Server() const { return FServer; }
   std::filesystem::path ScriptFile() const { return FFolder / "script.sql"; }
+  /// Where psql runs when it applies the script: a file a shell command of the script made
+  /// would land there.
+  std::filesystem::path ClientFolder() const { return FFolder / "client"; }
 
   /// Makes both databases again from the texts; empty when they load, else psql's words.
   std::string Prepare(const std::string& SourceSQL, const std::string& TargetSQL) {
@@ -326,7 +333,8 @@ public:
     for (size_t at = outcome.Script.find(";\r\n"); at != std::string::npos; at = outcome.Script.find(";\r\n", at + 1))
       ++outcome.Statements;
     std::string output;
-    if (PgPairFile(FServer, FTargetDb, ScriptFile(), output) != 0) {
+    std::filesystem::create_directories(ClientFolder());
+    if (PgPairFile(FServer, FTargetDb, ScriptFile(), output, ClientFolder()) != 0) {
       outcome.Failure = "psql refused the script:\n" + output;
       return outcome;
     }
