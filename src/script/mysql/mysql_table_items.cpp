@@ -46,7 +46,7 @@ static std::string ClassNameOf(const TBasicObject* Object) {
 void TMySQLScriptManager::UnknownItem(TBasicObject* Item, TToStringList Section,
                                       const std::string& Lead) {
   // A bare error line fails when the script runs: it is a comment, and the user is alerted.
-  FSections[Section].Add("-- " + Lead + ClassNameOf(Item));
+  FSections[Section].Add(CommentLine(Lead + ClassNameOf(Item)));
   const std::string name = Item ? Item->DisplayName() : std::string();
   AddAlert(TErrorState::esBad, "Script Error",
            fmt::format("{}{} {} could not be scripted", Lead, ClassNameOf(Item), name), -1, name,

@@ -207,7 +207,7 @@ static bool DescribeRoutine(TOracleScript& Writer, TBasicObject* Object, const c
   if (!routine || !Writer.NameIsWritable(routine))
     return false;
   if (Writer.ShowHints && Writer.IncludeAddionalObjects)
-    Writer.AddStr(fmt::format("-- {}", Kind), TEOC::teNo);
+    Writer.AddComment(Kind);
   Writer.DoShowPrint(fmt::format("{} {}", Writer.DisplayObjectName(routine), Kind), false);
   if (!IsCompare(Writer) && (LeftOutEmpty(Writer, routine, Kind, routine->Definition()) ||
                               LeftOutUntranslated(Writer, routine, Kind, routine->Definition(),

@@ -261,7 +261,7 @@ static bool DescribePackage(TOracleScript& Writer, const char* Kind, bool IsSpec
   if (!package || !Writer.NameIsWritable(package))
     return false;
   if (Writer.ShowHints && Writer.IncludeAddionalObjects)
-    Writer.AddStr(fmt::format("-- {}", Kind), TEOC::teNo);
+    Writer.AddComment(Kind);
   Writer.DoShowPrint(fmt::format("{} {}", Writer.DisplayObjectName(package), Kind), false);
   TmpMappedDef = package->MappedDef;
   const std::string text = Writer.DescribeName(0) + OraTrimLeft(package->Definition());
