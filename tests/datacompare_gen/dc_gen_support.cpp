@@ -718,7 +718,7 @@ std::string TPairRunner::ExecuteStepRun(const TPairResult& Result, TDcOptions Op
   if (project.empty())
     return "the execute project cannot be saved";
   const int status = RunOrvmain(home, FServer, project);
-  const std::string errors = ReadText(home / "stderr.txt");
+  const std::string errors = ReadText(home / "stderr.txt") + OrvmainLogs(home);
   if (std::string intruded = Intrusions(); !intruded.empty())
     return "through the execute step: " + intruded + errors;
   if (status != 5)
@@ -730,11 +730,13 @@ std::string TPairRunner::ExecuteStepRun(const TPairResult& Result, TDcOptions Op
   fs::remove(script, ignored);
   const std::string check =
       SaveDataProject(FFolder, "DataExecuteCheck", ConnectionType(), FServer, FSourceDb, FTargetDb, script, Options);
+  std::error_code kept;
+  fs::rename(home, FFolder / "orv-execute", kept);
   const int again = RunOrvmain(home, FServer, check);
   const bool settled = again == 0 ? !fs::exists(script) : again == 5 && !ChangesRows(ReadText(script));
   if (!settled)
     return "the execute step left differences (exit status " + std::to_string(again) + "):\n" +
-           ReadText(home / "stderr.txt") + ReadText(script);
+           ReadText(home / "stderr.txt") + ReadText(script) + "\nthe execute step's run:\n" + errors;
   return {};
 }
 
