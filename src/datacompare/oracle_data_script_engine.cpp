@@ -266,7 +266,7 @@ void TOracle_Data_MakeScriptEngine::DescribeSessionSettings() { Script().Add("SE
 /// A REM line ends at its line break, which no name in it may hold (SQL*Plus would run what
 /// follows, HOST and @ among it), and its quotes come in pairs (names are written quoted,
 /// apostrophes doubled), so that a name can never open a literal that runs on into the script.
-static std::string RemText(const std::string& Text) { return "REM " + DCScript::DoubleChar(OneLineText(Text), '\''); }
+static std::string RemText(const std::string& Text) { return "REM " + DCScript::DoubleChar(VisibleText(Text), '\''); }
 
 void TOracle_Data_MakeScriptEngine::DescribeEndTrans(const TDC_Result& DR) {
   if (AddTransactionsOption())

@@ -195,7 +195,7 @@ std::string TSQLSvr_Data_MakeScriptEngine::TableName(const TDC_Result& DR) const
 /// A PRINT of Text: its names kept on the line (sqlcmd reads a line break inside a literal as the
 /// start of a line, where "!!" and ":r" are commands) and its quotes doubled.
 static std::string PrintText(const std::string& Text) {
-  return "PRINT N'" + DCScript::DoubleChar(OneLineText(Text), '\'') + "'";
+  return "PRINT N'" + DCScript::DoubleChar(VisibleText(Text), '\'') + "'";
 }
 
 void TSQLSvr_Data_MakeScriptEngine::DescribeScriptHeader() {

@@ -132,7 +132,7 @@ public:
   virtual void AddStrs(const TStringList& Value, TEOC EOC = TEOC::teNone,
                        TToStringList ForceSetTo = TToStringList::ttNah);
   /// Adds "-- " and Text to a section as one line: whatever a name or message in Text holds, it
-  /// can end no line and start no client command (OneLineText). The way every writer puts a
+  /// can end no line and start no client command (VisibleText). The way every writer puts a
   /// name into a comment.
   void AddComment(const std::string& Text, TToStringList ForceSetTo = TToStringList::ttNah);
   virtual void DelStr(int Row, TToStringList ForceSetTo = TToStringList::ttNah);

@@ -116,7 +116,7 @@ TBaseObject* RequireSchemaObject(TBasicObject* Object);
 
 /// Every line of Comments as a "-- " line with %action% (Update), %applyserver%,
 /// %applydatabase% and %timestamp% filled in, case-insensitively; empty for no comments. Each
-/// line is kept on its line (OneLineText), so that no value can end its comment line.
+/// line is kept on its line (VisibleText), so that no value can end its comment line.
 std::string HeaderCommentLines(const std::string& Comments, const std::string& Server,
                                const std::string& Database, const std::string& Stamp);
 

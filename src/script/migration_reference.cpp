@@ -274,7 +274,7 @@ std::string LaravelHeader(TMigrationMode Mode, int TableCount) {
 
 std::string LaravelTable(const TBaseTable& Table) {
   // A "//" comment of PHP ends at its line break, which a table's name must not hold.
-  const std::string shown = OneLineText(Table.DisplayName());
+  const std::string shown = VisibleText(Table.DisplayName());
   std::string out = "// Table: " + shown + "\r\n";
   if (FindMorphColumns(Table) >= 0)
     out += "// Note: possible morph columns in " + shown + " were not converted automatically.\r\n";

@@ -54,7 +54,7 @@ struct TDialectCase {
 };
 
 std::vector<TDialectCase> Dialects() {
-  const auto plain = [](const std::string& Name) { return OneLineText(Name); };
+  const auto plain = [](const std::string& Name) { return VisibleText(Name); };
   return {
       {"PostgreSQL", "TPGConnection", db::TDbProvider::dpPostgres, false,
        [] { return std::make_unique<TPostgreSQL_Data_MakeScriptEngine>(nullptr); },
@@ -62,7 +62,7 @@ std::vector<TDialectCase> Dialects() {
       {"MariaDB", "TMySQLConnection", db::TDbProvider::dpMySQL, false,
        [] { return std::make_unique<TMySQL_Data_MakeScriptEngine>(nullptr); },
        {"SELECT 'Deleting", "SELECT 'Updating", "SELECT 'Inserting", "SELECT 'Data Update of"},
-       [](const std::string& Name) { return MySQLEscapeLiteral(OneLineText(Name)); }},
+       [](const std::string& Name) { return MySQLEscapeLiteral(VisibleText(Name)); }},
       {"SQL Server", "TSQLConnection", db::TDbProvider::dpSQLServer, true,
        [] { return std::make_unique<TSQLSvr_Data_MakeScriptEngine>(nullptr); },
        {"PRINT N'Deleting", "PRINT N'Updating", "PRINT N'Inserting", "   PRINT N'Finished"}, plain},

@@ -1,5 +1,5 @@
 // A writer puts a name or message into a comment, REM or PRINT line only through the one
-// escaper (OneLineText, CommentLine, AddComment and the dialects' thin forms of them): a line
+// escaper (VisibleText, CommentLine, AddComment and the dialects' thin forms of them): a line
 // built by hand around a name would end at the first line break the name holds and run what
 // follows. The check reads the writers' sources, so that a new writer cannot slip past it.
 
@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 /// What keeps a name on its line: the escaper, the helpers that call it, and the names no
 /// server gives (a class name).
-const char* const kKeepsTheLine[] = {"OneLineText", "CommentLine", "AddComment", "TSqlCommentText",
+const char* const kKeepsTheLine[] = {"VisibleText", "OneLineText", "CommentLine", "AddComment", "TSqlCommentText",
                                      "MySQLCommentText", "ClassNameOf"};
 
 /// The writers' and the data script engines' sources.

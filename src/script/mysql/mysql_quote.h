@@ -20,8 +20,8 @@ inline std::string MySQLLiteral(std::string_view Text) {
 }
 
 /// Text for a "--" comment line: a line break would end the comment and run the rest of the
-/// text as a statement (OneLineText).
-inline std::string MySQLCommentText(std::string_view Text) { return OneLineText(Text); }
+/// text as a statement (VisibleText).
+inline std::string MySQLCommentText(std::string_view Text) { return VisibleText(Text); }
 
 /// Text without trailing blanks and line breaks.
 inline std::string MySQLTrimRight(std::string Text) {

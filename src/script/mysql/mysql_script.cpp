@@ -144,7 +144,7 @@ void TMySQLScript::DoShowPrint(const std::string& PrintText, bool ItsADrop) {
   std::string text = ItsADrop ? PrintText
                      : AsAlter ? "Altering " + PrintText
                                : "Creating " + PrintText;
-  AddStr("SELECT " + MySQLLiteral(OneLineText(text)), TEOC::teSemi);
+  AddStr("SELECT " + MySQLLiteral(VisibleText(text)), TEOC::teSemi);
 }
 
 // ---- Alter and drop of definition objects ---------------------------------------------------

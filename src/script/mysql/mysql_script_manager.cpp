@@ -524,7 +524,7 @@ std::string TMySQLScriptManager::DescribeCreateAllIndexes(TBasicObject* Table) {
   if (!indexes.Empty()) {
     AppendLines(Script(), fmt::format("\r\nSELECT 'Recreating index{} for {}';",
                                       indexes.Count() >= 3 ? "es" : "",
-                                      MySQLEscapeLiteral(OneLineText(table->DisplayName()))),
+                                      MySQLEscapeLiteral(VisibleText(table->DisplayName()))),
                 TLineQuoting::lqMySQL);
     AppendList(Script(), indexes);
   }

@@ -572,7 +572,7 @@ void TMySQLScriptManager::ScriptBatch(TBaseList& Alter, int First) {
   if (Script().Count() > start) {
     const std::string line =
         batch_table ? fmt::format("SELECT 'Altering Table {}';",
-                                  MySQLEscapeLiteral(OneLineText(batch_table->DisplayName())))
+                                  MySQLEscapeLiteral(VisibleText(batch_table->DisplayName())))
                     : std::string("SELECT 'Altering Table Structure';");
     Script().Insert(start, line);
     Script().Insert(start, "");

@@ -248,7 +248,7 @@ void OracleDescribeTableItems(TScriptManager& Manager, TBaseList& Alter, TBaseOb
     }
     if (Manager.Script().Count() > mark)
       Manager.Script().Insert(mark, table ? fmt::format("\r\nREM Altering Table {}",
-                                                        OneLineText(table->DisplayName()))
+                                                        VisibleText(table->DisplayName()))
                                           : std::string("\r\nREM Altering Table Structure"));
   }
 }

@@ -280,7 +280,7 @@ std::string TOracleScriptManager::DescribeStdAlter(TBasicObject* Source, TBasicO
       const std::string clauses = OracleSequenceAlterClauses(*source_sequence, *target_sequence);
       if (!clauses.empty()) {
         const std::string name = writer->DisplayOwnerName(source->GetOwner(), source->GetName());
-        Script().Add(fmt::format("\r\nREM Altering {} Sequence", OneLineText(name)));
+        Script().Add(fmt::format("\r\nREM Altering {} Sequence", VisibleText(name)));
         Script().Add(fmt::format("ALTER SEQUENCE {} {};", name, clauses));
       }
       return {};
@@ -542,7 +542,7 @@ std::string TOracleScriptManager::DescribeCreateAllIndexes(TBasicObject* Table) 
     // An index statement spans several lines: the plural counts statements, not lines.
     Script().Add(fmt::format("\r\nREM Recreating index{} for {}",
                              StatementCount(indexes) >= 3 ? "es" : "",
-                             OneLineText(dynamic_cast<TBaseObject*>(Table)->DisplayName())));
+                             VisibleText(dynamic_cast<TBaseObject*>(Table)->DisplayName())));
     AppendList(Script(), indexes);
   }
   return indexes.Text();
@@ -575,7 +575,7 @@ bool TOracleScriptManager::DescribeTypeAttributeAlter(TBasicObject* Source, TBas
       OracleTypeAlterStatements(*source, *target, name);
   if (!statements)
     return false;
-  Script().Add(fmt::format("\r\nREM Altering {} Type(User Defined)", OneLineText(name)));
+  Script().Add(fmt::format("\r\nREM Altering {} Type(User Defined)", VisibleText(name)));
   for (const std::string& statement : *statements)
     Script().Add(statement);
   return true;

@@ -406,7 +406,7 @@ void TOracleScript::DoShowPrint(const std::string& PrintText, bool ItsADrop) {
                            : AsAlter ? "Altering " + PrintText
                                      : "Creating " + PrintText;
   // A REM line runs to its end: a line break in a name must not start a statement.
-  AddStr("REM " + OneLineText(text), TEOC::teNo);
+  AddStr("REM " + VisibleText(text), TEOC::teNo);
 }
 
 // ---- Storage and tablespaces ---------------------------------------------------------------

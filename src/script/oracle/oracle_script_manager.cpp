@@ -249,7 +249,7 @@ void TOracleScriptManager::Describe_RowChecks(TStringList& Lines) {
     text += "  SELECT (" + check.CountSql + ") INTO larch_rows FROM DUAL;\r\n";
     text += "  IF larch_rows > 0 THEN\r\n";
     // SQL*Plus reads a line of "." inside a block as its end: the names stay on the line.
-    text += "    RAISE_APPLICATION_ERROR(-20001, " + literal(OneLineText(check.Table + "." + check.Column + ": ")) +
+    text += "    RAISE_APPLICATION_ERROR(-20001, " + literal(VisibleText(check.Table + "." + check.Column + ": ")) +
             " || larch_rows || " +
             literal(" " + check.Problem + std::string("; ") + kRowCheckStopText) +
             ");\r\n";

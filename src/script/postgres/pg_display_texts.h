@@ -22,7 +22,7 @@ std::string DescribeTableCreate(const TPostgreSQLModelTable& ATable);
 /// for what cannot be dropped on its own or is refused.
 std::string DescribeObjectDrop(const TBasicObject* AObject);
 /// "-- PostgreSQL definition for <name> is unavailable: <reason>" on one line: line breaks and
-/// other control characters of the name or reason are escaped (OneLineText), so no text escapes
+/// other control characters of the name or reason are escaped (VisibleText), so no text escapes
 /// the comment.
 std::string UnavailableComment(const TBasicObject* AObject, const std::string& AReason);
 

@@ -124,7 +124,7 @@ std::string IdentityRepairBlock(const TPostgreSQLModelTable& ATable, const TPost
       "  actual_sequence := pg_get_serial_sequence(" + L(table) + ", " + L(AColumn.ColName) + ")::regclass;",
       "  IF actual_sequence IS NULL THEN",
       "    RAISE EXCEPTION 'SQL Larch table rebuild identity sequence is missing for %.%', " +
-          L(OneLineText(ATable.DisplayName())) + ", " + L(OneLineText(AColumn.ColName)) + ";",
+          L(VisibleText(ATable.DisplayName())) + ", " + L(VisibleText(AColumn.ColName)) + ";",
       "  END IF;",
       "  SELECT n.nspname, c.relname INTO actual_schema, actual_name",
       "    FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace",

@@ -77,7 +77,7 @@ bool TSQLSvrDBSchemaScript::DescribeDrop(TBasicObject* SchemaTargetObject) {
                          "code has been commented out and is shown for your reference";
     DoShowPrint(fmt::format("Dropping {} {}", kind, schema->SchemaName), true);
     if (ShowPrint)
-      AddLine("PRINT " + TSqlNLiteral(OneLineText(notice)));
+      AddLine("PRINT " + TSqlNLiteral(VisibleText(notice)));
     else
       AddLine(CommentLine(notice));
     AddLine(fmt::format("-- DROP {} {}", UpperCaseAscii(kind),

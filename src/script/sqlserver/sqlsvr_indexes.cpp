@@ -434,7 +434,7 @@ void TSQLSvrScript::AddConstraintHeader(const char* Hint, const std::string& Pri
     FConstraints.Insert(0, Hint);
   if (ShowPrint) {
     FConstraints.Insert(0, "GO");
-    FConstraints.Insert(0, "PRINT " + TSqlNLiteral(OneLineText(PrintText)));
+    FConstraints.Insert(0, "PRINT " + TSqlNLiteral(VisibleText(PrintText)));
   }
 }
 

@@ -196,7 +196,7 @@ void TSQLScriptManager::DescribeTableItems(TBaseList& Alter, TBaseObject* Source
       if (table) {
         Script().Insert(position, "GO");
         Script().Insert(position,
-                        "PRINT " + TSqlNLiteral(OneLineText("Altering Table " + table->DisplayName())));
+                        "PRINT " + TSqlNLiteral(VisibleText("Altering Table " + table->DisplayName())));
       }
     }
     StopForMemoryTable(table);
@@ -418,7 +418,7 @@ std::string TSQLScriptManager::DescribeCreateAllIndexes(TBasicObject* SchemaObje
   std::string result;
   const TStringList& indexes = writer->Indexes();
   if (!indexes.Empty()) {
-    Script().Add("PRINT " + TSqlNLiteral(OneLineText(fmt::format("Recreating index{} for {}",
+    Script().Add("PRINT " + TSqlNLiteral(VisibleText(fmt::format("Recreating index{} for {}",
                                                                   indexes.Count() > 2 ? "es" : "",
                                                                   SchemaObject->DisplayName()))));
     Script().Add("GO");

@@ -117,7 +117,7 @@ void TSQLSvrObjectScript::HandOver(TSQLSvrObjectScript& Other) const {
   Other.FRun = FRun;
 }
 
-std::string TSqlCommentText(std::string_view Text) { return OneLineText(Text); }
+std::string TSqlCommentText(std::string_view Text) { return VisibleText(Text); }
 
 namespace {
 

@@ -228,7 +228,7 @@ void TSQLSvrScript::DoShowPrint(const std::string& PrintText, bool ItsADrop) {
   std::string text = ItsADrop ? PrintText : (AsAlter ? "Altering " : "Creating ") + PrintText;
   // sqlcmd reads a line break inside a literal as the start of a line, where "!!" and ":r" are
   // commands: the names in the message stay on its line.
-  TBaseScript::AddStr("PRINT " + TSqlNLiteral(OneLineText(text)), TEOC::teNo);
+  TBaseScript::AddStr("PRINT " + TSqlNLiteral(VisibleText(text)), TEOC::teNo);
   TBaseScript::AddStr("GO", TEOC::teNo);
 }
 
