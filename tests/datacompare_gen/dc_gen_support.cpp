@@ -689,9 +689,10 @@ void RunSeeds(const std::string& Server, const std::vector<uint64_t>& Seeds, con
   std::printf("%s, %zu pairs, %ld failed, %ld tables (%ld left out by orvmain), %ld rows, %ld scripts of %ld "
               "statements applied, %.1f s\n",
               Title.c_str(), results.size(), failed, tables, left_out, rows, scripts, statements, seconds);
-  std::printf("  %ld pairs with %ld hostile parts in their table and column names; %ld also through the execute "
-              "step\n",
-              hostile_pairs, hostile, executed);
+  if (hostile_pairs > 0 || executed > 0)
+    std::printf("  %ld pairs with %ld hostile parts in their table and column names; %ld also through the execute "
+                "step\n",
+                hostile_pairs, hostile, executed);
   for (const auto& [reason, count] : reasons)
     std::printf("  left out %dx: %s\n", count, reason.c_str());
   if (failed)
