@@ -221,6 +221,64 @@ TEST_F(PostgreSQLOrvmainRoundTripTest, SchemasNamedWithLeadingOrTrailingBlanksAr
   }
 }
 
+// A snapshot of the source deploys as the source itself does: views over views are created in
+// the order the catalog's dependencies give, which the snapshot keeps (a snapshot without them
+// could not create two views at all).
+TEST_F(PostgreSQLOrvmainRoundTripTest, ASnapshotOfTheSourceCreatesItsViewsInDependencyOrder) {
+  test::TPgPairRunner& runner = Runner(false);
+  ASSERT_EQ(runner.Prepare("create table t (id integer); create view c0 as select id from t;"
+                           "create view b1 as select id from c0; create view a2 as select id from b1;",
+                           ""),
+            "");
+  const fs::path folder = FFolder / "snapshot_views";
+  fs::create_directories(folder);
+  const fs::path snapshot = folder / "source.xml", script = folder / "script.sql";
+  const auto live = [&](const char* Class, const std::string& Database) {
+    return std::string("<SourceConnection Class=\"") + Class + "\"><ServerName>" + FServer->Host +
+           "</ServerName><UserName>" + FServer->User + "</UserName><SavePassword>0</SavePassword><Database>" +
+           Database + "</Database><Port>" + std::to_string(FServer->Port) + "</Port></SourceConnection>";
+  };
+  const auto project = [&](const std::string& Name, const std::string& Source, int Action,
+                           const fs::path& Output) {
+    std::string target = live("PGConnection", runner.TargetDb());
+    target.replace(target.find("<SourceConnection"), 17, "<TargetConnection");
+    target.replace(target.rfind("</SourceConnection>"), 19, "</TargetConnection>");
+    const fs::path file = folder / (Name + ".xlp");
+    test::PgPairWriteFile(
+        file, "<Project><ProjectName>" + Name + "</ProjectName><ProjectType>0</ProjectType><SourceType>" +
+                  (Source.find("Snapshot") != std::string::npos ? "TSnapshotConnection" : "TPGConnection") +
+                  "</SourceType>" + Source + "<TargetType>TPGConnection</TargetType>" + target +
+                  "<OnCompletion Class=\"OnCompletion\"><OnCompletion><Active>1</Active></OnCompletion>"
+                  "<OnCompletionItem Class=\"CompleteItem\"><ActionID>" + std::to_string(Action) +
+                  "</ActionID><ItemName>" + Output.string() + "</ItemName></OnCompletionItem></OnCompletion>"
+                  "</Project>");
+    return file.string();
+  };
+  const fs::path home = folder / "orv";
+  // The live source's snapshot, saved by the step of a comparison that finds differences.
+  ASSERT_EQ(test::RunPgPairOrvmain(home, *FServer, project("save", live("PGConnection", runner.SourceDb()), 11,
+                                                           snapshot)),
+            5)
+      << test::PgPairReadFile(home / "stderr.txt");
+  ASSERT_TRUE(fs::exists(snapshot));
+
+  const std::string deploy = project(
+      "deploy", "<SourceConnection Class=\"SnapshotConnection\"><Filename>" + snapshot.string() +
+                    "</Filename><LoadType>3</LoadType></SourceConnection>",
+      1, script);
+  ASSERT_EQ(test::RunPgPairOrvmain(home, *FServer, deploy), 5) << test::PgPairReadFile(home / "stderr.txt");
+  ASSERT_TRUE(fs::exists(script)) << test::PgPairReadFile(home / "stderr.txt");
+  std::string output;
+  ASSERT_EQ(test::PgPairFile(*FServer, runner.TargetDb(), script, output), 0)
+      << output << "\n" << test::PgPairReadFile(script);
+  fs::remove(script);
+  EXPECT_EQ(test::RunPgPairOrvmain(home, *FServer, deploy), 0) << test::PgPairReadFile(home / "stderr.txt");
+  EXPECT_FALSE(fs::exists(script));
+  EXPECT_EQ(Sql("select string_agg(viewname, ',' order by viewname) from pg_views where schemaname = 'public'",
+                runner.TargetDb()),
+            "a2,b1,c0");
+}
+
 // Faults the generated round trips found, each a pair that must converge when its script runs
 // with the plain psql, and what the target must hold afterwards.
 TEST_F(PostgreSQLOrvmainRoundTripTest, PairsTheGeneratedRoundTripsFoundConverge) {
