@@ -82,6 +82,53 @@ protected:
     return Text;
   }
 
+  /// The source saved as a snapshot by an On Completion step, then the snapshot compared with
+  /// the target: its script saved, applied with psql, and the pair compared again. Empty when
+  /// each step did as it should, else what went wrong.
+  std::string DeployFromSnapshot(test::TPgPairRunner& Runner, const std::string& Name) {
+    const fs::path folder = FFolder / Name;
+    fs::create_directories(folder);
+    const fs::path snapshot = folder / "source.xml", script = folder / "script.sql", home = folder / "orv";
+    const auto live = [&](const char* Element, const std::string& Database) {
+      return std::string("<") + Element + " Class=\"PGConnection\"><ServerName>" + FServer->Host +
+             "</ServerName><UserName>" + FServer->User + "</UserName><SavePassword>0</SavePassword><Database>" +
+             Database + "</Database><Port>" + std::to_string(FServer->Port) + "</Port></" + Element + ">";
+    };
+    const auto project = [&](const std::string& Project, const std::string& SourceType,
+                             const std::string& Source, int Action, const fs::path& Output) {
+      const fs::path file = folder / (Project + ".xlp");
+      test::PgPairWriteFile(
+          file, "<Project><ProjectName>" + Name + "_" + Project + "</ProjectName><ProjectType>0</ProjectType>"
+                "<SourceType>" + SourceType + "</SourceType>" + Source +
+                    "<TargetType>TPGConnection</TargetType>" + live("TargetConnection", Runner.TargetDb()) +
+                    "<OnCompletion Class=\"OnCompletion\"><OnCompletion><Active>1</Active></OnCompletion>"
+                    "<OnCompletionItem Class=\"CompleteItem\"><ActionID>" + std::to_string(Action) +
+                    "</ActionID><ItemName>" + Output.string() + "</ItemName></OnCompletionItem></OnCompletion>"
+                    "</Project>");
+      return file.string();
+    };
+    const auto errors = [&] { return test::PgPairReadFile(home / "stderr.txt"); };
+    // Action 11 saves the source's snapshot, 1 the synchronisation script.
+    const std::string save =
+        project("save", "TPGConnection", live("SourceConnection", Runner.SourceDb()), 11, snapshot);
+    if (const int status = test::RunPgPairOrvmain(home, *FServer, save); status != 5 || !fs::exists(snapshot))
+      return "saving the snapshot: exit status " + std::to_string(status) + "\n" + errors();
+    const std::string deploy = project("deploy", "TSnapshotConnection",
+                                       "<SourceConnection Class=\"SnapshotConnection\"><Filename>" +
+                                           snapshot.string() + "</Filename><LoadType>3</LoadType></SourceConnection>",
+                                       1, script);
+    if (const int status = test::RunPgPairOrvmain(home, *FServer, deploy); status != 5 || !fs::exists(script))
+      return "scripting from the snapshot: exit status " + std::to_string(status) + "\n" + errors();
+    std::string output;
+    if (test::PgPairFile(*FServer, Runner.TargetDb(), script, output) != 0)
+      return "psql refused the script:\n" + output + "\n" + test::PgPairReadFile(script);
+    fs::remove(script);
+    if (const int status = test::RunPgPairOrvmain(home, *FServer, deploy); status != 0 || fs::exists(script))
+      return "the second run from the snapshot found differences: exit status " + std::to_string(status) +
+             "\n" + errors() + (fs::exists(script) ? test::PgPairReadFile(script) : std::string());
+    return {};
+  }
+
   std::optional<test::TTestServer> FServer;
   std::string FTag, FOwner, FReader;
   fs::path FFolder;
@@ -230,53 +277,27 @@ TEST_F(PostgreSQLOrvmainRoundTripTest, ASnapshotOfTheSourceCreatesItsViewsInDepe
                            "create view b1 as select id from c0; create view a2 as select id from b1;",
                            ""),
             "");
-  const fs::path folder = FFolder / "snapshot_views";
-  fs::create_directories(folder);
-  const fs::path snapshot = folder / "source.xml", script = folder / "script.sql";
-  const auto live = [&](const char* Class, const std::string& Database) {
-    return std::string("<SourceConnection Class=\"") + Class + "\"><ServerName>" + FServer->Host +
-           "</ServerName><UserName>" + FServer->User + "</UserName><SavePassword>0</SavePassword><Database>" +
-           Database + "</Database><Port>" + std::to_string(FServer->Port) + "</Port></SourceConnection>";
-  };
-  const auto project = [&](const std::string& Name, const std::string& Source, int Action,
-                           const fs::path& Output) {
-    std::string target = live("PGConnection", runner.TargetDb());
-    target.replace(target.find("<SourceConnection"), 17, "<TargetConnection");
-    target.replace(target.rfind("</SourceConnection>"), 19, "</TargetConnection>");
-    const fs::path file = folder / (Name + ".xlp");
-    test::PgPairWriteFile(
-        file, "<Project><ProjectName>" + Name + "</ProjectName><ProjectType>0</ProjectType><SourceType>" +
-                  (Source.find("Snapshot") != std::string::npos ? "TSnapshotConnection" : "TPGConnection") +
-                  "</SourceType>" + Source + "<TargetType>TPGConnection</TargetType>" + target +
-                  "<OnCompletion Class=\"OnCompletion\"><OnCompletion><Active>1</Active></OnCompletion>"
-                  "<OnCompletionItem Class=\"CompleteItem\"><ActionID>" + std::to_string(Action) +
-                  "</ActionID><ItemName>" + Output.string() + "</ItemName></OnCompletionItem></OnCompletion>"
-                  "</Project>");
-    return file.string();
-  };
-  const fs::path home = folder / "orv";
-  // The live source's snapshot, saved by the step of a comparison that finds differences.
-  ASSERT_EQ(test::RunPgPairOrvmain(home, *FServer, project("save", live("PGConnection", runner.SourceDb()), 11,
-                                                           snapshot)),
-            5)
-      << test::PgPairReadFile(home / "stderr.txt");
-  ASSERT_TRUE(fs::exists(snapshot));
-
-  const std::string deploy = project(
-      "deploy", "<SourceConnection Class=\"SnapshotConnection\"><Filename>" + snapshot.string() +
-                    "</Filename><LoadType>3</LoadType></SourceConnection>",
-      1, script);
-  ASSERT_EQ(test::RunPgPairOrvmain(home, *FServer, deploy), 5) << test::PgPairReadFile(home / "stderr.txt");
-  ASSERT_TRUE(fs::exists(script)) << test::PgPairReadFile(home / "stderr.txt");
-  std::string output;
-  ASSERT_EQ(test::PgPairFile(*FServer, runner.TargetDb(), script, output), 0)
-      << output << "\n" << test::PgPairReadFile(script);
-  fs::remove(script);
-  EXPECT_EQ(test::RunPgPairOrvmain(home, *FServer, deploy), 0) << test::PgPairReadFile(home / "stderr.txt");
-  EXPECT_FALSE(fs::exists(script));
+  EXPECT_EQ(DeployFromSnapshot(runner, "snapshot_views"), "");
   EXPECT_EQ(Sql("select string_agg(viewname, ',' order by viewname) from pg_views where schemaname = 'public'",
                 runner.TargetDb()),
             "a2,b1,c0");
+}
+
+// The server names a partition's indexes after its columns, numbering a second name in the order
+// the parent indexes were made: a snapshot keeps that order, so the target's partition indexes
+// carry the source's names (made in name order, zz's and aa's swapped theirs and the pair could
+// not converge).
+TEST_F(PostgreSQLOrvmainRoundTripTest, ASnapshotOfTheSourceNamesPartitionIndexesAsTheSourceDoes) {
+  test::TPgPairRunner& runner = Runner(false);
+  const std::string names = "select string_agg(indexrelid::regclass::text || ' ' || coalesce(pg_get_expr(indpred, "
+                            "indrelid), '-'), ', ' order by 1) from pg_index where indrelid = 'p1'::regclass";
+  ASSERT_EQ(runner.Prepare("create table p (a integer, b integer) partition by range (a);"
+                           "create table p1 partition of p for values from (0) to (10);"
+                           "create index zz on p (a); create index aa on p (a) where b > 0;",
+                           ""),
+            "");
+  EXPECT_EQ(DeployFromSnapshot(runner, "snapshot_partition_indexes"), "");
+  EXPECT_EQ(Sql(names, runner.TargetDb()), Sql(names, runner.SourceDb()));
 }
 
 // Faults the generated round trips found, each a pair that must converge when its script runs
