@@ -12,6 +12,7 @@
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
 #include "core/text_compare.h"
+#include "core/visible_text.h"
 #include "exec/data_run_log.h"
 #include "exec/on_completion.h"
 #include "exec/schema_run_log.h"
@@ -177,7 +178,8 @@ void TCmdLineRun::WriteCmdLogLine(const TBaseProject* AProject, const std::strin
   const std::string log = TrimmedText(AProject->LogFileName());
   if (log.empty())
     return;
-  AppendLine(log, CmdLogTimeStamp() + " CLI " + AText);
+  // One entry, one line: what the text carries from a server or a file breaks none.
+  AppendLine(log, CmdLogTimeStamp() + " CLI " + VisibleText(AText));
 }
 
 void TCmdLineRun::Tell(const TBaseProject* Project, const std::string& Line) {

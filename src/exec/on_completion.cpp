@@ -655,6 +655,7 @@ void TOnCHandler::CommandDone(int TabID, TOncTab& Tab, const TOncCmdResult& Resu
   case TCUAction::taPrint:
     SQLDetail = nullptr;
     Project.BrowserObject = nullptr;
+    LogReportPages(Project, *tab);
     CommandCheck(*tab, Project, Result.Status, "Report creation failed", Result.Message);
     if (!IsFailure(Result.Status))
       ReportWritten(Project, *tab);
