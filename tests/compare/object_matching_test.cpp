@@ -648,6 +648,17 @@ TEST(CompareRulesTest, RebuildRulesOfAPostgreSQLSource) {
   EXPECT_TRUE(run.Engine->IsTableRecreate("ColPos", "1", "2"));
 }
 
+// A SQL Server column that becomes or stops being a rowversion (timestamp) column cannot be
+// altered in place; other type changes can.
+TEST(CompareRulesTest, RebuildRulesOfASQLServerSource) {
+  TCompareRun run(Schema(), Schema(), test::MakeSqlServerProject());
+  EXPECT_TRUE(run.Engine->IsTableRecreate("DataType", "int", "timestamp"));
+  EXPECT_TRUE(run.Engine->IsTableRecreate("BaseType", "TIMESTAMP", "binary"));
+  EXPECT_FALSE(run.Engine->IsTableRecreate("DataType", "datetime", "int"));
+  EXPECT_FALSE(run.Engine->IsTableRecreate("ColPos", "1", "2"));
+  EXPECT_FALSE(run.Engine->IsTableRecreate("Collation", "a", "b"));
+}
+
 TEST(CompareRulesTest, KeyColumnListsDiffer) {
   TCompareRun run(Schema(), Schema());
   auto list = [](std::initializer_list<std::pair<const char*, TSortDirection>> Columns) {

@@ -216,6 +216,8 @@ TEST_F(PostgreSQLLoadFaultTest, AColumnOfAKindTheProgramDoesNotKnowIsLeftOutAndT
     model_columns.push_back(column->ColName);
   }
   EXPECT_EQ(model_columns, (std::vector<std::string>{"id", "kept"}));
+  // The table says which it lacks, so that nothing rebuilds it without them.
+  EXPECT_EQ(model->Tables().As<TPostgreSQLModelTable>(0)->LeftOutColumns, "\"future\", \"odd\"");
 
   const std::vector<TPostgreSQLColumnNotice> notices = result.UnsupportedColumnNotices();
   ASSERT_EQ(notices.size(), 2u);
