@@ -17,7 +17,9 @@
 #include "script/script_handler.h"
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 namespace orv {
@@ -192,6 +194,11 @@ void TActionThread::RunScriptOnTarget(const std::string& Text, bool IsFile) {
   std::string cancelled_text;
   std::string lost_text;
   int64_t ran_statements = 0;
+  // What ran is checked against the script when the run ends without an error of its own.
+  int64_t delivered_executed = 0;
+  std::string short_text;
+  std::error_code size_error;
+  const bool file_has_text = IsFile && std::filesystem::file_size(Text, size_error) > 0 && !size_error;
   // Set on the main thread when the run's last report has been delivered.
   std::atomic<bool> ended{false};
   auto end_wait = [&] {
@@ -214,6 +221,8 @@ void TActionThread::RunScriptOnTarget(const std::string& Text, bool IsFile) {
                       // Runs on the main thread.
                       if (FCancelAction)
                         DoCancel = true;
+                      if (Report.Status == TDataStatus::dsExecute && Report.Row)
+                        ++delivered_executed;
                       if (Report.Status == TDataStatus::dsError && Report.Row) {
                         ++FCmdScriptErrors;
                         if (Report.Msg && !Report.Msg->empty()) {
@@ -230,6 +239,9 @@ void TActionThread::RunScriptOnTarget(const std::string& Text, bool IsFile) {
                         lost_text = *Report.Msg;
                         end_wait();
                       } else if (Report.IsEnd()) {
+                        if (Report.Status == TDataStatus::dsDone && Report.Figures)
+                          short_text = ScriptRunShortfall(*Report.Figures, delivered_executed, file_has_text,
+                                                          IsFile ? "the script " + Text : "the sync script");
                         end_wait();
                       } else if (!Report.HasData()) {
                         // An error without a record: the script never started.
@@ -271,6 +283,13 @@ void TActionThread::RunScriptOnTarget(const std::string& Text, bool IsFile) {
     project.SetCmdError(FCmdScriptErrors, FCmdLastError, FCmdFirstError);
     project.SetCmdStopped(lost_text);
     Report(TStatusResult::srCmdFail, FForSide, lost_text, &project);
+    return;
+  }
+  if (!short_text.empty()) {
+    // A deployment that ran none or part of its script failed, whatever its errors say.
+    project.SetCmdError(FCmdScriptErrors, FCmdLastError, FCmdFirstError);
+    project.SetCmdStopped(short_text);
+    Report(TStatusResult::srCmdFail, FForSide, short_text, &project);
     return;
   }
   if (FCancelAction || !cancelled_text.empty()) {

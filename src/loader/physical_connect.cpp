@@ -271,6 +271,7 @@ void TBasePhysicalConnect::RunScript(const std::function<void(TScriptExec2&)>& L
   auto splitter = std::make_unique<TScriptExec2>();
   splitter->OnRunScript = [this](TScriptExec2&, const std::string& Script, bool Select,
                                  bool& Continue, int32_t Rows, std::string& ErrMsg) {
+    ++FScriptStatements;
     DoRunScript(Script, Select, Continue, Rows, ErrMsg);
   };
   splitter->OnPrint = [this](TScriptExec2&, const std::string& Statement, bool InIfBlock,
@@ -294,6 +295,9 @@ void TBasePhysicalConnect::RunScript(const std::function<void(TScriptExec2&)>& L
   FRolledBackOnStop = false;
   FLostServer.reset();
   FStoppedOnError = false;
+  FScriptStatements = 0;
+  FScriptRan = 0;
+  FScriptReachedEnd = false;
   FRowQuery = CreateQuery();
   {
     std::lock_guard<std::mutex> guard(FScriptLock);
@@ -303,6 +307,7 @@ void TBasePhysicalConnect::RunScript(const std::function<void(TScriptExec2&)>& L
     LoadScript(*splitter);
     splitter->ExecDelimiter = ExecDelim;
     splitter->ProcessScript();
+    FScriptReachedEnd = splitter->IsFinished;
   } catch (const std::exception& e) {
     // An unreadable file or a failure outside any batch is reported as one error record.
     SetErrorMsg(e.what());
@@ -374,6 +379,8 @@ void TBasePhysicalConnect::DoRunScript(const std::string& Script, bool Select, b
   if (Select) {
     if (!OpenQuery(Script))
       FSelects.clear();
+    else
+      ++FScriptRan;
     // Every later statement would fail on a connection that is gone.
     if (FLostServer)
       Continue = false;
@@ -381,6 +388,8 @@ void TBasePhysicalConnect::DoRunScript(const std::string& Script, bool Select, b
   }
   SetErrorMsg("");
   Continue = ExecuteQuery(Script, static_cast<int>(RowsProcessed));
+  if (Continue)
+    ++FScriptRan;
   ErrMsg = ErrorMsg();
 }
 
