@@ -166,7 +166,19 @@ void TOnCHandler::SayDefaultName(const TCompleteItem* Step, const std::string& F
   FController.ShowRunNotice(Tab.PMItem, line);
 }
 
-void TOnCHandler::StepFailed(TOncTab* Tab, TBaseProject& Project, const std::string& Text) {
+void TOnCHandler::SaySaved(const std::string& Line, TBaseProject& Project, TOncTab& Tab) {
+  SimpleLog(Line, Project, &Tab);
+  FController.ShowRunNotice(Tab.PMItem, ProjectLine(Project, Line));
+}
+
+std::string ProjectLine(const TBaseProject& Project, const std::string& Text) {
+  // A line of a run that may run several projects says whose it is, as every other line does.
+  const std::string prefix = "Project \"" + Project.ProjectName() + "\"";
+  return Text.rfind(prefix, 0) == 0 ? Text : prefix + ": " + Text;
+}
+
+void TOnCHandler::StepFailed(TOncTab* Tab, TBaseProject& Project, const std::string& Line) {
+  const std::string Text = ProjectLine(Project, Line);
   OutcomeLog(Text, Project, Tab);
   if (Project.OnCompletion())
     Project.OnCompletion()->LastErrorCount = 1;
@@ -673,7 +685,7 @@ void TOnCHandler::CommandDone(int TabID, TOncTab& Tab, const TOncCmdResult& Resu
       const TBaseConnection* side =
           Result.Side == TConnectSide::csiTarget ? Project.TargetConnection() : Project.SourceConnection();
       if (side && !side->SnapshotName.empty()) {
-        SimpleLog("Saved snapshot " + side->SnapshotName, Project, tab);
+        SaySaved("Saved snapshot " + side->SnapshotName, Project, *tab);
         SayDefaultName(tab->CurrentOnC, side->SnapshotName, Project, *tab);
       }
     }

@@ -53,6 +53,9 @@ bool ScriptIsIncomplete(const TAlertList* Alerts);
 /// one line ("Project "P": 3 statements of the script failed; the first: ...").
 std::string FailedStatementsLine(const std::string& ProjectName, int Failed, const std::string& FirstError);
 
+/// Text as a line of the project's: "Project "P": " before it, unless it starts so already.
+std::string ProjectLine(const TBaseProject& Project, const std::string& Text);
+
 /// Text with every password it may hold replaced by asterisks: the values in Secrets, and the
 /// value after "password=", "pwd=" (any case, "=" or ":").
 std::string MaskSecrets(const std::string& Text, const std::vector<std::string>& Secrets);
@@ -181,6 +184,9 @@ private:
   /// A step without an ItemName wrote its file under the default name: said on the run's
   /// console and in the log, with the file it wrote. Nothing for a step that names its file.
   void SayDefaultName(const TCompleteItem* Step, const std::string& File, TBaseProject& Project, TOncTab& Tab);
+  /// A file a step wrote ("Saved Deployment Script <path>", …): the line in the run log as the
+  /// project logs, and on the run's console with the project's name.
+  void SaySaved(const std::string& Line, TBaseProject& Project, TOncTab& Tab);
   std::string Now() const;
 
   // ---- script steps ----

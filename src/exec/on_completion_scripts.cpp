@@ -275,7 +275,7 @@ void TOnCHandler::SaveScript(TBaseProject& Project, TOncTab& Tab) {
   const std::string saved = SQLDetail->ScriptActualFilename.empty() ? name : SQLDetail->ScriptActualFilename;
   if (!SQLDetail->ScriptActualFilename.empty())
     step->ActualFileName = SQLDetail->ScriptActualFilename;
-  SimpleLog("Saved Deployment Script " + saved, Project, &Tab);
+  SaySaved("Saved Deployment Script " + saved, Project, Tab);
   SayDefaultName(step, saved, Project, Tab);
 }
 
@@ -334,7 +334,7 @@ bool TOnCHandler::MoveDataScript(TBaseProject& Project, TOncTab& Tab) {
   if (TBaseConnection* target = Project.TargetConnection())
     target->QueryFileName = destination;
   pending->FileRenamePending = false;
-  SimpleLog("Saved Deployment Script " + destination, Project, &Tab);
+  SaySaved("Saved Deployment Script " + destination, Project, Tab);
   SayDefaultName(pending, destination, Project, Tab);
   return true;
 }
@@ -383,7 +383,7 @@ void TOnCHandler::ReportWritten(TBaseProject& Project, TOncTab& Tab) {
   const std::string report = Project.PrintFilename;
   if (report.empty())
     return;
-  SimpleLog("Saved report " + report, Project, &Tab);
+  SaySaved("Saved report " + report, Project, Tab);
   SayDefaultName(Tab.CurrentOnC, report, Project, Tab);
   if (!FPreferences || !FPreferences->LarchFolders())
     return;

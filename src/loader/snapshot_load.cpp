@@ -370,13 +370,11 @@ void ApplySnapshotObjectFilter(TSchema& Schema, const std::string& FilterText) {
 // ---- Writer -----------------------------------------------------------------------------------
 
 std::string SnapshotFileName(const std::string& Name, const std::string& ProjectFolder) {
+  // A relative name, bare or with folders, is relative to the project folder, never to the
+  // current folder: the same step saves to the same file wherever the run is started.
   std::string file = Name;
-  if (file.find('/') == std::string::npos && file.find('\\') == std::string::npos) {
-    std::string folder = ProjectFolder;
-    if (!folder.empty() && folder.back() != '/')
-      folder += '/';
-    file = folder + file;
-  }
+  if (!fs::path(file).is_absolute() && !ProjectFolder.empty())
+    file = (fs::path(ProjectFolder) / file).lexically_normal().string();
   if (fs::path(file).extension().empty())
     file += ".xml";
   return file;

@@ -5,6 +5,7 @@
 
 #include "core/core_settings.h"
 #include "core/log_file.h"
+#include "core/preferences.h"
 #include "db/db_connection.h"
 #include "db/db_query.h"
 #include "loader/mysql/mysql_test_database.h"
@@ -40,8 +41,9 @@ protected:
   }
 
   /// orvmain's process status, with no display and the test's own home.
-  int Orvmain(const std::vector<std::string>& Args, const std::string& Variables = "") {
-    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u ORV_SRC_PASSWORD -u ORV_TGT_PASSWORD "
+  int Orvmain(const std::vector<std::string>& Args, const std::string& Variables = "", const fs::path& Folder = {}) {
+    std::string command = (Folder.empty() ? std::string() : "cd " + test::ShellQuoted(Folder.string()) + " && ") +
+                          "env -u DISPLAY -u WAYLAND_DISPLAY -u ORV_SRC_PASSWORD -u ORV_TGT_PASSWORD "
                           "-u SQLLARCH_USE_CLEAN_PG_LOADER" +
                           Variables;
     for (const auto& [name, value] : HomeVariables())
@@ -255,6 +257,70 @@ TEST_F(UnreadInputTest, StepsWithoutAnActionOrAFileNameSaySo) {
   EXPECT_EQ(fs::path(taken).filename(), "SQLLarchLog_.sql") << taken;
   EXPECT_TRUE(fs::exists(taken)) << taken;
   EXPECT_NE(LogOf("Example").find(says + taken), std::string::npos) << LogOf("Example");
+}
+
+// A relative ItemName lands under the project's folders whatever folder orvmain is started
+// from, a folder of that name in the current folder (a clone's out/ after scripts/run)
+// included: the script in the script folder, the report in the report folder, a snapshot in
+// the project folder. The log and the console name each file by its absolute path.
+TEST_F(UnreadInputTest, RelativeFileNamesLandUnderTheProjectFolderWhateverTheCurrentFolder) {
+  const TPreferences& prefs = *FManager->Preferences();
+  const std::string step = "<OnCompletionItem Class=\"CompleteItem\">\n<ActionID>{}</ActionID>\n"
+                           "<PrintAction>{}</PrintAction>\n<ItemName>{}</ItemName>\n</OnCompletionItem>\n";
+  auto item = [&](int Action, int Print, const std::string& Name) {
+    std::string text = step;
+    text = Replaced(text, "{}", std::to_string(Action));
+    text = Replaced(text, "{}", std::to_string(Print));
+    return Replaced(text, "{}", Name);
+  };
+  const std::string head = "<OnCompletion Class=\"OnCompletion\">\n<OnCompletion>\n<Active>1</Active>\n"
+                           "<ActiveLog>1</ActiveLog>\n</OnCompletion>\n";
+  const std::string file = ExampleAs("Relative.xlp", WithSteps(ExampleText(), head + item(1, 0, "out/rel-fix.sql") +
+                                                                              item(3, 1, "out/rel-report.html") +
+                                                                              item(11, 0, "out/rel-snap") +
+                                                                              "</OnCompletion>\n"));
+  const struct {
+    const char* Name;
+    fs::path Expected;
+    const char* Saved;
+  } files[] = {
+      {"rel-fix.sql", fs::path(prefs.LarchFolders()->ScriptFolder) / "out" / "rel-fix.sql", "Saved Deployment Script "},
+      {"rel-report.html", fs::path(prefs.LarchFolders()->ReportFolder) / "out" / "rel-report.html", "Saved report "},
+      {"rel-snap.xml", fs::path(prefs.LarchFolders()->ProjectFolder) / "out" / "rel-snap.xml", "Saved snapshot "},
+  };
+  // Started from a folder with a user's out/ in it (leftovers of earlier runs too), and from one
+  // without.
+  const fs::path with_out = FHome.Root() / "clone";
+  fs::create_directories(with_out / "out" / "home");
+  const fs::path without = FHome.Root() / "elsewhere";
+  fs::create_directories(without);
+  for (const fs::path& folder : {with_out, without}) {
+    SCOPED_TRACE(folder.string());
+    Clean();
+    for (const auto& f : files)
+      fs::remove(f.Expected);
+    if (folder == with_out)
+      std::ofstream(with_out / "out" / "rel-fix.sql") << "-- a user's own file\n";
+    EXPECT_EQ(Orvmain({"/Q:2", file}, "", folder), 5) << Err();
+    const std::string log = LogOf("Example");
+    for (const auto& f : files) {
+      SCOPED_TRACE(f.Name);
+      EXPECT_TRUE(fs::is_regular_file(f.Expected)) << Err();
+      const std::string line = f.Saved + fs::absolute(f.Expected).lexically_normal().string();
+      EXPECT_NE(log.find(line + "\n"), std::string::npos) << line << "\n" << log;
+      EXPECT_NE(Err().find("Project \"Example\": " + line + "\n"), std::string::npos) << line << "\n" << Err();
+    }
+    // Nothing was written into the folder the run was started from.
+    std::vector<std::string> there;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+      if (entry.is_regular_file())
+        there.push_back(entry.path().string());
+    EXPECT_EQ(there, folder == with_out ? std::vector<std::string>{(with_out / "out" / "rel-fix.sql").string()}
+                                        : std::vector<std::string>{});
+    if (folder == with_out) {
+      EXPECT_EQ(ReadText(with_out / "out" / "rel-fix.sql"), "-- a user's own file\n");
+    }
+  }
 }
 
 // A switch without its value, or with a value that is none, is refused before anything runs.
