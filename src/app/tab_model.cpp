@@ -359,6 +359,9 @@ void TTabManager::HeadlessThreadDone(TTabItem& Tab, TCUAction Action, TConnectSi
   }
   if (AStatus != TStatusResult::srProjectDone || !AProject)
     return;
+  // A new run of the project: what its script says is said afresh.
+  const std::string said_prefix = "Project \"" + AProject->ProjectName() + "\":";
+  std::erase_if(FScriptAlertsSaid, [&](const std::string& Line) { return Line.rfind(said_prefix, 0) == 0; });
   ReportLoadWarnings(*AProject);
   // A comparison run for a log adds its summary to the lines the run has written so far.
   if (Tab.PMItem && Tab.PMItem->DoDefaultLog && AProject->ProjectType() == TProjectType::ptSchemaCompare)
@@ -661,8 +664,14 @@ void TTabManager::CmdLineThreadDone(int AID, TCUAction Action, TConnectSide, TCo
   NoteMaybeIdle();
 }
 
+void TTabManager::NoteScriptAlertsSaid(const std::vector<std::string>& Lines) {
+  FScriptAlertsSaid.insert(Lines.begin(), Lines.end());
+}
+
 void TTabManager::ReportScriptAlerts(const TBaseProject& Project, const TAlertList* Alerts) {
   for (const std::string& line : ScriptAlertLines(Project.ProjectName(), Alerts)) {
+    if (FScriptAlertsSaid.count(line))
+      continue;
     if (OnError)
       OnError(line);
     WriteCmdLogLine(&Project, line, 0);

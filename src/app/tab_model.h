@@ -626,8 +626,11 @@ public:
   void CmdLineThreadDone(int AID, TCUAction Action, TConnectSide ConnectSide, TCommandData& Data,
                          const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel);
   /// What a script's writers left out or warned of, on the console and in the command-line
-  /// log; nothing for no alerts.
+  /// log; nothing for no alerts, and nothing of what a step of the run has said already.
   void ReportScriptAlerts(const TBaseProject& Project, const TAlertList* Alerts);
+  /// Lines of a script's alerts a completion step has said: the run's deployment, whose script
+  /// carries the same alerts, does not say them again.
+  void NoteScriptAlertsSaid(const std::vector<std::string>& Lines);
   /// Ends a hand-off that no completion handler can take: the reason in the logs and exit 2.
   void OnCompletionUnavailable(const TOnCPassThru& PassThru, const std::string& Why);
 
@@ -760,6 +763,8 @@ private:
   std::vector<std::string> FLogFiles;
   std::set<std::string> FPasswordNoticesSaid;
   std::set<std::string> FFileWarningsSaid;
+  /// Script alert lines said by the completion steps of the runs now going on.
+  std::set<std::string> FScriptAlertsSaid;
   std::mutex FDiagnosticLock;
   std::vector<std::string> FDiagnostics;
   mutable std::mutex FLogLock;

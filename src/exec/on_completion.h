@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -81,6 +82,9 @@ struct TOncStepRun {
   bool Ended = false;
   /// Reports of the tab that came while the run was under way, delivered after its end.
   std::vector<std::function<void()>> Held;
+  /// The lines of script alerts this run has said: a second step's script (a save, then an
+  /// execute) carries the same alerts and does not say them again.
+  std::set<std::string> AlertLinesSaid;
 };
 
 /// An e-mail a step sent: its sender, which must outlive its send, and the step's deadline.

@@ -159,10 +159,14 @@ std::string FailedStatementsLine(const std::string& ProjectName, int Failed, con
 }
 
 void TOnCHandler::ReportScriptAlerts(TOncTab& Tab, const TBaseProject& Project, const TAlertList* Alerts) {
-  for (const std::string& line : ScriptAlertLines(Project.ProjectName(), Alerts)) {
+  const std::vector<std::string> lines = ScriptAlertLines(Project.ProjectName(), Alerts);
+  for (const std::string& line : lines) {
+    if (Tab.StepRun && !Tab.StepRun->AlertLinesSaid.insert(line).second)
+      continue;
     OutcomeLog(line, Project, &Tab);
     FController.ShowRunNotice(Tab.PMItem, line);
   }
+  FController.ScriptAlertsSaid(lines);
 }
 
 // ---- script steps ------------------------------------------------------------------------

@@ -289,6 +289,49 @@ TEST_F(OrvmainSignalTest, ASignalStopsASchemaDeploymentBetweenStatements) {
   }
 }
 
+// A deployment signalled before its script reaches the target (while the sides load, or while
+// the script is made) says that once: no script was running on a target, and no line says a
+// script run was cancelled. A signal that comes later says how far the script got instead;
+// never both.
+TEST_F(OrvmainSignalTest, AnEarlySignalOfADeploymentSaysOnlyThatNoScriptRan) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase source(server, "_s");
+  CreateManyTables(source, 300);
+  for (const bool after_start : {false, true}) {
+    SCOPED_TRACE(after_start ? "once the deployment has started" : "as the run starts");
+    test::TMySQLTestDatabase target(server, after_start ? "_t2" : "_t1");
+    const std::string name = after_start ? "EarlyDeploy2" : "EarlyDeploy1";
+    const std::string file = SaveProject(name, server, source.Name, target.Name);
+    const pid_t run = Start({"/Q:2", "/R", "/SP:" + server.Password, "/TP:" + server.Password, file}, Environment());
+    const std::string proc = "/proc/" + std::to_string(run) + "/cmdline";
+    for (int i = 0; i < 2000 && ReadText(proc).find("/SP:***") == std::string::npos; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // The deployment's first log line comes before its script is made.
+    for (int i = 0; after_start && i < 20000 && ProjectLog(name).find("Starting deployment script execution") ==
+                                                     std::string::npos;
+         ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ::kill(run, SIGINT);
+    const int status = Wait(run);
+    const std::string err = ReadText(FHome.Root() / "stderr.txt");
+    EXPECT_EQ(status, 130) << err;
+    const bool none_ran = err.find("no deployment script was running on a target") != std::string::npos;
+    const bool stopped = err.find("a script stopped part-way on its target") != std::string::npos;
+    EXPECT_NE(none_ran, stopped) << err;
+    if (!after_start) {
+      EXPECT_TRUE(none_ran) << err;
+    }
+    if (none_ran) {
+      EXPECT_EQ(err.find("The script run was cancelled"), std::string::npos) << err;
+      EXPECT_EQ(CountOf(target, "select count(*) from information_schema.tables where table_schema = '" +
+                                    target.Name + "'"),
+                0)
+          << "nothing reached the target\n"
+          << err;
+    }
+  }
+}
+
 TEST_F(OrvmainSignalTest, ASignalStopsADataDeploymentBetweenStatements) {
   ORV_REQUIRE_MARIADB(server);
   test::TMySQLTestDatabase source(server, "_s");

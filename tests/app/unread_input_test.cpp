@@ -9,6 +9,7 @@
 #include "db/db_connection.h"
 #include "db/db_query.h"
 #include "loader/mysql/mysql_test_database.h"
+#include "model/on_completion.h"
 #include "project/project_classes.h"
 #include "support/file_text.h"
 #include "support/settings_home_test.h"
@@ -22,6 +23,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -386,6 +390,66 @@ TEST_F(UnreadInputTest, ACleanDeploymentWithTransferWarningsEndsZero) {
   query->Open();
   EXPECT_EQ(query->AsInt64(0), 11);
   query->Close();
+}
+
+// A deployment whose steps save the script leaves the files its steps name and nothing else:
+// no copy of the script under the target database's name in the script folder, however often
+// it runs; and each line of what the script says reaches the console and the log once, not once
+// for the save step and again for the deployment.
+TEST_F(UnreadInputTest, ADeploymentLeavesOnlyTheFilesItsStepsNameAndSaysEachAlertOnce) {
+  ORV_REQUIRE_MARIADB(server);
+  const std::string passwords = " ORV_SRC_PASSWORD=" + test::ShellQuoted(server.Password) +
+                                " ORV_TGT_PASSWORD=" + test::ShellQuoted(server.Password);
+  const fs::path script_folder = FManager->Preferences()->LarchFolders()->ScriptFolder;
+  auto scripts_there = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(script_folder))
+      if (entry.is_regular_file() && entry.path().extension() == ".sql")
+        names.push_back(fs::relative(entry.path(), script_folder).string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  auto save_step = [](const std::string& Name) {
+    return [Name](TBaseProject& P) {
+      P.OnCompletion()->Active = true;
+      P.OnCompletion()->ActiveLog = true;
+      P.OnCompletion()->Add()->SetAnAction(TCompAction::caSyncSave).ItemName = Name;
+    };
+  };
+  for (const TProjectType type : {TProjectType::ptDataCompare, TProjectType::ptSchemaCompare}) {
+    const bool data = type == TProjectType::ptDataCompare;
+    SCOPED_TRACE(data ? "data" : "schema");
+    test::TMySQLTestDatabase source(server, "_dls");
+    test::TMySQLTestDatabase target(server, "_dlt");
+    source.Exec("create table item (id integer primary key, name varchar(20))");
+    target.Exec("create table item (id integer primary key, name varchar(20))");
+    // The schema's drop is a data-loss warning of its script.
+    target.Exec("create table legacy (id integer primary key)");
+    const std::string name = data ? "Leftovers Data" : "Leftovers Schema";
+    const std::string saved = data ? "deploy-data.sql" : "deploy-schema.sql";
+    const std::string file = SaveLiveProject(name, "TMySQLConnection", server, source.Name, target.Name,
+                                             {.Type = type, .Adjust = save_step(saved)});
+    Clean();
+    for (int run = 0; run < 2; ++run) {
+      SCOPED_TRACE("run " + std::to_string(run + 1));
+      source.Exec("insert into item values (" + std::to_string(10 + run) + ", 'Ann')");
+      EXPECT_EQ(Orvmain({"/Q:2", "/R", file}, passwords), 0) << Err();
+      // The second schema run finds nothing to script: the first run's script goes too.
+      const bool scripted = data || run == 0;
+      EXPECT_EQ(scripts_there(), scripted ? std::vector<std::string>{saved} : std::vector<std::string>{}) << Err();
+      // Every line the script's alerts give is said once.
+      std::istringstream lines(Err());
+      std::map<std::string, int> said;
+      for (std::string line; std::getline(lines, line);)
+        if (line.find(": script ") != std::string::npos || line.find("the sync script is") != std::string::npos)
+          ++said[line];
+      if (!data && scripted) {
+        EXPECT_FALSE(said.empty()) << Err();
+      }
+      for (const auto& [line, times] : said)
+        EXPECT_EQ(times, 1) << line;
+    }
+  }
 }
 
 // A PostgreSQL side without the clean loader says how to switch it on, after the fixed text.
