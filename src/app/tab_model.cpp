@@ -6,6 +6,7 @@
 #include "app/on_completion_standin.h"
 
 #include "compare/compare_results.h"
+#include "script/recreate_check.h"
 #include "exec/data_run_log.h"
 #include "exec/on_completion.h"
 #include "exec/schema_run_log.h"
@@ -497,6 +498,10 @@ void TTabManager::ReportLoadWarnings(const TBaseProject& Project) {
       const TAlertListItem* alert = alerts.Items(i);
       if (alert->AlertType != TErrorState::esWarning && alert->AlertType != TErrorState::esBad &&
           alert->AlertType != TErrorState::esFatal)
+        continue;
+      // What a script would do with a table is no load warning: a script made in the run says
+      // it among its own alerts.
+      if (IsTableRebuildAlert(*alert))
         continue;
       const std::string line = fmt::format("Project \"{}\": {} load warning: {}", Project.ProjectName(), side,
                                            alert->Msg);

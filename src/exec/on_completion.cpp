@@ -167,8 +167,9 @@ void TOnCHandler::SayDefaultName(const TCompleteItem* Step, const std::string& F
 }
 
 void TOnCHandler::SaySaved(const std::string& Line, TBaseProject& Project, TOncTab& Tab) {
-  SimpleLog(Line, Project, &Tab);
-  FController.ShowRunNotice(Tab.PMItem, ProjectLine(Project, Line));
+  const std::string line = ProjectLine(Project, Line);
+  OutcomeLog(line, Project, &Tab);
+  FController.ShowRunNotice(Tab.PMItem, line);
 }
 
 std::string ProjectLine(const TBaseProject& Project, const std::string& Text) {

@@ -188,8 +188,8 @@ private:
   /// A step without an ItemName wrote its file under the default name: said on the run's
   /// console and in the log, with the file it wrote. Nothing for a step that names its file.
   void SayDefaultName(const TCompleteItem* Step, const std::string& File, TBaseProject& Project, TOncTab& Tab);
-  /// A file a step wrote ("Saved Deployment Script <path>", …): the line in the run log as the
-  /// project logs, and on the run's console with the project's name.
+  /// A file a step wrote ("Saved Deployment Script <path>", …): one line with the project's
+  /// name, in the log and on the run's console.
   void SaySaved(const std::string& Line, TBaseProject& Project, TOncTab& Tab);
   std::string Now() const;
 

@@ -16,6 +16,7 @@
 #include "support/shell_text.h"
 #include "support/test_servers.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -27,6 +28,7 @@
 #include <sstream>
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace orv {
@@ -327,6 +329,47 @@ TEST_F(UnreadInputTest, RelativeFileNamesLandUnderTheProjectFolderWhateverTheCur
   }
 }
 
+// A snapshot side whose LoadType names another dialect than the file holds, and a pair with
+// PostgreSQL on one side only, are named with both sides, the file and what to change.
+TEST_F(UnreadInputTest, AWrongLoadTypeOrACrossKindPairNamesTheSidesAndWhatToChange) {
+  // Written by hand, without options: the sides' kinds make them.
+  auto hand_written = [](int SourceType, int TargetType) {
+    std::string text = "<Project>\n<ProjectName>Kinds</ProjectName>\n<ProjectType>0</ProjectType>\n";
+    for (const auto& [side, type, file] : {std::tuple{"Source", SourceType, "source.xml"},
+                                           std::tuple{"Target", TargetType, "target.xml"}})
+      text += fmt::format("<{0}Type>TSnapshotConnection</{0}Type>\n<{0}Connection Class=\"SnapshotConnection\">\n"
+                          "<LoadType>{1}</LoadType>\n<Filename>examples/{2}</Filename>\n</{0}Connection>\n",
+                          side, type, file);
+    return text + "</Project>\n";
+  };
+  const std::string example = ExampleText();
+  struct TCase {
+    const char* Name;
+    std::string Text;
+    int Status;
+    std::string Says;
+  };
+  const TCase cases[] = {
+      {"a MariaDB snapshot given as PostgreSQL, without options", hand_written(2, 3), 2,
+       "Cross-platform PostgreSQL compare options are not yet implemented: the source is a MySQL/MariaDB snapshot "
+       "(\"examples/source.xml\", LoadType 2) and the target a PostgreSQL snapshot (\"examples/target.xml\", LoadType "
+       "3); a PostgreSQL side is compared only with another PostgreSQL side: give both sides PostgreSQL "
+       "connections, or neither (a snapshot's LoadType names the dialect of the schema it holds: 0 SQL Server, 1 "
+       "Oracle, 2 MySQL/MariaDB, 3 PostgreSQL)"},
+      // With the options of the project's file: the load says what the file holds.
+      {"a MariaDB snapshot given as PostgreSQL, with options",
+       Replaced(example, "<LoadType>2</LoadType>", "<LoadType>3</LoadType>"), 2,
+       "Source load warning: the snapshot \"" + (FHome.Root() / "projects" / "examples" / "source.xml").string() +
+           "\" holds a MySQL/MariaDB schema (TMySQLMariaSchema), but its connection's LoadType is 3 (PostgreSQL): set "
+           "<LoadType> to 2 for this snapshot in the project file"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(Orvmain({"/Q:2", ExampleAs("Kinds.xlp", c.Text)}), c.Status) << Err();
+    EXPECT_NE(Err().find(c.Says), std::string::npos) << c.Says << "\n" << Err();
+  }
+}
+
 // A switch without its value, or with a value that is none, is refused before anything runs.
 TEST_F(UnreadInputTest, ASwitchWithoutItsValueIsRefusedAndHelpGivesTheExitCodes) {
   const std::string file = ExampleAs("Example.xlp", ExampleText());
@@ -421,7 +464,9 @@ TEST_F(UnreadInputTest, ADeploymentLeavesOnlyTheFilesItsStepsNameAndSaysEachAler
     SCOPED_TRACE(data ? "data" : "schema");
     test::TMySQLTestDatabase source(server, "_dls");
     test::TMySQLTestDatabase target(server, "_dlt");
-    source.Exec("create table item (id integer primary key, name varchar(20))");
+    // A column made NOT NULL: the schema's script rebuilds the table, which its alerts say,
+    // never as a warning of the load.
+    source.Exec("create table item (id integer primary key, name varchar(20) not null)");
     target.Exec("create table item (id integer primary key, name varchar(20))");
     // The schema's drop is a data-loss warning of its script.
     target.Exec("create table legacy (id integer primary key)");
@@ -445,11 +490,28 @@ TEST_F(UnreadInputTest, ADeploymentLeavesOnlyTheFilesItsStepsNameAndSaysEachAler
           ++said[line];
       if (!data && scripted) {
         EXPECT_FALSE(said.empty()) << Err();
+        EXPECT_NE(Err().find("script transfer warning: Column name in "), std::string::npos) << Err();
       }
+      EXPECT_EQ(Err().find("load warning"), std::string::npos) << Err();
       for (const auto& [line, times] : said)
         EXPECT_EQ(times, 1) << line;
     }
   }
+}
+
+// Without a password for either side both sides fail to log in, and the run names both, not
+// only the one that failed last.
+TEST_F(UnreadInputTest, WithoutAPasswordForEitherSideBothFailuresAreNamed) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase source(server, "_nps");
+  test::TMySQLTestDatabase target(server, "_npt");
+  const std::string file = SaveLiveProject("NoPasswords", "TMySQLConnection", server, source.Name, target.Name);
+  EXPECT_EQ(Orvmain({"/Q:2", file}), 2) << Err();
+  const size_t failed = Err().find("Project \"NoPasswords\" (" + file + ") failed: ");
+  ASSERT_NE(failed, std::string::npos) << Err();
+  const std::string line = Err().substr(failed, Err().find('\n', failed) - failed);
+  for (const std::string& database : {source.Name, target.Name})
+    EXPECT_NE(line.find(database), std::string::npos) << database << "\n" << line;
 }
 
 // A PostgreSQL side without the clean loader says how to switch it on, after the fixed text.
