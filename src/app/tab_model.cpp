@@ -364,6 +364,11 @@ void TTabManager::HeadlessThreadDone(TTabItem& Tab, TCUAction Action, TConnectSi
   const std::string said_prefix = "Project \"" + AProject->ProjectName() + "\":";
   std::erase_if(FScriptAlertsSaid, [&](const std::string& Line) { return Line.rfind(said_prefix, 0) == 0; });
   ReportLoadWarnings(*AProject);
+  for (const std::string& line : LeftOutOfTheComparison(*AProject)) {
+    if (OnError)
+      OnError(line);
+    WriteCmdLogLine(AProject, line, 0);
+  }
   // A comparison run for a log adds its summary to the lines the run has written so far.
   if (Tab.PMItem && Tab.PMItem->DoDefaultLog && AProject->ProjectType() == TProjectType::ptSchemaCompare)
     BuildLog(false, *AProject, AProject->GetCompareTotals(), /*ForceAppend=*/true);

@@ -1,7 +1,9 @@
 // What a user writes that the program does not take, through orvmain as a cron job runs it:
 // project-file elements that are no field, list settings written where they are not read, steps
-// whose action is none or whose file has no name, switches without their value; and what a
-// deployment's exit code and message say when its script carries warnings or is cancelled.
+// whose action is none or whose file has no name, switches without their value, sides of kinds
+// that do not pair; where the files a step names land, whatever the current folder; what a
+// deployment leaves behind and says (once); and what a deployment's exit code and message say
+// when its script carries warnings or is cancelled.
 
 #include "core/core_settings.h"
 #include "core/log_file.h"
@@ -367,6 +369,26 @@ TEST_F(UnreadInputTest, AWrongLoadTypeOrACrossKindPairNamesTheSidesAndWhatToChan
     SCOPED_TRACE(c.Name);
     EXPECT_EQ(Orvmain({"/Q:2", ExampleAs("Kinds.xlp", c.Text)}), c.Status) << Err();
     EXPECT_NE(Err().find(c.Says), std::string::npos) << c.Says << "\n" << Err();
+  }
+}
+
+// The MySQL family's grants are not read: a comparison whose options ask for them says once that
+// it leaves them out; one that ignores them says nothing.
+TEST_F(UnreadInputTest, UnreadGrantsAreSaidOnceWhenTheOptionsAskForThem) {
+  const std::string said = "Project \"Example\": MySQL/MariaDB grants are not read, so this comparison and its "
+                           "script leave them out, although IgnorePermissions is 0";
+  for (const int ignore : {0, 1}) {
+    SCOPED_TRACE(ignore);
+    Clean();
+    const std::string file = ExampleAs(
+        "Grants.xlp", Replaced(ExampleText(), "<IgnorePermissions>0</IgnorePermissions>",
+                               "<IgnorePermissions>" + std::to_string(ignore) + "</IgnorePermissions>"));
+    EXPECT_EQ(Orvmain({"/Q:2", file}), 5) << Err();
+    size_t times = 0;
+    for (size_t at = Err().find(said); at != std::string::npos; at = Err().find(said, at + 1))
+      ++times;
+    EXPECT_EQ(times, ignore ? 0u : 1u) << Err();
+    EXPECT_EQ(LogOf("Example").find(said) != std::string::npos, ignore == 0) << LogOf("Example");
   }
 }
 
