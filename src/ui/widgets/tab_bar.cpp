@@ -376,6 +376,23 @@ void TLTabBar::ScrollBy(int AStep) {
     return;
   FFirstTab = index;
   Relayout();
+  // The selected tab's page is the one the window shows: a row scrolled past it takes the
+  // selection along to the tab at its edge, so that the row always holds the tab whose page is
+  // shown.
+  if (!FSelectedTab || !FSelectedTab->Visible || !FSelectedTab->DisplayRect.isEmpty())
+    return;
+  TLTabBarItem* edge = nullptr;
+  if (IndexOf(FSelectedTab) < FFirstTab) {
+    for (int i = FFirstTab; i < count && !edge; ++i)
+      if (!FTabs[std::size_t(i)]->DisplayRect.isEmpty() && FTabs[std::size_t(i)]->CanSelect())
+        edge = FTabs[std::size_t(i)].get();
+  } else {
+    for (int i = count - 1; i >= 0 && !edge; --i)
+      if (!FTabs[std::size_t(i)]->DisplayRect.isEmpty() && FTabs[std::size_t(i)]->CanSelect())
+        edge = FTabs[std::size_t(i)].get();
+  }
+  if (edge)
+    SetSelectedTab(edge);
 }
 
 QSize TLTabBar::sizeHint() const {

@@ -311,15 +311,29 @@ TEST(TabBar, TabsThatDoNotFitScrollAndTheSelectedOneIsInView) {
   EXPECT_TRUE(bar.ScrollLeftButton()->isEnabled());
   EXPECT_FALSE(bar.ScrollRightButton()->isEnabled()) << "the last tab is in view";
 
-  // The buttons move the row a tab at a time and leave the selection where it is.
+  // The buttons move the row a tab at a time; the selection stays while its tab is in the row,
+  // and a row scrolled past it takes the selection along to the tab at its edge: the tab whose
+  // page the window shows is always in view.
   const int first = bar.FirstShownTab();
+  std::vector<int> told;
+  bar.OnTabSelected = [&](TLTabBarItem* Tab) { told.push_back(Tab ? Tab->Index() : -1); };
   bar.ScrollLeftButton()->click();
   EXPECT_EQ(first - 1, bar.FirstShownTab());
-  EXPECT_EQ(&bar.Tab(11), bar.SelectedTab());
-  while (bar.ScrollLeftButton()->isEnabled())
+  ASSERT_NE(bar.SelectedTab(), nullptr);
+  EXPECT_TRUE(in_view(bar.SelectedTab()->Index()));
+  while (bar.ScrollLeftButton()->isEnabled()) {
     bar.ScrollLeftButton()->click();
+    EXPECT_TRUE(in_view(bar.SelectedTab()->Index())) << "the selected tab left the row";
+  }
   EXPECT_TRUE(in_view(0));
   EXPECT_TRUE(bar.ScrollRightButton()->isEnabled());
+  EXPECT_FALSE(told.empty()) << "the selection moved with the row";
+  EXPECT_EQ(told.back(), bar.SelectedTab()->Index()) << "the window is told of each new selection";
+  bar.OnTabSelected = nullptr;
+  while (bar.ScrollRightButton()->isEnabled()) {
+    bar.ScrollRightButton()->click();
+    EXPECT_TRUE(in_view(bar.SelectedTab()->Index())) << "the selected tab left the row";
+  }
 
   // Choosing a tab (by keys here) brings it into view again.
   bar.SetSelectedTab(&bar.Tab(10));
