@@ -6,8 +6,10 @@ only the fuzz programs; the test build uses GCC. This takes the test build's com
 keeps the units the fuzz build has too (src/ but the window, orvmain and orvsetup: the engine,
 the application, the updater and the installer libraries, and orvupdate; the fuzz programs have
 a check of their own, and tests, benchmarks and packaging are not in the fuzz build), and runs
-each through clang without generating code. The unity batches of the test build hold every
-source file, eight to a unit, which keeps this to a few minutes.
+each source file through clang on its own, without generating code. The test build compiles
+its sources in unity batches, eight to a unit, where a file can lean on what an earlier file of
+its batch included or declared (a `using` at file scope, a header): the fuzz build compiles each
+file alone, so this does too, with the batch's flags.
 
   clang_syntax_check.py CLANGXX BUILD_DIR SHARD SHARDS [--jobs N]
 
@@ -17,6 +19,7 @@ ctest can spread the work over its cores. Exit status 1 when clang refuses any u
 import concurrent.futures
 import json
 import os
+import re
 import shlex
 import subprocess
 import sys
@@ -24,7 +27,8 @@ import tempfile
 
 # The standard and fmt headers nearly every unit includes: parsed once per shard into a
 # precompiled header of clang's own, they cost a unit's check about two fifths less. A unit
-# that forgets one of them still fails the plain GCC build, which compiles each file alone.
+# that forgets one of them is not seen here (only the project's own headers and declarations
+# are checked for each file alone); the plain GCC build (-DORV_UNITY=OFF) still refuses it.
 COMMON_HEADERS = [
     "algorithm", "array", "atomic", "cctype", "cerrno", "charconv", "chrono", "cmath",
     "condition_variable", "cstdint", "cstdio", "cstdlib", "cstring", "ctime", "deque",
@@ -76,8 +80,29 @@ def program_units(build_dir):
         # Generated units (moc, rcc) exist once their target is built; a test run builds first.
         if entry["file"].startswith(build_dir + os.sep) and not os.path.exists(entry["file"]):
             continue
-        units.append(entry)
+        units.extend(unity_sources(entry))
     units.sort(key=lambda entry: entry["file"])
+    return units
+
+
+UNITY_INCLUDE = re.compile(r'^#include "([^"]+\.(?:cpp|cc|cxx))"', re.MULTILINE)
+
+
+def unity_sources(entry):
+    """A unity batch as the source files it includes, each with the batch's command; any
+    other unit as it stands."""
+    file = entry["file"]
+    if "/Unity/unity_" not in file.replace(os.sep, "/"):
+        return [entry]
+    with open(file, encoding="utf-8") as batch:
+        sources = UNITY_INCLUDE.findall(batch.read())
+    parts = shlex.split(entry["command"])
+    units = []
+    for source in sources:
+        command = [source if arg == file or os.path.join(entry["directory"], arg) == file else arg
+                   for arg in parts]
+        units.append({"directory": entry["directory"], "file": source,
+                      "command": shlex.join(command)})
     return units
 
 

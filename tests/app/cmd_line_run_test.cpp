@@ -282,6 +282,55 @@ TEST_F(CmdLineRunTest, SwitchesAndRequestsThatRunNothing) {
   EXPECT_NE(StdErr().find("no-such-file"), std::string::npos) << StdErr();
 }
 
+// A word that starts like a switch is no switch: "/Report" once read as "/R" and deployed, and
+// a typo such as "/r" became a project that could not be found while the real project ran.
+// Either is refused with the usage before anything is read or connected; what looks like a
+// path stays a project.
+TEST_F(CmdLineRunTest, AnUnknownOrGuessedSwitchIsRefusedBeforeAnythingRuns) {
+  const std::string differ = SaveProject(TProjectType::ptSchemaCompare, "Guessed", kSource, kTarget);
+  struct TCase {
+    std::vector<std::string> Args;
+    int Status;
+    std::string Says;
+  };
+  const std::vector<TCase> cases = {
+      {{"/Q:2", "/Report", differ}, 2, "Unknown switch /Report"},
+      {{"/Q:2", "/RR", differ}, 2, "Unknown switch /RR"},
+      {{"/Q:2", "/Run", differ}, 2, "Unknown switch /Run"},
+      {{"/Q:2", "-Run", differ}, 2, "Unknown switch -Run"},
+      {{"/Q:2", "/R:1", differ}, 2, "The switch /R:1 takes no value"},
+      {{"/Q:2", "/r", differ}, 2, "Unknown switch /r"},
+      {{"/Q:2", "/X", differ}, 2, "Unknown switch /X"},
+      {{"/Q:2", "/X:2", differ}, 2, "Unknown switch /X:2"},
+      {{"/Q:2", differ, "/q"}, 2, "Unknown switch /q"},
+      // A path, a project file name or an existing entry is a project, not a switch.
+      {{"/Q:2", FProjects + "gone.xlp", differ}, 1, "Cannot find project file " + FProjects + "gone.xlp"},
+      {{"/Q:2", "/gone.xlp", differ}, 1, "Cannot find project file /gone.xlp"},
+      {{"/Q:2", "/tmp", differ}, 1, "Cannot find project file /tmp.xlp"},
+      // Word forms the switch table keeps for switches that only say how a run is shown.
+      {{"/Quiet", "/Log", "/L:2", differ}, 5, ""},
+  };
+  for (const TCase& c : cases) {
+    std::string trace;
+    for (const std::string& a : c.Args)
+      trace += a + " ";
+    SCOPED_TRACE(trace);
+    fs::remove_all(FProjects + "Script");
+    for (const auto& entry : fs::recursive_directory_iterator(FHome.Root()))
+      if (entry.path().filename() == "SQLLarchLog_Guessed.log")
+        fs::remove(entry.path());
+    EXPECT_EQ(RunOrvmain(c.Args), c.Status) << StdErr();
+    EXPECT_NE(StdErr().find(c.Says), std::string::npos) << StdErr();
+    if (c.Status != 2) {
+      EXPECT_NE(ProjectLog("Guessed").find("Compare completed for project \"Guessed\""), std::string::npos);
+      continue;
+    }
+    // The usage follows the refusal, and nothing of the project ran.
+    EXPECT_NE(StdErr().find("orvmain {{[}"), std::string::npos) << StdErr();
+    EXPECT_EQ(ProjectLog("Guessed"), "");
+  }
+}
+
 
 TEST_F(CmdLineRunTest, LiveMariaDBSidesCompareWithPasswordsFromTheVariables) {
   ORV_REQUIRE_MARIADB(server);

@@ -82,6 +82,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -178,6 +179,21 @@ protected:
     }
   }
   TTabManager& Tabs() { return *FMaster->Tabs(); }
+  /// Runs the queue and the events until no tab's form has work running (10 s at most).
+  void WaitUntilNoFormWorks() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto works = [this] {
+      for (TTabItem* tab : Tabs().Tabs())
+        if (tab->Form && tab->Form->ThreadRunning())
+          return true;
+      return false;
+    };
+    while (works() && std::chrono::steady_clock::now() < deadline) {
+      Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_FALSE(works()) << "a tab's form still works after 10 s";
+  }
   /// A run tab whose form has no command running.
   TTabItem* RunTab(const std::string& Caption) {
     TTabItem* tab = Tabs().CreateBlankTab(Caption, -1, TTabType::ttDataCompare);
@@ -863,6 +879,11 @@ TEST_F(MainWindowTest, ThePreferenceOutcomesGiveTheirToasts) {
       if (!folder.empty())
         Preferences.Preferences()->LarchFolders()->ProjectFolder = folder;
     };
+    // The new project's editor that a first start opens loads in the background: a change of
+    // folder while it still works is refused with the running tab's toast (the busy case
+    // above), so every other case waits until it has settled, as a user would.
+    if (!c.RunningTab)
+      WaitUntilNoFormWorks();
     FMaster->Action("aPreferences")->trigger();
     Pump();
     if (c.Toast.empty()) {
