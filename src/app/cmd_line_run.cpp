@@ -368,14 +368,15 @@ void TCmdLineRun::RunEnded(TTabItem& Tab, TCUAction Action, TConnectSide Connect
   const std::string said_prefix = "Project \"" + AProject->ProjectName() + "\":";
   std::erase_if(FScriptAlertsSaid, [&](const std::string& Line) { return Line.rfind(said_prefix, 0) == 0; });
   ReportLoadWarnings(*AProject);
-  for (const std::string& line : LeftOutOfTheComparison(*AProject))
-    Tell(AProject, line);
   // A comparison run for a log adds its summary to the lines the run has written so far.
   if (Tab.PMItem && Tab.PMItem->DoDefaultLog && AProject->ProjectType() == TProjectType::ptSchemaCompare)
     BuildLog(false, *AProject, AProject->GetCompareTotals(), /*ForceAppend=*/true);
   if (Tab.PMItem && Tab.PMItem->DoDefaultLog && AProject->ProjectType() == TProjectType::ptDataCompare)
     BuildDataCompareLog(*AProject, AProject->GetCompareTotals(), /*ForceAppend=*/true);
   ReportTablesNotCompared(*AProject);
+  // After the comparison's summary: what it left out that its options ask for.
+  for (const std::string& line : LeftOutOfTheComparison(*AProject))
+    Tell(AProject, line);
   const TOnCompletion* steps = AProject->OnCompletion();
   if (FCurrentCmdLineData->IsAutoLog || (steps && steps->Active && steps->ActiveLog))
     RecordLogFile(*AProject);

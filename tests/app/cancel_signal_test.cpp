@@ -377,8 +377,10 @@ TEST_F(OrvmainSignalTest, ASignalStopsADataDeploymentBetweenStatements) {
   EXPECT_NE(err.find(how_far), std::string::npos) << err;
   EXPECT_NE(err.find("the open transaction was rolled back"), std::string::npos) << err;
   EXPECT_NE(ProjectLog("DeployData").find(how_far), std::string::npos) << ProjectLog("DeployData");
-  // The data script file was written whole before the signal: the run says it was kept.
-  EXPECT_NE(err.find("saved before it stopped: "), std::string::npos) << err;
+  // The data script the deployment wrote for itself goes with its run, a stopped one too: no
+  // copy of it stays in the script folder, and the last word says nothing was saved.
+  EXPECT_NE(err.find("no file was saved"), std::string::npos) << err;
+  EXPECT_EQ(LeftOver(), std::vector<std::string>{});
   EXPECT_NE(ProjectLog("DeployData").find("returned as process status 130 (the run was cancelled by signal 2)"),
             std::string::npos)
       << ProjectLog("DeployData");

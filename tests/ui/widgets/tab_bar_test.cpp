@@ -356,6 +356,42 @@ TEST(TabBar, TabsThatDoNotFitScrollAndTheSelectedOneIsInView) {
     EXPECT_FALSE(bar.Tab(i).DisplayRect.isEmpty()) << i;
 }
 
+// Tabs of very different widths: the row holds them in order with none left out between them,
+// and the scroll buttons reach either end from a selected tab at the other, the selection
+// following, never swinging back.
+TEST(TabBar, TabsOfMixedWidthsScrollToEitherEndWithTheSelection) {
+  TLTabBar bar;
+  bar.resize(420, 30);
+  bar.show();
+  for (const char* caption : {"PM", "Edit a project with a rather long name", "A", "B", "Script from one to another", "C"})
+    bar.AddTab(caption);
+  bar.SetSelectedTab(&bar.Tab(bar.Count() - 1));
+  const auto check_row = [&] {
+    bool gap = false;
+    for (int i = bar.FirstShownTab(); i < bar.Count(); ++i) {
+      const bool shown = !bar.Tab(i).DisplayRect.isEmpty();
+      EXPECT_FALSE(gap && shown) << "tab " << i << " stands after one left out";
+      gap = gap || !shown;
+    }
+    ASSERT_NE(bar.SelectedTab(), nullptr);
+    EXPECT_FALSE(bar.SelectedTab()->DisplayRect.isEmpty()) << "the selected tab left the row";
+  };
+  for (QToolButton* button : {bar.ScrollLeftButton(), bar.ScrollRightButton()}) {
+    ASSERT_NE(button, nullptr);
+    int last = bar.FirstShownTab();
+    for (int click = 0; click < 3 * bar.Count() && button->isEnabled(); ++click) {
+      button->click();
+      check_row();
+      if (button == bar.ScrollLeftButton())
+        EXPECT_LE(bar.FirstShownTab(), last) << "the row swung back";
+      else
+        EXPECT_GE(bar.FirstShownTab(), last) << "the row swung back";
+      last = bar.FirstShownTab();
+    }
+    EXPECT_FALSE(button->isEnabled()) << "the row did not reach its end";
+  }
+}
+
 TEST(TabBar, ReportsItselfAsATabListWithTheSelectedTab) {
   TBarFixture f;
   f.Bar.SetSelectedTab(f.T(3));
