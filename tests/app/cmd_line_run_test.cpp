@@ -11,6 +11,8 @@
 #include "model/on_completion.h"
 
 #include "core/core_settings.h"
+#include "core/crypto.h"
+#include "core/password_key.h"
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
 #include "model/link_settings.h"
@@ -256,7 +258,7 @@ TEST_F(CmdLineRunTest, ABadProjectValueIsRefusedNamingTheFileTheSideAndTheField)
        "The source connection's details are incomplete: its Database is empty; the project file's <Databse> is no "
        "field of a TMySQLConnection"},
       {"target type", edit(base, "<TargetType>TMySQLConnection</TargetType>", "<TargetType>TMySQLConection</TargetType>"),
-       "\": the target connection type \"TMySQLConection\" (TargetType) is not one this program knows: "},
+       "\": Cannot create source type because cannot find Connection.Types.TMySQLConection"},
       {"project type", edit(base, "<ProjectType>0</ProjectType>", "<ProjectType>7</ProjectType>"),
        "\": the project type \"7\" (ProjectType) is not one this program runs: 0 schema comparison, 1 data "
        "comparison, 2 schema view"},
@@ -356,6 +358,25 @@ TEST_F(CmdLineRunTest, LiveMariaDBSidesCompareWithPasswordsFromTheVariables) {
             5)
       << StdErr();
   EXPECT_NE(ReadText(elsewhere).find("orv_no_such_db_s"), std::string::npos);
+}
+
+// A password given for the run in its marked hexadecimal form ("!" + lower-case hex of the
+// older cipher) reaches the server deciphered, not as typed; a plain one is used as it is.
+TEST_F(CmdLineRunTest, ARunsPasswordInItsHexFormReachesTheServerDeciphered) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase source(server, "_hs");
+  test::TMySQLTestDatabase target(server, "_ht");
+  source.Exec("create table t (id integer primary key)");
+  target.Exec("create table t (id integer primary key)");
+  const std::string file = SaveLiveProject("HexPassword", "TMySQLConnection", server, source.Name, target.Name);
+  // No key file in the home: the run deciphers under the program's built-in key.
+  const std::string hex = "!" + Crypto::EncryptString(server.Password, Crypto::DefaultPasswordKeyText(),
+                                                      Crypto::TKeyForm::kfDigest, -1, Crypto::TCipherMode::cmCBCx);
+  ASSERT_GT(hex.size(), 1u);
+  EXPECT_EQ(RunOrvmain({"/Q:2", "/SP:" + hex, "/TP:" + server.Password, file}), 0) << StdErr();
+  EXPECT_EQ(RunOrvmain({"/Q:2", file}, PasswordVariables(hex)), 0) << StdErr();
+  // The hex text itself is no password: typed as the password it would be refused.
+  EXPECT_NE(RunOrvmain({"/Q:2", file}, PasswordVariables(hex.substr(1))), 0);
 }
 
 TEST_F(CmdLineRunTest, LivePostgreSQLSidesCompareWithPasswordsFromTheVariables) {

@@ -54,6 +54,7 @@
 #include <QtWidgets/QStyle>
 #include <QtCore/QEventLoop>
 #include <QtCore/QPointer>
+#include <QtGui/QAccessible>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtGui/QMouseEvent>
@@ -241,6 +242,18 @@ TEST_F(MainWindowTest, TheTabsExistOnlyAfterThePostedStartAndTheFirstHoldsThePro
   EXPECT_EQ(39, bar.Tab(0).ImageIndex);
   ASSERT_GT(int(bar.Images.size()), 39);
   EXPECT_FALSE(bar.Images[39].isNull());
+  // The tab's hint is what the pointer and a screen reader are told of the tab on the bar.
+  const QString hint = QStringLiteral("Showing SQL Larch Projects (Quick switch with Alt+0)");
+  EXPECT_EQ(hint.toStdString(), bar.Tab(0).Hint);
+  QAccessibleInterface* tabs = QAccessible::queryAccessibleInterface(FMaster->TabBar());
+  ASSERT_NE(nullptr, tabs);
+  ASSERT_GE(tabs->childCount(), 1);
+  EXPECT_EQ(hint, tabs->child(0)->text(QAccessible::Description));
+  const QPoint on_tab = bar.Tab(0).DisplayRect.center();
+  QHelpEvent pointer(QEvent::ToolTip, on_tab, FMaster->TabBar()->mapToGlobal(on_tab));
+  QCoreApplication::sendEvent(FMaster->TabBar(), &pointer);
+  EXPECT_EQ(hint, QToolTip::text());
+  QToolTip::hideText();
   // The start runs once, however often its message comes.
   FMaster->ProceedToProjectManager();
   EXPECT_EQ(1, FMaster->TabBar()->Count());
@@ -1333,6 +1346,13 @@ TEST_F(MainWindowTest, FeedbackOpensWithItsDefaultsAndAnIndicatorForTheLook) {
     EXPECT_GT(in_colour, 0) << "no pixel of the indicator's colour";
     EXPECT_EQ("", form->CommentBox()->toPlainText().toStdString());
     EXPECT_TRUE(form->KindButton(1)->isChecked());
+    // Each kind's caption shows whole ("Improvement", not cut short) in the look of the moment.
+    for (int kind = 1; kind <= 4; ++kind) {
+      QAbstractButton* radio = form->KindButton(kind);
+      SCOPED_TRACE(radio->text().toStdString());
+      EXPECT_GE(radio->width(), radio->sizeHint().width());
+      EXPECT_TRUE(form->rect().contains(radio->geometry())) << "inside the pop-up";
+    }
     EXPECT_FALSE(form->ScreenCapBox()->isChecked());
     EXPECT_TRUE(form->ContactBox()->isChecked()) << "as the settings' default allows contact";
     EXPECT_EQ("Feedback", form->windowTitle().toStdString());
