@@ -41,6 +41,7 @@
 #include "project/data_compare_project.h"
 #include "project/dc_result.h"
 #include "project/dc_tables.h"
+#include "script/mysql/mysql_script_manager.h"
 
 #include <fmt/format.h>
 
@@ -84,11 +85,6 @@ std::string DelimiterFor(const std::string& Text) {
     delimiter += '$';
   return delimiter;
 }
-
-/// The SQL of "the account that runs the script", as information_schema lists grantees.
-constexpr const char* kGrantee =
-    "CONCAT('''', LEFT(CURRENT_USER(), CHAR_LENGTH(CURRENT_USER()) - CHAR_LENGTH(SUBSTRING_INDEX(CURRENT_USER(), "
-    "'@', -1)) - 1), '''@''', SUBSTRING_INDEX(CURRENT_USER(), '@', -1), '''')";
 
 /// The code points of a UTF-8 text; nullopt when it is no valid UTF-8.
 std::optional<std::vector<uint32_t>> CodePoints(std::string_view Text) {
@@ -515,7 +511,7 @@ std::string TMySQL_Data_MakeScriptEngine::StartChecksBody() {
   if (body.empty())
     return {};
   return "  DECLARE larch_failure VARCHAR(512) DEFAULT NULL;\r\n  DECLARE larch_grantee VARCHAR(400) DEFAULT " +
-         std::string(kGrantee) + ";\r\n" + body;
+         std::string(kMySQLCurrentGrantee) + ";\r\n" + body;
 }
 
 namespace {
