@@ -468,14 +468,18 @@ std::string TMySQL_Data_MakeScriptEngine::StartChecksBody() {
       continue;
     const std::string name = QuotedName(result->TgtName);
     const std::string columns = BuildInsertColumnList(*result);
+    // The first column the rows write, for a change of it to itself.
+    std::string first;
+    for (int k = 0; k < mapped->MappedCols().Count() && first.empty(); ++k) {
+      const TDCColumn& column = *mapped->MappedCols().Items(k);
+      if (!column.Lost() && !column.TgtNotScriptable && !column.IgnoreCompare && !column.TgtComputed)
+        first = QuotedName(column.TgtCol);
+    }
     const bool moves = result->DiffSelTotal > 0 && UpdatesMayMoveRows(*result);
     if (result->InTgtTotal > 0 || moves)
       probe(result->TgtName, "deletes rows of it", "DELETE FROM " + name + " WHERE FALSE");
-    if ((result->DiffSelTotal > 0 || result->InSrcTotal > 0) && !columns.empty()) {
-      const std::string first = columns.substr(0, columns.find("`,`") == std::string::npos ? columns.size()
-                                                                                          : columns.find("`,`") + 1);
+    if ((result->DiffSelTotal > 0 || result->InSrcTotal > 0) && !first.empty())
       probe(result->TgtName, "changes rows of it", "UPDATE " + name + " SET " + first + " = " + first + " WHERE FALSE");
-    }
     if ((result->InSrcTotal > 0 || moves) && !columns.empty())
       probe(result->TgtName, "inserts rows into it",
             "INSERT INTO " + name + " (" + columns + ") SELECT " + columns + " FROM " + name + " WHERE FALSE");
@@ -587,7 +591,8 @@ void TMySQL_Data_MakeScriptEngine::DescribeRowsStart() {
                  "the script stops here, with the target as it was, when one is missing.");
     Script().Add(start_call);
   }
-  Script().Add("SET @larch_failed = NULL;");
+  if (!FEndCheck.empty())
+    Script().Add("SET @larch_failed = NULL;");
   for (const std::string& baseline : baselines)
     Script().Add(baseline);
   if (FKeyChecksOff) {
@@ -599,8 +604,9 @@ void TMySQL_Data_MakeScriptEngine::DescribeRowsStart() {
     // Triggers made again in the order the server runs them keep their places among their
     // table's triggers.
     std::stable_sort(FHeldTriggers.begin(), FHeldTriggers.end(), [](const THeldTrigger& A, const THeldTrigger& B) {
-      return std::tie(A.Table, A.Trigger->TriggerEvent, A.Trigger->TriggerBefore, A.Trigger->ActionOrder) <
-             std::tie(B.Table, B.Trigger->TriggerEvent, B.Trigger->TriggerBefore, B.Trigger->ActionOrder);
+      return std::make_tuple(A.Table->GetName(), A.Trigger->TriggerEvent, A.Trigger->TriggerBefore,
+                             A.Trigger->ActionOrder) < std::make_tuple(B.Table->GetName(), B.Trigger->TriggerEvent,
+                                                                       B.Trigger->TriggerBefore, B.Trigger->ActionOrder);
     });
     Script().Add("-- MariaDB cannot switch a trigger off: the triggers the rows would fire are dropped here and made "
                  "again, as they are, after the rows' transaction. The program's own run makes them again also when "
