@@ -276,6 +276,19 @@ const std::set<std::string>& TMySQL_Data_MakeScriptEngine::MovingColumns(const T
   auto* table = mapped ? dynamic_cast<TBaseTable*>(LocateTgtObject(*mapped)) : nullptr;
   if (!table)
     return FMoving;
+  // A row that moves is deleted: with the session's key checks on, a key that references it
+  // would refuse that or cascade it to the rows that refer to it; a trigger the script does not
+  // hold would take a delete and an insert for the update.
+  const TBaseSchema* schema = DataProject() ? DataProject()->TargetDataSchema() : nullptr;
+  for (int t = 0; schema && !FKeyChecksOff && t < schema->Tables().Count(); ++t) {
+    const auto* other = static_cast<const TBaseTable*>(schema->Tables().Get(t));
+    for (int f = 0; f < other->ForeignKeys().Count(); ++f)
+      if (KeyReferences(*static_cast<const TForeignKey*>(other->ForeignKeys().Get(f)), table->GetName(),
+                        table->GetOwner()))
+        return FMoving;
+  }
+  if (!DR.Options.Contains(TDC_ScriptOption::dcsoNoTrigger) && table->Triggers().Count() > 0)
+    return FMoving;
   std::set<std::string> written, paired;
   for (int k = 0; k < mapped->MappedCols().Count(); ++k) {
     const TDCColumn& column = *mapped->MappedCols().Items(k);

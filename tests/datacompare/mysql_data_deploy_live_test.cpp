@@ -297,6 +297,39 @@ TEST_F(MySQLDataDeployTest, ARowTheServerRefusesUndoesEveryRowAndTheKeysStay) {
   }
 }
 
+// ---- Unique values that pass between rows ----
+
+// Two parents swap their codes under a unique key. With the session's key checks off the two
+// rows move (deleted and inserted again) and the child that refers to one of them stays. With
+// the project's key holds off the key checks stay on, and a moved parent would take its child
+// with it (ON DELETE CASCADE): the rows are updated in place, the server refuses the swap and
+// the whole script is undone, the child still there.
+TEST_F(MySQLDataDeployTest, RowsThatSwapAUniqueValueMoveOnlyWhereNoKeyCanCascade) {
+  ORV_REQUIRE_MARIADB(server);
+  for (const bool hold_keys : {true, false}) {
+    SCOPED_TRACE(hold_keys ? "key checks off" : "key checks on");
+    test::TMySQLTestDatabase source(server, "_ws");
+    test::TMySQLTestDatabase target(server, "_wt");
+    for (auto* db : {&source, &target})
+      db->ExecAll({"CREATE TABLE parent (id INT PRIMARY KEY, code VARCHAR(5) NOT NULL, UNIQUE KEY uq_code (code))",
+                   "CREATE TABLE child (id INT PRIMARY KEY, parent_id INT, CONSTRAINT fk_child FOREIGN KEY "
+                   "(parent_id) REFERENCES parent (id) ON DELETE CASCADE)"});
+    source.ExecAll({"INSERT INTO parent VALUES (1, 'a'), (2, 'b')", "INSERT INTO child VALUES (10, 1)"});
+    target.ExecAll({"INSERT INTO parent VALUES (1, 'b'), (2, 'a')", "INSERT INTO child VALUES (10, 1)"});
+    const std::string file = SaveProject(server, source.Name, target.Name, /*Deploys=*/false, {},
+                                         [&](TDataCompareProject& P) {
+                                           P.Options()->GetDataScriptOptions()->DisableForeignKeys = hold_keys;
+                                         });
+    const TDeployRun run = Run(server, file, false);
+    ASSERT_EQ(5, run.Exit) << run.StdErr;
+    const TShellRun client = Mariadb(server, target.Name, "< " + test::ShellQuoted(run.ScriptFile));
+    EXPECT_EQ(hold_keys, client.Status == 0) << client.Output << "\n" << run.Script;
+    EXPECT_EQ(hold_keys ? "1\ta\n2\tb\n" : "1\tb\n2\ta\n",
+              Rows(server, target.Name, "SELECT id, code FROM parent ORDER BY id"));
+    EXPECT_EQ("10\t1\n", Rows(server, target.Name, "SELECT * FROM child"));
+  }
+}
+
 // ---- A user without a right ----
 
 // A deploy user who may insert and delete but not update once got the inserts committed and
