@@ -661,11 +661,16 @@ void TMySQL_Data_MakeScriptEngine::DescribeRowsEnd() {
       // A trigger's body is read, and runs, under the sql_mode it was made under.
       if (!trigger.SqlMode.empty())
         Script().Add("SET SESSION sql_mode = " + QuoteMySQLText(trigger.SqlMode) + ";");
+      // Its literals take the collation they were made under; the text itself is sent, as every
+      // text of the script, in utf8mb4.
+      if (!trigger.CollationConnection.empty())
+        Script().Add("SET SESSION collation_connection = " + QuoteMySQLText(trigger.CollationConnection) + ";");
       const std::string text = TriggerCreateText(trigger, held.Table->GetName());
       const std::string delimiter = DelimiterFor(text);
       Script().Add("DELIMITER " + delimiter + "\r\n" + text + delimiter + "\r\nDELIMITER ;");
     }
     Script().Add("SET SESSION sql_mode = @larch_sql_mode;");
+    Script().Add("SET NAMES utf8mb4;");
     Script().Add(std::string(kRestoreEndStatement) + ";");
   }
   if (FKeyChecksOff)

@@ -187,8 +187,8 @@ protected:
       text += Rows(Server, Database, "SHOW CREATE TABLE `" + table + "`");
     return text + Rows(Server, Database,
                        "SELECT TRIGGER_NAME, EVENT_MANIPULATION, ACTION_TIMING, EVENT_OBJECT_TABLE, ACTION_ORDER, "
-                       "ACTION_STATEMENT, SQL_MODE, DEFINER FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = "
-                       "DATABASE() ORDER BY TRIGGER_NAME");
+                       "ACTION_STATEMENT, SQL_MODE, DEFINER, COLLATION_CONNECTION FROM information_schema.TRIGGERS "
+                       "WHERE TRIGGER_SCHEMA = DATABASE() ORDER BY TRIGGER_NAME");
   }
 
   std::string FScriptFile, FName;
@@ -455,7 +455,7 @@ TEST_F(MySQLDataDeployTest, CtrlCDuringALargeInsertLeavesEveryKeyAndTrigger) {
 // ---- What comes back ----
 
 // What the script must still drop and make again comes back as it was: the triggers (their
-// account, sql_mode, places among their table's triggers and bodies), and the indexes the
+// account, sql_mode, collation, places among their table's triggers and bodies), and the indexes the
 // script no longer touches (IGNORED, with a comment, a prefix, a full-text and a hash one) stay.
 TEST_F(MySQLDataDeployTest, TriggersComeBackAsTheyWereAndIndexesStayAsTheyAre) {
   ORV_REQUIRE_MARIADB(server);
@@ -478,7 +478,10 @@ TEST_F(MySQLDataDeployTest, TriggersComeBackAsTheyWereAndIndexesStayAsTheyAre) {
        "CREATE TRIGGER notes_second BEFORE INSERT ON notes FOR EACH ROW FOLLOWS notes_first SET NEW.n = NEW.n * 10",
        "CREATE TRIGGER notes_zero BEFORE INSERT ON notes FOR EACH ROW PRECEDES notes_first SET NEW.title = "
        "CONCAT('[', NEW.title, ']')",
-       "CREATE TRIGGER notes_gone AFTER DELETE ON notes FOR EACH ROW BEGIN SET @gone = OLD.id; END"});
+       "CREATE TRIGGER notes_gone AFTER DELETE ON notes FOR EACH ROW BEGIN SET @gone = OLD.id; END",
+       "SET collation_connection = 'latin1_bin'",
+       "CREATE TRIGGER notes_case AFTER INSERT ON notes FOR EACH ROW SET @same = ('a' = 'A')",
+       "SET NAMES utf8mb4"});
   const std::vector<std::string> names = {"notes"};
   const std::string keys = Keys(server, target.Name, names);
   for (const bool deploys : {false, true}) {

@@ -49,6 +49,9 @@ public:
   /// compared nor saved: the account differs between servers that hold the same trigger.
   std::string Definer;
   int32_t ActionOrder = 0;
+  /// The collation its literals were read under (collation_connection when it was made); empty
+  /// when not known. Kept with the account and the place, and as little compared.
+  std::string CollationConnection;
 
   std::string ScriptClass() const override { return "TMySQLTriggerScript"; }
   std::string TransStr(const std::string& Value, const std::string& PropName,
