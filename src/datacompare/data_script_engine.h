@@ -236,6 +236,9 @@ protected:
   bool KeepCrLfOption() const;
   TDCTable* MappedTable(const TDC_Result& DR) const;
   void AddNote(const std::string& Text, bool Warning = false);
+  /// Adds "-- " and Text to the script as one line: a name or message in Text, whatever it
+  /// holds, can end no line and start no client command (VisibleText).
+  void AddComment(const std::string& Text);
   void AddAlertLine(const std::string& Text, TErrorState Level);
   /// The target schema's server and database names.
   std::string TargetServer() const;

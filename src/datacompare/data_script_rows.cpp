@@ -163,7 +163,7 @@ bool TData_MakeScriptEngine::ScriptDeleteRow(const TDC_Result& DR, const TDCCell
                              KeyedWhere(DR, *table, DescribeKeyWhere(DR, Record, false)), FLineTerm));
     return true;
   } catch (const std::exception& error) {
-    Script().Add(fmt::format("-- Script Generation Failure: {}", error.what()));
+    AddComment(std::string("Script Generation Failure: ") + error.what());
     AddAlertLine(fmt::format("A row of {}{} could not be scripted: {}", DR.DisplayTarget(), KeyNote(DR, Record),
                              error.what()),
                  TErrorState::esBad);
@@ -205,7 +205,7 @@ bool TData_MakeScriptEngine::ScriptInsertRow(const TDC_Result& DR, const TDCCell
     if (const std::string extra = ExtraInsertValues(DR, table); !extra.empty())
       values += (values.empty() ? "" : ",") + extra;
     if (values.empty()) {
-      Script().Add("-- There are no columns available to be inserted");
+      AddComment("There are no columns available to be inserted");
       DescribeBlockReset();
       return true;
     }
@@ -231,7 +231,7 @@ bool TData_MakeScriptEngine::ScriptInsertRow(const TDC_Result& DR, const TDCCell
   } catch (const std::exception& error) {
     FDoAsExec = false;
     FLargeData.clear();
-    Script().Add(fmt::format("-- Script Generation Failure: {}", error.what()));
+    AddComment(std::string("Script Generation Failure: ") + error.what());
     AddAlertLine(fmt::format("A row of {}{} could not be scripted: {}", DR.DisplayTarget(), KeyNote(DR, Record),
                              error.what()),
                  TErrorState::esBad);
@@ -307,7 +307,7 @@ bool TData_MakeScriptEngine::ScriptUpdateRow(const TDC_Result& DR, const TDCCell
     if (!set_list.empty())
       set_list += StampedAssignments(table, Record, assigned);
     if (set_list.empty()) {
-      Script().Add("-- There are no columns available to be updated");
+      AddComment("There are no columns available to be updated");
       DescribeBlockReset();
       return true;
     }
@@ -333,7 +333,7 @@ bool TData_MakeScriptEngine::ScriptUpdateRow(const TDC_Result& DR, const TDCCell
   } catch (const std::exception& error) {
     FDoAsExec = false;
     FLargeData.clear();
-    Script().Add(fmt::format("-- Script Generation Failure: {}", error.what()));
+    AddComment(std::string("Script Generation Failure: ") + error.what());
     AddAlertLine(fmt::format("A row of {}{} could not be scripted: {}", DR.DisplayTarget(), KeyNote(DR, Record),
                              error.what()),
                  TErrorState::esBad);
@@ -492,9 +492,9 @@ bool TData_MakeScriptEngine::RowLoop(TDC_Result& DR, TAction Action) {
   FLargeData.clear();
   TDCTable* table = MappedTable(DR);
   if (!table || !DData || !DData->Open(DR.Filename, /*ReadOnly=*/true)) {
-    const std::string line = fmt::format("-- Script Generation Failure: File not found {}", DR.Filename);
-    Script().Add(line);
-    AddAlertLine(line.substr(3) + " (" + DR.DisplayTarget() + ")", TErrorState::esBad);
+    const std::string line = "Script Generation Failure: File not found " + DR.Filename;
+    AddComment(line);
+    AddAlertLine(line + " (" + DR.DisplayTarget() + ")", TErrorState::esBad);
     WriteAndClearScript();
     return true;
   }
@@ -521,7 +521,7 @@ bool TData_MakeScriptEngine::RowLoop(TDC_Result& DR, TAction Action) {
     }
     AfterRowScript(rows_in_block, DR, /*Final=*/true);
   } catch (const std::exception& error) {
-    Script().Add(fmt::format("-- Script Generation Failure: {}", error.what()));
+    AddComment(std::string("Script Generation Failure: ") + error.what());
     AddAlertLine(fmt::format("The rows of {} could not be scripted: {}", DR.DisplayTarget(), error.what()),
                  TErrorState::esBad);
     WriteAndClearScript();

@@ -5,6 +5,7 @@
 #include "db/dialect_traits.h"
 #include "datacompare/value_text.h"
 
+#include "core/line_text.h"
 #include "core/text_compare.h"
 #include "model/base_schema.h"
 #include "model/foreign_key.h"
@@ -412,26 +413,26 @@ void TMySQL_Data_MakeScriptEngine::DescribeScriptHeader() {
 // transaction (DescribeRowsStart and DescribeRowsEnd), which a failure anywhere undoes whole.
 void TMySQL_Data_MakeScriptEngine::DescribeEndTrans(const TDC_Result& DR) {
   Script().Add("SELECT " +
-               QuoteMySQLText(fmt::format("Data Update of {} on {}.{} has completed", DR.TgtName, TargetServer(),
-                                          TargetDatabase())) +
+               QuoteMySQLText(VisibleText(fmt::format("Data Update of {} on {}.{} has completed", DR.TgtName, TargetServer(),
+                                          TargetDatabase()))) +
                ";");
 }
 
 void TMySQL_Data_MakeScriptEngine::DescribeDeleteStart(const TDC_Result& DR) {
   if (AddCommentsOption())
-    Script().Add("SELECT " + QuoteMySQLText(fmt::format("Deleting {} rows from {}", DR.InTgtTotal, DR.TgtName)) + ";");
+    Script().Add("SELECT " + QuoteMySQLText(VisibleText(fmt::format("Deleting {} rows from {}", DR.InTgtTotal, DR.TgtName))) + ";");
   AddNote(fmt::format("{} - {} rows to remove.", DR.TgtName, DR.InTgtTotal));
 }
 
 void TMySQL_Data_MakeScriptEngine::DescribeUpdateStart(const TDC_Result& DR) {
   if (AddCommentsOption())
-    Script().Add("SELECT " + QuoteMySQLText(fmt::format("Updating {} rows into {}", DR.DiffSelTotal, DR.TgtName)) + ";");
+    Script().Add("SELECT " + QuoteMySQLText(VisibleText(fmt::format("Updating {} rows into {}", DR.DiffSelTotal, DR.TgtName))) + ";");
   AddNote(fmt::format("{} - {} rows to update.", DR.TgtName, DR.DiffSelTotal));
 }
 
 void TMySQL_Data_MakeScriptEngine::DescribeInsertStart(const TDC_Result& DR) {
   if (AddCommentsOption())
-    Script().Add("SELECT " + QuoteMySQLText(fmt::format("Inserting {} rows into {}", DR.InSrcTotal, DR.TgtName)) + ";");
+    Script().Add("SELECT " + QuoteMySQLText(VisibleText(fmt::format("Inserting {} rows into {}", DR.InSrcTotal, DR.TgtName))) + ";");
   AddNote(fmt::format("{} - {} rows to insert.", DR.TgtName, DR.InSrcTotal));
 }
 
@@ -440,9 +441,9 @@ void TMySQL_Data_MakeScriptEngine::DescribeBlockEnd(int64_t RowsInBlock, int64_t
   if (!AddCommentsOption() || RowsInBlock == 0)
     return;
   Script().Add("SELECT " +
-               QuoteMySQLText(fmt::format("Sent {} {} in a block using {} of script text to {}", RowsInBlock,
+               QuoteMySQLText(VisibleText(fmt::format("Sent {} {} in a block using {} of script text to {}", RowsInBlock,
                                           RowsInBlock == 1 ? "row" : "rows", DCScript::FormatDataSize(ScriptSize),
-                                          TargetDatabase())) +
+                                          TargetDatabase()))) +
                ";");
 }
 

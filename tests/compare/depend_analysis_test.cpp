@@ -316,6 +316,20 @@ TEST(DependAnalysisTest, MySqlNamesLoseQuotesAndDatabase) {
   EXPECT_EQ(schema.SchemaDependList()->Count(), 0);
 }
 
+// A dot inside back-quotes is part of a MySQL name, and a name whose last dot ended it used to
+// leave an empty reference that the mapping read through a null pointer: the load crashed.
+TEST(DependAnalysisTest, MySqlDotsInsideBackQuotesBelongToTheName) {
+  TMySQLSchema schema;
+  AddObject<TMySQLTable>(schema.Tables(), 1, "", "t.-- .");
+  AddObject<TMySQLTable>(schema.Tables(), 2, "", "a`b");
+  AddObject<TMySQLView>(schema.Views(), 3, "", "v",
+                        "select `x`.`id` AS `id` from `shop`.`t.-- .` `x` join `a``b` `y`");
+  AddObject<TMySQLView>(schema.Views(), 4, "", "w", "select 1 AS `.` from `shop`.`v`");
+  TComplexDependAnalysis analysis(TLoadType::ltMySQL);
+  ASSERT_TRUE(analysis.Load(schema, nullptr, nullptr)) << analysis.ErrMsg();
+  EXPECT_EQ(Rows(schema.ComplexDependencyList()), "v>t.-- .:Std,v>a`b:Std,w>v:Std");
+}
+
 TEST(DependAnalysisTest, InstalledSortersCoverEverySchema) {
   TMySQLSchema schema;
   InstallDependSorters(schema);

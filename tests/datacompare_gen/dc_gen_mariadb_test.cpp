@@ -421,19 +421,19 @@ std::string FreshName(TDcRandom& R, const std::vector<std::string>& Pool, const 
   // MariaDB compares column and table names without letter case.
   auto taken = [&](const std::string& Name) {
     for (const std::string& other : Taken)
-      if (LowerCaseAscii(other) == LowerCaseAscii(Name))
+      if (LowerCaseAscii(WithoutHostilePart(other)) == LowerCaseAscii(Name))
         return true;
     return false;
   };
   for (int attempt = 0; attempt < 6; ++attempt) {
     const std::string& name = R.Pick(Pool);
     if (!taken(name))
-      return name;
+      return WithHostilePart(R, name, /*NoCrLf=*/true);
   }
   for (int n = 2;; ++n) {
     const std::string name = R.Pick(Pool) + std::to_string(n);
     if (!taken(name))
-      return name;
+      return WithHostilePart(R, name, /*NoCrLf=*/true);
   }
 }
 
@@ -795,9 +795,9 @@ public:
   /// ClientMode adds to the sql_mode of the client that applies the script, as a user's
   /// option file or the server's global mode does.
   TPairResult Run(const TDcModel& Source, const TDcModel& Target, TDcOptions Options,
-                  const std::string& ClientMode = {}) {
+                  const std::string& ClientMode = {}, bool AlsoExecute = false) {
     return RunPair(Source, Target, Options, ClientMode,
-                   ClientMode.empty() ? "" : ", the client's sql_mode with " + ClientMode);
+                   ClientMode.empty() ? "" : ", the client's sql_mode with " + ClientMode, AlsoExecute);
   }
 
 private:
@@ -817,7 +817,9 @@ private:
     const std::string init =
         Mode.empty() ? std::string()
                      : " " + ShellQuoted("--init-command=SET SESSION sql_mode = CONCAT(@@SESSION.sql_mode, '," + Mode + "')");
-    return Shell("(" + Client(Database) + init + " <" + ShellQuoted(File.string()) + " >/dev/null)", Output);
+    return Shell("(cd " + ShellQuoted(ClientFolder().string()) + " && " + Client(Database) + init + " <" +
+                     ShellQuoted(File.string()) + " >/dev/null)",
+                 Output);
   }
   std::string Load(const std::string& Database, const std::string& SQL) override {
     std::string output;
@@ -854,7 +856,8 @@ TPairResult TMyPair::Run(uint64_t Seed) {
   const bool forward = Seed % 2 == 0;
   const TDcOptions options = (Seed / 2) % 2 == 0 ? TDcOptions::doFactory : TDcOptions::doAllCompared;
   const std::string mode = Seed % 3 == 0 ? "NO_BACKSLASH_ESCAPES" : "";
-  TPairResult result = Run(forward ? mutated : original, forward ? original : mutated, options, mode);
+  // A pair in four runs through the program's own execute step as well.
+  TPairResult result = Run(forward ? mutated : original, forward ? original : mutated, options, mode, Seed % 4 == 1);
   result.Seed = Seed;
   result.Edits = account;
   result.Variant = std::string(forward ? "edited copy to original" : "original to edited copy") + ", " + result.Variant;

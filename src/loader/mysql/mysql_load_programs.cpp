@@ -138,9 +138,24 @@ bool TMySQLLoad::LoadViews() {
       auto* view = dynamic_cast<TMySQLView*>(item);
       if (!view)
         continue;
-      OpenLines({"SHOW CREATE VIEW " + QuoteName(view->GetName())});
-      if (const int f_create = Field("Create View"); !query.Eof() && !IsNull(f_create))
-        ReadViewColumnList(*view, Str(f_create));
+      // A user without SHOW VIEW sees an empty text and is refused SHOW CREATE VIEW: the view
+      // is kept (dropping it would make the script a DROP of a view that exists) and told.
+      if (view->Definition().empty()) {
+        AddAlert(fmt::format("The definition of {} is not visible to the loading user; it is "
+                             "kept without its text",
+                             view->GetName()),
+                 TErrorState::esWarning, view->GetName());
+        continue;
+      }
+      try {
+        OpenLines({"SHOW CREATE VIEW " + QuoteName(view->GetName())});
+        if (const int f_create = Field("Create View"); !query.Eof() && !IsNull(f_create))
+          ReadViewColumnList(*view, Str(f_create));
+      } catch (const std::exception& e) {
+        AddAlert(fmt::format("The column list of {} could not be read: {}", view->GetName(),
+                             e.what()),
+                 TErrorState::esWarning, view->GetName());
+      }
       query.Close();
     }
   } catch (const std::exception& e) {

@@ -8,6 +8,7 @@
 #include "script/mysql/mysql_table_script.h"
 #include "script/script_registry.h"
 
+#include "core/line_text.h"
 #include "core/text_compare.h"
 #include "model/stored_lists.h"
 #include "model/constraint.h"
@@ -143,7 +144,7 @@ void TMySQLScript::DoShowPrint(const std::string& PrintText, bool ItsADrop) {
   std::string text = ItsADrop ? PrintText
                      : AsAlter ? "Altering " + PrintText
                                : "Creating " + PrintText;
-  AddStr("SELECT " + MySQLLiteral(text), TEOC::teSemi);
+  AddStr("SELECT " + MySQLLiteral(VisibleText(text)), TEOC::teSemi);
 }
 
 // ---- Alter and drop of definition objects ---------------------------------------------------
