@@ -1015,6 +1015,7 @@ TPairResult TMyPair::RunBroken(uint64_t Seed) {
     for (const TDcTable& t : model->Tables)
       result.Rows += static_cast<int>(t.Rows.size());
   std::string output;
+  fs::create_directories(ClientFolder());
   const auto load = [&](const std::string& Database, const std::string& SQL) {
     if (std::string bad = Load(Database, SQL); !bad.empty()) {
       result.Failure = "the generated pair does not load: " + bad;
