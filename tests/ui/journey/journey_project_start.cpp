@@ -252,7 +252,8 @@ TEST(UserJourney, FirstStartWithAProjectFileRunsItInItsTabAndStaysOpen) {
   for (const char* file : {"source.xml", "target.xml"})
     fs::copy_file(fs::path(ORV_SOURCE_DIR) / "examples" / file, work / "examples" / file);
   fs::copy_file(fs::path(ORV_SOURCE_DIR) / "examples" / "Example.xlp", work / "Example.xlp");
-  // The project names its sides and its outputs from the folder it is started in.
+  // The project names its sides from the folder it is started in; its outputs go under the
+  // preferences' folders, whatever that folder.
   const fs::path started_in = fs::current_path();
   fs::current_path(work);
 
