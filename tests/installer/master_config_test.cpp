@@ -2,6 +2,7 @@
 // the legacy clean-up, the install and uninstall runs and their exit codes, the settings
 // hand-over.
 
+#include "core/core_settings.h"
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
 #include "core/product_version.h"
@@ -94,6 +95,23 @@ TEST(MasterConfig, DefaultProgramFolderIsTheUsersOwn) {
   EXPECT_EQ(config.ProgramFolder(), home.Path("home/.local/opt") + "/");
   EXPECT_EQ(config.ResolveInstallFolder(config.ProgramFolder(), false), home.Path("home/.local/opt/orv"));
   EXPECT_EQ(config.ResolveInstallFolder("  ", false), "");
+}
+
+// The first setup run writes the settings record with the user's own program folder, so the
+// main program's first start finds it; a record that is there already is read, not replaced.
+TEST(MasterConfig, AFirstRunWritesTheSettingsRecordAndALaterOneReadsIt) {
+  test::TInstallerHome home;
+  const std::string setup = home.Path("orvsetup");
+  {
+    TMasterConfig config(home.Context(), false);
+  }
+  TLarchCoreSettings written(setup, setup, home.Context().Env);
+  ASSERT_NE(written.LoadFromRegistry(), TRegistryResult::rrNone) << "the defaults are stored";
+  EXPECT_EQ(written.LarchData().App64Folder, home.Path("home/.local/opt") + "/");
+  written.SetProgramFolder(true, home.Path("chosen"));
+  ASSERT_TRUE(written.SaveToRegistry());
+  TMasterConfig again(home.Context(), false);
+  EXPECT_EQ(again.ProgramFolder(), home.Path("chosen") + "/");
 }
 
 TEST(MasterConfig, ResolveInstallFolderKeepsLegacyLayoutOnlyForUninstall) {
@@ -304,6 +322,67 @@ TEST(MasterConfig, AnInstallWithoutAnyUpdaterRunsNothing) {
   EXPECT_FALSE(config.InstallUsingPackage(home.Path("apps"), home.Path("bad")));
   EXPECT_FALSE(config.Alert.empty());
   EXPECT_EQ(config.LastStagingFolder(), before);
+}
+
+// A companion archive or updater beside the setup program that the user cannot read fails the
+// install with the copy's reason, before any updater runs. Root reads anything, so the install
+// runs as nobody, with both companions root's own and closed to others.
+TEST(MasterConfig, CompanionsThatCannotBeCopiedAreNamedAndNothingRuns) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "needs root to hand the install to another user";
+  const uid_t nobody = 65534;
+  test::TInstallerHome home;
+  home.Folder().Write("orvsetup", "no trailer here");
+  const std::string package = WritePackage(home.Folder(), "pkg");
+  const std::string marker = home.Path("ran");
+  const std::string updater = home.Folder().Write("orvupdate", "#!/bin/sh\ntouch '" + marker + "'\n");
+  test::ZipOf({{"orvupdate-package.json", "{}"}}, home.Path("orvsu-7.3.5.11-x64-update.zip"));
+  for (const std::string& closed : {updater, home.Path("orvsu-7.3.5.11-x64-update.zip")})
+    ASSERT_EQ(::chmod(closed.c_str(), 0600), 0);
+  for (const auto& entry : fs::recursive_directory_iterator(home.Path("home")))
+    ASSERT_EQ(::chown(entry.path().c_str(), nobody, nobody), 0);
+  for (const char* open : {"", "home", "tmp"}) {
+    const std::string path = home.Path(open);
+    ASSERT_EQ(::chmod(path.c_str(), 0755), 0);
+  }
+  ASSERT_EQ(::chown(home.Path("tmp").c_str(), nobody, nobody), 0);
+  ASSERT_EQ(::chown(home.Path("home").c_str(), nobody, nobody), 0);
+  TMasterConfig config(home.Context(), false);
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(ends[0]);
+    std::string said = "(could not become the other user)";
+    if (::setgid(nobody) == 0 && ::setuid(nobody) == 0) {
+      if (::access(package.c_str(), R_OK | X_OK) != 0) {
+        said = "(out of reach)";
+      } else {
+        said = std::to_string(config.InstallUsingPackage(home.Path("apps"), package)) + "|" + config.Alert + "\n";
+        said += std::to_string(config.InstallUsingEmbeddedPackage(home.Path("apps"))) + "|" + config.Alert;
+      }
+    }
+    const ssize_t ignored = ::write(ends[1], said.data(), said.size());
+    (void)ignored;
+    ::_exit(0);
+  }
+  ::close(ends[1]);
+  std::string said;
+  char buffer[1024];
+  for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) > 0;)
+    said.append(buffer, static_cast<size_t>(got));
+  ::close(ends[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (said == "(out of reach)")
+    GTEST_SKIP() << "the test folder's parents are closed to other users";
+  const std::string denied = std::strerror(EACCES);
+  EXPECT_EQ(said.rfind("0|Could not stage orvupdate: " + denied, 0), 0u) << said;
+  EXPECT_NE(said.find("\n0|Could not stage setup package archive: " + denied), std::string::npos) << said;
+  EXPECT_NE(said.find("The staged files are kept for inspection in \""), std::string::npos) << said;
+  EXPECT_FALSE(fs::exists(marker)) << "no updater ran";
+  EXPECT_FALSE(fs::exists(home.Path("apps")));
 }
 
 TEST(MasterConfig, ACarriedArchiveWithAnUnsafeEntryInstallsNothing) {
