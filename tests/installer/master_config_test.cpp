@@ -24,6 +24,7 @@
 #include <cstring>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -219,6 +220,61 @@ TEST(MasterConfig, RemoveLegacyReportsFailedSupportRemovalsAsAnotherUser) {
   EXPECT_TRUE(fs::exists(support));
   EXPECT_EQ(warning, "Could not remove legacy support file " + support + "\r\nCould not remove legacy support folder " +
                          legacy + "/locales: " + std::strerror(EACCES));
+}
+
+// What Work returns when run as nobody in a child process.
+std::string AsNobody(const std::function<std::string()>& Work) {
+  const uid_t nobody = 65534;
+  int ends[2];
+  if (::pipe(ends) != 0)
+    return "(no pipe)";
+  const pid_t child = ::fork();
+  if (child < 0)
+    return "(no child)";
+  if (child == 0) {
+    ::close(ends[0]);
+    std::string said = "(could not become the other user)";
+    if (::setgid(nobody) == 0 && ::setuid(nobody) == 0)
+      said = Work();
+    const ssize_t ignored = ::write(ends[1], said.data(), said.size());
+    (void)ignored;
+    ::_exit(0);
+  }
+  ::close(ends[1]);
+  std::string said;
+  char buffer[512];
+  for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) > 0;)
+    said.append(buffer, static_cast<size_t>(got));
+  ::close(ends[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return said;
+}
+
+// The same as above for the legacy programs themselves, where root runs the tests: in a sticky
+// folder root owns, nobody cannot remove root's legacy programs, and each gets its line; the
+// other program keeps the support files, so nothing more is tried.
+TEST(MasterConfig, RemoveLegacyReportsEachFailedProgramAsAnotherUser) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "needs root to hand the layout to another user";
+  test::TInstallerHome home;
+  TMasterConfig config(home.Context(), false);
+  fs::permissions(home.Folder().Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                            fs::perms::others_read | fs::perms::others_exec);
+  const std::string legacy = home.Path("sticky");
+  const std::string first = home.Folder().Write("sticky/SQLORV7.exe", "a");
+  const std::string second = home.Folder().Write("sticky/SQLORV7_64.exe", "b");
+  home.Folder().Write("sticky/other.exe", "c");
+  fs::create_directories(home.Path("sticky/orv"));
+  ASSERT_EQ(::chmod(legacy.c_str(), 01777), 0);
+  const std::string warning = AsNobody([&] {
+    return ::access(legacy.c_str(), X_OK) == 0 ? config.RemoveLegacyExecutables(home.Path("sticky/orv"))
+                                               : std::string("(layout out of reach)");
+  });
+  if (warning == "(layout out of reach)")
+    GTEST_SKIP() << "the test folder's parents are closed to other users";
+  EXPECT_EQ(warning, "Could not remove legacy executable " + first + "\r\nCould not remove legacy executable " + second);
+  EXPECT_TRUE(fs::exists(first));
 }
 
 TEST(MasterConfig, UpdaterLaunchFailures) {
