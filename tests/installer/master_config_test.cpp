@@ -533,6 +533,27 @@ TEST(ConsoleModes, ExitCodesAndLines) {
   }
 }
 
+// A silent install whose programs need a library this system lacks ends done, and says which
+// library with the line that brings it; one that lacks nothing says nothing of libraries.
+TEST(ConsoleModes, ASilentInstallNamesTheMissingLibrariesAndTheirInstallLine) {
+  for (const bool lacking : {true, false}) {
+    SCOPED_TRACE(lacking ? "a library missing" : "nothing missing");
+    test::TInstallerHome home;
+    WriteStubUpdater(home.Path("orvupdate"), 0);
+    const std::string package = WritePackage(home.Folder(), "pkg");
+    // The stub updater installs nothing: the list stands in the install folder beforehand.
+    home.Folder().Write("home/.local/opt/orv/orv-libraries.txt",
+                        lacking ? "liborv-not-on-any-system.so.7 orv-test-libs\n" : "# none\n");
+    std::ostringstream out;
+    bool ran = false;
+    EXPECT_EQ(HandleSetupCommandLine({"/P", package, "/S"}, home.Context(), out, ran), 0) << out.str();
+    const std::string notice = "SQL Orv needs shared libraries that are missing on this system: "
+                               "liborv-not-on-any-system.so.7.\nsudo apt-get install orv-test-libs\n";
+    EXPECT_EQ(out.str().find(notice) != std::string::npos, lacking) << out.str();
+    EXPECT_EQ(out.str().find("shared libraries") != std::string::npos, lacking) << out.str();
+  }
+}
+
 // A data folder that cannot be made stops the silent install before anything is installed.
 TEST(ConsoleModes, ADataFolderThatCannotBeMadeIsNamed) {
   test::TInstallerHome home;
