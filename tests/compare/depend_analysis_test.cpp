@@ -248,6 +248,23 @@ TEST(DependAnalysisTest, UnreadableDefinitionBecomesAlertAndAnalysisGoesOn) {
       << alert->Msg;
 }
 
+// A reading the extractor stops at an error of its own (not an exception) is told too, and the
+// names found before the error still give their rows.
+TEST(DependAnalysisTest, AReadingStoppedByTheExtractorIsTold) {
+  TSQL2016Schema schema;
+  AddObject<TSQL2008Table>(schema.Tables(), 1, "dbo", "T");
+  AddObject<TSQL2005StoredProcedure>(
+      schema.Procedures(), 2, "dbo", "P1",
+      "CREATE PROCEDURE dbo.P1 AS SELECT * FROM dbo.T; CREATE INDEX IX dbo.T (A)");
+  TComplexDependAnalysis analysis(TLoadType::ltSQLServer);
+  ASSERT_TRUE(analysis.Load(schema, nullptr, nullptr)) << analysis.ErrMsg();
+  EXPECT_EQ(Rows(schema.ComplexDependencyList()), "dbo.P1>dbo.T:Std");
+  ASSERT_EQ(schema.SchemaAlerts().Count(), 1);
+  const auto* alert = static_cast<const TAlertListItem*>(schema.SchemaAlerts().Items(0));
+  EXPECT_EQ(alert->AlertType, TErrorState::esFatal);
+  EXPECT_EQ(alert->Msg, "Cannot parse dbo.P1 due to error. Err: Expected ON in Create Index");
+}
+
 // Each kind of text that cannot be read is told in its own words, and the analysis reads the
 // rest: a view, a view's trigger, a table's probe of its parts and a table's trigger.
 TEST(DependAnalysisTest, EachKindOfUnreadableTextIsToldInItsOwnWords) {

@@ -89,6 +89,9 @@ TEST(DependExtractTest, RecordingAndElements) {
       // A call of nodes() is a rowset over the column, not a routine.
       {.Lang = S, .Sql = "SELECT c.nodes('/x') FROM T", .Functions = ""},
       {.Lang = S, .Sql = "SELECT dbo.f (x) FROM T", .Functions = "dbo.f"},
+      // Only the SQL Server style takes a name followed by spaces and "(" for a call.
+      {.Lang = O, .Sql = "SELECT dbo.f (x) FROM T", .Functions = ""},
+      {.Lang = M, .Sql = "SELECT dbo.f (x) FROM T", .Functions = ""},
       {.Lang = S, .Sql = "SELECT TRUE FROM T", .Columns = ""},
       {.Lang = S, .Sql = "SELECT a FROM t1\ngo\nSELECT b FROM t2", .Tables = "t1,t2"},
   });
