@@ -17,7 +17,9 @@
 #include "model/oracle/oracle_definitions.h"
 #include "model/oracle/oracle_schema.h"
 #include "model/oracle/oracle_table.h"
+#include "model/sqlserver/sql_assembly.h"
 #include "model/sqlserver/sql_column.h"
+#include "model/sqlserver/sql_index.h"
 #include "model/sqlserver/sql_role.h"
 #include "model/sqlserver/sql_routines.h"
 #include "model/sqlserver/sql_schema_versions.h"
@@ -339,6 +341,48 @@ TEST(DependAnalysisTest, SoftFailureTextBecomesAWarning) {
   TComplexDependAnalysis quiet(TLoadType::ltSQLServer);
   ASSERT_TRUE(quiet.Load(clean, nullptr, nullptr));
   EXPECT_EQ(clean.SchemaAlerts().Count(), 0) << "a clean analysis raises nothing";
+}
+
+// A table's own text is a probe of its storage and expressions: an index on a partition scheme
+// and a computed column give their rows, an index on PRIMARY none; a table with nothing to
+// probe still has its triggers read. A CLR routine depends on the assembly it is made from.
+TEST(DependAnalysisTest, TableProbesAndClrRoutinesGiveTheirRows) {
+  TSQL2016Schema schema;
+  AddObject<TPartitionFunction>(schema.PartitionFunctions(), 30, "", "pf1");
+  AddObject<TPartitionScheme>(schema.PartitionSchemes(), 31, "", "ps1").FunctionName = "pf1";
+  AddObject<TSQL2005UserFunction>(schema.Functions(), 40, "dbo", "fnTax",
+                                  "CREATE FUNCTION dbo.fnTax (@a int) RETURNS int AS BEGIN "
+                                  "RETURN @a END");
+  AddObject<TAssembly>(schema.Assemblies(), 50, "", "Asm");
+  TSQL2008Table& probed = AddObject<TSQL2008Table>(schema.Tables(), 1, "dbo", "T");
+  for (const char* group : {"ps1", "PRIMARY"}) {
+    auto index = std::make_unique<TSQLIndex>();
+    index->SetIndexName(std::string("ix_") + group);
+    index->IndexGroup = group;
+    probed.Indexes().Add(std::move(index));
+  }
+  auto computed = std::make_unique<TSQL2008Column>();
+  computed->ColName = "net";
+  computed->Computed = true;
+  computed->SetComputedValue("([dbo].[fnTax]([amount]))");
+  probed.Columns().Add(std::move(computed));
+  TSQL2008Table& plain = AddObject<TSQL2008Table>(schema.Tables(), 2, "dbo", "U");
+  AddObject<TSQL2005Trigger>(plain.Triggers(), 60, "dbo", "trU",
+                             "CREATE TRIGGER dbo.trU ON dbo.U AFTER INSERT AS "
+                             "INSERT INTO dbo.T (net) SELECT 1");
+  TSQL2005StoredProcedure& clr = AddObject<TSQL2005StoredProcedure>(
+      schema.Procedures(), 70, "dbo", "clrP",
+      "CREATE PROCEDURE dbo.clrP AS EXTERNAL NAME [Asm].[Cls].[Meth]");
+  clr.ProcedureType = TProcedureType::ptCLR;
+  clr.Assembly = "Asm";
+  TComplexDependAnalysis analysis(TLoadType::ltSQLServer);
+  ASSERT_TRUE(analysis.Load(schema, nullptr, nullptr)) << analysis.ErrMsg();
+  const std::string rows = Rows(schema.ComplexDependencyList());
+  for (const char* row : {"dbo.T>ps1:Std", "dbo.T>dbo.fnTax:Std", "dbo.trU>dbo.T:Std",
+                          "dbo.trU>dbo.U:Trigger", "dbo.clrP>Asm:Std"})
+    EXPECT_NE(rows.find(row), std::string::npos) << row << " in " << rows;
+  EXPECT_EQ(rows.find("PRIMARY"), std::string::npos) << rows;
+  EXPECT_EQ(rows.find("dbo.U>"), std::string::npos) << rows;
 }
 
 TEST(DependAnalysisTest, ProbeNamesWithClosingBracketResolve) {
