@@ -7,6 +7,7 @@
 #include "compare/depend_sorter_install.h"
 #include "core/alert_list.h"
 #include "core/base_list.h"
+#include "core/hash_lookup3.h"
 #include "core/string_list.h"
 #include "model/column.h"
 #include "model/foreign_key.h"
@@ -188,7 +189,10 @@ TEST(DependAnalysisTest, OraclePackageMemberResolvesToPackage) {
   ASSERT_TRUE(analysis.Load(schema, nullptr, nullptr)) << analysis.ErrMsg();
   EXPECT_EQ(Rows(schema.ComplexDependencyList()), "HR.P>HR.PKG:Std");
   auto* row = static_cast<TDependency*>(schema.ComplexDependencyList().First());
-  EXPECT_NE(row->ReferencedID, 0) << "an Oracle object without id is named by its hash";
+  // An Oracle object without an id is numbered by the lookup3 hash of its upper-cased name's
+  // UTF-16 bytes, the number the catalog rows of the same object carry.
+  EXPECT_EQ(row->ReferencedID, static_cast<std::int32_t>(Hash::Lookup3Utf16("HR.PKG", 0)));
+  EXPECT_EQ(row->ReferencingID, static_cast<std::int32_t>(Hash::Lookup3Utf16("HR.P", 0)));
 }
 
 TEST(DependAnalysisTest, OracleCatalogRowsMergeOnce) {
