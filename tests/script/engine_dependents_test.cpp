@@ -2,6 +2,7 @@
 
 #include "script/make_script_engine.h"
 
+#include "model/constraint_col.h"
 #include "model/permission.h"
 #include "model/routines.h"
 
@@ -10,6 +11,8 @@
 #include "test_dialect.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace orv::test {
 namespace {
@@ -90,6 +93,43 @@ TEST_F(TDependentsFixture, RebuiltTableProtectsTheKeysThatReferenceIt) {
             (std::vector<std::string>{"tdCreateRefFK:fk_lines_orders"}));
   EXPECT_EQ(TMakeScriptEngine::RefFKKey("Orders", "DBO", 7), "N:dbo.orders");
   EXPECT_EQ(TMakeScriptEngine::RefFKKey("", "", 7), "I:7");
+}
+
+// The keys that reference a changed table: all of them, those through one of its keys (by the
+// referenced key's name), or those through one of its columns (by the referenced column).
+TEST_F(TDependentsFixture, ReferencingKeysByTableByReferencedKeyAndByReferencedColumn) {
+  struct TCase {
+    const char* Name;
+    int Mode;
+    const char* Of;
+    std::vector<std::string> Expected;
+  };
+  const TCase cases[] = {
+      {"all keys", 0, "", {"tdDropRefFK:fk_by_id", "tdDropRefFK:fk_by_code"}},
+      {"through the unique key", 1, "uq_code", {"tdDropRefFK:fk_by_code"}},
+      {"through the Id column", 2, "Id", {"tdDropRefFK:fk_by_id"}},
+      {"through no key", 1, "pk_none", {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TProjectFixture project;
+    TBaseTable* orders = AddTable(*project.Target, "dbo", "Orders", {{"Id"}, {"Code"}}, 1);
+    TBaseTable* lines = AddTable(*project.Target, "dbo", "Lines", {{"OrderId"}, {"Code"}}, 2);
+    for (const auto& [name, key, column] :
+         {std::tuple{"fk_by_id", "pk_orders", "Id"}, std::tuple{"fk_by_code", "uq_code", "Code"}}) {
+      TForeignKey* fk = AddFK(*lines, name, *orders);
+      fk->FKIndex = key;
+      auto referenced = std::make_unique<TConstraintCol>();
+      referenced->ColName = column;
+      fk->References().Add(std::move(referenced));
+    }
+    E = std::make_unique<TTestEngine>(&project.Preferences);
+    E->SetProject(project.Project.get());
+    E->ProtectReferencingFKs(&project.Target->Tables(), orders, c.Of, c.Mode, /*DropOnly=*/true);
+    EXPECT_EQ(Protected(true, lines), c.Expected);
+    EXPECT_TRUE(Protected(false, lines).empty());
+    E.reset();
+  }
 }
 
 TEST_F(TDependentsFixture, SelfReferenceIsNotRecreatedAsAReferencingKey) {
