@@ -10,6 +10,7 @@
 #include "model/connection.h"
 #include "model/snapshot_connection.h"
 #include "model/schema.h"
+#include "platform/safe_file.h"
 #include "project/base_project.h"
 #include "project/data_compare_project.h"
 #include "project/schema_compare_project.h"
@@ -167,6 +168,10 @@ void TActionThread::MakeScriptAndRun() {
         std::filesystem::remove(File, ec);
     }
   } generated{data ? FScriptData : std::string()};
+  // Nor is it a file the run kept: a signal's last word, which may come before the removal
+  // above, does not name it among the files saved.
+  if (!generated.File.empty())
+    platform::ForgetSavedFile(generated.File);
   if (FCancelAction) {
     // The signal's own last word says that no script was running on the target.
     Report(TStatusResult::srCmdFail, FForSide, "The deployment was cancelled before its script ran on the target",

@@ -358,11 +358,13 @@ TEST_F(OrvmainSignalTest, ASignalStopsADataDeploymentBetweenStatements) {
     lock->Open();
     lock->Close();
   }
-  // The data script changes its rows in transactions: the run's own session (the same user's,
-  // so the process list shows it) has an UPDATE going while the script runs, and one waiting
-  // for the held row until the signal.
-  const std::string updating = "select count(*) from information_schema.processlist where db = '" + target.Name +
-                               "' and id <> connection_id() and command = 'Query' and upper(left(trim(info), 6)) = 'UPDATE'";
+  // The data script changes its rows in one transaction: the run's own session (the same
+  // user's, so the process list shows it) waits in it for the held row until the signal. Its
+  // wait for the lock is what tells, not an UPDATE in the process list: the script's checks
+  // before its first change try its statements on no row, UPDATEs that wait for nothing.
+  const std::string updating =
+      "select count(*) from information_schema.innodb_trx x join information_schema.processlist p on p.id = "
+      "x.trx_mysql_thread_id where x.trx_state = 'LOCK WAIT' and p.db = '" + target.Name + "'";
   const std::string fixed = "select 30000 - count(*) from t where v = 'changed'";
   const TDeploymentStop stop = SignalDeployment(
       file, server, SIGINT, [&] { return CountOf(target, updating); }, 1, [&] { return CountOf(target, fixed); },
