@@ -94,38 +94,6 @@ bool IsSqlPlusLineCommand(std::string_view Line) {
   return false;
 }
 
-/// Whether the statement whose first word stands at Text[At] is a PL/SQL unit, which SQL*Plus
-/// reads up to a "/" or "." line (a blank line or a ";" ends none of it).
-bool StartsPlSqlUnit(std::string_view Text, size_t At) {
-  std::vector<std::string> words;
-  while (words.size() < 6 && At < Text.size()) {
-    while (At < Text.size() && (IsClientBlank(Text[At]) || IsClientBreak(Text[At])))
-      ++At;
-    size_t end = At;
-    while (end < Text.size() && IsClientWordChar(Text[end]))
-      ++end;
-    if (end == At)
-      break;
-    words.push_back(ClientLineUpper(Text.substr(At, end - At)));
-    At = end;
-  }
-  if (words.empty())
-    return false;
-  if (words[0] == "DECLARE" || words[0] == "BEGIN")
-    return true;
-  if (words[0] != "CREATE")
-    return false;
-  for (size_t k = 1; k < words.size(); ++k) {
-    const std::string& w = words[k];
-    if (w == "OR" || w == "REPLACE" || w == "EDITIONABLE" || w == "NONEDITIONABLE" || w == "AND" ||
-        w == "COMPILE" || w == "RESOLVE" || w == "NOFORCE" || w == "FORCE")
-      continue;
-    return w == "FUNCTION" || w == "PROCEDURE" || w == "PACKAGE" || w == "TRIGGER" || w == "TYPE" ||
-           w == "LIBRARY" || w == "JAVA";
-  }
-  return false;
-}
-
 /// The closing character of an Oracle q'X...X' literal opened by Open.
 char QuoteCloser(char Open) {
   switch (Open) {
@@ -137,140 +105,127 @@ char QuoteCloser(char Open) {
   }
 }
 
-class TLineScanner {
-public:
-  TLineScanner(std::string_view Text, TLineClient Client) : T(Text), C(Client) {}
+} // namespace
 
-  std::optional<TClientCommandLine> Run();
+/// The scan's state between pieces: the token a line begins in and, for SQL*Plus, the
+/// statement it belongs to.
+class TClientCommandScan::TState {
+public:
+  explicit TState(TLineClient Client) : C(Client) {}
+  std::optional<TClientCommandLine> Feed(std::string_view Text);
 
 private:
   enum class S { Code, Str, QStr, Bracket, Quote, Line, Block };
 
   bool Oracle() const { return C == TLineClient::lcSqlPlus; }
   bool InToken() const { return State != S::Code && State != S::Line; }
-  std::optional<TClientCommandLine> CheckTokenLine(std::string_view Line, int LineNo, size_t LineEnd);
-  void ScanChars(size_t Begin, size_t End);
-  TClientCommandLine Found(int LineNo, size_t LineEnd, std::string Reason) const;
-  /// Where the token that opened at TokenStart ends (past its closing quote or "*/"), as the
-  /// server reads it; the end of the text when it stays open.
-  size_t TokenEnd() const;
+  void FeedLine(std::string_view Line, std::string_view BreakBefore);
+  std::optional<std::string> CheckTokenLine(std::string_view Line);
+  void ScanChars(std::string_view Line);
+  void Open(S Kind, std::string_view Line, size_t At);
+  /// One more word of a statement's start: whether it is a PL/SQL unit, which SQL*Plus reads
+  /// up to a "/" or "." line (a blank line or a ";" ends none of it), is decided once a word
+  /// past CREATE's modifiers is read.
+  void NoteWord(std::string_view Word);
   /// SET SQLBLANKLINES (SQLBL) ON or OFF: whether SQL*Plus keeps blank lines inside a statement.
-  void NoteBlankLinesSetting(std::string_view Line) {
-    std::string words;
-    for (char c : ClientLineUpper(ClientLineTrim(Line)))
-      if (c != ';' && !(IsClientBlank(c) && !words.empty() && words.back() == ' '))
-        words += IsClientBlank(c) ? ' ' : c;
-    if (words == "SET SQLBLANKLINES ON" || words == "SET SQLBL ON")
-      BlankLinesKept = true;
-    else if (words == "SET SQLBLANKLINES OFF" || words == "SET SQLBL OFF")
-      BlankLinesKept = false;
-  }
+  void NoteBlankLinesSetting(std::string_view Line);
 
-  std::string_view T;
+  static constexpr size_t kShown = 120;
+  /// Appends What to To, keeping no more than one character past what a refusal shows.
+  static void AppendShown(std::string& To, std::string_view What) {
+    if (To.size() <= kShown)
+      To += What.substr(0, kShown + 1 - To.size());
+  }
   TLineClient C;
   bool BlankLinesKept = false;
   S State = S::Code;
   int Depth = 0;
   char QClose = 0;
-  size_t TokenStart = 0;
-  // SQL*Plus: where a statement starts, whether it is a PL/SQL unit, and the line at which
-  // SQL*Plus ended it inside a token (0: it did not).
+  int LineNo = 0;
+  // The token's text so far (cut at kShown), for the refusal.
+  std::string TokenText;
+  // SQL*Plus: where a statement starts, the words that decide whether it is a PL/SQL unit, and
+  // the line at which SQL*Plus ended it inside a token (0: it did not).
   bool AtStatementStart = true;
+  bool Deciding = false;
+  std::vector<std::string> Words;
   bool PlSql = false;
   int EndedAt = 0;
   char LastCodeChar = 0;
+  // The refusal, once found; the rest of its token is still added to its text.
+  std::optional<TClientCommandLine> Refused;
+  bool Extending = false;
+  // Where in the current line its token closed (npos: it did not), and the break before the
+  // next line.
+  size_t ClosedAt = std::string_view::npos;
+  std::string LastBreak;
 };
 
-size_t TLineScanner::TokenEnd() const {
-  size_t at = TokenStart + 1;
-  switch (State) {
-  case S::Str:
-  case S::Quote:
-  case S::Bracket: {
-    const char close = State == S::Str ? '\'' : State == S::Quote ? '"' : ']';
-    for (; at < T.size(); ++at) {
-      if (T[at] != close)
-        continue;
-      if (at + 1 < T.size() && T[at + 1] == close) {
-        ++at;
-        continue;
-      }
-      return at + 1;
-    }
-    return T.size();
-  }
-  case S::QStr: {
-    const size_t end = T.find(std::string{QClose, '\''}, TokenStart + 3);
-    return end == std::string_view::npos ? T.size() : end + 2;
-  }
-  case S::Block: {
-    // Nesting aside: the first "*/" shows enough of a comment.
-    const size_t end = T.find("*/", TokenStart + 2);
-    return end == std::string_view::npos ? T.size() : end + 2;
-  }
-  case S::Code:
-  case S::Line: return at;
-  }
-  return at;
+void TClientCommandScan::TState::NoteBlankLinesSetting(std::string_view Line) {
+  std::string words;
+  for (char c : ClientLineUpper(ClientLineTrim(Line)))
+    if (c != ';' && !(IsClientBlank(c) && !words.empty() && words.back() == ' '))
+      words += IsClientBlank(c) ? ' ' : c;
+  if (words == "SET SQLBLANKLINES ON" || words == "SET SQLBL ON")
+    BlankLinesKept = true;
+  else if (words == "SET SQLBLANKLINES OFF" || words == "SET SQLBL OFF")
+    BlankLinesKept = false;
 }
 
-TClientCommandLine TLineScanner::Found(int LineNo, size_t LineEnd, std::string Reason) const {
-  TClientCommandLine found;
-  found.Line = LineNo;
-  constexpr size_t kShown = 120;
-  const size_t length = std::max(TokenEnd(), LineEnd) - TokenStart;
-  found.Inside = std::string(T.substr(TokenStart, std::min(length, kShown)));
-  if (length > kShown)
-    found.Inside += "...";
-  switch (State) {
-  case S::Str:
-  case S::QStr: found.Kind = "literal"; break;
-  case S::Bracket:
-  case S::Quote: found.Kind = "quoted name"; break;
-  case S::Block:
-  case S::Code:
-  case S::Line: found.Kind = "comment"; break;
+void TClientCommandScan::TState::NoteWord(std::string_view Word) {
+  Words.push_back(ClientLineUpper(Word));
+  const std::string& first = Words.front();
+  const std::string& w = Words.back();
+  if (first != "CREATE") {
+    PlSql = first == "DECLARE" || first == "BEGIN";
+    Deciding = false;
+    return;
   }
-  found.Reason = std::move(Reason);
-  return found;
+  if (Words.size() == 1 || w == "OR" || w == "REPLACE" || w == "EDITIONABLE" || w == "NONEDITIONABLE" ||
+      w == "AND" || w == "COMPILE" || w == "RESOLVE" || w == "NOFORCE" || w == "FORCE")
+    return;
+  PlSql = w == "FUNCTION" || w == "PROCEDURE" || w == "PACKAGE" || w == "TRIGGER" || w == "TYPE" ||
+          w == "LIBRARY" || w == "JAVA";
+  Deciding = false;
 }
 
-std::optional<TClientCommandLine> TLineScanner::CheckTokenLine(std::string_view Line, int LineNo,
-                                                               size_t LineEnd) {
+void TClientCommandScan::TState::Open(S Kind, std::string_view Line, size_t At) {
+  State = Kind;
+  TokenText.clear();
+  AppendShown(TokenText, Line.substr(At));
+}
+
+std::optional<std::string> TClientCommandScan::TState::CheckTokenLine(std::string_view Line) {
   if (!Oracle()) {
     const std::string command = SqlCmdCommand(Line);
     if (command.empty())
       return std::nullopt;
     if (ClientLineUpper(command) == "GO")
-      return Found(LineNo, LineEnd,
-                   fmt::format("with \"{}\", at which sqlcmd ends the batch and runs what follows as a "
-                               "batch of its own",
-                               command));
-    return Found(LineNo, LineEnd, fmt::format("with \"{}\", which sqlcmd runs as a command of its own", command));
+      return fmt::format("with \"{}\", at which sqlcmd ends the batch and runs what follows as a batch of its own",
+                         command);
+    return fmt::format("with \"{}\", which sqlcmd runs as a command of its own", command);
   }
   const std::string_view text = ClientLineTrim(Line);
   if (text == "." || text == "/")
-    return Found(LineNo, LineEnd,
-                 fmt::format("with the line \"{}\", at which SQL*Plus ends the statement and reads the "
-                             "lines after it as commands of its own",
-                             text));
+    return fmt::format("with the line \"{}\", at which SQL*Plus ends the statement and reads the lines after it "
+                       "as commands of its own",
+                       text);
   if (!text.empty() && text[0] == '#')
-    return Found(LineNo, LineEnd,
-                 "with \"#\", which SQL*Plus runs as a command of its own even inside a statement");
+    return std::string("with \"#\", which SQL*Plus runs as a command of its own even inside a statement");
   if (EndedAt > 0 && !text.empty())
-    return Found(LineNo, LineEnd,
-                 fmt::format("after SQL*Plus ended the statement at line {} (a blank line or a line "
-                             "ending in \";\"), so that SQL*Plus reads it as a command of its own",
-                             EndedAt));
+    return fmt::format("after SQL*Plus ended the statement at line {} (a blank line or a line ending in \";\"), "
+                       "so that SQL*Plus reads it as a command of its own",
+                       EndedAt);
   if (text.empty() && !PlSql && !BlankLinesKept)
     EndedAt = LineNo;
   return std::nullopt;
 }
 
-void TLineScanner::ScanChars(size_t Begin, size_t End) {
-  for (size_t i = Begin; i < End; ++i) {
-    const char c = T[i];
-    const char next = i + 1 < End ? T[i + 1] : '\0';
+void TClientCommandScan::TState::ScanChars(std::string_view Line) {
+  const size_t end = Line.size();
+  for (size_t i = 0; i < end; ++i) {
+    const char c = Line[i];
+    const char next = i + 1 < end ? Line[i + 1] : '\0';
     switch (State) {
     case S::Code:
       if (c == '-' && next == '-') {
@@ -279,7 +234,8 @@ void TLineScanner::ScanChars(size_t Begin, size_t End) {
         continue;
       }
       if (c == '/' && next == '*') {
-        State = S::Block, Depth = 1, TokenStart = i;
+        Open(S::Block, Line, i);
+        Depth = 1;
         ++i;
         continue;
       }
@@ -287,25 +243,33 @@ void TLineScanner::ScanChars(size_t Begin, size_t End) {
         continue;
       if (Oracle() && AtStatementStart) {
         AtStatementStart = false;
-        PlSql = StartsPlSqlUnit(T, i);
+        Deciding = true;
+        Words.clear();
+        PlSql = false;
       }
       LastCodeChar = c;
       if (c == '\'') {
-        State = S::Str, TokenStart = i;
+        Open(S::Str, Line, i);
       } else if (c == '"') {
-        State = S::Quote, TokenStart = i;
+        Open(S::Quote, Line, i);
       } else if (c == '[' && !Oracle()) {
-        State = S::Bracket, TokenStart = i;
-      } else if (Oracle() && (c == 'q' || c == 'Q') && next == '\'' && i + 2 < End &&
-                 (i == Begin || !IsClientWordChar(T[i - 1]) || ((T[i - 1] == 'n' || T[i - 1] == 'N') &&
-                                                          (i - 1 == Begin || !IsClientWordChar(T[i - 2]))))) {
-        State = S::QStr, QClose = QuoteCloser(T[i + 2]), TokenStart = i;
+        Open(S::Bracket, Line, i);
+      } else if (Oracle() && (c == 'q' || c == 'Q') && next == '\'' && i + 2 < end &&
+                 (i == 0 || !IsClientWordChar(Line[i - 1]) ||
+                  ((Line[i - 1] == 'n' || Line[i - 1] == 'N') && (i == 1 || !IsClientWordChar(Line[i - 2]))))) {
+        Open(S::QStr, Line, i);
+        QClose = QuoteCloser(Line[i + 2]);
         i += 2;
       } else if (IsClientWordChar(c)) {
         // A word is read whole, so that a q inside it opens nothing.
-        while (i + 1 < End && IsClientWordChar(T[i + 1]))
+        const size_t word = i;
+        while (i + 1 < end && IsClientWordChar(Line[i + 1]))
           ++i;
-        LastCodeChar = T[i];
+        LastCodeChar = Line[i];
+        if (Deciding)
+          NoteWord(Line.substr(word, i + 1 - word));
+      } else if (Deciding) {
+        NoteWord(std::string_view(&c, 1));
       }
       continue;
     case S::Str:
@@ -320,6 +284,8 @@ void TLineScanner::ScanChars(size_t Begin, size_t End) {
       }
       State = S::Code;
       LastCodeChar = c;
+      if (ClosedAt == std::string_view::npos)
+        ClosedAt = i;
       continue;
     }
     case S::QStr:
@@ -327,6 +293,8 @@ void TLineScanner::ScanChars(size_t Begin, size_t End) {
         State = S::Code;
         LastCodeChar = '\'';
         ++i;
+        if (ClosedAt == std::string_view::npos)
+          ClosedAt = i;
       }
       continue;
     case S::Line: continue;
@@ -337,62 +305,109 @@ void TLineScanner::ScanChars(size_t Begin, size_t End) {
         ++i;
       } else if (c == '*' && next == '/') {
         ++i;
-        if (--Depth == 0 || Oracle())
+        if (--Depth == 0 || Oracle()) {
           State = S::Code;
+          if (ClosedAt == std::string_view::npos)
+            ClosedAt = i;
+        }
       }
       continue;
     }
   }
 }
 
-std::optional<TClientCommandLine> TLineScanner::Run() {
-  int line_no = 1;
-  for (size_t begin = 0; begin <= T.size(); ++line_no) {
-    size_t end = begin;
-    while (end < T.size() && !IsClientBreak(T[end]))
-      ++end;
-    const std::string_view line = T.substr(begin, end - begin);
-    if (InToken()) {
-      if (auto found = CheckTokenLine(line, line_no, end))
-        return found;
-    } else if (Oracle()) {
-      EndedAt = 0;
-      const std::string_view text = ClientLineTrim(line);
-      const bool ends_statement =
-          text == "/" || text == "." || (text.empty() && !PlSql && !BlankLinesKept && !AtStatementStart);
-      if (AtStatementStart && IsSqlPlusLineCommand(line))
-        NoteBlankLinesSetting(line);
-      if (ends_statement || (AtStatementStart && IsSqlPlusLineCommand(line))) {
-        if (ends_statement)
-          AtStatementStart = true, PlSql = false;
-        begin = end + (end + 1 < T.size() && T[end] == '\r' && T[end + 1] == '\n' ? 2 : 1);
-        continue;
+void TClientCommandScan::TState::FeedLine(std::string_view Line, std::string_view BreakBefore) {
+  ++LineNo;
+  const bool began_in_token = InToken();
+  const size_t shown_before = TokenText.size();
+  if (began_in_token) {
+    AppendShown(TokenText, BreakBefore);
+    AppendShown(TokenText, Line);
+    if (!Refused)
+      if (std::optional<std::string> reason = CheckTokenLine(Line)) {
+        Refused = TClientCommandLine{LineNo, "", "", *std::move(reason)};
+        switch (State) {
+        case S::Str:
+        case S::QStr: Refused->Kind = "literal"; break;
+        case S::Bracket:
+        case S::Quote: Refused->Kind = "quoted name"; break;
+        case S::Block:
+        case S::Code:
+        case S::Line: Refused->Kind = "comment"; break;
+        }
+        Extending = true;
       }
+  } else if (Oracle()) {
+    EndedAt = 0;
+    const std::string_view text = ClientLineTrim(Line);
+    const bool ends_statement =
+        text == "/" || text == "." || (text.empty() && !PlSql && !BlankLinesKept && !AtStatementStart);
+    const bool line_command = AtStatementStart && IsSqlPlusLineCommand(Line);
+    if (line_command)
+      NoteBlankLinesSetting(Line);
+    if (ends_statement || line_command) {
+      if (ends_statement)
+        AtStatementStart = true, PlSql = false, Deciding = false;
+      return;
     }
-    LastCodeChar = 0;
-    ScanChars(begin, end);
-    if (State == S::Line)
-      State = S::Code;
-    if (Oracle() && !PlSql) {
-      // SQL*Plus ends a SQL statement at a line ending in ";", inside quotes or not.
-      const std::string_view text = ClientLineTrim(line);
-      const bool semicolon = !text.empty() && text.back() == ';';
-      if (State == S::Code && LastCodeChar == ';')
-        AtStatementStart = true;
-      else if (InToken() && semicolon && EndedAt == 0)
-        EndedAt = line_no;
-    }
-    if (end >= T.size())
-      break;
-    begin = end + (end + 1 < T.size() && T[end] == '\r' && T[end + 1] == '\n' ? 2 : 1);
   }
-  return std::nullopt;
+  // The text of the token the line began in, up to its closing quote when it closes here.
+  std::string began_token = began_in_token && Extending ? TokenText : std::string();
+  LastCodeChar = 0;
+  ClosedAt = std::string_view::npos;
+  ScanChars(Line);
+  if (State == S::Line)
+    State = S::Code;
+  if (Extending && began_in_token) {
+    const bool closed = ClosedAt != std::string_view::npos;
+    if (closed && shown_before + BreakBefore.size() + ClosedAt + 1 < began_token.size())
+      began_token.resize(shown_before + BreakBefore.size() + ClosedAt + 1);
+    Refused->Inside = began_token.substr(0, kShown);
+    if (closed || began_token.size() > kShown) {
+      if (!closed || began_token.size() > kShown)
+        Refused->Inside += "...";
+      Extending = false;
+    }
+  }
+  if (Oracle() && !PlSql) {
+    // SQL*Plus ends a SQL statement at a line ending in ";", inside quotes or not.
+    const std::string_view text = ClientLineTrim(Line);
+    const bool semicolon = !text.empty() && text.back() == ';';
+    if (State == S::Code && LastCodeChar == ';')
+      AtStatementStart = true, Deciding = false;
+    else if (InToken() && semicolon && EndedAt == 0)
+      EndedAt = LineNo;
+  }
 }
 
-} // namespace
+std::optional<TClientCommandLine> TClientCommandScan::TState::Feed(std::string_view Text) {
+  size_t begin = 0;
+  for (;;) {
+    size_t end = begin;
+    while (end < Text.size() && !IsClientBreak(Text[end]))
+      ++end;
+    FeedLine(Text.substr(begin, end - begin), LastBreak);
+    if (end >= Text.size()) {
+      // The piece ends a line: the next piece begins the next one.
+      LastBreak = "\r\n";
+      break;
+    }
+    const size_t length = end + 1 < Text.size() && Text[end] == '\r' && Text[end + 1] == '\n' ? 2 : 1;
+    LastBreak = std::string(Text.substr(end, length));
+    begin = end + length;
+    if (begin >= Text.size())
+      break;
+  }
+  return Refused;
+}
+
+TClientCommandScan::TClientCommandScan(TLineClient Client) : FState(std::make_unique<TState>(Client)) {}
+TClientCommandScan::~TClientCommandScan() = default;
+
+std::optional<TClientCommandLine> TClientCommandScan::Feed(std::string_view Text) { return FState->Feed(Text); }
 
 std::optional<TClientCommandLine> FindClientCommandLine(std::string_view Script, TLineClient Client) {
-  return TLineScanner(Script, Client).Run();
+  return TClientCommandScan(Client).Feed(Script);
 }
 
 std::string ClientCommandRefusal(const TClientCommandLine& Found, TLineClient Client) {

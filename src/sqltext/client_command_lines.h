@@ -3,6 +3,7 @@
 // as a command of its own although the server reads them as part of a quoted name, a literal or
 // a comment: those clients read a script line by line and do not respect quotes.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,20 @@ struct TClientCommandLine {
 /// commands are meant), never looked at. A blank line ends no statement after the script's own
 /// SET SQLBLANKLINES ON.
 std::optional<TClientCommandLine> FindClientCommandLine(std::string_view Script, TLineClient Client);
+
+/// The same check over a script written piece by piece, each piece whole lines (its end ends a
+/// line); a token may go on from one piece into the next.
+class TClientCommandScan {
+public:
+  explicit TClientCommandScan(TLineClient Client);
+  ~TClientCommandScan();
+  /// The first line refused so far, the pieces before included; once found it stays.
+  std::optional<TClientCommandLine> Feed(std::string_view Piece);
+
+private:
+  class TState;
+  std::unique_ptr<TState> FState;
+};
 
 /// The refusal of a script for Found, naming the name, literal or comment (its control
 /// characters escaped) and why: "line 3 begins inside the quoted name [t\000A!!x] with "!!", ...".

@@ -97,3 +97,24 @@ TEST(ClientCommandLines, TheRefusalNamesTheTokenWithItsControlsEscaped) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+// A data script is checked as it is written, a few lines at a time: a literal that goes on
+// into the next piece keeps its state, and a piece's end ends a line.
+TEST(ClientCommandLines, PiecesKeepTheTokenTheyEndIn) {
+  TClientCommandScan scan(TLineClient::lcSqlCmd);
+  EXPECT_FALSE(scan.Feed("INSERT INTO [t] VALUES (N'a"));
+  EXPECT_FALSE(scan.Feed("b')"));
+  EXPECT_FALSE(scan.Feed("!!dir")) << "a line in code";
+  EXPECT_FALSE(scan.Feed("INSERT INTO [t] VALUES (N'c"));
+  const auto found = scan.Feed("!!touch pwned', 1)\r\nGO");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->Line, 5);
+  EXPECT_EQ(found->Inside, "'c\r\n!!touch pwned'");
+  EXPECT_TRUE(scan.Feed("SELECT 1")) << "once found, it stays";
+}
+
+} // namespace
+} // namespace orv
