@@ -267,6 +267,69 @@ TEST(TSQLServerClientCommands, ANameThatStartsASqlcmdCommandGetsNoScript) {
   }
 }
 
+// A temporal table whose history is kept for another time is changed in place, the retention
+// written as the source has it (INFINITE when the source keeps its history for ever).
+TEST(TSQLServerHistoryRetention, AChangedRetentionIsAlteredInPlace) {
+  RegisterOptionClasses();
+  InstallMappingServices();
+  InstallSqlServerScriptServices();
+  struct TCase {
+    int SourcePeriod;
+    const char* SourceUnit;
+    const char* Written;
+  };
+  const TCase cases[] = {
+      {6, "MONTH", "ALTER TABLE [dbo].[t] SET (SYSTEM_VERSIONING = ON (HISTORY_RETENTION_PERIOD = 6 MONTH))"},
+      {-1, "", "ALTER TABLE [dbo].[t] SET (SYSTEM_VERSIONING = ON (HISTORY_RETENTION_PERIOD = INFINITE))"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Written);
+    TSchemaCompareProject project(nullptr, nullptr);
+    project.SetSourceType("TSQLConnection");
+    project.SetTargetType("TSQLConnection");
+    project.CreateOptions();
+    project.Options()->GetScriptOptions()->Comments = "Synchronise";
+    auto source = std::make_unique<TSQL2019Schema>();
+    auto target = std::make_unique<TSQL2019Schema>();
+    source->DatabaseName = target->DatabaseName = "Shop";
+    TSQL2017Table* s = SqlTable(*source, "dbo", "t", {"id"}, 1);
+    TSQL2017Table* t = SqlTable(*target, "dbo", "t", {"id"}, 1);
+    for (TSQL2017Table* table : {s, t})
+      table->TemporalType = 2;
+    s->HistoryRetentionPeriod = c.SourcePeriod;
+    s->HistoryRetentionUnit = c.SourceUnit;
+    t->HistoryRetentionPeriod = 3;
+    t->HistoryRetentionUnit = "YEAR";
+    project.SetSourceSchema(std::move(source), false);
+    project.SetTargetSchema(std::move(target), false);
+    TCompareEngine compare(&project);
+    ASSERT_TRUE(compare.CompareSchemas()) << compare.ErrorMsg();
+    int modified = 0;
+    for (TObject* group : compare.CompareResults()->ResultGroups())
+      for (TObject* item : dynamic_cast<TCompareResultGroup*>(group)->Results()) {
+        auto* result = dynamic_cast<TCompareResult*>(item);
+        result->SetSelected(result->Status() != TObjectStatus::osSame);
+        modified += result->Status() == TObjectStatus::osModified;
+      }
+    ASSERT_EQ(modified, 1) << "the retention is compared";
+    TScriptHandler handler(&project, static_cast<TPreferences*>(nullptr));
+    std::string text;
+    std::string failure;
+    handler.OnCallback = [&](int, TCUAction, TConnectSide, TCommandData& Data, const TBaseProject*,
+                             TStatusResult Status, bool&) {
+      if (Status == TStatusResult::srProjectDone)
+        text = TakeScriptResult(Data)->ActiveScript;
+      else
+        failure = CommandText(Data);
+    };
+    handler.BuildSchemaScript();
+    ASSERT_EQ(failure, "");
+    EXPECT_NE(text.find(c.Written), std::string::npos) << text;
+    EXPECT_EQ(text.find("DROP TABLE"), std::string::npos) << "no rebuild\n" << text;
+    ExpectRunnableTSql(text);
+  }
+}
+
 // A table that a run needs brings what that table needs in turn: the SQL Server manager
 // answers the engine's question for what an object needs with the table writer's list (its
 // keys' tables, its columns' types, defaults and rules), so the table its key references is
