@@ -747,6 +747,8 @@ void TData_MakeScriptEngine::GenerateScript() {
     }
     if (!Cancelled())
       WriteHeldItems(FHoldItems, /*IsDrop=*/true);
+    if (!Cancelled())
+      DescribeRowsStart();
     WriteAndClearScript();
     // Deletes run children before parents, updates and inserts parents before children, so that
     // foreign keys left in place hold at every statement.
@@ -759,6 +761,7 @@ void TData_MakeScriptEngine::GenerateScript() {
       going = ScriptAction(*FActiveResults[static_cast<size_t>(k)], TAction::taInsert);
     if (going && !Cancelled()) {
       SendProcessMsg("Finishing overall scripting", total, total);
+      DescribeRowsEnd();
       for (TDC_Result* result : FActiveResults) {
         if (result->Options.Contains(TDC_ScriptOption::dcsoNoIndexCon))
           RestoreIndexes(*result);

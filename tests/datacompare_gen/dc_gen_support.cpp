@@ -564,6 +564,49 @@ std::string SaveDataProject(const fs::path& Folder, const std::string& Name, con
   return project->FullFileName();
 }
 
+int StartOrvmain(const fs::path& Home, const TTestServer& Server, const std::string& Project,
+                 const std::vector<std::string>& Args) {
+  fs::create_directories(Home / "home" / ".config");
+  fs::create_directories(Home / "home" / "Documents");
+  fs::create_directories(Home / "run");
+  fs::permissions(Home / "run", fs::perms::owner_all);
+  WriteText(Home / "home" / ".config" / "user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n");
+  const std::vector<std::string> env = {
+      "PATH=/usr/bin:/bin", "SQLLARCH_USE_CLEAN_PG_LOADER=1", "ORV_SRC_PASSWORD=" + Server.Password,
+      "ORV_TGT_PASSWORD=" + Server.Password, "HOME=" + (Home / "home").string(),
+      "XDG_CONFIG_HOME=" + (Home / "home" / ".config").string(),
+      "XDG_DATA_HOME=" + (Home / "home" / ".local" / "share").string(), "XDG_RUNTIME_DIR=" + (Home / "run").string()};
+  std::vector<std::string> args = {ORV_ORVMAIN, "/Q:2"};
+  args.insert(args.end(), Args.begin(), Args.end());
+  args.push_back(Project);
+  const std::string out = (Home / "stdout.txt").string(), err = (Home / "stderr.txt").string();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    std::vector<char*> argv, envp;
+    for (const std::string& a : args)
+      argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (const std::string& e : env)
+      envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    if (std::FILE* o = std::fopen(out.c_str(), "w"))
+      ::dup2(::fileno(o), 1);
+    if (std::FILE* e = std::fopen(err.c_str(), "w"))
+      ::dup2(::fileno(e), 2);
+    ::execve(ORV_ORVMAIN, argv.data(), envp.data());
+    ::_exit(127);
+  }
+  return child;
+}
+
+int OrvmainStatus(int Process, bool WaitFor) {
+  int status = 0;
+  const pid_t done = ::waitpid(Process, &status, WaitFor ? 0 : WNOHANG);
+  if (done != Process)
+    return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 int RunOrvmain(const fs::path& Home, const TTestServer& Server, const std::string& Project) {
   return RunOrvmain(Home, Server, Server, Project);
 }
@@ -660,7 +703,7 @@ void RunSeeds(const std::string& Server, const std::vector<uint64_t>& Seeds, con
 
   std::sort(results.begin(), results.end(), [](const auto& A, const auto& B) { return A.Seed < B.Seed; });
   long tables = 0, rows = 0, statements = 0, scripts = 0, failed = 0, left_out = 0, hostile = 0, hostile_pairs = 0,
-       executed = 0;
+       executed = 0, refused = 0, cut = 0;
   std::string failing;
   std::map<std::string, int> reasons;
   for (const TPairResult& r : results) {
@@ -674,6 +717,8 @@ void RunSeeds(const std::string& Server, const std::vector<uint64_t>& Seeds, con
     rows += r.Rows;
     statements += r.Statements;
     scripts += r.NoScript ? 0 : 1;
+    refused += r.Refused;
+    cut += r.Cut;
     if (r.Failure.empty())
       continue;
     ++failed;
@@ -686,9 +731,13 @@ void RunSeeds(const std::string& Server, const std::vector<uint64_t>& Seeds, con
                   << script;
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  const std::string broken = refused + cut == 0 ? std::string()
+                                                : ", " + std::to_string(refused) + " runs stopped by a row the target "
+                                                  "refuses, " + std::to_string(cut) + " cut by a signal";
   std::printf("%s, %zu pairs, %ld failed, %ld tables (%ld left out by orvmain), %ld rows, %ld scripts of %ld "
-              "statements applied, %.1f s\n",
-              Title.c_str(), results.size(), failed, tables, left_out, rows, scripts, statements, seconds);
+              "statements applied%s, %.1f s\n",
+              Title.c_str(), results.size(), failed, tables, left_out, rows, scripts, statements, broken.c_str(),
+              seconds);
   if (hostile_pairs > 0 || executed > 0)
     std::printf("  %ld pairs with %ld hostile parts in their table and column names; %ld also through the execute "
                 "step\n",

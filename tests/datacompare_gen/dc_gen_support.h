@@ -264,6 +264,14 @@ int RunOrvmain(const std::filesystem::path& Home, const TTestServer& Server, con
 int RunOrvmain(const std::filesystem::path& Home, const TTestServer& Source, const TTestServer& Target,
                const std::string& Project);
 
+/// The same, started with Args before the project (such as "/R") and not waited for; its
+/// process id.
+int StartOrvmain(const std::filesystem::path& Home, const TTestServer& Server, const std::string& Project,
+                 const std::vector<std::string>& Args);
+/// The exit status of a started orvmain (128 + the signal that ended it); WaitFor: whether to
+/// wait, else -1 while it runs.
+int OrvmainStatus(int Process, bool WaitFor);
+
 /// The logs orvmain wrote under Home.
 std::string OrvmainLogs(const std::filesystem::path& Home);
 
@@ -279,6 +287,9 @@ struct TPairResult {
   bool NoScript = false;
   /// The tables orvmain named as left out, each with its reason.
   std::vector<std::string> LeftOut;
+  /// A deployment broken on purpose: stopped by a statement the target refuses, or by a
+  /// signal while a statement waited (the statements the plain client and orvmain /R ran).
+  int Refused = 0, Cut = 0;
   std::string Failure;
   std::string SourceSQL, TargetSQL, Script;
 };
