@@ -3,6 +3,7 @@
 
 #include "mapping/map_parser.h"
 #include "mapping/concat_pipes.h"
+#include "mapping/data_map_list.h"
 #include "mapping/routine_text.h"
 
 #include <gtest/gtest.h>
@@ -239,6 +240,34 @@ TEST(TranslateRoutineTest, FlowBlocksBetweenTheDialects) {
                       kSs, kMy),
             "CREATE PROCEDURE p() BEGIN\r\nREPEAT SET at_i = at_i + 1 UNTIL at_i > 3 END REPEAT;\r\n"
             "SELECT at_i;\r\nEND");
+}
+
+// A MySQL function's RETURNS type goes through the data-type map whole, with its size: T-SQL
+// reads no display width (int(11)), and a size the target type keeps stays.
+TEST(TranslateRoutineTest, AMySQLReturnTypeTakesTheTargetsTypeWithItsSize) {
+  TDataMapList map(TProcessStyle::psDefault);
+  map.MapfromResource("", TDataMapType::fmtMYSS);
+  struct TCase {
+    const char* Returns;
+    const char* Written;
+  };
+  const TCase cases[] = {
+      {"int(11)", "RETURNS int\r\n"},
+      {"INT(10) UNSIGNED", "RETURNS bigint\r\n"},
+      {"varchar(20)", "RETURNS varchar(20)\r\n"},
+      {"decimal(10,2)", "RETURNS decimal(10,2)\r\n"},
+      {"int", "RETURNS int\r\n"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Returns);
+    TMapParser parser;
+    parser.SetDataMapList(&map);
+    const std::string out =
+        parser.CvtSrcToTgtDef(std::string("CREATE FUNCTION f(a int) RETURNS ") + c.Returns + "\r\nRETURN a + 1",
+                              kMy, kSs, nullptr, nullptr);
+    EXPECT_NE(out.find(c.Written), std::string::npos) << out;
+    EXPECT_EQ(out.find("(11)"), std::string::npos) << out;
+  }
 }
 
 } // namespace
