@@ -12,6 +12,7 @@
 #include "mapping/data_map_list.h"
 #include "model/data_map.h"
 #include "model/map_name.h"
+#include "model/mysql/mysql_definitions.h"
 #include "model/mysql/mysql_full_text.h"
 #include "model/mysql/mysql_schema.h"
 #include "model/foreign_key.h"
@@ -524,6 +525,11 @@ void PerformConvert(TSchemaConvertContext& Context, const std::string& AClassNam
   ConvertObjectProperties(old, schema.get(), old->InCompatMode, old->GetFuncMapList(),
                           &schema->SchemaAlerts());
   schema->SchemaAlerts().AddList(&old->SchemaAlerts());
+  // A SQL Server trigger of several events came across as one MySQL statement per event.
+  if (dynamic_cast<TMySQLSchema*>(schema.get()) && KindOf(*old) == TKind::SQLServer)
+    for (TObject* item : schema->Tables())
+      if (auto* table = dynamic_cast<TBaseTable*>(item))
+        SplitTranslatedTriggers(table->Triggers());
   schema->OriginalSchemaLevel = old->SchemaLevel();
   schema->OriginalSchemaClass = &old->ClassType();
   schema->SortTables();
