@@ -93,10 +93,12 @@ protected:
   }
 };
 
-// A SQL Server trigger for two events becomes two MySQL triggers, each created by a statement
-// of its own; the tables' triggers then fire on the target, and the next comparison finds
-// them equal to the source's.
-TEST_F(CrossKindLiveTest, ASqlServerTriggerOfTwoEventsIsCreatedOnMariaDBAsTwoTriggers) {
+// A SQL Server database of three tables, a trigger for two events and a procedure with loops
+// (owner-qualified as dbo.p_flow, the snapshot naming no schema list) against a MariaDB
+// database with the tables alone. The trigger becomes two MySQL triggers, each created by a
+// statement of its own, and the procedure one of the target database, not of a database dbo;
+// both then work on the target, and the next comparison finds nothing left to do.
+TEST_F(CrossKindLiveTest, ASqlServerTriggerAndProcedureAreCreatedOnMariaDBAndWork) {
   ORV_REQUIRE_MARIADB(server);
   test::TMySQLTestDatabase target(server, "_x");
   target.ExecAll({"CREATE TABLE orders (id INT NOT NULL, qty INT NOT NULL)",
@@ -104,7 +106,7 @@ TEST_F(CrossKindLiveTest, ASqlServerTriggerOfTwoEventsIsCreatedOnMariaDBAsTwoTri
                   "CREATE TABLE log (id INT NOT NULL)"});
   const fs::path script = FHome.Root() / "cross-sync.sql";
   const std::string project = SnapshotProject(
-      server, test::FixturePath("app/cross_kind/sqlserver_orders_trigger.xml"), target.Name,
+      server, test::FixturePath("app/cross_kind/sqlserver_orders.xml"), target.Name,
       script);
 
   std::string output;
@@ -129,6 +131,9 @@ TEST_F(CrossKindLiveTest, ASqlServerTriggerOfTwoEventsIsCreatedOnMariaDBAsTwoTri
        "UPDATE orders SET qty = 7");
   EXPECT_EQ(Rows(server, target.Name, "SELECT n FROM stock"), "12\n") << "both triggers fired";
   EXPECT_EQ(Rows(server, target.Name, "SELECT COUNT(*) FROM log"), "2\n");
+  // The WHILE blocks, the nested IF and the one-statement WHILE run as the source's do.
+  EXPECT_EQ(Rows(server, target.Name, "DELETE FROM log; CALL p_flow(3); SELECT id FROM log"),
+            "2\n0\n");
 
   fs::remove(script);
   EXPECT_EQ(RunProject(server, project, output), 0) << output << "\n--- script\n"
