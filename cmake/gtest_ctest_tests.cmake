@@ -1,7 +1,8 @@
 # Read by ctest as it starts (see OrvGTestSuites.cmake): lists a GoogleTest program's tests
 # and adds them, one per case, or one per suite when ORV_TESTS_BY_SUITE is set. Set by the
 # including file: orv_gtest_program, orv_gtest_target, orv_gtest_working_directory,
-# orv_gtest_list_file, orv_gtest_properties, and where the tests also run under a second font
+# orv_gtest_list_file, orv_gtest_properties, orv_gtest_list_options (the sanitizers' options the
+# listing runs under, empty without them), and where the tests also run under a second font
 # configuration, orv_gtest_again_under_fonts (its fontconfig file, or empty when it is missing).
 
 if(NOT EXISTS "${orv_gtest_program}")
@@ -17,9 +18,16 @@ if(EXISTS "${orv_gtest_list_file}" AND NOT "${orv_gtest_program}" IS_NEWER_THAN 
   set(orv_gtest_stale FALSE)
 endif()
 if(orv_gtest_stale)
-  # The window's programs make their QApplication before they list their tests.
+  # The window's programs make their QApplication before they list their tests. A sanitizer
+  # build's program lists them under its tests' options (orv_gtest_list_options, "NAME=value:"),
+  # the user's own after them.
+  set(orv_gtest_list_environment "")
+  foreach(orv_gtest_option IN LISTS orv_gtest_list_options)
+    string(REGEX MATCH "^[^=]+" orv_gtest_option_name "${orv_gtest_option}")
+    list(APPEND orv_gtest_list_environment "${orv_gtest_option}$ENV{${orv_gtest_option_name}}")
+  endforeach()
   execute_process(
-    COMMAND env QT_QPA_PLATFORM=offscreen "${orv_gtest_program}" --gtest_list_tests
+    COMMAND env ${orv_gtest_list_environment} QT_QPA_PLATFORM=offscreen "${orv_gtest_program}" --gtest_list_tests
     WORKING_DIRECTORY "${orv_gtest_working_directory}"
     TIMEOUT 120
     RESULT_VARIABLE orv_gtest_result
@@ -55,6 +63,23 @@ if(DEFINED orv_gtest_again_under_fonts)
     set_tests_properties("${orv_gtest_target}@MinimalFonts" PROPERTIES SKIP_RETURN_CODE 77)
   else()
     set(orv_gtest_again TRUE)
+  endif()
+endif()
+# The suites that run again: every one, or those the classifier finds font-dependent.
+set(orv_gtest_again_all TRUE)
+if(orv_gtest_again AND DEFINED orv_gtest_font_classifier)
+  list(GET orv_gtest_font_classifier 0 orv_gtest_python)
+  list(GET orv_gtest_font_classifier 1 orv_gtest_classifier)
+  execute_process(
+    COMMAND "${orv_gtest_python}" "${orv_gtest_classifier}" ${orv_gtest_font_sources}
+    RESULT_VARIABLE orv_gtest_result
+    OUTPUT_VARIABLE orv_gtest_font_suites)
+  if(orv_gtest_result EQUAL 0)
+    # (string(REPLACE), not list(TRANSFORM): ctest reads this without the project's policies,
+    # and without the trailing line break, which would leave an empty element.)
+    string(STRIP "${orv_gtest_font_suites}" orv_gtest_font_suites)
+    string(REPLACE "\n" ";" orv_gtest_font_suites "${orv_gtest_font_suites}")
+    set(orv_gtest_again_all FALSE)
   endif()
 endif()
 set(orv_gtest_suite "")
@@ -94,7 +119,20 @@ foreach(orv_gtest_line IN LISTS orv_gtest_lines)
   if(orv_gtest_disabled)
     set_tests_properties("${orv_gtest_name}" PROPERTIES DISABLED TRUE)
   endif()
-  if(orv_gtest_again)
+  set(orv_gtest_again_this ${orv_gtest_again})
+  if(orv_gtest_again AND NOT orv_gtest_again_all)
+    # A parameterised suite is listed as "Prefix/Suite", a typed one as "Suite/0": the part
+    # that names the suite in its source decides.
+    string(REPLACE "/" ";" orv_gtest_suite_parts "${orv_gtest_suite}")
+    set(orv_gtest_again_this FALSE)
+    foreach(orv_gtest_part IN LISTS orv_gtest_suite_parts)
+      list(FIND orv_gtest_font_suites "${orv_gtest_part}" orv_gtest_at)
+      if(NOT orv_gtest_at EQUAL -1)
+        set(orv_gtest_again_this TRUE)
+      endif()
+    endforeach()
+  endif()
+  if(orv_gtest_again_this)
     add_test("${orv_gtest_name}@MinimalFonts" env "FONTCONFIG_FILE=${orv_gtest_again_under_fonts}"
              "${orv_gtest_program}" "--gtest_filter=${orv_gtest_filter}")
     set_tests_properties("${orv_gtest_name}@MinimalFonts" PROPERTIES
@@ -104,3 +142,9 @@ foreach(orv_gtest_line IN LISTS orv_gtest_lines)
     endif()
   endif()
 endforeach()
+# Every program's listing file is read in one scope: what this one set must not reach the next
+# (a program without a second font configuration would run under it too).
+unset(orv_gtest_again_under_fonts)
+unset(orv_gtest_font_classifier)
+unset(orv_gtest_font_sources)
+unset(orv_gtest_font_suites)

@@ -256,7 +256,7 @@ bool TMySQLLoad::LoadTriggers() {
     return true;
   std::vector<std::string> lines = {
       "SELECT TRIGGER_NAME, EVENT_OBJECT_TABLE, ACTION_STATEMENT, ACTION_TIMING, "
-      "EVENT_MANIPULATION, SQL_MODE",
+      "EVENT_MANIPULATION, SQL_MODE, DEFINER, ACTION_ORDER, COLLATION_CONNECTION",
       "FROM INFORMATION_SCHEMA.TRIGGERS", "WHERE TRIGGER_SCHEMA = ?"};
   try {
     AddObjFilter(lines, "TRIGGER_NAME", "trigger");
@@ -269,7 +269,8 @@ bool TMySQLLoad::LoadTriggers() {
     TGeneralQuery& query = *FMyConnect->FQ();
     const int f_name = Field("TRIGGER_NAME"), f_table = Field("EVENT_OBJECT_TABLE"),
               f_statement = Field("ACTION_STATEMENT"), f_timing = Field("ACTION_TIMING"),
-              f_event = Field("EVENT_MANIPULATION"), f_mode = Field("SQL_MODE");
+              f_event = Field("EVENT_MANIPULATION"), f_mode = Field("SQL_MODE"), f_definer = Field("DEFINER"),
+              f_order = Field("ACTION_ORDER"), f_collation = Field("COLLATION_CONNECTION");
     std::vector<TMySQLTrigger*> quoted;
     for (uint32_t position = 1; !query.Eof(); query.Next(), ++position) {
       if (CancelProcess("Loading Triggers", position, 10000)) {
@@ -289,6 +290,12 @@ bool TMySQLLoad::LoadTriggers() {
       trigger->TriggerEvent = Str(f_event, TErrorState::esBad, "Trigger event is null");
       if (f_mode >= 0 && !IsNull(f_mode))
         trigger->SqlMode = Str(f_mode);
+      if (f_definer >= 0 && !IsNull(f_definer))
+        trigger->Definer = Str(f_definer);
+      if (f_order >= 0 && !IsNull(f_order))
+        trigger->ActionOrder = static_cast<int32_t>(std::stol(Str(f_order)));
+      if (f_collation >= 0 && !IsNull(f_collation))
+        trigger->CollationConnection = Str(f_collation);
       trigger->SetHasExtDef(true);
       // The catalog shows a literal's escapes already processed ('a\\b' as 'a\b'): a body
       // with a quote is read again from the trigger's own statement. A trigger of a table the

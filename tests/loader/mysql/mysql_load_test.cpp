@@ -338,6 +338,9 @@ TEST_F(MySQLLoadTest, AFixtureDatabaseLoadsCompletelyAndReloadsFromItsSnapshot) 
   EXPECT_FALSE(after->TriggerBefore);
   EXPECT_EQ(after->TriggerEvent, "UPDATE");
   EXPECT_EQ(before->Definition(), "SET NEW.c = 1");
+  // What a data script needs to make a trigger again as it was: its account and its place.
+  EXPECT_EQ(before->Definer.rfind(server.User + "@", 0), 0u) << before->Definer;
+  EXPECT_EQ(before->ActionOrder, 1);
   ASSERT_EQ(schema.Views().Count(), 3);
   // MariaDB folds a view's column list into the aliases of its SELECT.
   EXPECT_EQ(Find<TMySQLView>(schema.Views(), "v_cols")->ColumnList, "");
