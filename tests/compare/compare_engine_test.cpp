@@ -363,6 +363,21 @@ TEST(CompareEngineTest, ColumnsAlignInPositionThenNameOrder) {
     if (c.ByName) {
       EXPECT_EQ(groups.Name, c.ByName);
     }
+    // The name-order pass is a view of the run: both tables keep their columns in their own
+    // order for every later reader (views, scripts).
+    for (const auto& [schema, columns] :
+         {std::pair{run.Project->SourceSchema(), &c.Source},
+          std::pair{run.Project->TargetSchema(), &c.Target}}) {
+      const auto* table = schema->Tables().As<TBaseTable>(0);
+      ASSERT_NE(table, nullptr);
+      std::string names;
+      std::string expected;
+      for (int col_idx = 0; col_idx < table->Columns().Count(); ++col_idx)
+        names += table->Columns().template As<TColumn>(col_idx)->ColName + " ";
+      for (const auto& column : *columns)
+        expected += column.first + " ";
+      EXPECT_EQ(names, expected);
+    }
   }
 }
 
