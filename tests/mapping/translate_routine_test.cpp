@@ -116,6 +116,64 @@ TEST(TranslateRoutineTest, TriggerHeadersThatCannotBeReadAreRemarksNotDefinition
   }
 }
 
+// The transition tables of a SQL Server trigger body become MySQL's row references: through
+// their aliases (with or without AS, bracketed or not), through their own names, and their
+// FROM clause goes where nothing but a clause end or a join follows it.
+TEST(TranslateRoutineTest, TransitionTablesBecomeRowReferences) {
+  struct TCase {
+    const char* Body;
+    const char* Expected;
+  } cases[] = {
+      {"UPDATE s SET n = d.qty FROM deleted d WHERE s.id = d.id",
+       "UPDATE s SET n = OLD.qty  WHERE s.id = OLD.id;"},
+      {"SELECT [x].id FROM INSERTED AS [x];", "SELECT NEW.id ;"},
+      {"SELECT x.id FROM inserted AS [x]", "SELECT NEW.id ;"},
+      {"SELECT inserted.a, deleted .b FROM inserted", "SELECT NEW.a, OLD.b ;"},
+      // WHERE is no alias; a join keeps the rest of its clause.
+      {"SELECT inserted.a FROM inserted WHERE inserted.a > 1", "SELECT NEW.a  WHERE NEW.a > 1;"},
+      {"SELECT i.a FROM inserted i JOIN t ON t.id = i.id", "SELECT NEW.a  JOIN t ON t.id = NEW.id;"},
+      // A longer name that merely ends in an alias is not the alias.
+      {"SELECT xi.a, i.a FROM inserted i, xi", "SELECT xi.a, NEW.a FROM inserted i, xi;"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Body);
+    const std::string out =
+        Translate(std::string("CREATE TRIGGER t ON x AFTER INSERT AS\r\n") + c.Body, kSs, kMy);
+    const std::string head = "FOR EACH ROW\r\nBEGIN\r\n";
+    const size_t at = out.find(head);
+    ASSERT_NE(at, std::string::npos) << out;
+    std::string body = out.substr(at + head.size());
+    ASSERT_GE(body.size(), 5u) << out;
+    body = body.substr(0, body.size() - 5); // "\r\nEND"
+    EXPECT_EQ(body, c.Expected);
+  }
+}
+
+// Every direction but SQL Server to MySQL gives no definition: the remark names both dialects
+// and carries the source's lines, each commented out.
+TEST(TranslateRoutineTest, OtherDirectionsGiveTheSourceAsARemark) {
+  struct TCase {
+    TProcessStyle From, To;
+    const char* Names;
+  } cases[] = {
+      {kSs, TProcessStyle::psOracle, "SQL Server to Oracle"},
+      {kMy, kSs, "MySQL to SQL Server"},
+      {TProcessStyle::psOracle, kMy, "Oracle to MySQL"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Names);
+    TMapParser parser;
+    EXPECT_EQ(parser.CvtSrcToTgtDef("CREATE TRIGGER t ON x AFTER INSERT AS\r\nSELECT 1\r\n",
+                                    c.From, c.To, nullptr, nullptr),
+              "");
+    ASSERT_EQ(parser.Remarks().size(), 1u);
+    EXPECT_EQ(parser.Remarks()[0],
+              std::string("Automatic ") + c.Names +
+                  " trigger conversion is not implemented yet. Original definition below for "
+                  "manual conversion:\r\n-- CREATE TRIGGER t ON x AFTER INSERT AS\r\n-- SELECT 1");
+  }
+}
+
 TEST(TranslateRoutineTest, InsteadOfTriggersAreTranslatedWithARemark) {
   TMapParser parser;
   const std::string out = parser.CvtSrcToTgtDef(
