@@ -261,6 +261,22 @@ TEST_F(OrvupdateRun, InstallWritesFilesRecordDesktopEntryAndLog) {
   EXPECT_EQ(report.find("Waited For Parent"), std::string::npos) << report;
 }
 
+// A shortcut or an uninstall record that cannot be written is a warning of an install that
+// otherwise completed: the files are in place and the exit code stays 0.
+TEST_F(OrvupdateRun, AShortcutOrRecordThatCannotBeWrittenIsAWarningOfTheInstall) {
+  // A file where the applications folder belongs, and a folder where the record belongs.
+  FRoot.Write("data/applications", "not a folder");
+  fs::create_directories(FPrefix + "/orv-install.json");
+  const TRunResult run = Install(Package("v1", Release("main v1")));
+  ASSERT_EQ(run.Code, 0) << run.Err << Log("install");
+  EXPECT_EQ(ReadText(FPrefix + "/orvmain-run"), "main v1");
+  const std::string report = Log("install");
+  EXPECT_NE(report.find("\r\nShortcut Refresh Warning: "), std::string::npos) << report;
+  EXPECT_NE(report.find("\r\nUninstall Registration Warning: "), std::string::npos) << report;
+  EXPECT_EQ(report.find("Shortcut Refreshed: "), std::string::npos) << report;
+  EXPECT_NE(report.find("Restart Requested: no"), std::string::npos) << report;
+}
+
 TEST_F(OrvupdateRun, APayloadFileThatDiffersFromItsDigestChangesNothing) {
   ASSERT_EQ(Install(Package("v1", Release("main v1"))).Code, 0);
   const std::string record = ReadText(FPrefix + "/orv-install.json");
