@@ -25,6 +25,7 @@ struct TStandIn {
   bool Supported = true;
   bool Throws = false;
   std::string ConnectError;
+  std::string Notice;
   bool MakesLoader = true;
   bool Loads = true;
   bool GivesSchema = true;
@@ -56,6 +57,7 @@ public:
     return gStandIn.Opens;
   }
   void Set_MaxPacket() override { MaxPacketSize = 65536; }
+  std::string ConnectNotice() const override { return gStandIn.Notice; }
   bool CloseConnection() override {
     ++gStandIn.Closes;
     return TBasePhysicalConnect::CloseConnection();
@@ -243,6 +245,43 @@ TEST_F(ServerSideTest, ACancelDuringTheLoadersOwnProgressEndsTheLoadWithoutAResu
   EXPECT_TRUE(results.empty());
   EXPECT_EQ(side->TakeSchema(), nullptr);
   EXPECT_EQ(progress.back(), "Loading Tables @5/10");
+}
+
+// A connection test says what the connect did: a setting it changed by itself (the PostgreSQL
+// SSL switch) is told in place of the plain success, and the side is closed afterwards.
+TEST_F(ServerSideTest, AConnectionTestReportsTheConnectsOwnNoticeOrItsFailure) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TStandIn&)> Set;
+    TStatusResult Status;
+    std::string Text;
+  };
+  const TCase cases[] = {
+      {"plain", [](TStandIn&) {}, TStatusResult::srConnected, "Connected successfully"},
+      {"notice", [](TStandIn& S) { S.Notice = "PGSSLAUTO:1|Connection successful."; },
+       TStatusResult::srConnected, "PGSSLAUTO:1|Connection successful."},
+      {"unsupported", [](TStandIn& S) { S.Supported = false; }, TStatusResult::srNotSupported,
+       "Connected successfully but this server version is not supported."},
+      {"refused", [](TStandIn& S) { S.Opens = false; S.ConnectError = "Access denied"; },
+       TStatusResult::srConnectError, "Source database connect failed: Access denied"},
+      {"raises", [](TStandIn& S) { S.Throws = true; }, TStatusResult::srConnectError,
+       "driver library gone"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    gStandIn = TStandIn{};
+    c.Set(gStandIn);
+    std::vector<std::pair<TStatusResult, std::string>> results;
+    TServer side(&connection, TConnectSide::csiSource, nullptr, &options);
+    side.OnCallback = [&](int, TCUAction, TConnectSide, TCommandData& Data, const TBaseProject*,
+                          TStatusResult Status, bool&) {
+      results.emplace_back(Status, CommandText(Data));
+    };
+    side.TestConnection();
+    const std::vector<std::pair<TStatusResult, std::string>> expected = {{c.Status, c.Text}};
+    EXPECT_EQ(results, expected);
+    EXPECT_GE(gStandIn.Closes, 1) << "the test leaves no connection open";
+  }
 }
 
 TEST_F(ServerSideTest, EachInteractiveRequestEndsInOneResultWithItsStatus) {
