@@ -147,6 +147,43 @@ TEST_F(SnapshotLoadTest, ASavedSnapshotReloadsIdentically) {
   EXPECT_EQ(strip_created(second), strip_created(text(expected)));
 }
 
+// The header names where the schema came from; a load narrowed to some schemas says so, and
+// the schema read back carries the header's moment of saving and that narrowing.
+TEST_F(SnapshotLoadTest, TheHeaderKeepsTheSourceAndTheNarrowingOfTheLoad) {
+  RegisterMySQLClasses();
+  TMySQLSchema schema;
+  schema.ServerVersion = "10.11.6-MariaDB";
+  AddNamed<TMySQLTable>(schema.Tables(), "orders", "");
+  for (const bool narrowed : {false, true}) {
+    SCOPED_TRACE(narrowed);
+    TSnapshotConnection connection;
+    connection.SetServerName("dbhost");
+    connection.SetDatabase("shop");
+    connection.SetSchemaToInclude(narrowed ? "'shop'" : "");
+    connection.SnapshotName = narrowed ? "narrowed" : "whole";
+    const TDateTime before = NowAsDateTime();
+    bool ok = false;
+    const std::string file = (dir / (connection.SnapshotName + ".xml")).string();
+    ASSERT_EQ(SaveSnapshotFile(&schema, connection, dir.string(), ok), "Snapshot " + file + " saved");
+    ASSERT_TRUE(ok);
+    const TDateTime after = NowAsDateTime();
+    std::ifstream in(connection.SnapshotName, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const std::string& element : std::vector<std::string>{
+             "<ServerName>dbhost</ServerName>", "<DatabaseName>shop</DatabaseName>",
+          "<LoadType>" + std::to_string(static_cast<int>(TLoadType::ltMySQL)) + "</LoadType>",
+          std::string("<IsFiltered>") + (narrowed ? "1" : "0") + "</IsFiltered>",
+          "<ServerVersion>10.11.6-MariaDB</ServerVersion>"})
+      EXPECT_NE(text.find(element), std::string::npos) << element << " in " << text.substr(0, 600);
+    auto back = Load(connection.SnapshotName, "", TLoadType::ltMySQL);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->IsFiltered, narrowed);
+    // Days since 1899: the moment of saving, not of reading, within the save's own span.
+    EXPECT_GE(back->Created, before - 1e-6);
+    EXPECT_LE(back->Created, after + 1e-6);
+  }
+}
+
 // What the migration document and the size texts read: a SQL Server column's base type, set by
 // the catalog loaders, comes back from its snapshot, also for a column of an alias type.
 TEST_F(SnapshotLoadTest, ASqlServerColumnKeepsItsBaseTypeThroughTheSnapshot) {
