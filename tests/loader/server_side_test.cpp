@@ -8,6 +8,7 @@
 #include "model/base_schema.h"
 #include "model/model_classes.h"
 #include "model/mysql_connection.h"
+#include "project/base_project.h"
 #include "project/schema_option_families.h"
 #include "project/option_classes.h"
 #include "project/options.h"
@@ -42,6 +43,9 @@ struct TStandIn {
   bool SawTarget = false;
   bool SawDataLoad = false;
   TOptions* SawOptions = nullptr;
+  std::string SawObjFilter;
+  std::string SawColFilter;
+  TMapList* SawMapList = nullptr;
 };
 TStandIn gStandIn;
 
@@ -88,6 +92,11 @@ private:
   bool Load() {
     gStandIn.SawTarget = IsTarget;
     gStandIn.SawOptions = LoadOptions;
+    gStandIn.SawMapList = MapList();
+    if (PhysicalConnect()) {
+      gStandIn.SawObjFilter = PhysicalConnect()->ObjFilter();
+      gStandIn.SawColFilter = PhysicalConnect()->ColFilter();
+    }
     for (const std::string& alert : gStandIn.Alerts)
       AddAlert(alert, TErrorState::esWarning, "t");
     if (gStandIn.CancelInLoad) {
@@ -227,6 +236,28 @@ TEST_F(ServerSideTest, ALoadedSchemaCarriesTheLoadersAlertsAndTheConnectionsPack
       "Analyzing Target dependencies... @93/100", "Mapping Target dependencies... @96/100",
       "Completed Target Analysis... @100/100",   "Completed Target load... @100/100"};
   EXPECT_EQ(progress, expected);
+}
+
+// A live side hands the project's load filters to its connection, where the catalog queries
+// read them, and the project's name map to its loader; the options are the side's own copy.
+TEST_F(ServerSideTest, AProjectsFiltersAndNameMapReachTheLoad) {
+  TBaseProject project;
+  project.SetOptions(std::make_unique<TOptions>());
+  project.Options()->SetOptionsType(TOptionsType::otMySQLComp);
+  project.SetObjectLoadFilter("tmp%,{Trigger}");
+  project.SetColumnLoadFilter("audit_%");
+  project.MapList()->SetActive(true);
+  std::vector<TStatusResult> statuses;
+  TServer side(&connection, TConnectSide::csiSource, nullptr, &project);
+  side.OnCallback = [&](int, TCUAction, TConnectSide, TCommandData&, const TBaseProject*,
+                        TStatusResult Status, bool&) { statuses.push_back(Status); };
+  side.LoadSchema(false);
+  ASSERT_EQ(statuses, std::vector<TStatusResult>{TStatusResult::srLoadDone});
+  EXPECT_EQ(gStandIn.SawObjFilter, "tmp%,{Trigger}");
+  EXPECT_EQ(gStandIn.SawColFilter, "audit_%");
+  EXPECT_EQ(gStandIn.SawMapList, project.MapList());
+  EXPECT_EQ(gStandIn.SawOptions, side.LoadOptions());
+  EXPECT_NE(gStandIn.SawOptions, project.Options());
 }
 
 TEST_F(ServerSideTest, ADataLoadUsesTheLoadersDataSchemaAndReportsAsASchemaLoad) {
