@@ -319,6 +319,31 @@ TEST_F(SnapshotLoadTest, SQLServerDiagramsGoWhenTheCompareIgnoresThem) {
   }
 }
 
+// A SQL Server snapshot is completed as a live load is: its columns are ordered as the table
+// options say, whatever the file held.
+TEST_F(SnapshotLoadTest, ASQLServerSnapshotOrdersColumnsAsTheTableOptionsSay) {
+  RegisterSQLServerClasses();
+  TSQL2019Schema schema;
+  schema.SortColsByName = true;
+  fs::path file = Save(schema, "columns");
+  for (const TSortColumnsBy order : {TSortColumnsBy::scColumnPos, TSortColumnsBy::scColumnName}) {
+    SCOPED_TRACE(static_cast<int>(order));
+    TSnapshotConnection connection;
+    connection.Filename = file.string();
+    TSnapshotLoad load(nullptr);
+    TOptions options;
+    options.SetOptionsType(TOptionsType::otSSComp);
+    ASSERT_NE(options.GetTableOptions(), nullptr);
+    options.GetTableOptions()->SortColumnsBy = order;
+    load.LoadOptions = &options;
+    ASSERT_TRUE(load.OpenConnection(&connection));
+    ASSERT_TRUE(load.LoadSchema()) << load.ErrorMsg();
+    auto* back = dynamic_cast<TBaseSchema*>(load.Schema());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->SortColsByName, order == TSortColumnsBy::scColumnName);
+  }
+}
+
 TEST_F(SnapshotLoadTest, TheSchemaInTheFileDecidesHowItIsCompleted) {
   RegisterPostgreSQLClasses();
   TPostgreSQLSchemaModel schema;
