@@ -260,6 +260,23 @@ TEST_F(ServerSideTest, AProjectsFiltersAndNameMapReachTheLoad) {
   EXPECT_NE(gStandIn.SawOptions, project.Options());
 }
 
+// A kind that is switched on but has no connection made for it says so, and a load of it
+// reports that text as its failure.
+TEST_F(ServerSideTest, AKindWithoutAConnectionImplementationIsNotSupported) {
+  RegisterPhysicalConnectFactory(TLoadType::ltMySQL, nullptr);
+  TServer side(&connection, TConnectSide::csiSource, nullptr, &options);
+  EXPECT_EQ(side.Connect(), TStatusResult::srNotSupported);
+  EXPECT_EQ(side.ErrorMsg(), "No physical connection implementation is available.");
+  std::vector<std::pair<TStatusResult, std::string>> reported;
+  side.OnCallback = [&](int, TCUAction, TConnectSide, TCommandData& Data, const TBaseProject*,
+                        TStatusResult Status, bool&) { reported.emplace_back(Status, CommandText(Data)); };
+  side.LoadSchema(false);
+  const std::vector<std::pair<TStatusResult, std::string>> expected = {
+      {TStatusResult::srCmdFail, "No physical connection implementation is available."}};
+  EXPECT_EQ(reported, expected);
+  EXPECT_EQ(side.PhysicalConnect(), nullptr);
+}
+
 TEST_F(ServerSideTest, ADataLoadUsesTheLoadersDataSchemaAndReportsAsASchemaLoad) {
   TCUAction reported = TCUAction::taLoadData;
   Load(TConnectSide::csiSource, /*AsDataLoad=*/true);
