@@ -402,6 +402,11 @@ TEST_F(ServerSideTest, EachInteractiveRequestEndsInOneResultWithItsStatus) {
         }
         break;
       }
+      // A request that reached the server leaves no connection open behind it, whatever the
+      // list did; only the data comparison's keeps its side open.
+      if (gStandIn.Opens && c.Request != TRequest::Prepare) {
+        EXPECT_GE(gStandIn.Closes, 1) << "closed before the side goes";
+      }
     }
     EXPECT_EQ(results, c.Results);
   }
