@@ -273,7 +273,7 @@ TEST_F(ScriptTransactionLiveTest, WhatAScriptDroppedBeforeItsRowsIsMadeAgainWhen
                                     });
     EXPECT_EQ(reports.End, TDataStatus::dsCancelDone);
     EXPECT_NE(reports.EndText.find("the open transaction was rolled back"), std::string::npos) << reports.EndText;
-    EXPECT_NE(reports.EndText.find("what the script had dropped before its rows was made again"), std::string::npos)
+    EXPECT_NE(reports.EndText.find("what the script had set aside for its rows was put back as it was"), std::string::npos)
         << reports.EndText;
     EXPECT_EQ(Value(db, kState), "1a1,2b2");
     EXPECT_EQ(Value(db, "SELECT n FROM w"), "1");
