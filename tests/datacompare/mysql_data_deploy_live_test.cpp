@@ -736,6 +736,19 @@ TEST_F(MySQLDataDeployTriggerTest, AStoppedDeploymentLeavesEveryTriggerFiringAsB
       EXPECT_EQ(kTriggersFire, Rows(server, target.Name, kTriggerProbe));
       if (deploys) {
         EXPECT_EQ(triggers, TriggerTexts(server, target.Name));
+      } else {
+        // A schema comparison of the pair names each trigger left guarded.
+        test::TLiveProject how;
+        const std::string compare =
+            SaveLiveProject("Schema" + std::to_string(++FRuns), "TMySQLConnection", server, source.Name, target.Name,
+                            how);
+        const TDeployRun compared = Run(server, compare, false);
+        for (const char* name : {"orders_note", "orders_first", "orders_audit", "orders_touch", "orders_gone"})
+          EXPECT_NE(std::string::npos, compared.StdErr.find(fmt::format("Target load warning: Within:Triggers - The "
+                                                                        "trigger {} of table orders carries the guard "
+                                                                        "left by an interrupted data deployment",
+                                                                        name)))
+              << name << "\n" << compared.StdErr;
       }
 
       // Nothing in the way, the deployment ends well, and the triggers are as they were, text

@@ -325,8 +325,8 @@ bool TMySQLLoad::LoadTriggers() {
       if (UnguardedTriggerBody(trigger->Definition()))
         // It stays as the server has it, so that a comparison shows it and a synchronization
         // makes it again; it fires for every other session as it did.
-        AddAlert(fmt::format("The trigger {} of table {} carries the guard {}: its body runs as before for every "
-                             "session but that deployment's own; the data deployment run again, or a schema "
+        AddAlert(fmt::format("The trigger {} of table {} carries the guard {}: it fires as before for every "
+                             "session but that deployment's own; the deployment's script run again, or a schema "
                              "synchronization, makes it again without the guard",
                              trigger->GetName(), trigger->OwnerName, kTriggerGuardLeftText),
                  TErrorState::esWarning, "Triggers");
