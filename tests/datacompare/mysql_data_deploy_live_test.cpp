@@ -487,6 +487,9 @@ TEST_F(MySQLDataDeployTest, TriggersComeBackAsTheyWereAndIndexesStayAsTheyAre) {
        "CREATE TRIGGER notes_zero BEFORE INSERT ON notes FOR EACH ROW PRECEDES notes_first SET NEW.title = "
        "CONCAT('[', NEW.title, ']')",
        "CREATE TRIGGER notes_gone AFTER DELETE ON notes FOR EACH ROW BEGIN SET @gone = OLD.id; END",
+       // As this program's earlier data scripts made a trigger again: CREATE OR REPLACE refuses
+       // the IF NOT EXISTS its statement keeps.
+       "CREATE TRIGGER IF NOT EXISTS notes_again AFTER UPDATE ON notes FOR EACH ROW SET @again = OLD.id",
        "SET collation_connection = 'latin1_bin'",
        "CREATE TRIGGER notes_case AFTER INSERT ON notes FOR EACH ROW SET @same = ('a' = 'A')",
        "SET NAMES utf8mb4"});
