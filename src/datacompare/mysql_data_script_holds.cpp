@@ -646,11 +646,14 @@ void TMySQL_Data_MakeScriptEngine::DescribeRowsStart() {
                              A.Trigger->ActionOrder) < std::make_tuple(B.Table->GetName(), B.Trigger->TriggerEvent,
                                                                        B.Trigger->TriggerBefore, B.Trigger->ActionOrder);
     });
-    Script().Add(std::string("-- MariaDB cannot switch a trigger off: each trigger the rows would fire is replaced "
-                             "here by itself guarded, its body run only while ") +
-                 kTriggerGuardVariable +
-                 " is unset, which it is in every session but this one; after the rows' transaction each is replaced "
-                 "back by its text as it was. Should the script stop between, the triggers keep the guard and fire "
+    Script().Add(std::string(TargetRunsBlocks()
+                                 ? "-- MariaDB cannot switch a trigger off: each trigger the rows would fire is replaced "
+                                   "here by itself guarded"
+                                 : "-- MySQL can neither switch a trigger off nor replace one in one statement: each "
+                                   "trigger the rows would fire is dropped and made again here at once, guarded") +
+                 ", its body run only while " + kTriggerGuardVariable +
+                 " is unset, which it is in every session but this one; after the rows' transaction each is made "
+                 "again by its text as it was. Should the script stop between, the triggers keep the guard and fire "
                  "for every other session as before; the script run again, or a schema synchronization, gives them "
                  "back their text. The program's own run gives it back also when it stops between.");
     Script().Add(std::string(kRestoreDueStatement) + ";");
