@@ -391,8 +391,10 @@ void TComplexDependAnalysis::CollectReferences(TBaseObject& Object, TDependencyE
     if (Object.Is<TContract>() || Object.Is<TService>() || Object.Is<TQueue>() ||
         Object.Is<TRoute>() || Object.Is<TRemoteServiceBinding>())
       AddReferenceNames(Object, FDataDependencies, Extract.Columns());
+    // The column keys are named in the data list, so their master keys are looked up there;
+    // looked up among the tables, a key's master key was never found and the key got no row.
     if (Object.Is<TColumnMasterKey>() || Object.Is<TColumnEncKey>())
-      AddReferenceNames(Object, FTableDependencies, Extract.Columns());
+      AddReferenceNames(Object, FDataDependencies, Extract.Columns());
   } catch (const std::exception& e) {
     FErrMsg = fmt::format("CA Add Dep Results: {}", e.what());
   }
