@@ -682,68 +682,6 @@ bool ReadsTheSameIn(const std::string& CharSet, std::string_view Text) {
   return std::all_of(Text.begin(), Text.end(), [](char C) { return static_cast<unsigned char>(C) < 0x80; });
 }
 
-/// Whether the head of a CREATE TRIGGER names a database (a dot outside its quoted names): run
-/// on a copy of the target under another name, it would change the trigger of the original.
-bool HeadNamesADatabase(std::string_view Head) {
-  for (size_t at = 0; at < Head.size(); ++at) {
-    const char c = Head[at];
-    if (c == '`' || c == '\'' || c == '"') {
-      for (++at; at < Head.size(); ++at)
-        if (Head[at] == c) {
-          if (at + 1 < Head.size() && Head[at + 1] == c)
-            ++at;
-          else
-            break;
-        }
-      continue;
-    }
-    if (c == '.')
-      return true;
-  }
-  return false;
-}
-
-/// Head without the IF NOT EXISTS after its TRIGGER, which CREATE OR REPLACE refuses (a trigger
-/// made again by this program's earlier scripts has it).
-std::string WithoutIfNotExists(const std::string& Head) {
-  const auto word_at = [&](size_t At, std::string_view Word) {
-    return Head.size() >= At + Word.size() && SameText(std::string_view(Head).substr(At, Word.size()), Word) &&
-           (At + Word.size() == Head.size() || !std::isalnum(static_cast<unsigned char>(Head[At + Word.size()]))) &&
-           (At == 0 || !std::isalnum(static_cast<unsigned char>(Head[At - 1])));
-  };
-  const auto skip_blanks = [&](size_t At) {
-    while (At < Head.size() && std::isspace(static_cast<unsigned char>(Head[At])))
-      ++At;
-    return At;
-  };
-  for (size_t at = 0; at < Head.size(); ++at) {
-    const char c = Head[at];
-    if (c == '`' || c == '\'' || c == '"') {
-      for (++at; at < Head.size(); ++at)
-        if (Head[at] == c) {
-          if (at + 1 < Head.size() && Head[at + 1] == c)
-            ++at;
-          else
-            break;
-        }
-      continue;
-    }
-    if (!word_at(at, "TRIGGER"))
-      continue;
-    const size_t if_at = skip_blanks(at + 7);
-    if (!word_at(if_at, "IF"))
-      return Head;
-    const size_t not_at = skip_blanks(if_at + 2);
-    if (!word_at(not_at, "NOT"))
-      return Head;
-    const size_t exists_at = skip_blanks(not_at + 3);
-    if (!word_at(exists_at, "EXISTS"))
-      return Head;
-    return Head.substr(0, if_at) + Head.substr(skip_blanks(exists_at + 6));
-  }
-  return Head;
-}
-
 } // namespace
 
 std::string TMySQL_Data_MakeScriptEngine::TriggerCreateText(const THeldTrigger& Held, bool Guarded) const {
@@ -761,8 +699,8 @@ std::string TMySQL_Data_MakeScriptEngine::TriggerCreateText(const THeldTrigger& 
   if (const std::optional<TTriggerStatementParts> parts =
           trigger.Statement.empty() ? std::nullopt : SplitTriggerStatement(trigger.Statement);
       parts && parts->Head.size() > 7 && SameText(std::string_view(parts->Head).substr(0, 7), "CREATE ") &&
-      !HeadNamesADatabase(parts->Head)) {
-    const std::string head = replaces ? "CREATE OR REPLACE " + WithoutIfNotExists(parts->Head.substr(7)) : parts->Head;
+      !TriggerHeadNamesADatabase(parts->Head)) {
+    const std::string head = replaces ? "CREATE OR REPLACE " + TriggerHeadWithoutIfNotExists(parts->Head.substr(7)) : parts->Head;
     const std::string blank = parts->Blank.empty() && !order.empty() ? " " : parts->Blank;
     return head + order + blank + body_of(parts->Body);
   }

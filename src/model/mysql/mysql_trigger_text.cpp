@@ -33,6 +33,40 @@ bool TakeLineBreak(std::string_view& Text, bool AtStart) {
   return false;
 }
 
+/// The end of the quoted text or name that starts at At (its closing quote), escapes and doubled
+/// quotes read as the server reads them.
+std::size_t QuotedEnd(std::string_view Text, std::size_t At) {
+  const char quote = Text[At];
+  for (++At; At < Text.size(); ++At) {
+    if (quote != '`' && Text[At] == '\\') {
+      ++At;
+    } else if (Text[At] == quote) {
+      if (At + 1 < Text.size() && Text[At + 1] == quote)
+        ++At;
+      else
+        break;
+    }
+  }
+  return At;
+}
+
+bool IsQuote(char C) { return C == '`' || C == '\'' || C == '"'; }
+
+bool IsWordCharacter(char C) { return std::isalnum(static_cast<unsigned char>(C)) || C == '_' || C == '$'; }
+
+/// Whether Word stands at At in Text as a word of its own, in any letter case.
+bool WordAt(std::string_view Text, std::size_t At, std::string_view Word) {
+  return Text.size() >= At + Word.size() && SameText(Text.substr(At, Word.size()), Word) &&
+         (At + Word.size() == Text.size() || !IsWordCharacter(Text[At + Word.size()])) &&
+         (At == 0 || !IsWordCharacter(Text[At - 1]));
+}
+
+std::size_t SkipBlanks(std::string_view Text, std::size_t At) {
+  while (At < Text.size() && std::isspace(static_cast<unsigned char>(Text[At])))
+    ++At;
+  return At;
+}
+
 } // namespace
 
 std::string GuardedTriggerBody(std::string_view Body) {
@@ -56,60 +90,33 @@ std::optional<std::string> UnguardedTriggerBody(std::string_view Body) {
 }
 
 std::optional<TTriggerStatementParts> SplitTriggerStatement(std::string_view Statement) {
-  const auto word_at = [&](std::size_t At, std::string_view Word) {
-    return Statement.size() >= At + Word.size() && SameText(Statement.substr(At, Word.size()), Word) &&
-           (At + Word.size() == Statement.size() ||
-            !std::isalnum(static_cast<unsigned char>(Statement[At + Word.size()])));
-  };
-  const auto skip_blanks = [&](std::size_t At) {
-    while (At < Statement.size() && std::isspace(static_cast<unsigned char>(Statement[At])))
-      ++At;
-    return At;
-  };
   for (std::size_t i = 0; i < Statement.size(); ++i) {
-    const char c = Statement[i];
-    if (c == '`' || c == '\'' || c == '"') {
-      for (++i; i < Statement.size(); ++i) {
-        if (c != '`' && Statement[i] == '\\') {
-          ++i;
-        } else if (Statement[i] == c) {
-          if (i + 1 < Statement.size() && Statement[i + 1] == c)
-            ++i;
-          else
-            break;
-        }
-      }
+    if (IsQuote(Statement[i])) {
+      i = QuotedEnd(Statement, i);
       continue;
     }
-    if (!word_at(i, "FOR") || (i > 0 && std::isalnum(static_cast<unsigned char>(Statement[i - 1]))))
+    if (!WordAt(Statement, i, "FOR"))
       continue;
-    std::size_t at = skip_blanks(i + 3);
-    if (!word_at(at, "EACH"))
+    std::size_t at = SkipBlanks(Statement, i + 3);
+    if (!WordAt(Statement, at, "EACH"))
       continue;
-    at = skip_blanks(at + 4);
-    if (!word_at(at, "ROW"))
+    at = SkipBlanks(Statement, at + 4);
+    if (!WordAt(Statement, at, "ROW"))
       continue;
     const std::size_t head_end = at + 3;
     std::size_t blank_start = head_end;
-    at = skip_blanks(head_end);
+    at = SkipBlanks(Statement, head_end);
     for (std::string_view order : {"FOLLOWS", "PRECEDES"})
-      if (word_at(at, order)) {
-        at = skip_blanks(at + order.size());
+      if (WordAt(Statement, at, order)) {
+        at = SkipBlanks(Statement, at + order.size());
         if (at < Statement.size() && Statement[at] == '`') {
-          for (++at; at < Statement.size(); ++at)
-            if (Statement[at] == '`') {
-              if (at + 1 < Statement.size() && Statement[at + 1] == '`')
-                ++at;
-              else
-                break;
-            }
-          ++at;
+          at = QuotedEnd(Statement, at) + 1;
         } else {
           while (at < Statement.size() && !std::isspace(static_cast<unsigned char>(Statement[at])))
             ++at;
         }
         blank_start = std::min(at, Statement.size());
-        at = skip_blanks(blank_start);
+        at = SkipBlanks(Statement, blank_start);
       }
     if (at >= Statement.size())
       return std::nullopt;
@@ -118,6 +125,34 @@ std::optional<TTriggerStatementParts> SplitTriggerStatement(std::string_view Sta
                                   std::string(Statement.substr(at))};
   }
   return std::nullopt;
+}
+
+bool TriggerHeadNamesADatabase(std::string_view Head) {
+  for (std::size_t at = 0; at < Head.size(); ++at) {
+    if (IsQuote(Head[at]))
+      at = QuotedEnd(Head, at);
+    else if (Head[at] == '.')
+      return true;
+  }
+  return false;
+}
+
+std::string TriggerHeadWithoutIfNotExists(std::string_view Head) {
+  for (std::size_t at = 0; at < Head.size(); ++at) {
+    if (IsQuote(Head[at])) {
+      at = QuotedEnd(Head, at);
+      continue;
+    }
+    if (!WordAt(Head, at, "TRIGGER"))
+      continue;
+    const std::size_t if_at = SkipBlanks(Head, at + 7);
+    const std::size_t not_at = SkipBlanks(Head, if_at + 2);
+    const std::size_t exists_at = SkipBlanks(Head, not_at + 3);
+    if (!WordAt(Head, if_at, "IF") || !WordAt(Head, not_at, "NOT") || !WordAt(Head, exists_at, "EXISTS"))
+      break;
+    return std::string(Head.substr(0, if_at)) + std::string(Head.substr(SkipBlanks(Head, exists_at + 6)));
+  }
+  return std::string(Head);
 }
 
 } // namespace orv

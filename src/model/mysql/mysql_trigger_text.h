@@ -38,4 +38,12 @@ struct TTriggerStatementParts {
 };
 std::optional<TTriggerStatementParts> SplitTriggerStatement(std::string_view Statement);
 
+/// Whether the head of a CREATE TRIGGER names a database (a dot outside its quoted names): run on
+/// a copy of the database under another name, it would change the trigger of the original.
+bool TriggerHeadNamesADatabase(std::string_view Head);
+
+/// Head without the IF NOT EXISTS after its TRIGGER, which CREATE OR REPLACE refuses (a trigger
+/// made again by this program's earlier data scripts has it).
+std::string TriggerHeadWithoutIfNotExists(std::string_view Head);
+
 } // namespace orv

@@ -64,5 +64,26 @@ TEST(MySQLTriggerStatement, CutsWhereTheBodyStartsAndDropsTheOrderingClause) {
   EXPECT_FALSE(SplitTriggerStatement("SELECT 'FOR EACH ROW x'"));
 }
 
+// What a replacement of a trigger makes of the head the server kept: a head that names a
+// database is not replayed (run on a copy under another name it would change the original's
+// trigger), and the IF NOT EXISTS CREATE OR REPLACE refuses goes.
+TEST(MySQLTriggerStatement, AHeadIsReplayedOnlyForTheDatabaseTheScriptRunsIn) {
+  EXPECT_FALSE(TriggerHeadNamesADatabase("CREATE DEFINER=`u`@`10.0.0.1` TRIGGER `a.b` BEFORE INSERT ON `t.x` "
+                                         "FOR EACH ROW"));
+  EXPECT_TRUE(TriggerHeadNamesADatabase("CREATE DEFINER=`u`@`h` TRIGGER shop.tr BEFORE INSERT ON t FOR EACH ROW"));
+  EXPECT_TRUE(TriggerHeadNamesADatabase("CREATE DEFINER=`u`@`h` TRIGGER tr BEFORE INSERT ON `shop` . `t` FOR EACH "
+                                        "ROW"));
+  const std::pair<const char*, const char*> cases[] = {
+      {"DEFINER=`u`@`h` trigger if  not exists tr before insert on t for each row",
+       "DEFINER=`u`@`h` trigger tr before insert on t for each row"},
+      {"DEFINER=`u`@`h` TRIGGER `if not exists` BEFORE INSERT ON t FOR EACH ROW",
+       "DEFINER=`u`@`h` TRIGGER `if not exists` BEFORE INSERT ON t FOR EACH ROW"},
+      {"DEFINER=`trigger if not exists`@`h` TRIGGER tr BEFORE INSERT ON t FOR EACH ROW",
+       "DEFINER=`trigger if not exists`@`h` TRIGGER tr BEFORE INSERT ON t FOR EACH ROW"},
+  };
+  for (const auto& [head, expected] : cases)
+    EXPECT_EQ(expected, TriggerHeadWithoutIfNotExists(head)) << head;
+}
+
 } // namespace
 } // namespace orv
