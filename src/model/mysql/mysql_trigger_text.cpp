@@ -35,7 +35,7 @@ bool TakeLineBreak(std::string_view& Text, bool AtStart) {
 
 /// The end of the quoted text or name that starts at At (its closing quote), escapes and doubled
 /// quotes read as the server reads them.
-std::size_t QuotedEnd(std::string_view Text, std::size_t At) {
+std::size_t TriggerQuotedEnd(std::string_view Text, std::size_t At) {
   const char quote = Text[At];
   for (++At; At < Text.size(); ++At) {
     if (quote != '`' && Text[At] == '\\') {
@@ -50,18 +50,18 @@ std::size_t QuotedEnd(std::string_view Text, std::size_t At) {
   return At;
 }
 
-bool IsQuote(char C) { return C == '`' || C == '\'' || C == '"'; }
+bool IsTriggerQuote(char C) { return C == '`' || C == '\'' || C == '"'; }
 
-bool IsWordCharacter(char C) { return std::isalnum(static_cast<unsigned char>(C)) || C == '_' || C == '$'; }
+bool IsTriggerWordCharacter(char C) { return std::isalnum(static_cast<unsigned char>(C)) || C == '_' || C == '$'; }
 
 /// Whether Word stands at At in Text as a word of its own, in any letter case.
-bool WordAt(std::string_view Text, std::size_t At, std::string_view Word) {
+bool TriggerWordAt(std::string_view Text, std::size_t At, std::string_view Word) {
   return Text.size() >= At + Word.size() && SameText(Text.substr(At, Word.size()), Word) &&
-         (At + Word.size() == Text.size() || !IsWordCharacter(Text[At + Word.size()])) &&
-         (At == 0 || !IsWordCharacter(Text[At - 1]));
+         (At + Word.size() == Text.size() || !IsTriggerWordCharacter(Text[At + Word.size()])) &&
+         (At == 0 || !IsTriggerWordCharacter(Text[At - 1]));
 }
 
-std::size_t SkipBlanks(std::string_view Text, std::size_t At) {
+std::size_t TriggerSkipBlanks(std::string_view Text, std::size_t At) {
   while (At < Text.size() && std::isspace(static_cast<unsigned char>(Text[At])))
     ++At;
   return At;
@@ -91,32 +91,32 @@ std::optional<std::string> UnguardedTriggerBody(std::string_view Body) {
 
 std::optional<TTriggerStatementParts> SplitTriggerStatement(std::string_view Statement) {
   for (std::size_t i = 0; i < Statement.size(); ++i) {
-    if (IsQuote(Statement[i])) {
-      i = QuotedEnd(Statement, i);
+    if (IsTriggerQuote(Statement[i])) {
+      i = TriggerQuotedEnd(Statement, i);
       continue;
     }
-    if (!WordAt(Statement, i, "FOR"))
+    if (!TriggerWordAt(Statement, i, "FOR"))
       continue;
-    std::size_t at = SkipBlanks(Statement, i + 3);
-    if (!WordAt(Statement, at, "EACH"))
+    std::size_t at = TriggerSkipBlanks(Statement, i + 3);
+    if (!TriggerWordAt(Statement, at, "EACH"))
       continue;
-    at = SkipBlanks(Statement, at + 4);
-    if (!WordAt(Statement, at, "ROW"))
+    at = TriggerSkipBlanks(Statement, at + 4);
+    if (!TriggerWordAt(Statement, at, "ROW"))
       continue;
     const std::size_t head_end = at + 3;
     std::size_t blank_start = head_end;
-    at = SkipBlanks(Statement, head_end);
+    at = TriggerSkipBlanks(Statement, head_end);
     for (std::string_view order : {"FOLLOWS", "PRECEDES"})
-      if (WordAt(Statement, at, order)) {
-        at = SkipBlanks(Statement, at + order.size());
+      if (TriggerWordAt(Statement, at, order)) {
+        at = TriggerSkipBlanks(Statement, at + order.size());
         if (at < Statement.size() && Statement[at] == '`') {
-          at = QuotedEnd(Statement, at) + 1;
+          at = TriggerQuotedEnd(Statement, at) + 1;
         } else {
           while (at < Statement.size() && !std::isspace(static_cast<unsigned char>(Statement[at])))
             ++at;
         }
         blank_start = std::min(at, Statement.size());
-        at = SkipBlanks(Statement, blank_start);
+        at = TriggerSkipBlanks(Statement, blank_start);
       }
     if (at >= Statement.size())
       return std::nullopt;
@@ -129,8 +129,8 @@ std::optional<TTriggerStatementParts> SplitTriggerStatement(std::string_view Sta
 
 bool TriggerHeadNamesADatabase(std::string_view Head) {
   for (std::size_t at = 0; at < Head.size(); ++at) {
-    if (IsQuote(Head[at]))
-      at = QuotedEnd(Head, at);
+    if (IsTriggerQuote(Head[at]))
+      at = TriggerQuotedEnd(Head, at);
     else if (Head[at] == '.')
       return true;
   }
@@ -139,18 +139,18 @@ bool TriggerHeadNamesADatabase(std::string_view Head) {
 
 std::string TriggerHeadWithoutIfNotExists(std::string_view Head) {
   for (std::size_t at = 0; at < Head.size(); ++at) {
-    if (IsQuote(Head[at])) {
-      at = QuotedEnd(Head, at);
+    if (IsTriggerQuote(Head[at])) {
+      at = TriggerQuotedEnd(Head, at);
       continue;
     }
-    if (!WordAt(Head, at, "TRIGGER"))
+    if (!TriggerWordAt(Head, at, "TRIGGER"))
       continue;
-    const std::size_t if_at = SkipBlanks(Head, at + 7);
-    const std::size_t not_at = SkipBlanks(Head, if_at + 2);
-    const std::size_t exists_at = SkipBlanks(Head, not_at + 3);
-    if (!WordAt(Head, if_at, "IF") || !WordAt(Head, not_at, "NOT") || !WordAt(Head, exists_at, "EXISTS"))
+    const std::size_t if_at = TriggerSkipBlanks(Head, at + 7);
+    const std::size_t not_at = TriggerSkipBlanks(Head, if_at + 2);
+    const std::size_t exists_at = TriggerSkipBlanks(Head, not_at + 3);
+    if (!TriggerWordAt(Head, if_at, "IF") || !TriggerWordAt(Head, not_at, "NOT") || !TriggerWordAt(Head, exists_at, "EXISTS"))
       break;
-    return std::string(Head.substr(0, if_at)) + std::string(Head.substr(SkipBlanks(Head, exists_at + 6)));
+    return std::string(Head.substr(0, if_at)) + std::string(Head.substr(TriggerSkipBlanks(Head, exists_at + 6)));
   }
   return std::string(Head);
 }
