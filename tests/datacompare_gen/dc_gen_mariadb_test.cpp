@@ -1050,6 +1050,69 @@ std::vector<std::string> TriggerProbes(const TDcModel& M) {
   return probes;
 }
 
+/// Script's statements as the plain client reads them, each with the line break after it:
+/// quoted texts and names, comment lines and the DELIMITER lines followed.
+std::vector<std::string> Statements(const std::string& Script) {
+  std::vector<std::string> statements;
+  std::string delimiter = ";";
+  char quote = 0;
+  size_t start = 0;
+  const auto line_end = [&](size_t At) {
+    const size_t end = Script.find('\n', At);
+    return end == std::string::npos ? Script.size() : end + 1;
+  };
+  const auto take = [&](size_t End) {
+    statements.push_back(Script.substr(start, End - start));
+    start = End;
+  };
+  for (size_t at = 0; at < Script.size();) {
+    const char c = Script[at];
+    if (quote) {
+      if (c == '\\' && quote != '`')
+        ++at;
+      else if (c == quote && at + 1 < Script.size() && Script[at + 1] == quote)
+        ++at;
+      else if (c == quote)
+        quote = 0;
+      ++at;
+      continue;
+    }
+    if (at == 0 || Script[at - 1] == '\n') {
+      const size_t end = line_end(at);
+      if (Script.compare(at, 2, "--") == 0) {
+        at = end;
+        continue;
+      }
+      if (Script.compare(at, 10, "DELIMITER ") == 0) {
+        delimiter = Script.substr(at + 10, end - at - 10);
+        while (!delimiter.empty() && (delimiter.back() == '\n' || delimiter.back() == '\r'))
+          delimiter.pop_back();
+        at = end;
+        if (delimiter == ";")
+          take(end);
+        continue;
+      }
+    }
+    if (c == '\'' || c == '`' || c == '"') {
+      quote = c;
+    } else if (Script.compare(at, delimiter.size(), delimiter) == 0) {
+      size_t after = at + delimiter.size();
+      if (after < Script.size() && Script[after] == '\r')
+        ++after;
+      if (after >= Script.size() || Script[after] == '\n') {
+        if (delimiter == ";")
+          take(std::min(after + 1, Script.size()));
+        at = after + 1;
+        continue;
+      }
+    }
+    ++at;
+  }
+  if (start < Script.size())
+    statements.push_back(Script.substr(start));
+  return statements;
+}
+
 std::string Sorted(const std::string& Lines) {
   std::vector<std::string> all;
   std::istringstream in(Lines);
@@ -1112,19 +1175,22 @@ TPairResult TMyPair::RunBroken(uint64_t Seed) {
   // them. The program's own run gives the triggers back their text; the plain client, stopped,
   // leaves them guarded, each otherwise as it was; either way each fires for another session.
   const std::vector<std::string> probes = TriggerProbes(target);
-  const auto unchanged = [&](const std::string& How, bool Guarded) {
+  // A run stopped after the script's COMMIT leaves the rows the whole script gives (Rows) and
+  // is probed on them (Probes).
+  const auto unchanged = [&](const std::string& How, bool Guarded, const std::string* Rows = nullptr,
+                             const std::vector<std::string>* Probes = nullptr) {
     std::string rows_after, structure_after;
     if (!state(rows_query, rows_after) || !state(structure_query, structure_after))
       return;
-    if (Sorted(rows_after) != Sorted(rows_before))
-      result.Failure += How + " changed the target's rows\n";
+    if (Sorted(rows_after) != Sorted(Rows ? *Rows : rows_before))
+      result.Failure += How + (Rows ? " left rows other than the whole script's\n" : " changed the target's rows\n");
     int guards = 0;
     const std::string seen = Guarded ? WithoutGuards(structure_after, guards) : structure_after;
     result.Guarded += guards;
     if (!SameStructure(structure_before, seen))
       result.Failure += How + " changed the target's tables or triggers:\nbefore:\n" + structure_before + "after:\n" +
                         structure_after;
-    for (const std::string& probe : probes) {
+    for (const std::string& probe : Probes ? *Probes : probes) {
       std::string output;
       const int status = Sql(FTargetDb, "START TRANSACTION; " + probe + "; ROLLBACK", output);
       ++result.Probed;
@@ -1180,6 +1246,52 @@ TPairResult TMyPair::RunBroken(uint64_t Seed) {
     ++result.Refused;
     unchanged("orvmain /R, stopped by the refused row,", /*Guarded=*/false);
     return result;
+  }
+
+  // The plain client stopped after a statement picked at random, anywhere in the script (the
+  // session ends there, as it does on Ctrl+C between two statements): before the COMMIT the rows
+  // are as they were, after it as the whole script leaves them; either way every table is as it
+  // was and every trigger fires for another session as before. Stopped before the COMMIT, the
+  // script run again gives the triggers back their text.
+  if (const std::vector<std::string> statements = Statements(result.Script); statements.size() > 1) {
+    std::string rows_deployed;
+    if (File(FTargetDb, script, output, {}) != 0) {
+      result.Failure += "the script fails on the target:\n" + Tail(output) + "\n";
+      return result;
+    }
+    if (!state(rows_query, rows_deployed) || !reload())
+      return result;
+    TDcRandom stop(Seed ^ 0x570Bull);
+    const size_t count = static_cast<size_t>(stop.Below(static_cast<int>(statements.size()) - 1)) + 1;
+    std::string head;
+    bool committed = false;
+    for (size_t k = 0; k < count; ++k) {
+      head += statements[k];
+      std::string text = statements[k];
+      while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.pop_back();
+      committed = committed || text == "COMMIT;";
+    }
+    const fs::path stopped = FFolder / "stopped.sql";
+    WriteText(stopped, head);
+    const std::string how = "the plain client stopped after statement " + std::to_string(count) + " of " +
+                            std::to_string(statements.size()) + (committed ? ", after the COMMIT," : "");
+    if (File(FTargetDb, stopped, output, {}) != 0)
+      result.Failure += how + " failed:\n" + Tail(output) + "\n";
+    ++result.Stopped;
+    result.StoppedCommitted += committed ? 1 : 0;
+    const std::vector<std::string> deployed_probes = TriggerProbes(source);
+    unchanged(how, /*Guarded=*/true, committed ? &rows_deployed : nullptr, committed ? &deployed_probes : nullptr);
+    if (!committed) {
+      std::string structure_after;
+      if (File(FTargetDb, script, output, {}) != 0)
+        result.Failure += "the script, run again after " + how + " fails:\n" + Tail(output) + "\n";
+      else if (state(structure_query, structure_after) && !SameStructure(structure_before, structure_after))
+        result.Failure += "the script run again after " + how + " left the tables or triggers otherwise:\nbefore:\n" +
+                          structure_before + "after:\n" + structure_after;
+    }
+    if (!result.Failure.empty() || !reload())
+      return result;
   }
 
   // The plain client, then orvmain /R, is signalled while one of its statements waits for a
