@@ -654,8 +654,9 @@ void TMySQL_Data_MakeScriptEngine::DescribeRowsStart() {
                  ", its body run only while " + kTriggerGuardVariable +
                  " is unset, which it is in every session but this one; after the rows' transaction each is made "
                  "again by its text as it was. Should the script stop between, the triggers keep the guard and fire "
-                 "for every other session as before; the script run again, or a schema synchronization, gives them "
-                 "back their text. The program's own run gives it back also when it stops between.");
+                 "for every other session as before; stopped before its COMMIT, the script run again gives them back "
+                 "their text; after it, a schema synchronization or a later data deployment of their tables' rows "
+                 "does. The program's own run gives it back also when it stops between.");
     Script().Add(std::string(kRestoreDueStatement) + ";");
     Script().Add("SET @larch_sql_mode = @@SESSION.sql_mode;");
     Script().Add(std::string("SET ") + kTriggerGuardVariable + " = 1;");

@@ -326,8 +326,9 @@ bool TMySQLLoad::LoadTriggers() {
         // It stays as the server has it, so that a comparison shows it and a synchronization
         // makes it again; it fires for every other session as it did.
         AddAlert(fmt::format("The trigger {} of table {} carries the guard {}: it fires as before for every "
-                             "session but that deployment's own; the deployment's script run again, or a schema "
-                             "synchronization, makes it again without the guard",
+                             "session but that deployment's own; a schema synchronization, a later data deployment of "
+                             "the table's rows, or the deployment's script run again when it stopped before its "
+                             "COMMIT, makes it again without the guard",
                              trigger->GetName(), trigger->OwnerName, kTriggerGuardLeftText),
                  TErrorState::esWarning, "Triggers");
   } catch (const std::exception& e) {
