@@ -265,11 +265,13 @@ void TMySQL_Data_MakeScriptEngine::HoldTriggers(const TDC_Result& DR) {
     auto* trigger = dynamic_cast<TMySQLTrigger*>(item);
     if (!trigger || !trigger->Enabled)
       continue;
+    // One an earlier script left guarded is made again without its guard whatever the rows fire.
+    const bool left_guarded = UnguardedTriggerBody(trigger->Definition()).has_value();
     const std::string event = UpperCaseAscii(trigger->TriggerEvent);
-    if (!((event == "INSERT" && fires_insert) || (event == "UPDATE" && fires_update) ||
-          (event == "DELETE" && fires_delete)))
+    if (!left_guarded && !((event == "INSERT" && fires_insert) || (event == "UPDATE" && fires_update) ||
+                           (event == "DELETE" && fires_delete)))
       continue;
-    if (UnguardedTriggerBody(trigger->Definition()))
+    if (left_guarded)
       AddAlertLine(fmt::format("The trigger {} of table {} carries the guard {}: it fires as before for every other "
                                "session, and the script makes it again without the guard",
                                trigger->GetName(), table->GetName(), kTriggerGuardLeftText),

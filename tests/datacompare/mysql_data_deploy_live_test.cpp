@@ -741,5 +741,33 @@ TEST_F(MySQLDataDeployTriggerTest, AStoppedDeploymentLeavesEveryTriggerFiringAsB
   }
 }
 
+// A trigger an earlier script left guarded, stopped after its COMMIT, has an event the new rows do
+// not fire (a delete trigger, the rows only inserted): the next data script still makes it
+// again without its guard, as the load's warning says, and leaves the others alone.
+TEST_F(MySQLDataDeployTriggerTest, ATriggerLeftGuardedIsMadeAgainByTheNextScriptWhateverItsEvent) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase source(server, "_ls");
+  test::TMySQLTestDatabase target(server, "_lt");
+  for (test::TMySQLTestDatabase* database : {&source, &target})
+    database->ExecAll({"CREATE TABLE t (id INT PRIMARY KEY, v INT)", "INSERT INTO t VALUES (1, 1)"});
+  source.Exec("INSERT INTO t VALUES (2, 2)");
+  const TShellRun made = Mariadb(server, target.Name, "-e " + test::ShellQuoted(
+      "DELIMITER $$\nCREATE TRIGGER t_keep BEFORE DELETE ON t FOR EACH ROW IF @larch_data_deployment IS NULL THEN\n"
+      "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'kept'\n; END IF$$\nDELIMITER ;\n"
+      "CREATE TRIGGER t_plain AFTER UPDATE ON t FOR EACH ROW SET @touched = 1;"));
+  ASSERT_EQ(0, made.Status) << made.Output;
+  const std::string statements = "SELECT TRIGGER_NAME, ACTION_STATEMENT FROM information_schema.TRIGGERS WHERE "
+                                 "TRIGGER_SCHEMA = DATABASE() ORDER BY TRIGGER_NAME";
+  const TDeployRun saved = Run(server, SaveProject(server, source.Name, target.Name, false), false);
+  ASSERT_EQ(5, saved.Exit) << saved.StdErr;
+  EXPECT_NE(std::string::npos, saved.StdErr.find("The trigger t_keep of table t carries the guard")) << saved.StdErr;
+  EXPECT_EQ(std::string::npos, saved.Script.find("`t_plain`")) << saved.Script;
+  const TShellRun applied = Mariadb(server, target.Name, "< " + test::ShellQuoted(saved.ScriptFile));
+  ASSERT_EQ(0, applied.Status) << applied.Output << "\n" << saved.Script;
+  EXPECT_EQ("t_keep\tSIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'kept'\nt_plain\tSET @touched = 1\n",
+            Rows(server, target.Name, statements));
+  EXPECT_EQ("1\n2\n", Rows(server, target.Name, "SELECT id FROM t ORDER BY id"));
+}
+
 } // namespace
 } // namespace orv
