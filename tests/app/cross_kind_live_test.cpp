@@ -140,5 +140,45 @@ TEST_F(CrossKindLiveTest, ASqlServerTriggerAndProcedureAreCreatedOnMariaDBAndWor
                                                     << test::ReadText(script);
 }
 
+
+// A SQL Server view, function and procedure, all owner-qualified (dbo.items, dbo.f_double in
+// the procedure's body), and their table against an empty MariaDB database: the table is
+// created without a partition clause, the view is scripted from its translated query (laid
+// out, its N'' strings whole) and every name loses the owner, so that the script applies, the
+// view and the procedure give what the T-SQL gives, and the next comparison finds nothing.
+TEST_F(CrossKindLiveTest, ASqlServerViewFunctionAndProcedureAreCreatedOnMariaDBAndWork) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase target(server, "_v");
+  const fs::path script = FHome.Root() / "cross-view.sql";
+  const std::string project = SnapshotProject(
+      server, test::FixturePath("app/cross_kind/sqlserver_shop.xml"), target.Name, script);
+
+  std::string output;
+  ASSERT_EQ(RunProject(server, project, output), 5) << output;
+  const std::string text = test::ReadText(script);
+  EXPECT_EQ(text.find("PARTITION"), std::string::npos) << text;
+  EXPECT_EQ(text.find("FROM dbo."), std::string::npos) << text;
+  EXPECT_EQ(text.find("dbo.f_double"), std::string::npos) << text;
+  EXPECT_NE(text.find("CREATE VIEW `v_items` AS\r\nSELECT\r\n   id,\r\n   IFNULL(name, N'none') AS nm,"),
+            std::string::npos)
+      << text;
+  ASSERT_EQ(Shell(MariaDB(server, target.Name) + " < " + test::ShellQuoted(script.string()),
+                  output),
+            0)
+      << output << "\n--- script\n"
+      << text;
+
+  Rows(server, target.Name,
+       "INSERT INTO items (id, name, flag, price, created) VALUES "
+       "(2, NULL, 1, 1, '2026-03-01'), (1, 'a', 1, 2, '2026-01-31'), (3, 'c', 0, 3, NULL)");
+  EXPECT_EQ(Rows(server, target.Name, "SELECT id, nm, l, tomorrow, sid FROM v_items"),
+            "1\ta\t1\t2026-02-01 00:00:00\t1\n2\tnone\tNULL\t2026-03-02 00:00:00\t2\n");
+  EXPECT_EQ(Rows(server, target.Name, "CALL p_calc(4, @b); SELECT @b"), "11\n");
+
+  fs::remove(script);
+  EXPECT_EQ(RunProject(server, project, output), 0) << output << "\n--- script\n"
+                                                    << test::ReadText(script);
+}
+
 } // namespace
 } // namespace orv

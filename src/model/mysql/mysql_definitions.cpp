@@ -82,6 +82,14 @@ static std::string UnquotedLiteral(std::string Name) {
   return Name;
 }
 
+// A view taken over from another dialect keeps its translated query as the query the server
+// would show, as a loaded view does: the script writer rebuilds and lays out the view from
+// that query, and without it the view would be scripted as a bare header or not at all.
+std::string TMySQLView::TakeTranslatedDefinition(std::string Translated) {
+  OriginalDefinition = ViewQueryOf(Translated);
+  return Translated;
+}
+
 std::string TMySQLView::TransStr(const std::string& Value, const std::string& PropName,
                                  const TObject* ObjClass, TDataMapList* FuncMapList) {
   if (const auto* view = dynamic_cast<const TMySQLView*>(ObjClass))
@@ -100,14 +108,15 @@ std::string TMySQLView::TransStr(const std::string& Value, const std::string& Pr
       text = "CREATE VIEW `";
       text.append(name).append("` AS\r\n").append(Value);
     }
-    return CvtSrcToTgtDef(text, TProcessStyle::psOracle, TProcessStyle::psMySQL, FuncMapList);
+    return TakeTranslatedDefinition(
+        CvtSrcToTgtDef(text, TProcessStyle::psOracle, TProcessStyle::psMySQL, FuncMapList));
   }
   if (IsFromDialect(ObjClass, TOrigin::tdboSQLSvr)) {
     if (PropName == "Owner")
       return {};
     if (PropName == "Definition")
-      return EnsureTrailingSemicolon(
-          CvtSrcToTgtDef(Value, TProcessStyle::psSQLServer, TProcessStyle::psMySQL, FuncMapList));
+      return TakeTranslatedDefinition(EnsureTrailingSemicolon(
+          CvtSrcToTgtDef(Value, TProcessStyle::psSQLServer, TProcessStyle::psMySQL, FuncMapList)));
   }
   return Value;
 }
