@@ -1,5 +1,5 @@
-// Schema comparisons across kinds run by orvmain as a user's job runs them: a SQL Server
-// snapshot against a live MariaDB database. The script its save step writes is applied with the
+// Schema comparisons across kinds run by orvmain as a user's job runs them: a SQL Server or
+// Oracle snapshot against a live MariaDB database. The script its save step writes is applied with the
 // plain mariadb client, the target is checked by queries of the test's own, and a second run
 // finds nothing left to do.
 
@@ -219,6 +219,34 @@ TEST_F(CrossKindLiveTest, AMappedSqlServerOwnerTakesTheTargetDatabaseInTranslate
   fs::remove(script);
   EXPECT_EQ(RunProject(server, project, output), 0) << output << "\n--- script\n"
                                                     << test::ReadText(script);
+}
+
+
+// An Oracle snapshot's table, view (NVL, ||) and procedure, whose text the catalog keeps from
+// PROCEDURE on, against an empty MariaDB database: the procedure is created by a CREATE
+// PROCEDURE statement, and the script applies; the view and the procedure work there.
+TEST_F(CrossKindLiveTest, AnOracleViewAndProcedureAreCreatedOnMariaDBAndWork) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase target(server, "_o");
+  const fs::path script = FHome.Root() / "cross-oracle.sql";
+  const std::string project = SnapshotProject(
+      server, test::FixturePath("app/cross_kind/oracle_shop.xml"), target.Name, script);
+
+  std::string output;
+  ASSERT_EQ(RunProject(server, project, output), 5) << output;
+  const std::string text = test::ReadText(script);
+  EXPECT_NE(text.find("\r\nCREATE PROCEDURE P_CALC(IN A decimal(53),OUT B decimal(53))"),
+            std::string::npos)
+      << text;
+  ASSERT_EQ(Shell(MariaDB(server, target.Name) + " < " + test::ShellQuoted(script.string()),
+                  output),
+            0)
+      << output << "\n--- script\n"
+      << text;
+  Rows(server, target.Name, "INSERT INTO ITEMS VALUES (1, NULL), (2, 'b')");
+  EXPECT_EQ(Rows(server, target.Name, "SELECT ID, NM, SHOUT FROM V_ITEMS ORDER BY ID"),
+            "1\tnone\tNULL\n2\tb\tb!\n");
+  EXPECT_EQ(Rows(server, target.Name, "CALL P_CALC(4, @b); SELECT @b"), "8\n");
 }
 
 } // namespace

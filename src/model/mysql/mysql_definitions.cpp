@@ -25,6 +25,22 @@ static std::string WithoutDoubleQuotes(std::string Text) {
 // What a definition class adds to a definition translated from SQL Server.
 enum class TSQLServerDefFix { None, AppendGo, StripQualifier };
 
+// Oracle's catalog keeps a routine's text from its kind on ("PROCEDURE p (a IN NUMBER) IS ...");
+// the translation keeps what stands before the object word, so without a CREATE in front the
+// MySQL script would hold a bare "PROCEDURE p(...)" the server refuses.
+static std::string WithCreate(const std::string& Definition) {
+  size_t at = 0;
+  while (at < Definition.size() && std::isspace(static_cast<unsigned char>(Definition[at])))
+    ++at;
+  size_t end = at;
+  while (end < Definition.size() && std::isalpha(static_cast<unsigned char>(Definition[end])))
+    ++end;
+  const std::string_view word = std::string_view(Definition).substr(at, end - at);
+  if (SameText(word, "procedure") || SameText(word, "function"))
+    return Definition.substr(0, at) + "CREATE " + Definition.substr(at);
+  return Definition;
+}
+
 // The rule that triggers, procedures and functions share for values copied from another class.
 static std::string TransRoutineStr(TBaseDefinition& Self, const std::string& Value,
                                    const std::string& PropName, const TObject* ObjClass,
@@ -35,8 +51,8 @@ static std::string TransRoutineStr(TBaseDefinition& Self, const std::string& Val
     if (PropName == "Name" || PropName == "Owner")
       return WithoutDoubleQuotes(Value);
     if (PropName == "Definition") {
-      Self.MappedDef =
-          CvtSrcToTgtDef(Value, TProcessStyle::psOracle, TProcessStyle::psMySQL, FuncMapList);
+      Self.MappedDef = CvtSrcToTgtDef(WithCreate(Value), TProcessStyle::psOracle,
+                                      TProcessStyle::psMySQL, FuncMapList);
       return Self.MappedDef;
     }
     return Value;

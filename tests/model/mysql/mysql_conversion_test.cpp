@@ -786,6 +786,16 @@ TEST_F(MySQLConversionTest, DefinitionsFromOracleAndFromMySQL) {
   EXPECT_EQ(proc.TransStr("begin null; end", "Definition", &oracle, Map()),
             "/*mysql*/ begin null; end");
   EXPECT_EQ(proc.MappedDef, "/*mysql*/ begin null; end");
+  // Oracle's catalog keeps a routine from its kind on: the translation gets a CREATE to keep.
+  EXPECT_EQ(proc.TransStr("\r\nPROCEDURE p (a IN NUMBER) IS\r\nBEGIN NULL; END;", "Definition",
+                          &oracle, Map()),
+            "/*mysql*/ \r\nCREATE PROCEDURE p (a IN NUMBER) IS\r\nBEGIN NULL; END;");
+  TMySQLUserFunction function;
+  EXPECT_EQ(function.TransStr("function f return number is begin return 1; end;", "Definition",
+                              &oracle, Map()),
+            "/*mysql*/ CREATE function f return number is begin return 1; end;");
+  EXPECT_EQ(function.TransStr("CREATE OR REPLACE FUNCTION f", "Definition", &oracle, Map()),
+            "/*mysql*/ CREATE OR REPLACE FUNCTION f");
 
   TMySQLView source;
   source.SetDefinition("create view v as select 1");
