@@ -66,13 +66,14 @@ protected:
   /// the script as Script; its file.
   std::string SnapshotProject(const test::TTestServer& Server, const fs::path& Snapshot,
                               const std::string& Database, const fs::path& Script,
-                              const std::string& MapOwner = "") {
+                              const std::string& MapOwner = "", int LoadType = 0) {
     const fs::path file = FHome.Root() / "projects" / "cross.xlp";
     fs::create_directories(file.parent_path());
     std::ofstream(file)
         << "<Project><ProjectName>Cross</ProjectName><ProjectType>0</ProjectType>"
            "<SourceType>TSnapshotConnection</SourceType><SourceConnection "
-           "Class=\"SnapshotConnection\"><LoadType>0</LoadType><Filename>"
+           "Class=\"SnapshotConnection\"><LoadType>"
+        << LoadType << "</LoadType><Filename>"
         << Snapshot.string()
         << "</Filename></SourceConnection><TargetType>TMySQLConnection</TargetType>"
            "<TargetConnection Class=\"MySQLConnection\"><ServerName>"
@@ -247,6 +248,34 @@ TEST_F(CrossKindLiveTest, AnOracleViewAndProcedureAreCreatedOnMariaDBAndWork) {
   EXPECT_EQ(Rows(server, target.Name, "SELECT ID, NM, SHOUT FROM V_ITEMS ORDER BY ID"),
             "1\tnone\tNULL\n2\tb\tb!\n");
   EXPECT_EQ(Rows(server, target.Name, "CALL P_CALC(4, @b); SELECT @b"), "8\n");
+}
+
+// An Oracle snapshot whose owner SHOP the project's name map takes to the target database: the
+// MariaDB objects carry their database as owner in this pairing, so the tables, the view and
+// the procedure the first script created pair with their sources on the next run and it finds
+// nothing to do; the rows the target holds are never at stake.
+TEST_F(CrossKindLiveTest, AMappedOracleOwnerPairsWithTheMariaDBDatabaseOnTheNextRun) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase target(server, "_om");
+  const fs::path script = FHome.Root() / "cross-oracle-map.sql";
+  const std::string project =
+      SnapshotProject(server, test::FixturePath("app/cross_kind/oracle_shop.xml"), target.Name,
+                      script, "SHOP", 1);
+
+  std::string output;
+  ASSERT_EQ(RunProject(server, project, output), 5) << output;
+  std::string text = test::ReadText(script);
+  ASSERT_EQ(Shell(MariaDB(server, target.Name) + " < " + test::ShellQuoted(script.string()),
+                  output),
+            0)
+      << output << "\n--- script\n"
+      << text;
+  Rows(server, target.Name, "INSERT INTO ITEMS VALUES (1, 'a')");
+
+  fs::remove(script);
+  EXPECT_EQ(RunProject(server, project, output), 0) << output << "\n--- script\n"
+                                                    << test::ReadText(script);
+  EXPECT_EQ(Rows(server, target.Name, "SELECT ID, NAME FROM ITEMS"), "1\ta\n");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "model/mysql/mysql_column.h"
 
 #include "model/model_text.h"
+#include "model/mysql/mysql_table.h"
 #include "model/mysql/mysql_text.h"
 #include "model/table.h"
 #include "model/translator_services.h"
@@ -42,6 +43,19 @@ void TMySQLColumn::DeclareProperties(TClassBuilder<TMySQLColumn>& B) {
   // Newer than the rest: files without it read as before.
   B.Field("ColumnType", &TMySQLColumn::ColumnType).NotCompared();
   B.NotComparedWhen("DefaultValue", &TColumn::InAzureTable);
+  // A column converted from another family without a character set of its own is created
+  // with its table's, as the target reports it: only a set it names is compared.
+  B.NotComparedWhen("Collation", [](const TMySQLColumn& Col) {
+    return Col.Collation.empty() && Col.LeavesCharSetToTable();
+  });
+  B.NotComparedWhen("CharSetName", [](const TMySQLColumn& Col) {
+    return Col.CharSetName.empty() && Col.LeavesCharSetToTable();
+  });
+}
+
+bool TMySQLColumn::LeavesCharSetToTable() const {
+  const auto* table = dynamic_cast<const TMySQLTable*>(InTable);
+  return table && table->Converted;
 }
 
 void TMySQLColumn::SetRawSize(int32_t Value) {

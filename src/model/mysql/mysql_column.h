@@ -33,6 +33,8 @@ public:
   std::unique_ptr<TDataItemMap> DataMapItem;
 
   void SetRawSize(int32_t Value) override;
+  /// Converted from another family and left to take its table's character set and collation.
+  bool LeavesCharSetToTable() const;
   void SetTableView(TObject* TableViewObject, TObject* OriginalObject) override;
   std::string TransStr(const std::string& Value, const std::string& PropName,
                        const TObject* ObjClass, TDataMapList* FuncMapList) override;
