@@ -410,6 +410,7 @@ TConversionPlan PlanSchemaConversion(const TSchema& Source, const TSchema& Targe
   } else if (source == TKind::Oracle && target == TKind::MySQL) {
     plan.MapType = "fmtORMY";
     plan.NonUniqueNamesAlert = true;
+    plan.TargetEmptyOwnerIsDatabase = true;
   } else if (source == TKind::SQLServer && target == TKind::Oracle) {
     plan.MapType = "fmtSSOR";
   } else if (source == TKind::SQLServer && target == TKind::MySQL) {
@@ -451,6 +452,13 @@ void ConvertSchema(TSchemaConvertContext& Context) {
   }
   if (plan.TargetEmptyOwnerIsDbo) {
     Context.TargetEmptyOwner = "dbo";
+    Context.TgtEmptyOwnerActive = true;
+  }
+  // The Oracle owner a name map takes to the target database pairs with the target's objects
+  // whether or not the load options gave them that owner (a snapshot whose LoadType was left
+  // at its default chooses the options of another pair).
+  if (plan.TargetEmptyOwnerIsDatabase && !target->DatabaseName.empty()) {
+    Context.TargetEmptyOwner = target->DatabaseName;
     Context.TgtEmptyOwnerActive = true;
   }
   if (plan.Owners != TConversionPlan::TOwners::Keep)

@@ -27,6 +27,9 @@ struct TConversionPlan {
   /// "dbo" stands for an empty source (target) owner.
   bool SourceEmptyOwnerIsDbo = false;
   bool TargetEmptyOwnerIsDbo = false;
+  /// An ownerless MySQL target object counts as owned by its database, as the MySQL loader
+  /// names it when the load options give MySQL objects an owner.
+  bool TargetEmptyOwnerIsDatabase = false;
   /// IgnoreOwners is set to this value when the pair names it.
   enum class TOwners { Keep, Ignore, Compare } Owners = TOwners::Keep;
   /// The non-unique names alert is raised for the pair.

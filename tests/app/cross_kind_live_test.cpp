@@ -251,31 +251,36 @@ TEST_F(CrossKindLiveTest, AnOracleViewAndProcedureAreCreatedOnMariaDBAndWork) {
 }
 
 // An Oracle snapshot whose owner SHOP the project's name map takes to the target database: the
-// MariaDB objects carry their database as owner in this pairing, so the tables, the view and
-// the procedure the first script created pair with their sources on the next run and it finds
-// nothing to do; the rows the target holds are never at stake.
+// tables, the view and the procedure the first script created pair with their sources on the
+// next run, which finds nothing to do, and the rows the target holds are never at stake. The
+// same whether the snapshot's connection names its LoadType (Oracle, whose options give MariaDB
+// objects their database as owner) or leaves it at the default, which chooses the options of
+// another pair that give them none.
 TEST_F(CrossKindLiveTest, AMappedOracleOwnerPairsWithTheMariaDBDatabaseOnTheNextRun) {
   ORV_REQUIRE_MARIADB(server);
-  test::TMySQLTestDatabase target(server, "_om");
-  const fs::path script = FHome.Root() / "cross-oracle-map.sql";
-  const std::string project =
-      SnapshotProject(server, test::FixturePath("app/cross_kind/oracle_shop.xml"), target.Name,
-                      script, "SHOP", 1);
+  for (const int load_type : {1, 0}) {
+    SCOPED_TRACE("LoadType " + std::to_string(load_type));
+    test::TMySQLTestDatabase target(server, "_om" + std::to_string(load_type));
+    const fs::path script = FHome.Root() / "cross-oracle-map.sql";
+    const std::string project =
+        SnapshotProject(server, test::FixturePath("app/cross_kind/oracle_shop.xml"),
+                        target.Name, script, "SHOP", load_type);
 
-  std::string output;
-  ASSERT_EQ(RunProject(server, project, output), 5) << output;
-  std::string text = test::ReadText(script);
-  ASSERT_EQ(Shell(MariaDB(server, target.Name) + " < " + test::ShellQuoted(script.string()),
-                  output),
-            0)
-      << output << "\n--- script\n"
-      << text;
-  Rows(server, target.Name, "INSERT INTO ITEMS VALUES (1, 'a')");
+    std::string output;
+    ASSERT_EQ(RunProject(server, project, output), 5) << output;
+    const std::string text = test::ReadText(script);
+    ASSERT_EQ(Shell(MariaDB(server, target.Name) + " < " + test::ShellQuoted(script.string()),
+                    output),
+              0)
+        << output << "\n--- script\n"
+        << text;
+    Rows(server, target.Name, "INSERT INTO ITEMS VALUES (1, 'a')");
 
-  fs::remove(script);
-  EXPECT_EQ(RunProject(server, project, output), 0) << output << "\n--- script\n"
-                                                    << test::ReadText(script);
-  EXPECT_EQ(Rows(server, target.Name, "SELECT ID, NAME FROM ITEMS"), "1\ta\n");
+    fs::remove(script);
+    EXPECT_EQ(RunProject(server, project, output), 0) << output << "\n--- script\n"
+                                                      << test::ReadText(script);
+    EXPECT_EQ(Rows(server, target.Name, "SELECT ID, NAME FROM ITEMS"), "1\ta\n");
+  }
 }
 
 } // namespace

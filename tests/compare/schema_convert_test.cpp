@@ -111,6 +111,13 @@ TEST(SchemaConversion, OwnerRulesOfThePairs) {
   const TConversionPlan to_sql = PlanSchemaConversion(mysql, sql, false);
   EXPECT_EQ(to_sql.Owners, TConversionPlan::TOwners::Compare);
   EXPECT_TRUE(to_sql.SourceEmptyOwnerIsDbo);
+  // An Oracle source keeps its owners; an ownerless MySQL object stands for its database.
+  TOracle12Schema oracle;
+  const TConversionPlan oracle_to_mysql = PlanSchemaConversion(oracle, mysql, false);
+  EXPECT_EQ(oracle_to_mysql.Owners, TConversionPlan::TOwners::Keep);
+  EXPECT_TRUE(oracle_to_mysql.TargetEmptyOwnerIsDatabase);
+  EXPECT_FALSE(oracle_to_mysql.TargetEmptyOwnerIsDbo);
+  EXPECT_FALSE(to_mysql.TargetEmptyOwnerIsDatabase);
 }
 
 struct TConvertFixture : ::testing::Test {
