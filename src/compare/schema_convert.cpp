@@ -125,6 +125,54 @@ void NarrowToTargetLevel(TSchema& Source, const TSchema& Target) {
     maps->ReplaceTargetType(type, "datetime");
 }
 
+// An Oracle owner that no item of the project's name map takes to a MySQL database pairs with
+// nothing there, MySQL objects being owned by their database alone; the script, which names
+// MySQL objects without a database, then drops each target table that meets a source table
+// of that owner by name and creates it anew, empty. The user is told which owner to map.
+void UnmappedOracleOwnersAlert(const TSchema& Source, const TSchema& Target,
+                               const TMapList* MapList, TAlertList& Alerts) {
+  const auto* source = dynamic_cast<const TBaseSchema*>(&Source);
+  const auto* target = dynamic_cast<const TBaseSchema*>(&Target);
+  if (!source || !target)
+    return;
+  auto mapped = [&](const std::string& Owner) {
+    if (!MapList || !MapList->Active())
+      return false;
+    for (int i = 0; i < MapList->Count(); ++i) {
+      std::string name = MapList->GetItem(i)->SourceName();
+      std::erase(name, '"');
+      if (SameText(name, Owner))
+        return true;
+    }
+    return false;
+  };
+  std::map<std::string, int> colliding; // owner, tables meeting a target table by name
+  for (const TObject* item : source->Tables()) {
+    const auto* table = dynamic_cast<const TBaseObject*>(item);
+    if (!table)
+      continue;
+    std::string owner = table->GetOwner();
+    std::erase(owner, '"');
+    if (owner.empty() || SameText(owner, Target.DatabaseName) || mapped(owner))
+      continue;
+    for (const TObject* other : target->Tables())
+      if (const auto* twin = dynamic_cast<const TBaseObject*>(other);
+          twin && SameText(twin->GetName(), table->GetName())) {
+        ++colliding[owner];
+        break;
+      }
+  }
+  for (const auto& [owner, count] : colliding)
+    Alerts.AddAlert(
+        TErrorState::esWarning, "Source Schema Mapping",
+        fmt::format("The source owner \"{}\" is mapped to no target database, so {} of its "
+                    "table(s) pair with none of the target's tables of the same name, which "
+                    "the script drops and creates anew, empty. Map \"{}\" to \"{}\" in the "
+                    "project's name map to compare them table to table.",
+                    owner, count, owner, Target.DatabaseName),
+        -1, "", false);
+}
+
 // Oracle owners become MySQL databases: the first owner the map renames is the schema the
 // converted objects are listed under.
 void AddFirstMappedOwner(TSchema& Source) {
@@ -468,8 +516,10 @@ void ConvertSchema(TSchemaConvertContext& Context) {
   LoadMap(*source, plan.MapType);
   if (plan.MapType == "fmtMYSS")
     NarrowToTargetLevel(*source, *target);
-  if (plan.MapType == "fmtORMY")
+  if (plan.MapType == "fmtORMY") {
     AddFirstMappedOwner(*source);
+    UnmappedOracleOwnersAlert(*source, *target, project.MapList(), source->SchemaAlerts());
+  }
   if (plan.MapType == "fmtSSMY")
     AddSourceOwners(*source);
 

@@ -283,5 +283,31 @@ TEST_F(CrossKindLiveTest, AMappedOracleOwnerPairsWithTheMariaDBDatabaseOnTheNext
   }
 }
 
+// The same snapshot with no name map: the Oracle owner SHOP pairs with no MariaDB object (the
+// target's are owned by their database), so the target's ITEMS, which holds a row, is reported
+// as not in the source and the script drops it and creates SHOP.ITEMS anew. The run says so
+// and names the map item that would pair them, besides the data-loss warning of the drop.
+TEST_F(CrossKindLiveTest, AnUnmappedOracleOwnerIsToldBeforeItsTablesReplaceTheTargetOnes) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase target(server, "_ou");
+  target.ExecAll({"CREATE TABLE ITEMS (ID decimal(10,0) NOT NULL, NAME varchar(50))",
+                  "INSERT INTO ITEMS VALUES (1, 'a')"});
+  const fs::path script = FHome.Root() / "cross-oracle-unmapped.sql";
+  const std::string project = SnapshotProject(
+      server, test::FixturePath("app/cross_kind/oracle_shop.xml"), target.Name, script, "", 1);
+  std::string output;
+  EXPECT_EQ(RunProject(server, project, output), 5) << output;
+  EXPECT_NE(output.find("The source owner \"SHOP\" is mapped to no target database, so 1 of "
+                        "its table(s) pair with none of the target's tables of the same name"),
+            std::string::npos)
+      << output;
+  EXPECT_NE(output.find("Map \"SHOP\" to \"" + target.Name + "\" in the project's name map"),
+            std::string::npos)
+      << output;
+  EXPECT_NE(output.find("DROP Table " + target.Name + ".ITEMS may cause loss of data"),
+            std::string::npos)
+      << output;
+}
+
 } // namespace
 } // namespace orv
