@@ -309,5 +309,35 @@ TEST_F(CrossKindLiveTest, AnUnmappedOracleOwnerIsToldBeforeItsTablesReplaceTheTa
       << output;
 }
 
+// A SQL Server table whose money column has the default ((0)), whose computed column doubles
+// it and whose datetime column defaults to (getdate()), against an empty MariaDB database: the
+// script creates it with each of them, written once, and the next run finds nothing, although
+// MariaDB reports the default as 0.0000 and the expression in its own spelling.
+TEST_F(CrossKindLiveTest, SqlServerDefaultsAndAComputedColumnConvergeOnMariaDB) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase target(server, "_d");
+  const fs::path script = FHome.Root() / "cross-defaults.sql";
+  const std::string project = SnapshotProject(
+      server, test::FixturePath("app/cross_kind/sqlserver_defaults.xml"), target.Name, script);
+
+  std::string output;
+  ASSERT_EQ(RunProject(server, project, output), 5) << output;
+  const std::string text = test::ReadText(script);
+  ASSERT_EQ(Shell(MariaDB(server, target.Name) + " < " + test::ShellQuoted(script.string()),
+                  output),
+            0)
+      << output << "\n--- script\n"
+      << text;
+  Rows(server, target.Name, "INSERT INTO prices (id, price) VALUES (1, 3)");
+  EXPECT_EQ(Rows(server, target.Name,
+                 "INSERT INTO prices (id) VALUES (2); SELECT id, price, total FROM prices ORDER BY id"),
+            "1\t3.0000\t6.0000\n2\t0.0000\t0.0000\n")
+      << text;
+
+  fs::remove(script);
+  EXPECT_EQ(RunProject(server, project, output), 0) << output << "\n--- script\n"
+                                                    << test::ReadText(script);
+}
+
 } // namespace
 } // namespace orv

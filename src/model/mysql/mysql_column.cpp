@@ -163,7 +163,36 @@ static bool TakesNumberDefault(const std::string& Type) {
                            "fixed,float,double,real,bit,bool,boolean,year,");
 }
 
-static std::string DefaultLiteral(const std::string& R, const std::string& Type) {
+// The scale of a decimal data type such as decimal(19, 4); -1 when it names none.
+static int DecimalScale(const std::string& DataType) {
+  const size_t comma = DataType.find(',');
+  const size_t close = DataType.find(')', comma == std::string::npos ? 0 : comma);
+  if (comma == std::string::npos || close == std::string::npos)
+    return -1;
+  const std::string digits = ModelText::Trimmed(DataType.substr(comma + 1, close - comma - 1));
+  if (digits.empty() || digits.size() > 2 || !IsNumber(digits) || digits.find('.') != std::string::npos)
+    return -1;
+  return std::stoi(digits);
+}
+
+// A number as a decimal column of that scale holds it and the server reports it: 0 as 0.0000
+// on decimal(19, 4). Left as it stands when it has more digits after the point than the scale.
+static std::string AtDecimalScale(const std::string& Number, int Scale) {
+  const size_t point = Number.find('.');
+  const size_t fraction = point == std::string::npos ? 0 : Number.size() - point - 1;
+  if (Scale <= 0 || fraction > static_cast<size_t>(Scale))
+    return Number;
+  std::string result = Number;
+  if (point == std::string::npos)
+    result += '.';
+  result.append(static_cast<size_t>(Scale) - fraction, '0');
+  return result;
+}
+
+static std::string DefaultLiteral(const std::string& R, const std::string& Type,
+                                  const std::string& DataType) {
+  if (IsNumber(R) && InCommaList(Type, ",decimal,dec,numeric,fixed,"))
+    return AtDecimalScale(R, DecimalScale(DataType));
   if (IsQuotedText(R) || (IsNumber(R) && TakesNumberDefault(Type)))
     return R;
   if (!InCommaList(Type, ",char,varchar,tinytext,text,mediumtext,longtext,enum,set,"))
@@ -197,7 +226,7 @@ std::string TMySQLColumn::TransDefault(const std::string& Value) {
     result = "CURRENT_TIMESTAMP";
     Extra = "ON UPDATE CURRENT_TIMESTAMP";
   } else {
-    result = DefaultLiteral(result, TypeName(*this));
+    result = DefaultLiteral(result, TypeName(*this), GetDataType());
   }
   if (!result.empty())
     HasDefault = true;
@@ -230,6 +259,10 @@ std::string TMySQLColumn::TransComputed(const std::string& Value, const TObject*
     Computed = false;
     return {};
   }
+  // The server lists a generated column's kind among its attributes: a converted one carries
+  // it as the script creates it, or every run would find the column changed.
+  if (Extra.empty() && ObjClass && !ObjClass->Is<TMySQLColumn>())
+    Extra = IsStored ? "STORED GENERATED" : "VIRTUAL GENERATED";
   return result;
 }
 
