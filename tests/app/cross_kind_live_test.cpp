@@ -339,5 +339,35 @@ TEST_F(CrossKindLiveTest, SqlServerDefaultsAndAComputedColumnConvergeOnMariaDB) 
                                                     << test::ReadText(script);
 }
 
+// A MariaDB column whose default differs from the converted SQL Server one is given the new
+// default at the column's scale, and the next run finds nothing.
+TEST_F(CrossKindLiveTest, AChangedMoneyDefaultConvergesOnMariaDB) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase target(server, "_a");
+  target.ExecAll({"CREATE TABLE prices (id int NOT NULL, price decimal(19,4) NOT NULL DEFAULT 1, "
+                  "total decimal(19,4) GENERATED ALWAYS AS (`price`*(2)) VIRTUAL, "
+                  "created datetime DEFAULT NULL)"});
+  const fs::path script = FHome.Root() / "cross-alter.sql";
+  const std::string project = SnapshotProject(
+      server, test::FixturePath("app/cross_kind/sqlserver_defaults.xml"), target.Name, script);
+  std::string output;
+  ASSERT_EQ(RunProject(server, project, output), 5) << output;
+  const std::string text = test::ReadText(script);
+  EXPECT_NE(text.find("MODIFY COLUMN `price` decimal(19, 4) NOT NULL DEFAULT 0.0000;"),
+            std::string::npos)
+      << text;
+  ASSERT_EQ(Shell(MariaDB(server, target.Name) + " < " + test::ShellQuoted(script.string()),
+                  output),
+            0)
+      << output << "\n--- script\n"
+      << text;
+  EXPECT_EQ(Rows(server, target.Name, "INSERT INTO prices (id) VALUES (1); SELECT price FROM prices"),
+            "0.0000\n");
+
+  fs::remove(script);
+  EXPECT_EQ(RunProject(server, project, output), 0) << output << "\n--- script\n"
+                                                    << test::ReadText(script);
+}
+
 } // namespace
 } // namespace orv
