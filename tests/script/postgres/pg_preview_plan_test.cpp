@@ -140,6 +140,15 @@ TEST(PostgreSQLPreviewPlanTest, MissingInputsAndFormatting) {
   // A note ends the header as one comment line, whatever line breaks the names in it hold.
   const std::string noted = PostgreSQL::ScriptManagerAdapter::FormatPreview(&empty, "covers s.\"a\r\nDROP TABLE x;\"");
   EXPECT_EQ(noted, header.substr(0, header.size() - 2) + "-- covers s.\"a\\000D\\000ADROP TABLE x;\"\r\n\r\n");
+  // The saved script: the same header and note, the statements in a transaction of their own.
+  EXPECT_EQ(refusal([&] { PostgreSQL::ScriptManagerAdapter::FormatPreviewTransaction(nullptr); }),
+            "PostgreSQL preview formatting requires a typed plan");
+  TPostgreSQLScriptPlan plan;
+  plan.Add(TPostgreSQLScriptPhase::pgspSchemas, "s", "s", "CREATE SCHEMA \"s\";");
+  plan.Add(TPostgreSQLScriptPhase::pgspTables, "s.t", "s.t", "CREATE TABLE \"s\".\"t\" ();");
+  EXPECT_EQ(PostgreSQL::ScriptManagerAdapter::FormatPreviewTransaction(&plan, "note"),
+            header.substr(0, header.size() - 2) +
+                "-- note\r\n\r\nBEGIN;\r\nCREATE SCHEMA \"s\";\r\nCREATE TABLE \"s\".\"t\" ();\r\nCOMMIT;\r\n");
 }
 
 TPostgreSQLModelSchema& SchemaObject(TModelBuilder& AModel, const std::string& AName) {
