@@ -416,17 +416,30 @@ void TPreviewBuilder::EmitColumnChanges() {
 
 // New views and regular-view replacements, in the dependency order of the source's create plan.
 // A view dropped to be rebuilt comes back whole, as its restore text writes it.
+// New views, replaced regular views and rebuilt materialized views are ordered together: a new
+// view may read a materialized view that is made again in the same plan, and apart the new view
+// would come first and find nothing to read.
 void TPreviewBuilder::EmitViews() {
   TIdentitySet identities = FCreatedViews;
   for (const auto& replacement : FViewReplacements)
     if (!replacement->View->Materialized)
       identities.insert(replacement->View->DisplayName());
+  identities.insert(FMaterializedToRebuild.begin(), FMaterializedToRebuild.end());
   if (!identities.empty()) {
     const auto order =
         ScriptPlan::BuildSchemaCreatePlan(&FSourceModel, nullptr, ToStringList(identities).get(), nullptr,
                                           FResults.PermissionsCompared());
     for (int32_t idx = 0; idx < order->Count(); ++idx) {
       const TPostgreSQLScriptStatement& statement = order->GetStatement(idx);
+      // Each rebuilt materialized view comes back whole, as its restore text writes it: indexes,
+      // grants, owner.
+      if (FMaterializedToRebuild.count(statement.RootObjectName())) {
+        const TPostgreSQLModelView* view = FSource.FindViewByDisplayName(statement.RootObjectName());
+        if (view && statement.Phase() == P::pgspViews && statement.ObjectName() == statement.RootObjectName())
+          Add(P::pgspViews, statement.RootObjectName(), statement.ObjectName(), RestoredView(*view));
+        if (view)
+          continue;
+      }
       const TPostgreSQLViewReplacement* replacement =
           FindViewReplacement(FViewReplacements, statement.RootObjectName());
       if (replacement && !replacement->View->Materialized && replacement->RequiresRebuild) {
@@ -483,26 +496,8 @@ void TPreviewBuilder::EmitRulesAndRoutines() {
   }
 }
 
+// Rebuilt materialized views are made by EmitViews, in the one order of every view it makes.
 void TPreviewBuilder::EmitMaterializedViews() {
-  if (!FMaterializedToRebuild.empty()) {
-    const auto rebuilt = ScriptPlan::BuildSchemaCreatePlan(&FSourceModel, nullptr,
-                                                           ToStringList(FMaterializedToRebuild).get(), nullptr,
-                                                           FResults.PermissionsCompared());
-    // Each rebuilt view comes back whole, as its restore text writes it: indexes, grants, owner.
-    for (int32_t idx = 0; idx < rebuilt->Count(); ++idx) {
-      const TPostgreSQLScriptStatement& statement = rebuilt->GetStatement(idx);
-      const TPostgreSQLModelView* view = FMaterializedToRebuild.count(statement.RootObjectName())
-                                             ? FSource.FindViewByDisplayName(statement.RootObjectName())
-                                             : nullptr;
-      if (!view) {
-        Add(statement.Phase(), statement.RootObjectName(), statement.ObjectName(), statement.SQL());
-        continue;
-      }
-      if (statement.Phase() == P::pgspViews && statement.ObjectName() == statement.RootObjectName())
-        Add(P::pgspViews, statement.RootObjectName(), statement.ObjectName(),
-            RestoredView(*view));
-    }
-  }
   for (const TPostgreSQLMaterializedRefresh* refresh : Sorted(FRefreshes, [](auto* A, auto* B) {
          return ScriptPlan::OrdinalLess(A->View->DisplayName(), B->View->DisplayName());
        }))

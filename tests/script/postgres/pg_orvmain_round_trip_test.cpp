@@ -385,6 +385,15 @@ TEST_F(PostgreSQLOrvmainRoundTripTest, PairsTheGeneratedRoundTripsFoundConverge)
        "(0) to (10); grant insert on t to {R};",
        "select has_table_privilege('{r}', 't', 'select')::text || has_table_privilege('{r}', 't', 'insert')::text",
        "truefalse"},
+      // A new view that reads a materialized view made again in the same script comes after it.
+      {"a new view over a rebuilt materialized view", false, false,
+       "create table t (id integer, a integer); create materialized view m as select id, a from t; create index "
+       "m_i on m (id); create view reader as select a from m;",
+       "create table t (id integer, a integer); create materialized view m as select id from t; create index m_i "
+       "on m (id);",
+       "select string_agg(attname, ',' order by attnum) from pg_attribute where attrelid = 'reader'::regclass and "
+       "attnum > 0",
+       "a"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Label);
