@@ -44,6 +44,7 @@ private:
   void ValidateDrops();
   void FindMissingSchemas();
   void CheckTypeChangeViews();
+  void CheckCompositeRetypes() const;
   void CheckEnumIsolation() const;
   void CheckCoverage() const;
   std::unique_ptr<TPostgreSQLScriptPlan> MapPlan(std::unique_ptr<TPostgreSQLScriptPlan> APlan) const;

@@ -457,5 +457,46 @@ TEST_F(PostgreSQLOrvmainRoundTripTest, ARebuildCopiesARetypedColumnOnlyByACastTh
   }
 }
 
+// The server refuses to change a composite attribute's type while a column stores the type
+// ("cannot alter type ... because column ... uses it"): the script once began and stopped there;
+// now the preview refuses with the reason and writes nothing. Attributes dropped and appended
+// are what the server allows on a stored type, and converge.
+TEST_F(PostgreSQLOrvmainRoundTripTest, ACompositeTypeAColumnStoresIsRetypedOnlyWhereTheServerCan) {
+  struct TCase {
+    const char* Label;
+    const char* Source;
+    const char* Target;
+    /// The refusal's words; empty when the pair converges.
+    const char* Refusal;
+  };
+  const TCase cases[] = {
+      {"retyped, stored by a column", "create type pair as (x bigint); create table t (id integer, p pair);",
+       "create type pair as (x integer); create table t (id integer, p pair);",
+       "Clean PostgreSQL preview cannot change the type of attribute x of public.pair while column public.t.p "
+       "stores the type"},
+      {"retyped, stored in arrays", "create type pair as (x bigint); create table t (id integer, ps pair[]);",
+       "create type pair as (x integer); create table t (id integer, ps pair[]);",
+       "Clean PostgreSQL preview cannot change the type of attribute x of public.pair while column public.t.ps "
+       "stores the type"},
+      {"retyped, not stored", "create type pair as (x bigint); create table t (id integer);",
+       "create type pair as (x integer); create table t (id integer);", ""},
+      {"dropped and appended, stored", "create type pair as (y text); create table t (id integer, p pair);",
+       "create type pair as (x integer); create table t (id integer, p pair);", ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Label);
+    test::TPgPairRunner& runner = Runner(/*ComparePermissions=*/false);
+    ASSERT_EQ(runner.Prepare(c.Source, c.Target), "");
+    const test::TPgPairOutcome outcome = runner.Run();
+    if (*c.Refusal) {
+      EXPECT_TRUE(outcome.Refused) << outcome.Failure << "\n" << outcome.Script;
+      EXPECT_NE(outcome.Refusal.find(c.Refusal), std::string::npos) << outcome.Refusal;
+      EXPECT_FALSE(fs::exists(runner.ScriptFile()));
+      continue;
+    }
+    EXPECT_TRUE(outcome.Converged) << outcome.Failure << outcome.Refusal << "\n" << outcome.Script;
+  }
+}
+
 } // namespace
 } // namespace orv

@@ -166,6 +166,30 @@ TPostgreSQLModelType& EnumType(TModelBuilder& AModel, const std::string& AName) 
   return TModelBuilder::Add<TPostgreSQLModelType>(AModel.Model.UDTs(), std::move(type));
 }
 
+/// A composite type s.pair whose attributes are the JSON text AAttributes.
+TPostgreSQLModelType& CompositeType(TModelBuilder& AModel, const char* AAttributes) {
+  auto type = std::make_unique<TPostgreSQLModelType>();
+  type->SetOwner("s");
+  type->SetName("pair");
+  type->TypeKind = "composite";
+  type->CompositeAttributes = AAttributes;
+  return TModelBuilder::Add<TPostgreSQLModelType>(AModel.Model.UDTs(), std::move(type));
+}
+
+/// The pair s.pair with attribute x retyped from integer to bigint.
+void RetypeCompositeAttribute(TPreviewFixture& f) {
+  f.Pair(&CompositeType(f.Source, R"([{"name":"x","definition":"bigint"}])"),
+         &CompositeType(f.Target, R"([{"name":"x","definition":"integer"}])"), TStatus::osModified)
+      .MarkChanged("CompositeAttributes");
+}
+
+/// A column of ATable storing s.pair, or arrays of it with AArray.
+void StorePair(TPostgreSQLModelTable& ATable, const std::string& AColumn, bool AArray) {
+  TPostgreSQLModelColumn& column = Column(ATable, AColumn, AArray ? "s.pair[]" : "s.pair", 2);
+  column.TypeSchema = "s";
+  column.TypeName = AArray ? "_pair" : "pair";
+}
+
 // Each case: models and results built by hand, then the preview's outcome.
 struct TRefusalCase {
   const char* Label;
@@ -367,6 +391,22 @@ const std::vector<TRefusalCase> kRefusalCases = {
               &make(f.Target, R"([{"name":"x","definition":"integer"}])"), TStatus::osModified);
      },
      "refused: Duplicate PostgreSQL composite attribute name: x"},
+    // The server cannot change an attribute's type while a column stores the type: the script
+    // would stop there.
+    {"a composite attribute retyped while a table's column stores the type",
+     [](TPreviewFixture& f) {
+       RetypeCompositeAttribute(f);
+       StorePair(f.Target.Table("s", "t"), "p", false);
+     },
+     "refused: Clean PostgreSQL preview cannot change the type of attribute x of s.pair while column s.t.p "
+     "stores the type"},
+    {"a composite attribute retyped while a column stores arrays of the type",
+     [](TPreviewFixture& f) {
+       RetypeCompositeAttribute(f);
+       StorePair(f.Target.Table("s", "t"), "ps", true);
+     },
+     "refused: Clean PostgreSQL preview cannot change the type of attribute x of s.pair while column s.t.ps "
+     "stores the type"},
     {"enum value added beside a new table",
      [](TPreviewFixture& f) {
        auto make = [](TModelBuilder& AModel, const std::string& ALabels) -> TPostgreSQLModelType& {
@@ -765,6 +805,23 @@ const std::vector<TFrameCase> kFrameCases = {
      },
      "17:s.pair.composite.drop.old\n17:s.pair.composite.rename.y_old\n17:s.pair.composite.alter.x\n"
      "17:s.pair.composite.add.extra\n"},
+    {"a composite attribute retyped whose only storing table is dropped: the drop, then the change",
+     [](TPreviewFixture& f, TMapList&) {
+       RetypeCompositeAttribute(f);
+       f.Target.Table("s", "kept");
+       TPostgreSQLModelTable& gone = f.Target.Table("s", "gone");
+       StorePair(gone, "p", false);
+       f.Pair(nullptr, &gone, TStatus::osAdded);
+     },
+     "6:s.gone\n17:s.pair.composite.alter.x\n"},
+    {"a composite attribute appended and dropped while a column stores the type: the server allows it",
+     [](TPreviewFixture& f, TMapList&) {
+       f.Pair(&CompositeType(f.Source, R"([{"name":"y","definition":"text"}])"),
+              &CompositeType(f.Target, R"([{"name":"x","definition":"integer"}])"), TStatus::osModified)
+           .MarkChanged("CompositeAttributes");
+       StorePair(f.Target.Table("s", "t"), "p", false);
+     },
+     "17:s.pair.composite.drop.x\n17:s.pair.composite.add.y\n"},
     {"an enum value added while a new table is left unselected: the enum plan alone",
      [](TPreviewFixture& f, TMapList&) {
        TPostgreSQLModelType& source = EnumType(f.Source, "mood");
