@@ -498,5 +498,58 @@ TEST_F(PostgreSQLOrvmainRoundTripTest, ACompositeTypeAColumnStoresIsRetypedOnlyW
   }
 }
 
+// Against an empty source every target object goes, through the whole-schema drop plan: event
+// triggers and rules first, views readers first, policies, triggers and foreign keys before
+// the tables, partitions before their parent, the free sequence after the tables, procedures,
+// aggregates, then functions, then types, the schema last; nothing with CASCADE, so an order
+// the server would not accept stops the script instead of taking more than the plan names.
+// The source is blank (not even the public schema); with a schema left in it the objects go one
+// by one through the preview's own drops instead.
+TEST_F(PostgreSQLOrvmainRoundTripTest, AnEmptySourceWipesEveryKindOfTargetObjectInADropOrderTheServerAccepts) {
+  test::TPgPairRunner& runner = Runner(/*ComparePermissions=*/false);
+  ASSERT_EQ(runner.Prepare("drop schema public;", R"(
+drop schema public;
+create schema w;
+create type w.mood as enum ('a');
+create domain w.posint as integer check (value > 0);
+create sequence w.free_seq;
+create table w.parent (id integer primary key, m w.mood, n integer default nextval('w.free_seq'));
+create table w.child (id integer references w.parent (id), v w.posint);
+create table w.events (id integer) partition by list (id);
+create table w.events_a partition of w.events for values in (1);
+create table w.events_b partition of w.events for values in (2);
+create table w.ident (id integer generated always as identity, s serial);
+create view w.base as select id from w.parent;
+create view w.a_reader as select id from w.base;
+create materialized view w.mv as select id from w.parent;
+create rule r as on insert to w.base do instead nothing;
+create function w.f(integer) returns integer language sql as 'select $1';
+create aggregate w.total(integer) (sfunc = int4pl, stype = integer);
+create procedure w.p() language sql as 'select 1';
+create function w.tf() returns trigger language plpgsql as 'begin return new; end';
+create trigger trg before insert on w.parent for each row execute function w.tf();
+create policy pol on w.parent using (true);
+create function w.evf() returns event_trigger language plpgsql as 'begin end';
+create event trigger orv_wipe_evt on ddl_command_start execute function w.evf();
+)"),
+            "");
+  const test::TPgPairOutcome outcome = runner.Run();
+  ASSERT_TRUE(outcome.Converged) << outcome.Failure << outcome.Refusal << "\n" << outcome.Script;
+  EXPECT_EQ(outcome.Script.find("CASCADE"), std::string::npos) << outcome.Script;
+  const std::vector<std::string> order = {
+      "DROP EVENT TRIGGER", "DROP RULE", "DROP VIEW \"w\".\"a_reader\"", "DROP VIEW \"w\".\"base\"",
+      "DROP POLICY", "DROP TRIGGER", "DROP CONSTRAINT", "DROP TABLE \"w\".\"events_b\"",
+      "DROP TABLE \"w\".\"events\"", "DROP SEQUENCE \"w\".\"free_seq\"", "DROP PROCEDURE",
+      "DROP AGGREGATE", "DROP FUNCTION", "DROP TYPE", "DROP SCHEMA \"w\""};
+  size_t at = 0;
+  for (const std::string& statement : order) {
+    const size_t found = outcome.Script.find(statement, at);
+    ASSERT_NE(found, std::string::npos) << statement << " after offset " << at << ":\n" << outcome.Script;
+    at = found;
+  }
+  EXPECT_EQ(Sql("select count(*) from pg_namespace where nspname = 'w'", runner.TargetDb()), "0");
+  EXPECT_EQ(Sql("select count(*) from pg_event_trigger", runner.TargetDb()), "0");
+}
+
 } // namespace
 } // namespace orv
