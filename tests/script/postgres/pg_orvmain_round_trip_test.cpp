@@ -498,6 +498,31 @@ TEST_F(PostgreSQLOrvmainRoundTripTest, ACompositeTypeAColumnStoresIsRetypedOnlyW
   }
 }
 
+// A table that must be rebuilt (a column inserted while the column order is kept) is scripted
+// alone: orvmain selects every difference, so a new table beside it refuses the whole script,
+// naming both, and nothing is written. The rebuild alone converges with its rows.
+TEST_F(PostgreSQLOrvmainRoundTripTest, ARebuildIsScriptedOnlyWithoutUnrelatedChanges) {
+  const char* target = "create table t_a (id bigint primary key, c1 bigint); insert into t_a values (1, 5);";
+  test::TPgPairRunner& mixed = Runner(/*ComparePermissions=*/false, /*KeepColumnOrder=*/true);
+  ASSERT_EQ(mixed.Prepare("create table t_a (id bigint primary key, m integer, c1 bigint); create table u (id "
+                          "integer);",
+                          target),
+            "");
+  const test::TPgPairOutcome refused = mixed.Run();
+  EXPECT_TRUE(refused.Refused) << refused.Failure << "\n" << refused.Script;
+  EXPECT_NE(refused.Refusal.find("PostgreSQL rebuild cannot be combined with unrelated selection public.u; table "
+                                 "public.t_a must be rebuilt in a script of its own"),
+            std::string::npos)
+      << refused.Refusal;
+  EXPECT_FALSE(fs::exists(mixed.ScriptFile()));
+
+  test::TPgPairRunner& alone = Runner(/*ComparePermissions=*/false, /*KeepColumnOrder=*/true);
+  ASSERT_EQ(alone.Prepare("create table t_a (id bigint primary key, m integer, c1 bigint);", target), "");
+  const test::TPgPairOutcome outcome = alone.Run();
+  EXPECT_TRUE(outcome.Converged) << outcome.Failure << outcome.Refusal << "\n" << outcome.Script;
+  EXPECT_EQ(Sql("select id || ':' || coalesce(m::text, 'null') || ':' || c1 from t_a", alone.TargetDb()), "1:null:5");
+}
+
 // Against an empty source every target object goes, through the whole-schema drop plan: event
 // triggers and rules first, views readers first, policies, triggers and foreign keys before
 // the tables, partitions before their parent, the free sequence after the tables, procedures,
