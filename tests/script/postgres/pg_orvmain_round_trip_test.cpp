@@ -482,6 +482,10 @@ TEST_F(PostgreSQLOrvmainRoundTripTest, ACompositeTypeAColumnStoresIsRetypedOnlyW
        "create type pair as (x integer); create table t (id integer);", ""},
       {"dropped and appended, stored", "create type pair as (y text); create table t (id integer, p pair);",
        "create type pair as (x integer); create table t (id integer, p pair);", ""},
+      {"renamed, stored", "create type pair as (k integer, y text); create table t (id integer, p pair);",
+       "create type pair as (k integer, x text); create table t (id integer, p pair); insert into t values "
+       "(1, row(7, 'a'));",
+       ""},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Label);
