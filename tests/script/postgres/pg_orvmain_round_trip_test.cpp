@@ -478,6 +478,13 @@ TEST_F(PostgreSQLOrvmainRoundTripTest, ACompositeTypeAColumnStoresIsRetypedOnlyW
        "create type pair as (x integer); create table t (id integer, ps pair[]);",
        "Clean PostgreSQL preview cannot change the type of attribute x of public.pair while column public.t.ps "
        "stores the type"},
+      // The view's text differs with the attribute's type, so the script drops it before the change.
+      {"retyped, stored by a materialized view the script makes again",
+       "create type pair as (x bigint); create table t (id integer); create materialized view mv as select id, "
+       "row(id)::pair as p from t;",
+       "create type pair as (x integer); create table t (id integer); create materialized view mv as select id, "
+       "row(id)::pair as p from t;",
+       ""},
       {"retyped, not stored", "create type pair as (x bigint); create table t (id integer);",
        "create type pair as (x integer); create table t (id integer);", ""},
       {"dropped and appended, stored", "create type pair as (y text); create table t (id integer, p pair);",

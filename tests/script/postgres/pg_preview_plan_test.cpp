@@ -407,6 +407,20 @@ const std::vector<TRefusalCase> kRefusalCases = {
      },
      "refused: Clean PostgreSQL preview cannot change the type of attribute x of s.pair while column s.t.ps "
      "stores the type"},
+    {"a composite attribute retyped while a kept materialized view's column stores the type",
+     [](TPreviewFixture& f) {
+       RetypeCompositeAttribute(f);
+       f.Target.Table("s", "t");
+       TPostgreSQLModelView& view = f.Target.View("s", "mv");
+       view.Materialized = true;
+       view.RelationKind = "materialized-view";
+       auto column = test::MakeColumn("p", "s.pair");
+       column->TypeSchema = "s";
+       column->TypeName = "pair";
+       view.Columns().AddItem(std::move(column));
+     },
+     "refused: Clean PostgreSQL preview cannot change the type of attribute x of s.pair while column s.mv.p "
+     "stores the type"},
     {"enum value added beside a new table",
      [](TPreviewFixture& f) {
        auto make = [](TModelBuilder& AModel, const std::string& ALabels) -> TPostgreSQLModelType& {
