@@ -63,6 +63,7 @@ private:
   void EmitColumnChanges();
   void EmitViews();
   void EmitRulesAndRoutines();
+  void RestoreOwnerAndGrants(const TPostgreSQLRoutineReplacement& AChange);
   void EmitMaterializedViews();
   void EmitConstraintsAndIndexes();
   void EmitEventTriggers();

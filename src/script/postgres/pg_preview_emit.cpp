@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace orv::PostgreSQL::Adapter {
 
@@ -254,9 +255,15 @@ void TPreviewBuilder::EmitGrantChanges() {
     const auto owner = new_owners.find(AChange.Root);
     return owner != new_owners.end() && owner->second == AChange.Grant->User;
   };
+  // A routine dropped and created again gets its whole grant set with it (RestoreOwnerAndGrants);
+  // a revoke would name a signature that is gone.
+  std::set<std::string> recreated;
+  for (const auto& replacement : FRoutineReplacements)
+    if (replacement->Recreated())
+      recreated.insert(replacement->Routine->DisplayName());
   for (bool revoke : {true, false})
     for (const TGrantChange& change : FGrantChanges)
-      if (change.Revoke == revoke && !(revoke && to_new_owner(change)))
+      if (change.Revoke == revoke && !(revoke && to_new_owner(change)) && !recreated.count(change.Root))
         Add(P::pgspOwnership, change.Root, change.Root + (revoke ? ".revoke." : ".grant.") + change.Grant->DisplayName(),
             revoke ? DDL::RevokeSQL(change.Grant) : DDL::GrantSQL(change.Grant));
 }
@@ -479,7 +486,7 @@ void TPreviewBuilder::EmitRulesAndRoutines() {
          return ScriptPlan::OrdinalLess(A->Routine->DisplayName(), B->Routine->DisplayName());
        })) {
     const std::string x = change->Routine->DisplayName();
-    if (change->SignatureChanged) {
+    if (change->Recreated()) {
       const std::string old_name = change->TargetRoutine->DisplayName();
       if (auto* function = dynamic_cast<const TPostgreSQLModelFunction*>(change->TargetRoutine))
         Add(P::pgspDropRoutines, old_name, old_name, DDL::DropFunctionSQL(function, kNoCascade));
@@ -493,7 +500,46 @@ void TPreviewBuilder::EmitRulesAndRoutines() {
     else
       Add(P::pgspRoutines, x, x,
           DDL::CreateProcedureSQL(static_cast<const TPostgreSQLModelProcedure*>(change->Routine)));
+    if (change->Recreated())
+      RestoreOwnerAndGrants(*change);
   }
+}
+
+// DROP FUNCTION took the owner and the grants with it, and CREATE made the script's role the
+// owner: the source's owner comes back (unless an owner change already sets it), and the grants:
+// the source's when permissions are compared, else the target's while the routine keeps its
+// identity (their GRANT names the same signature); a routine under a new signature is a new
+// object and gets none, as a new routine does.
+void TPreviewBuilder::RestoreOwnerAndGrants(const TPostgreSQLRoutineReplacement& AChange) {
+  const TBaseObject& routine = *AChange.Routine;
+  const std::string x = routine.DisplayName();
+  const bool owner_changed = std::any_of(FOwnerChanges.begin(), FOwnerChanges.end(),
+                                         [&](const auto& AOwner) { return AOwner->SourceObject == &routine; });
+  const auto* function = dynamic_cast<const TPostgreSQLModelFunction*>(&routine);
+  const auto* procedure = dynamic_cast<const TPostgreSQLModelProcedure*>(&routine);
+  if (!owner_changed && !DDL::TrimSQLText(RoleOwnerOf(routine)).empty())
+    Add(P::pgspOwnership, x, x, function ? DDL::AlterFunctionOwnerSQL(function) : DDL::AlterProcedureOwnerSQL(procedure));
+  const TBaseObject* grants_of = FResults.PermissionsCompared() ? &routine
+                                 : AChange.SignatureChanged    ? nullptr
+                                                               : AChange.TargetRoutine;
+  if (!grants_of)
+    return;
+  const auto* grant_function = dynamic_cast<const TPostgreSQLModelFunction*>(grants_of);
+  const TBaseList& grants = grant_function ? grant_function->Permissions()
+                                           : static_cast<const TPostgreSQLModelProcedure*>(grants_of)->Permissions();
+  bool public_executes = false;
+  for (TObject* item : grants)
+    if (auto* grant = dynamic_cast<const TPostgreSQLModelGrant*>(item)) {
+      Add(P::pgspOwnership, x, x + ".grant." + grant->DisplayName(), DDL::GrantSQL(grant));
+      public_executes = public_executes || (SameText(DDL::TrimSQLText(grant->User), "PUBLIC") &&
+                                            SameText(DDL::TrimSQLText(grant->PrivilegeName), "EXECUTE"));
+    }
+  // A new routine lets PUBLIC execute it; the grants listed say whether it should.
+  if (!public_executes)
+    Add(P::pgspOwnership, x, x + ".revoke.PUBLIC",
+        "REVOKE EXECUTE ON " + std::string(function ? "FUNCTION " : "PROCEDURE ") +
+            DDL::QualifiedNameSQL(routine.GetOwner(), routine.GetName()) + "(" +
+            (function ? function->IdentityArguments : procedure->IdentityArguments) + ") FROM PUBLIC;");
 }
 
 // Rebuilt materialized views are made by EmitViews, in the one order of every view it makes.

@@ -509,6 +509,76 @@ TEST_F(PostgreSQLOrvmainRoundTripTest, ACompositeTypeAColumnStoresIsRetypedOnlyW
   }
 }
 
+// A function or procedure that CREATE OR REPLACE cannot change (another signature, or a
+// parameter default taken away, which the server refuses: "cannot remove parameter defaults")
+// is dropped and created again. The drop took its owner and grants: both come back, the owner
+// always, the grants as the source has them when permissions are compared, else the target's
+// while the signature is the same. The script once left such a routine to the script's role
+// (the second run found the owner changed) and lost its EXECUTE grants. (With permissions
+// compared, grants that differ as well refuse the replacement; here they agree.)
+TEST_F(PostgreSQLOrvmainRoundTripTest, ARoutineDroppedAndMadeAgainKeepsItsOwnerAndGrants) {
+  struct TCase {
+    const char* Label;
+    bool ComparePermissions;
+    const char* Source;
+    const char* Target;
+    const char* Check; // on the target afterwards
+    const char* Answer;
+  };
+  const TCase cases[] = {
+      {"a parameter default removed", false,
+       "create function f(a integer) returns integer language sql as 'select a'; alter function f(integer) owner "
+       "to {O}; revoke execute on function f(integer) from public;",
+       "create function f(a integer default 1) returns integer language sql as 'select a'; alter function "
+       "f(integer) owner to {O}; revoke execute on function f(integer) from public; grant execute on function "
+       "f(integer) to {R};",
+       "select pg_get_userbyid(proowner) || ' ' || has_function_privilege('{r}', oid, 'execute') || ' ' || "
+       "pronargdefaults from pg_proc where proname = 'f'",
+       "{o} true 0"},
+      {"a parameter default removed, permissions compared", true,
+       "create function f(a integer) returns integer language sql as 'select a'; alter function f(integer) owner "
+       "to {O}; revoke execute on function f(integer) from public; grant execute on function f(integer) to {R};",
+       "create function f(a integer default 1) returns integer language sql as 'select a'; alter function "
+       "f(integer) owner to {O}; revoke execute on function f(integer) from public; grant execute on function "
+       "f(integer) to {R};",
+       "select pg_get_userbyid(proowner) || ' ' || has_function_privilege('{r}', oid, 'execute') || ' ' || "
+       "pronargdefaults from pg_proc where proname = 'f'",
+       "{o} true 0"},
+      {"a parameter renamed", false,
+       "create function f(b integer) returns integer language sql as 'select b'; alter function f(integer) owner "
+       "to {O};",
+       "create function f(a integer) returns integer language sql as 'select a'; alter function f(integer) owner "
+       "to {O};",
+       "select pg_get_userbyid(proowner) || ' ' || proargnames::text from pg_proc where proname = 'f'", "{o} {b}"},
+      // Under another signature it is a new function: the default rights of one, as the source has.
+      {"another signature", false,
+       "create function f(b bigint) returns integer language sql as 'select 1'; alter function f(bigint) owner to "
+       "{O};",
+       "create function f(a integer) returns integer language sql as 'select 1'; alter function f(integer) owner "
+       "to {O}; revoke execute on function f(integer) from public; grant execute on function f(integer) to {R};",
+       "select pg_get_userbyid(proowner) || ' ' || has_function_privilege('{r}', oid, 'execute') || ' ' || "
+       "pg_get_function_identity_arguments(oid) from pg_proc where proname = 'f'",
+       "{o} true b bigint"},
+      {"a procedure's parameter renamed", false,
+       "create procedure p(b integer) language sql as 'select b'; alter procedure p(integer) owner to {O};",
+       "create procedure p(a integer) language sql as 'select a'; alter procedure p(integer) owner to {O};",
+       "select pg_get_userbyid(proowner) from pg_proc where proname = 'p'", "{o}"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Label);
+    test::TPgPairRunner& runner = Runner(c.ComparePermissions);
+    ASSERT_EQ(runner.Prepare(Roles(c.Source), Roles(c.Target)), "");
+    const test::TPgPairOutcome outcome = runner.Run();
+    EXPECT_TRUE(outcome.Converged) << outcome.Failure << outcome.Refusal << "\n" << outcome.Script;
+    std::string check = c.Check, answer = c.Answer;
+    for (auto* text : {&check, &answer})
+      for (const auto& [mark, role] : {std::pair{std::string("{o}"), FOwner}, std::pair{std::string("{r}"), FReader}})
+        for (size_t at = text->find(mark); at != std::string::npos; at = text->find(mark, at + role.size()))
+          text->replace(at, mark.size(), role);
+    EXPECT_EQ(Sql(check, runner.TargetDb()), answer) << outcome.Script;
+  }
+}
+
 // A table that must be rebuilt (a column inserted while the column order is kept) is scripted
 // alone: orvmain selects every difference, so a new table beside it refuses the whole script,
 // naming both, and nothing is written. The rebuild alone converges with its rows.

@@ -8,6 +8,7 @@
 #include "compare/compare_results.h"
 #include "core/preferences.h"
 #include "model/map_list.h"
+#include "model/postgres/pg_model_grant.h"
 #include "model/postgres/pg_identifier.h"
 #include "project/schema_compare_project.h"
 #include "script/make_script_engine.h"
@@ -903,7 +904,41 @@ const std::vector<TFrameCase> kFrameCases = {
        result.DefinitionModified = true;
        result.MarkChanged("IdentityArguments");
      },
-     "8:s.f(integer)\n26:s.f(integer, text)\n"},
+     // The new function's default PUBLIC EXECUTE goes: the source lists no such grant.
+     "8:s.f(integer)\n26:s.f(integer, text)\n36:s.f(integer, text).revoke.PUBLIC\n"},
+    {"a parameter default taken away: dropped and made again with its owner and grants",
+     [](TPreviewFixture& f, TMapList&) {
+       TPostgreSQLModelFunction& source = f.Source.Function("f");
+       TPostgreSQLModelFunction& target = f.Target.Function("f");
+       for (TPostgreSQLModelFunction* function : {&source, &target}) {
+         function->IdentityArguments = "a integer";
+         function->RoleOwner = "o";
+         auto grant = std::make_unique<TPostgreSQLModelGrant>();
+         grant->ObjectKind = "function";
+         grant->SchemaName = "s";
+         grant->ObjectName = "f";
+         grant->IdentityArguments = "a integer";
+         grant->PrivilegeName = "EXECUTE";
+         grant->User = "PUBLIC";
+         grant->ProtectType = 205;
+         function->Permissions().AddItem(std::move(grant));
+       }
+       source.SetDefinition("CREATE OR REPLACE FUNCTION s.f(a integer)\n RETURNS text LANGUAGE sql AS "
+                            "$$select 'DEFAULT (x)'$$");
+       target.SetDefinition("CREATE OR REPLACE FUNCTION s.f(a integer DEFAULT (1 + \"DEFAULT\"('x)')))\n "
+                            "RETURNS text LANGUAGE sql AS $$select 'DEFAULT (x)'$$");
+       f.Pair(&source, &target, TStatus::osModified).DefinitionModified = true;
+     },
+     "8:s.f(a integer)\n26:s.f(a integer)\n36:s.f(a integer)\n36:s.f(a integer).grant.PUBLIC EXECUTE\n"},
+    {"a parameter default added: replaced in place",
+     [](TPreviewFixture& f, TMapList&) {
+       TPostgreSQLModelFunction& source = f.Source.Function("f");
+       TPostgreSQLModelFunction& target = f.Target.Function("f");
+       source.SetDefinition("CREATE OR REPLACE FUNCTION s.f(a integer DEFAULT 1) RETURNS integer");
+       target.SetDefinition("CREATE OR REPLACE FUNCTION s.f(a integer) RETURNS integer");
+       f.Pair(&source, &target, TStatus::osModified).DefinitionModified = true;
+     },
+     "26:s.f()\n"},
     {"a function whose body alone changed: only the create",
      [](TPreviewFixture& f, TMapList&) {
        TPostgreSQLModelFunction& source = f.Source.Function("f");
