@@ -41,6 +41,7 @@ private:
   // Checks across families.
   void RequireMissingObjectsSelected() const;
   void CheckForeignKeyReferences() const;
+  void RebuildViewsOverDroppedColumns();
   void ValidateDrops();
   void FindMissingSchemas();
   void CheckTypeChangeViews();

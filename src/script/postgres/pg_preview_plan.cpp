@@ -399,6 +399,32 @@ void TPreviewBuilder::CheckCompositeRetypes() const {
   }
 }
 
+// A view replaced in place reads its table's old columns until CREATE OR REPLACE runs, and the
+// plan drops columns before it: the server refuses to drop a column a view still reads. A view
+// replaced over a table that loses columns is therefore made again: dropped with the views the
+// plan drops (whose checks follow), created from the source, its options with it.
+void TPreviewBuilder::RebuildViewsOverDroppedColumns() {
+  if (FColumnRemovals.empty() || !FTarget.HasDependencies())
+    return;
+  TIdentitySet losing;
+  for (const auto& removal : FColumnRemovals)
+    losing.insert(SchemaMapping::MapQualifiedName(removal->Table->DisplayName(), FMap));
+  for (auto& replacement : FViewReplacements) {
+    if (replacement->RequiresRebuild || replacement->View->Materialized || !replacement->TargetView)
+      continue;
+    const std::string target = replacement->TargetView->DisplayName();
+    for (const TDependency* row : FTarget.DependencyRows())
+      if (row->ReferencingName == target && losing.count(row->ReferencedName)) {
+        replacement->RequiresRebuild = true;
+        FViewsToDrop.insert(target);
+        break;
+      }
+    if (replacement->RequiresRebuild)
+      std::erase_if(FViewOptionChanges,
+                    [&](const auto& AChange) { return AChange->SourceView == replacement->View; });
+  }
+}
+
 void TPreviewBuilder::ValidateDrops() {
   if (!FTablesToDrop.empty()) {
     ValidateTableDrops(FTarget, FTablesToDrop, FViewsToDrop, FConstraintRemovals);
@@ -538,6 +564,7 @@ std::unique_ptr<TPostgreSQLScriptPlan> TPreviewBuilder::Build() {
   RequireMissingObjectsSelected();
   CheckForeignKeyReferences();
   CheckTypeChangeViews();
+  RebuildViewsOverDroppedColumns();
   ValidateDrops();
   CheckCompositeRetypes();
   FindMissingSchemas();

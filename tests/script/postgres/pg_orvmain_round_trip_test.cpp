@@ -579,6 +579,35 @@ TEST_F(PostgreSQLOrvmainRoundTripTest, ARoutineDroppedAndMadeAgainKeepsItsOwnerA
   }
 }
 
+// A view replaced in place reads the table's old columns until CREATE OR REPLACE runs, and the
+// script drops columns before that: the server refused the DROP COLUMN ("other objects depend
+// on it"). Such a view is made again around the drop, with its owner; a view reading it would
+// have to go too, and the preview says so instead of writing a script that stops.
+TEST_F(PostgreSQLOrvmainRoundTripTest, AViewThatReadADroppedColumnIsMadeAgainAroundTheDrop) {
+  test::TPgPairRunner& runner = Runner(/*ComparePermissions=*/false);
+  ASSERT_EQ(runner.Prepare(Roles("create table t (id integer); create view v as select id from t; alter view v owner "
+                                 "to {O};"),
+                           Roles("create table t (id integer, c integer); insert into t values (1, 1); create view v "
+                                 "as select id from t where c > 0; alter view v owner to {O};")),
+            "");
+  const test::TPgPairOutcome outcome = runner.Run();
+  EXPECT_TRUE(outcome.Converged) << outcome.Failure << outcome.Refusal << "\n" << outcome.Script;
+  EXPECT_EQ(Sql("select pg_get_userbyid(relowner) from pg_class where relname = 'v'", runner.TargetDb()), FOwner);
+  EXPECT_EQ(Sql("select count(*) from t", runner.TargetDb()), "1");
+
+  test::TPgPairRunner& read = Runner(/*ComparePermissions=*/false);
+  ASSERT_EQ(read.Prepare("create table t (id integer); create view v as select id from t; create view r as select id "
+                         "from v;",
+                         "create table t (id integer, c integer); create view v as select id from t where c > 0; "
+                         "create view r as select id from v;"),
+            "");
+  const test::TPgPairOutcome refused = read.Run();
+  EXPECT_FALSE(refused.Converged);
+  EXPECT_NE(refused.Failure.find("Select dependent view public.r before dropping public.v"), std::string::npos)
+      << refused.Failure;
+  EXPECT_FALSE(fs::exists(read.ScriptFile()));
+}
+
 // A table that must be rebuilt (a column inserted while the column order is kept) is scripted
 // alone: orvmain selects every difference, so a new table beside it refuses the whole script,
 // naming both, and nothing is written. The rebuild alone converges with its rows.
