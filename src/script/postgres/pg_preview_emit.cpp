@@ -506,10 +506,14 @@ void TPreviewBuilder::EmitRulesAndRoutines() {
 }
 
 // DROP FUNCTION took the owner and the grants with it, and CREATE made the script's role the
-// owner: the source's owner comes back (unless an owner change already sets it), and the grants:
-// the source's when permissions are compared, else the target's while the routine keeps its
-// identity (their GRANT names the same signature); a routine under a new signature is a new
-// object and gets none, as a new routine does.
+// owner and let PUBLIC execute: the source's owner comes back (unless an owner change already
+// sets it), and the grants, the source's when permissions are compared, else the target's as
+// they were, each written for the routine as it is now made (a changed signature included);
+// PUBLIC's EXECUTE goes again unless those grants hold it. So the script never widens who may
+// run the routine.
+/// A grant's ProtectType when its grantee may grant it on.
+constexpr int32_t kGrantWithGrantOption = 204;
+
 void TPreviewBuilder::RestoreOwnerAndGrants(const TPostgreSQLRoutineReplacement& AChange) {
   const TBaseObject& routine = *AChange.Routine;
   const std::string x = routine.DisplayName();
@@ -519,27 +523,24 @@ void TPreviewBuilder::RestoreOwnerAndGrants(const TPostgreSQLRoutineReplacement&
   const auto* procedure = dynamic_cast<const TPostgreSQLModelProcedure*>(&routine);
   if (!owner_changed && !DDL::TrimSQLText(RoleOwnerOf(routine)).empty())
     Add(P::pgspOwnership, x, x, function ? DDL::AlterFunctionOwnerSQL(function) : DDL::AlterProcedureOwnerSQL(procedure));
-  const TBaseObject* grants_of = FResults.PermissionsCompared() ? &routine
-                                 : AChange.SignatureChanged    ? nullptr
-                                                               : AChange.TargetRoutine;
-  if (!grants_of)
-    return;
-  const auto* grant_function = dynamic_cast<const TPostgreSQLModelFunction*>(grants_of);
+  const TBaseObject& grants_of = FResults.PermissionsCompared() ? routine : *AChange.TargetRoutine;
+  const auto* grant_function = dynamic_cast<const TPostgreSQLModelFunction*>(&grants_of);
   const TBaseList& grants = grant_function ? grant_function->Permissions()
-                                           : static_cast<const TPostgreSQLModelProcedure*>(grants_of)->Permissions();
+                                           : static_cast<const TPostgreSQLModelProcedure&>(grants_of).Permissions();
+  const std::string on = std::string(function ? " ON FUNCTION " : " ON PROCEDURE ") +
+                         DDL::QualifiedNameSQL(routine.GetOwner(), routine.GetName()) + "(" +
+                         (function ? function->IdentityArguments : procedure->IdentityArguments) + ")";
   bool public_executes = false;
   for (TObject* item : grants)
     if (auto* grant = dynamic_cast<const TPostgreSQLModelGrant*>(item)) {
-      Add(P::pgspOwnership, x, x + ".grant." + grant->DisplayName(), DDL::GrantSQL(grant));
+      Add(P::pgspOwnership, x, x + ".grant." + grant->DisplayName(),
+          "GRANT " + DDL::GrantPrivilegeSQL(*grant) + on + " TO " + DDL::GranteeSQL(grant->User) +
+              (grant->ProtectType == kGrantWithGrantOption ? " WITH GRANT OPTION;" : ";"));
       public_executes = public_executes || (SameText(DDL::TrimSQLText(grant->User), "PUBLIC") &&
                                             SameText(DDL::TrimSQLText(grant->PrivilegeName), "EXECUTE"));
     }
-  // A new routine lets PUBLIC execute it; the grants listed say whether it should.
   if (!public_executes)
-    Add(P::pgspOwnership, x, x + ".revoke.PUBLIC",
-        "REVOKE EXECUTE ON " + std::string(function ? "FUNCTION " : "PROCEDURE ") +
-            DDL::QualifiedNameSQL(routine.GetOwner(), routine.GetName()) + "(" +
-            (function ? function->IdentityArguments : procedure->IdentityArguments) + ") FROM PUBLIC;");
+    Add(P::pgspOwnership, x, x + ".revoke.PUBLIC", "REVOKE EXECUTE" + on + " FROM PUBLIC;");
 }
 
 // Rebuilt materialized views are made by EmitViews, in the one order of every view it makes.

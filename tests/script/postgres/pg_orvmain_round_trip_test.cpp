@@ -512,10 +512,11 @@ TEST_F(PostgreSQLOrvmainRoundTripTest, ACompositeTypeAColumnStoresIsRetypedOnlyW
 // A function or procedure that CREATE OR REPLACE cannot change (another signature, or a
 // parameter default taken away, which the server refuses: "cannot remove parameter defaults")
 // is dropped and created again. The drop took its owner and grants: both come back, the owner
-// always, the grants as the source has them when permissions are compared, else the target's
-// while the signature is the same. The script once left such a routine to the script's role
-// (the second run found the owner changed) and lost its EXECUTE grants. (With permissions
-// compared, grants that differ as well refuse the replacement; here they agree.)
+// always, the grants as the source has them when permissions are compared, else the target's,
+// written for the routine as it is made. The script once left such a routine to the script's
+// role (the second run found the owner changed), lost its EXECUTE grants and let PUBLIC run
+// it. (With permissions compared, grants that differ as well refuse the replacement; here
+// they agree.)
 TEST_F(PostgreSQLOrvmainRoundTripTest, ARoutineDroppedAndMadeAgainKeepsItsOwnerAndGrants) {
   struct TCase {
     const char* Label;
@@ -550,15 +551,17 @@ TEST_F(PostgreSQLOrvmainRoundTripTest, ARoutineDroppedAndMadeAgainKeepsItsOwnerA
        "create function f(a integer) returns integer language sql as 'select a'; alter function f(integer) owner "
        "to {O};",
        "select pg_get_userbyid(proowner) || ' ' || proargnames::text from pg_proc where proname = 'f'", "{o} {b}"},
-      // Under another signature it is a new function: the default rights of one, as the source has.
+      // Under another signature the target's rights are written for the new one: PUBLIC, which
+      // the target kept out, is not let in.
       {"another signature", false,
        "create function f(b bigint) returns integer language sql as 'select 1'; alter function f(bigint) owner to "
        "{O};",
        "create function f(a integer) returns integer language sql as 'select 1'; alter function f(integer) owner "
        "to {O}; revoke execute on function f(integer) from public; grant execute on function f(integer) to {R};",
        "select pg_get_userbyid(proowner) || ' ' || has_function_privilege('{r}', oid, 'execute') || ' ' || "
-       "pg_get_function_identity_arguments(oid) from pg_proc where proname = 'f'",
-       "{o} true b bigint"},
+       "pg_get_function_identity_arguments(oid) || ' ' || (select count(*) from pg_catalog.aclexplode(proacl) a "
+       "where a.grantee = 0) from pg_proc where proname = 'f'",
+       "{o} true b bigint 0"},
       {"a procedure's parameter renamed", false,
        "create procedure p(b integer) language sql as 'select b'; alter procedure p(integer) owner to {O};",
        "create procedure p(a integer) language sql as 'select a'; alter procedure p(integer) owner to {O};",
