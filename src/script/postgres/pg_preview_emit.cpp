@@ -527,20 +527,16 @@ void TPreviewBuilder::RestoreOwnerAndGrants(const TPostgreSQLRoutineReplacement&
   const auto* grant_function = dynamic_cast<const TPostgreSQLModelFunction*>(&grants_of);
   const TBaseList& grants = grant_function ? grant_function->Permissions()
                                            : static_cast<const TPostgreSQLModelProcedure&>(grants_of).Permissions();
-  const std::string on = std::string(function ? " ON FUNCTION " : " ON PROCEDURE ") +
+  const std::string on = std::string(function ? "FUNCTION " : "PROCEDURE ") +
                          DDL::QualifiedNameSQL(routine.GetOwner(), routine.GetName()) + "(" +
                          (function ? function->IdentityArguments : procedure->IdentityArguments) + ")";
-  bool public_executes = false;
   for (TObject* item : grants)
-    if (auto* grant = dynamic_cast<const TPostgreSQLModelGrant*>(item)) {
+    if (auto* grant = dynamic_cast<const TPostgreSQLModelGrant*>(item))
       Add(P::pgspOwnership, x, x + ".grant." + grant->DisplayName(),
-          "GRANT " + DDL::GrantPrivilegeSQL(*grant) + on + " TO " + DDL::GranteeSQL(grant->User) +
+          "GRANT " + DDL::GrantPrivilegeSQL(*grant) + " ON " + on + " TO " + DDL::GranteeSQL(grant->User) +
               (grant->ProtectType == kGrantWithGrantOption ? " WITH GRANT OPTION;" : ";"));
-      public_executes = public_executes || (SameText(DDL::TrimSQLText(grant->User), "PUBLIC") &&
-                                            SameText(DDL::TrimSQLText(grant->PrivilegeName), "EXECUTE"));
-    }
-  if (!public_executes)
-    Add(P::pgspOwnership, x, x + ".revoke.PUBLIC", "REVOKE EXECUTE" + on + " FROM PUBLIC;");
+  if (const std::string revoke = Restore::PublicDefaultRevokeSQL(on, grants); !revoke.empty())
+    Add(P::pgspOwnership, x, x + ".revoke.PUBLIC", revoke);
 }
 
 // Rebuilt materialized views are made by EmitViews, in the one order of every view it makes.

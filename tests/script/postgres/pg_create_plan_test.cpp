@@ -232,7 +232,10 @@ TEST(PostgreSQLCreatePlanTest, IndexesKeysTriggersPoliciesAndRoutines) {
               ElementsAre("20:s.t", "26:s.z_fn()", "26:s.a_agg()", "26:s.p()", "27:s.a_mv", "27:s.v",
                           "28:s.t.r", "31:s.a_mv.z_mv_idx", "31:s.t.a_plain", "31:s.t.z_plain",
                           "32:s.t.fk_a", "32:s.t.fk_b", "33:s.t.trg", "33:s.v.instead", "34:s.t.pol",
-                          "36:s.a_agg()", "37:evt", "37:evt"));
+                          "36:s.a_agg()",
+                          // Routines whose grants hold no PUBLIC EXECUTE lose the one CREATE gives.
+                          "36:s.z_fn().revoke.PUBLIC", "36:s.a_agg().revoke.PUBLIC", "36:s.p().revoke.PUBLIC",
+                          "37:evt", "37:evt"));
   EXPECT_EQ(plan->GetStatement(7).RootObjectName(), "s.a_mv");
   EXPECT_EQ(plan->GetStatement(8).RootObjectName(), "s.t");
   EXPECT_EQ(plan->GetStatement(13).RootObjectName(), "s.v");
@@ -275,7 +278,11 @@ TEST(PostgreSQLCreatePlanTest, OwnersFollowKindByKindAndBlankOwnersAreSkipped) {
                                   "ALTER VIEW \"s\".\"v\" OWNER TO \"o\";",
                                   "ALTER FUNCTION \"s\".\"f\"() OWNER TO \"o\";",
                                   "ALTER PROCEDURE \"s\".\"p\"() OWNER TO \"o\";",
-                                  "ALTER DOMAIN \"s\".\"ty\" OWNER TO \"o\";"));
+                                  "ALTER DOMAIN \"s\".\"ty\" OWNER TO \"o\";",
+                                  // No grant lets PUBLIC run the routines or use the domain.
+                                  "REVOKE EXECUTE ON FUNCTION \"s\".\"f\"() FROM PUBLIC;",
+                                  "REVOKE EXECUTE ON PROCEDURE \"s\".\"p\"() FROM PUBLIC;",
+                                  "REVOKE USAGE ON TYPE \"s\".\"ty\" FROM PUBLIC;"));
 }
 
 TEST(PostgreSQLCreatePlanTest, SelectionTakesNamedObjectsButChecksEveryClass) {

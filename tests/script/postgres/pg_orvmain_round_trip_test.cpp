@@ -611,6 +611,34 @@ TEST_F(PostgreSQLOrvmainRoundTripTest, AViewThatReadADroppedColumnIsMadeAgainAro
   EXPECT_FALSE(fs::exists(read.ScriptFile()));
 }
 
+// CREATE FUNCTION, PROCEDURE and TYPE let PUBLIC execute or use the new object. A source that
+// keeps PUBLIC out once got a target open to everyone (and, with permissions compared, a second
+// run that still differed); now the script takes PUBLIC's right again where the source's grants
+// hold none, and leaves it where they do.
+TEST_F(PostgreSQLOrvmainRoundTripTest, NewRoutinesAndTypesAreOpenToPublicOnlyWhereTheSourceIs) {
+  test::TPgPairRunner& runner = Runner(/*ComparePermissions=*/true);
+  ASSERT_EQ(runner.Prepare(Roles("create function f() returns integer language sql as 'select 1'; revoke execute on "
+                                 "function f() from public; grant execute on function f() to {R}; create procedure "
+                                 "p() language sql as 'select 1'; create type mood as enum ('a'); revoke usage on "
+                                 "type mood from public; create domain d as integer;"),
+                           "create table other (id integer);"),
+            "");
+  const test::TPgPairOutcome outcome = runner.Run();
+  EXPECT_TRUE(outcome.Converged) << outcome.Failure << outcome.Refusal << "\n" << outcome.Script;
+  const auto public_holds = [&](const std::string& ACatalog, const std::string& AAcl, const std::string& AName) {
+    return Sql("select count(*) from " + ACatalog + " o, pg_catalog.aclexplode(coalesce(o." + AAcl +
+                   ", pg_catalog.acldefault('" + (ACatalog == "pg_proc" ? "f" : "T") + "', o." +
+                   (ACatalog == "pg_proc" ? "proowner" : "typowner") + "))) a where a.grantee = 0 and o." +
+                   (ACatalog == "pg_proc" ? "proname" : "typname") + " = '" + AName + "'",
+               runner.TargetDb());
+  };
+  EXPECT_EQ(public_holds("pg_proc", "proacl", "f"), "0");
+  EXPECT_EQ(public_holds("pg_proc", "proacl", "p"), "1");
+  EXPECT_EQ(public_holds("pg_type", "typacl", "mood"), "0");
+  EXPECT_EQ(public_holds("pg_type", "typacl", "d"), "1");
+  EXPECT_EQ(Sql("select has_function_privilege('" + FReader + "', 'f()', 'execute')", runner.TargetDb()), "t");
+}
+
 // A table that must be rebuilt (a column inserted while the column order is kept) is scripted
 // alone: orvmain selects every difference, so a new table beside it refuses the whole script,
 // naming both, and nothing is written. The rebuild alone converges with its rows.
