@@ -1,6 +1,7 @@
 #include "script/postgres/pg_view_restore.h"
 
 #include "script/postgres/pg_ddl_builders.h"
+#include "core/text_compare.h"
 
 #include "model/postgres/pg_model_grant.h"
 #include "model/postgres/pg_model_keys.h"
