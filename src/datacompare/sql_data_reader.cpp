@@ -451,7 +451,8 @@ bool TSqlDataReader::Probe(TDCTable& Table) {
     FProbeFields.clear();
     FCurQuery = BuildSelectSQL(/*ForColumnCheck=*/true);
     FQuery->SetSQL(FCurQuery);
-    FQuery->Open();
+    // The fields are what the probe is for: its row, which may hold a long value, is not copied.
+    FQuery->OpenForFields();
   } catch (const std::exception& error) {
     ReportOpenFailure(error);
     AlertBad(fmt::format("{} query failed for {}\r\n{}", SideWord(), table, ProbeFailureDetail(error)));
@@ -526,10 +527,10 @@ void TSqlDataReader::StoreValue(size_t Index, bool Null, std::string_view Data, 
   const bool trim = plan.Trimmable && (plan.FixedChar ? FTrimFixed : FTrimText);
   if (plan.ZeroDateAsDayZero || plan.CrBeforeLoneLf) {
     const std::string converted = PartnerConvertedText(plan, trim ? RightTrimmed(Data) : Data);
-    StoreFieldValue(plan, converted, Field);
+    StoreReadValue(plan, converted, Field);
     return;
   }
-  StoreFieldValue(plan, trim ? RightTrimmed(Data) : Data, Field);
+  StoreReadValue(plan, trim ? RightTrimmed(Data) : Data, Field);
 }
 
 void TSqlDataReader::ConvertField(size_t Index, bool Null, std::string_view Data, TLarchRow& Row) const {
@@ -540,6 +541,26 @@ void TSqlDataReader::ConvertField(size_t Index, bool Null, std::string_view Data
     TLarchData& field = Row[Index];
     field.ValType = FPlans[Index].ValType;
     field.NumForm = FPlans[Index].NumForm;
+    field.Status = 0x80;
+    field.Value = error.what();
+  }
+}
+
+void TSqlDataReader::StoreOwnedText(size_t Index, std::string&& Text, TLarchRow& Row) const {
+  const TFieldPlan& plan = FPlans[Index];
+  if (plan.ZeroDateAsDayZero || plan.CrBeforeLoneLf) {
+    ConvertField(Index, false, Text, Row);
+    return;
+  }
+  if (plan.Trimmable && (plan.FixedChar ? FTrimFixed : FTrimText))
+    Text.resize(RightTrimmed(Text).size());
+  try {
+    StoreReadText(plan, std::move(Text), Row[Index]);
+  } catch (const std::exception& error) {
+    // As ConvertField marks a value that does not convert.
+    TLarchData& field = Row[Index];
+    field.ValType = plan.ValType;
+    field.NumForm = plan.NumForm;
     field.Status = 0x80;
     field.Value = error.what();
   }
@@ -663,9 +684,14 @@ void TSqlDataReader::CopyLoop() {
     db::TDbRow cells;
     TLarchRow previous_key;
     int64_t row_number = 0;
-    FDB->CopyOut(CopyStatement(FCurQuery), [&](std::string_view Line) {
+    FDB->CopyOutLines(CopyStatement(FCurQuery), [&](db::TDbConnection::TCopyLine& Line) {
       TLarchRow& row = NextSlot(batch, used);
-      ConvertSlot(batch, used, [&] { ConvertCopyLine(Line, cells, row); });
+      ConvertSlot(batch, used, [&] {
+        if (Line.Owner)
+          ConvertOwnedCopyLine(*Line.Owner, cells, row);
+        else
+          ConvertCopyLine(Line.Text, cells, row);
+      });
       CheckKeyOrder(row, ++row_number, previous_key);
       if (used >= kBatchRows && !PushBatch(batch, used))
         throw TStopStream{};
@@ -749,10 +775,7 @@ int64_t TSqlDataReader::FillRecData() {
     RecData->swap(FRow);
     FFilled = true;
   }
-  int64_t size = 0;
-  for (const TLarchData& field : *RecData)
-    size += 8 + static_cast<int64_t>(field.Value.size());
-  return size;
+  return static_cast<int64_t>(EncodedRowSize(*RecData));
 }
 
 bool TSqlDataReader::Close() {
