@@ -145,16 +145,23 @@ start_postgres() {
   run_as_server "$bin/initdb" --pgdata="$dir/data" --username="$ORV_PG_USER" \
     --pwfile="$dir/password" --encoding=UTF8 --locale=C --no-sync --no-instructions \
     >"$dir/initdb.log" 2>&1 || { log_tail "$dir/initdb.log"; die "initdb failed"; }
-  # Passwords everywhere, as a user's server would ask for them.
-  printf '%s\n' 'local all all scram-sha-256' 'host all all 127.0.0.1/32 scram-sha-256' |
-    run_as_server tee "$dir/data/pg_hba.conf" >/dev/null
+  # Passwords everywhere, as a user's server would ask for them. With TLS the server also
+  # offers it (clients that ask nothing keep libpq's "prefer"), and the members of the role
+  # orv_ssl_only may log in over TLS alone, as a hostssl-only rule of a user's server has it.
+  local tls_options=() hba=('local all all scram-sha-256')
+  if test_tls_files; then
+    tls_options=(-c ssl=on -c ssl_cert_file="$work/tls/server.pem" -c ssl_key_file="$work/tls/server-key.pem")
+    hba+=('hostnossl all +orv_ssl_only 127.0.0.1/32 reject')
+  fi
+  hba+=('host all all 127.0.0.1/32 scram-sha-256')
+  printf '%s\n' "${hba[@]}" | run_as_server tee "$dir/data/pg_hba.conf" >/dev/null
 
   pg_ready() { "$bin/pg_isready" -t 2 -h 127.0.0.1 -p "$1" -U "$ORV_PG_USER" -d postgres; }
   # Durability is worth nothing in a server that lives for one test run.
   launch_server PostgreSQL "$dir/server.log" INT pg_ready -- \
     "${as_server[@]}" "${no_sync[@]}" "$bin/postgres" -D "$dir/data" -c listen_addresses=127.0.0.1 \
     -c port=@PORT@ -c unix_socket_directories="$dir" -c fsync=off \
-    -c synchronous_commit=off -c full_page_writes=off "${pg_server_options[@]}"
+    -c synchronous_commit=off -c full_page_writes=off "${tls_options[@]}" "${pg_server_options[@]}"
   export ORV_PG_PORT=$server_port
   # The tests apply every script with psql: Debian's psql on the PATH is a Perl wrapper that
   # picks a cluster and then starts this same client, four times as costly a call.
@@ -162,13 +169,15 @@ start_postgres() {
 
   PGPASSWORD=$ORV_PG_PASSWORD "$bin/psql" -X -q -v ON_ERROR_STOP=1 -h "$ORV_PG_HOST" \
     -p "$ORV_PG_PORT" -U "$ORV_PG_USER" -d postgres -c "CREATE DATABASE $ORV_PG_DATABASE" \
+    -c "CREATE ROLE orv_ssl_only NOLOGIN" \
     >"$dir/setup.log" 2>&1 ||
     { log_tail "$dir/setup.log"; die "PostgreSQL: cannot create the test database"; }
+  if [ "${#tls_options[@]}" -gt 0 ]; then export ORV_PG_SSL_CA=$work/tls/ca.pem; fi
   echo "test: PostgreSQL on $ORV_PG_HOST:$ORV_PG_PORT"
 }
 
 # A CA and a server certificate signed by it for 127.0.0.1, in folder $1, readable by the
-# server's user.
+# server's user (the key by it alone, as PostgreSQL insists).
 make_tls_files() {
   local dir=$1
   run_as_server mkdir "$dir"
@@ -179,7 +188,23 @@ make_tls_files() {
     printf 'subjectAltName=IP:127.0.0.1\n' | run_as_server tee "$dir/san.ext" >/dev/null &&
     run_as_server openssl x509 -req -in "$dir/server.csr" -CA "$dir/ca.pem" \
       -CAkey "$dir/ca-key.pem" -CAcreateserial -days 2 -extfile "$dir/san.ext" \
-      -out "$dir/server.pem"
+      -out "$dir/server.pem" &&
+    run_as_server chmod 600 "$dir/server-key.pem"
+}
+
+# The run's TLS files in $work/tls, made by the first server that asks; fails (and says why
+# once) when openssl is missing or cannot make them: both servers then run without TLS.
+tls_state=
+test_tls_files() {
+  if [ -z "$tls_state" ]; then
+    tls_state=failed
+    if command -v openssl >/dev/null && make_tls_files "$work/tls" >"$work/tls.log" 2>&1; then
+      tls_state=made
+    else
+      echo "test: the servers run without TLS (see $work/tls.log)" >&2
+    fi
+  fi
+  [ "$tls_state" = made ]
 }
 
 start_mariadb() {
@@ -207,12 +232,10 @@ start_mariadb() {
   # connections can verify the server; the CA reaches the tests in ORV_MY_SSL_CA. Without
   # openssl the server runs without TLS and the tests that need it are skipped.
   local tls_options=()
-  if command -v openssl >/dev/null && make_tls_files "$dir/tls" >"$dir/tls.log" 2>&1; then
-    tls_options=(--ssl-ca="$dir/tls/ca.pem" --ssl-cert="$dir/tls/server.pem"
-      --ssl-key="$dir/tls/server-key.pem")
-    export ORV_MY_SSL_CA=$dir/tls/ca.pem
-  else
-    echo "test: MariaDB runs without TLS (see $dir/tls.log)" >&2
+  if test_tls_files; then
+    tls_options=(--ssl-ca="$work/tls/ca.pem" --ssl-cert="$work/tls/server.pem"
+      --ssl-key="$work/tls/server-key.pem")
+    export ORV_MY_SSL_CA=$work/tls/ca.pem
   fi
 
   my_ready() {

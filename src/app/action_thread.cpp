@@ -103,8 +103,10 @@ void TActionThread::ApplyTempPassword(TBaseConnection& Connection, const TTempPa
   const bool set = IsSource ? Password.IsSrcSet : Password.IsTgtSet;
   if (!set || dynamic_cast<TSnapshotConnection*>(&Connection))
     return;
+  // A password typed for one run in its marked form is the older hexadecimal cipher text
+  // ("!" + lower-case hex), not the form the program stores in its files.
   const std::string& value = IsSource ? Password.Src : Password.Tgt;
-  Connection.SetPassword(!value.empty() && value[0] == '!' ? Crypto::DecryptPassword(value) : value);
+  Connection.SetPassword(Crypto::DecryptPasswordHexL(value));
 }
 
 void TActionThread::DoCallback(int, TCUAction Action, TConnectSide ConnectSide, TCommandData& Data,

@@ -6,6 +6,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 
@@ -14,6 +15,11 @@ namespace orv {
 // Longest names first, so that "/SPF" is never taken for "/SP".
 static constexpr std::array<std::string_view, 16> kSwitchNames = {
     "SPF", "TPF", "SS", "SU", "SP", "SD", "TS", "TU", "TP", "TD", "R", "Q", "L", "M", "@", "?"};
+
+// Switches that only say how a run is shown or logged keep their word forms ("/Quiet" is "/Q",
+// "/Log" is "/L"). One that changes what a run does is taken only as it is written: a word read
+// by its first letter ("/Report", "/Run") once ran the script on the target.
+static bool TakesWordForm(std::string_view Name) { return Name != "R"; }
 
 static std::string Trimmed(const std::string& S) {
   size_t first = 0;
@@ -29,14 +35,21 @@ static bool StartsWith(const std::string& S, std::string_view Prefix) {
   return S.compare(0, Prefix.size(), Prefix) == 0;
 }
 
+/// The part of A before its first ":" or "=".
+static std::string SwitchHead(const std::string& A) { return A.substr(0, A.find_first_of(":=")); }
+
 bool IsCmdLineSwitch(const std::string& A) {
   if (A.size() < 2 || A[0] != '/')
     return false;
-  const std::string head = A.substr(0, A.find_first_of(":="));
+  const std::string head = SwitchHead(A);
   if (head.find('/', 1) != std::string::npos)
     return false;
   for (std::string_view name : kSwitchNames) {
     if (head.compare(1, name.size(), name) != 0)
+      continue;
+    if (head.size() == 1 + name.size())
+      return true;
+    if (!TakesWordForm(name))
       continue;
     const bool tail_is_word = std::all_of(head.begin() + 1 + name.size(), head.end(),
                                           [](char C) { return std::isalnum(static_cast<unsigned char>(C)); });
@@ -44,6 +57,19 @@ bool IsCmdLineSwitch(const std::string& A) {
       return true;
   }
   return false;
+}
+
+/// True when A, starting with "/" and no switch, reads as a mistyped switch rather than as a
+/// path: its head holds no further "/" and no project file extension, and nothing of that name
+/// exists. "/home/me/p.xlp", "/p.xlp" and an existing "/data" stay projects.
+static bool LooksLikeSwitch(const std::string& A) {
+  if (A.size() < 2 || A[0] != '/')
+    return false;
+  const std::string head = SwitchHead(A);
+  if (head.find('/', 1) != std::string::npos || head.find('.') != std::string::npos)
+    return false;
+  std::error_code ec;
+  return !std::filesystem::exists(std::filesystem::path(A), ec);
 }
 
 /// The trimmed text after Switch when it follows as ":" or "=" value; otherwise empty.
@@ -183,8 +209,12 @@ static void ParseSwitch(const std::string& A, TCmdLineData& Data, TCmdLineParse&
       Parse.Error = "The switch " + A + " names no password file (" + std::string(name) + ":file)";
     return;
   }
-  if (StartsWith(A, "/R"))
-    Data.IsAutoRun = true;
+  if (SwitchHead(A) == "/R") {
+    if (A != "/R")
+      Refuse(Parse, "The switch " + A + " takes no value (/R)");
+    else
+      Data.IsAutoRun = true;
+  }
   if (StartsWith(A, "/Q")) {
     Data.IsSilentRunning = true;
     Data.IsAutoLog = true;
@@ -220,14 +250,18 @@ static void ParseArgument(std::string A, TCmdLineData& Data, TCmdLineParse& Pars
   if (A.size() > 1 && A[0] == '-') {
     std::string as_switch = "/" + A.substr(1);
     if (!IsCmdLineSwitch(as_switch)) {
-      if (Parse.Error.empty())
-        Parse.Error = "Unknown switch " + A + " (see orvmain --help)";
+      Refuse(Parse, "Unknown switch " + A);
       return;
     }
     A = std::move(as_switch);
   }
   if (IsCmdLineSwitch(A)) {
     ParseSwitch(A, Data, Parse);
+    return;
+  }
+  // A typo would otherwise become a project that cannot be found while the rest still ran.
+  if (LooksLikeSwitch(A)) {
+    Refuse(Parse, "Unknown switch " + A);
     return;
   }
   if (A.empty())
@@ -299,7 +333,11 @@ Every switch may also start with "-" in place of "/" (-Q:2, -SS=server).
 --version       = Show the product name and version
 /SPF:file, /TPF:file = Read the source or target password from a file of mode 0600
 ORV_SRC_PASSWORD, ORV_TGT_PASSWORD = Environment variables with the source and target passwords
+/R is taken only as it stands: /Report, /Run or /R:1 is refused, as is any other unknown switch.
 An argument starting with "/" that is no switch is a project file or a project name.
+It is one when it holds a further "/", ends in .xlp or names an existing file (/home/me/p.xlp);
+any other is refused as an unknown switch (/r, /X). A project name that starts with "/" is
+given in quotes inside the argument: '"/name"'.
 
 Exit codes (the process status; the run log's last line gives the full code):
 0   no differences; or a deployment (/R) whose script ran whole without errors

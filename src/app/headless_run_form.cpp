@@ -1,9 +1,10 @@
 // The command line's stand-in for a run's tab form: it receives the run's reports where the
-// window's form would, and hands the tab manager what the run ended with.
+// window's form would, and hands the command-line run what the run ended with.
 
-#include "app/tab_model.h"
+#include "app/headless_run_form.h"
 
 #include "app/action_thread.h"
+#include "app/cmd_line_run.h"
 #include "app/control_unit.h"
 #include "core/alert_list.h"
 #include "core/main_thread_queue.h"
@@ -12,7 +13,8 @@
 
 namespace orv {
 
-THeadlessRunForm::THeadlessRunForm(TTabManager& Tabs, TTabItem& Tab) : FTabs(Tabs), FTab(Tab) {}
+THeadlessRunForm::THeadlessRunForm(TControlUnit& Control, TCmdLineRun& Run, TTabItem& Tab)
+    : FControl(Control), FRun(Run), FTab(Tab) {}
 
 THeadlessRunForm::~THeadlessRunForm() {
   // The form only joins: its commands are asked to stop and go here, before the project they
@@ -60,17 +62,15 @@ void THeadlessRunForm::Run(const std::string& ProjectFile, TProjectType Type) {
   // After a cancelling signal no further project runs: it ends as cancelled once loaded.
   if (platform::CancelSignal() != 0)
     FCancel = true;
-  FThread = FTabs.Control().CmdEventWaitable(FTab.TabID, TCUAction::taLoadProject, ProjectFile, Type,
+  FThread = FControl.CmdEventWaitable(FTab.TabID, TCUAction::taLoadProject, ProjectFile, Type,
                                              TConnectSide::csiBoth, DoneCallback(), nullptr);
 }
 
-void THeadlessRunForm::Flow(int, TCUAction Action, TConnectSide Side, const std::string& Msg,
-                            const TBaseProject*, TStatusResult AStatus, bool& DoCancel,
-                            int64_t CurPos, int64_t TotalCount) {
+void THeadlessRunForm::Flow(int, TCUAction, TConnectSide, const std::string& Msg, const TBaseProject*,
+                            TStatusResult, bool& DoCancel, int64_t, int64_t) {
   if (FCancel)
     DoCancel = true;
-  FTabs.HeadlessFlow(FTab, Action, Side, Msg, AStatus,
-                CurPos, TotalCount);
+  FRun.RunProgress(FTab, Msg);
 }
 
 void THeadlessRunForm::ThreadDone(int, TCUAction Action, TConnectSide Side, TCommandData& Data,
@@ -91,21 +91,20 @@ void THeadlessRunForm::ThreadDone(int, TCUAction Action, TConnectSide Side, TCom
         TActionThread::ApplyEntryOverrides(*FProject, *FTab.PMItem);
       if (FCancel) {
         FEnded = true;
-        FTabs.HeadlessThreadDone(FTab, TCUAction::taRunProject, Side,
-                            TCommandData(std::string("The run was cancelled")), FProject.get(),
-                            TStatusResult::srCmdFail, DoCancel);
+        FRun.RunEnded(FTab, TCUAction::taRunProject, Side, TCommandData(std::string("The run was cancelled")),
+                      FProject.get(), TStatusResult::srCmdFail, DoCancel);
         return;
       }
       // The load's thread is still ending; the run gets a thread of its own.
       FPrevious = std::move(FThread);
-      FThread = FTabs.Control().ReplayCmdWaitable(FTab.TabID, TCUAction::taRunProject,
+      FThread = FControl.ReplayCmdWaitable(FTab.TabID, TCUAction::taRunProject,
                                                   FProject.get(), TConnectSide::csiBoth,
                                                   DoneCallback(), FlowCallback());
       return;
     }
     if (IsFailureStatus(AStatus)) {
       FEnded = true;
-      FTabs.HeadlessThreadDone(FTab, Action, Side, Data, nullptr, AStatus, DoCancel);
+      FRun.RunEnded(FTab, Action, Side, Data, nullptr, AStatus, DoCancel);
     }
     return;
   }
@@ -114,11 +113,10 @@ void THeadlessRunForm::ThreadDone(int, TCUAction Action, TConnectSide Side, TCom
                             AStatus == TStatusResult::srLoadDoneNoDep);
   if (AStatus == TStatusResult::srProjectDone || view_loaded) {
     FEnded = true;
-    FTabs.HeadlessThreadDone(FTab, Action, Side, TCommandData(), FProject.get(), TStatusResult::srProjectDone,
-                        DoCancel);
+    FRun.RunEnded(FTab, Action, Side, TCommandData(), FProject.get(), TStatusResult::srProjectDone, DoCancel);
   } else if (IsFailureStatus(AStatus)) {
     FEnded = true;
-    FTabs.HeadlessThreadDone(FTab, Action, Side, Data, FProject.get(), AStatus, DoCancel);
+    FRun.RunEnded(FTab, Action, Side, Data, FProject.get(), AStatus, DoCancel);
   }
 }
 

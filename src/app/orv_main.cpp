@@ -23,6 +23,7 @@
 #include "core/manage_preferences.h"
 #include "core/password_key.h"
 #include "core/preferences.h"
+#include "core/visible_text.h"
 #include "datacompare/result_file.h"
 #include "loader/server.h"
 #include "model/base_schema.h"
@@ -40,9 +41,17 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
+
+/// A message on Stream that may carry a name, a statement, a message or a path from outside:
+/// its control characters are shown escaped, never sent to the terminal.
+void SayLine(std::FILE* Stream, std::string_view Prefix, std::string_view Text) {
+  const std::string line = std::string(Prefix) + orv::VisibleText(Text, orv::TLineBreaks::lbKeep) + "\n";
+  std::fputs(line.c_str(), Stream);
+}
 
 struct TSideResult {
   std::unique_ptr<orv::TSchema> Schema;
@@ -75,7 +84,7 @@ TSideResult LoadSide(const std::string& File, orv::TConnectSide Side) {
 }
 
 std::string Summary(const char* Title, const std::string& File, const orv::TSchema& Schema) {
-  std::string text = fmt::format("{}: {}\n", Title, File);
+  std::string text = fmt::format("{}: {}\n", Title, orv::VisibleText(File));
   for (const orv::TPropInfo* prop : Schema.ClassType().PublishedProperties()) {
     if (prop->Kind() != orv::TTypeKind::tkClass)
       continue;
@@ -85,7 +94,7 @@ std::string Summary(const char* Title, const std::string& File, const orv::TSche
   }
   text += fmt::format("  alerts                   {}\n", Schema.SchemaAlerts().Count());
   for (int i = 0; i < Schema.SchemaAlerts().Count(); ++i)
-    text += fmt::format("    {}\n", Schema.SchemaAlerts().Items(i)->Msg);
+    text += fmt::format("    {}\n", orv::VisibleText(Schema.SchemaAlerts().Items(i)->Msg));
   return text;
 }
 
@@ -110,9 +119,9 @@ int RunSnapshotPair(const std::vector<std::string>& Args) {
   TSideResult target = LoadSide(Args[1], orv::TConnectSide::csiTarget);
   for (const TSideResult* side : {&source, &target})
     if (!side->Error.empty()) {
-      std::fprintf(stderr, "%s\n", side->Error.c_str());
+      SayLine(stderr, "", side->Error);
       for (const std::string& detail : side->Details)
-        std::fprintf(stderr, "  %s\n", detail.c_str());
+        SayLine(stderr, "  ", detail);
       return orv::ProcessExitStatus(orv::kExitCannotProcess);
     }
   std::string report = Summary("Source", Args[0], *source.Schema) +
@@ -126,10 +135,10 @@ int RunSnapshotPair(const std::vector<std::string>& Args) {
     try {
       orv::platform::WriteFileAtomic(file, report);
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "%s\n", e.what());
+      SayLine(stderr, "", e.what());
       return orv::ProcessExitStatus(orv::kExitCannotProcess);
     }
-    std::printf("Load summary written to %s\n", file.string().c_str());
+    SayLine(stdout, "Load summary written to ", file.string());
   }
   return 0;
 }
@@ -138,14 +147,21 @@ int RunSnapshotPair(const std::vector<std::string>& Args) {
 /// the scripts that had begun on a target, with how far each got; for a deployment (Deploys)
 /// without one, that none was running.
 std::string CancelledRunText(int Signal, const std::vector<std::string>& StoppedScripts, bool Deploys) {
-  const std::vector<std::filesystem::path> saved = orv::platform::SavedFiles();
+  // A file the run saved and then removed or moved away (a temporary script) is not kept.
+  std::vector<std::filesystem::path> saved;
+  for (const std::filesystem::path& file : orv::platform::SavedFiles()) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec))
+      saved.push_back(file);
+  }
   std::string text = fmt::format("cancelled by signal {}; ", Signal);
   if (saved.empty()) {
     text += "no file was saved";
   } else {
-    text += "saved before it stopped:";
-    for (const std::filesystem::path& file : saved)
-      text += " " + file.string();
+    // Each in quotes: the folders users pick hold blanks ("SQL Orv").
+    text += "saved before it stopped: ";
+    for (size_t i = 0; i < saved.size(); ++i)
+      text += (i == 0 ? "\"" : ", \"") + saved[i].string() + "\"";
   }
   for (const std::string& script : StoppedScripts)
     text += "; a script stopped part-way on its target, " + script;
@@ -173,7 +189,9 @@ int RunCmdLine(int& Argc, char** Argv, const std::vector<std::string>& Args) {
   orv::TCmdLineData data;
   const orv::TCmdLineParse parse = orv::ParseCmdLine(Args, data);
   if (!parse.Error.empty()) {
-    std::fprintf(stderr, "orvmain: %s\n", parse.Error.c_str());
+    // Refused before anything is read or connected, with the usage the user needs to mend it.
+    SayLine(stderr, "orvmain: ", parse.Error);
+    std::fputs(orv::CmdLineHelpText().c_str(), stderr);
     return orv::ProcessExitStatus(orv::kExitCannotProcess);
   }
   if (parse.ShowVersion) {
@@ -189,11 +207,11 @@ int RunCmdLine(int& Argc, char** Argv, const std::vector<std::string>& Args) {
   try {
     orv::ResolveCmdLinePasswords(parse, data, orv::platform::ProcessEnvironment);
   } catch (const orv::EPasswordSource& e) {
-    std::fprintf(stderr, "orvmain: %s\n", e.what());
+    SayLine(stderr, "orvmain: ", e.what());
     return orv::ProcessExitStatus(orv::kExitCannotProcess);
   }
   for (const std::string& problem : parse.Problems)
-    std::fprintf(stderr, "orvmain: %s\n", problem.c_str());
+    SayLine(stderr, "orvmain: ", problem);
   const bool has_projects = !data.ProjectList.empty() || !data.FileList.empty();
   orv::TSingleInstance instance(orv::platform::ProcessEnvironment);
   data.IsFirstTime = instance.IsFirstTime();
@@ -231,8 +249,8 @@ int RunCmdLine(int& Argc, char** Argv, const std::vector<std::string>& Args) {
     return orv::ProcessExitStatus(orv::kExitCannotProcess);
   }
   if (opens_window && !no_window.empty()) {
-    std::fprintf(stderr, "orvmain: no project given, and %s for the window; run projects with "
-                         "/Q (see orvmain --help)\n", no_window.c_str());
+    SayLine(stderr, "orvmain: ", "no project given, and " + no_window +
+                                     " for the window; run projects with /Q (see orvmain --help)");
     return orv::ProcessExitStatus(orv::kExitCannotProcess);
   }
   if (!has_projects && !opens_window) {
@@ -263,15 +281,14 @@ int RunCmdLine(int& Argc, char** Argv, const std::vector<std::string>& Args) {
   orv::platform::RemoveStaleTemporaries(core.ProjectFolder());
   orv::TManagePreferences preferences(core);
   if (!preferences.LoadSettings(""))
-    std::fprintf(stderr, "orvmain: the settings in %s could not be read; defaults are used\n",
-                 core.ProjectFolder().c_str());
+    SayLine(stderr, "orvmain: ", "the settings in " + core.ProjectFolder() + " could not be read; defaults are used");
   else if (!preferences.SaveError().empty())
-    std::fprintf(stderr, "orvmain: the settings could not be written (%s); this run goes on without "
-                         "saving them\n", preferences.SaveError().c_str());
+    SayLine(stderr, "orvmain: ", "the settings could not be written (" + preferences.SaveError() +
+                                     "); this run goes on without saving them");
   // A damaged settings file is never replaced in silence: an unattended run says so here, the
   // window in a message of its own.
   if (!preferences.ResetNotice().empty() && !opens_window)
-    std::fprintf(stderr, "orvmain: %s\n", preferences.ResetNotice().c_str());
+    SayLine(stderr, "orvmain: ", preferences.ResetNotice());
   if (const orv::TLarchFolders* folders = preferences.Preferences()->LarchFolders())
     for (const std::string* folder : {&folders->ProjectFolder, &folders->ScriptFolder,
                                       &folders->ReportFolder, &folders->TmpDataFolder})
@@ -296,7 +313,7 @@ int RunCmdLine(int& Argc, char** Argv, const std::vector<std::string>& Args) {
   if (!parse.Problems.empty())
     data.MergeExitCode(orv::kExitCannotProcess, "", /*AllowSoftReset=*/false);
   orv::TCmdLineRunner runner(data, preferences);
-  runner.OnError = [](const std::string& Line) { std::fprintf(stderr, "%s\n", Line.c_str()); };
+  runner.OnError = [](const std::string& Line) { SayLine(stderr, "", Line); };
   orv::platform::InstallCancelSignals([&runner](int) { runner.RequestCancel(); });
   runner.HandleCmdLine();
   // The handler's commands must end while the runner's queue still exists.
@@ -306,7 +323,7 @@ int RunCmdLine(int& Argc, char** Argv, const std::vector<std::string>& Args) {
   const int signal = orv::platform::CancelSignal();
   const int status = data.EndStatus >= 0 ? data.EndStatus : orv::RunProcessStatus(data.ExitErrorCode, signal);
   if (signal && status == orv::platform::CancelledExitStatus(signal))
-    std::fprintf(stderr, "orvmain: %s\n", CancelledRunText(signal, data.StoppedScripts, data.IsAutoRun).c_str());
+    SayLine(stderr, "orvmain: ", CancelledRunText(signal, data.StoppedScripts, data.IsAutoRun));
   return status;
 }
 
@@ -322,7 +339,7 @@ int OrvMain(int& Argc, char** Argv) {
   orv::platform::InstallCancelSignals(nullptr);
   orv::InstallRunServices();
   // A log that cannot be written never fails a run, but the user learns that it is missing.
-  orv::SetLogFailureHandler([](const std::string& Text) { std::fprintf(stderr, "orvmain: %s\n", Text.c_str()); });
+  orv::SetLogFailureHandler([](const std::string& Text) { SayLine(stderr, "orvmain: ", Text); });
   // The program keeps stored passwords under a key of the user's own, made on the first save.
   orv::Crypto::SetCreateUserPasswordKey(true);
   // Whatever start-up meets (an unusable key file, a settings folder that cannot be made) is
@@ -332,7 +349,7 @@ int OrvMain(int& Argc, char** Argv) {
       return RunSnapshotPair(args);
     return RunCmdLine(Argc, Argv, args);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "orvmain: %s\n", e.what());
+    SayLine(stderr, "orvmain: ", e.what());
   }
   return orv::ProcessExitStatus(orv::kExitCannotProcess);
 }

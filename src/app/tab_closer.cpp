@@ -4,9 +4,11 @@
 
 #include "core/diagnostics.h"
 #include "core/main_thread_queue.h"
+#include "project/project_files_manager.h"
 #include "project/project_list.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace orv {
 
@@ -141,6 +143,7 @@ void TTabCloser::DoTabClosed(TTabBarItem* Item) {
         bar->SetSelectedTab(parent);
   }
   FTabs.ForgetInHistory(Item);
+  DropUnsavedImport(tab->TabType, entry);
   if (kRunTabs.Contains(tab->TabType) && tab->Form)
     CloseRelatedTabs(entry, false, false);
   if (entry && kWorkTabs.Contains(tab->TabType) && !entry->IsActive() &&
@@ -156,6 +159,22 @@ void TTabCloser::DoTabClosed(TTabBarItem* Item) {
     }
   }
   EnableTimer(true);
+}
+
+void TTabCloser::DropUnsavedImport(TTabType Type, TProjectListItem* Entry) {
+  // An import closed before its project was saved leaves nothing behind: its entry names the
+  // project's own file (named after the project), which only a save writes, and Edit or Run
+  // would find no file there. The file imported stays as it was.
+  if (Type != TTabType::ttProjectImport || !Entry || Entry->Saved() || Entry->ProjectFilename.empty())
+    return;
+  std::error_code error;
+  if (std::filesystem::exists(Entry->ProjectFilename, error))
+    return;
+  Entry->ScheduleForDelete = true;
+  if (FTabs.ProjectFilesMgr)
+    FTabs.ProjectFilesMgr->SetHasChanged();
+  if (TProjectManagerForm* manager = FTabs.ProjectMgr(); manager && !manager->IsDestroying())
+    manager->RefreshProjectList();
 }
 
 void TTabCloser::DoCloseTab(TTabBarItem* Item) {

@@ -97,6 +97,9 @@ private:
   TOutcome TryClose(TTabBarItem* Item, TTabItem& Tab, bool Wait);
   TOutcome CloseBrowser(TTabBarItem* Item, TTabItem& Tab);
   bool FormMayClose(TTabItem& Tab);
+  /// An import tab closed before its project was saved: its entry, which names a file no save
+  /// wrote, is deleted from the list.
+  void DropUnsavedImport(TTabType Type, TProjectListItem* Entry);
   void Await(TTabBarItem* Item);
   bool IsAwaited(const TTabBarItem* Item) const;
   void CloseFirstOfType(TProjectListItem* Entry, TTabType Type);

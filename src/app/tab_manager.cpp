@@ -669,8 +669,8 @@ void TTabManager::FreeTab(TTabBarItem* Item, TTabItem* Tab) {
   RemoveTab(Item, Tab);
   // A command-line entry that this tab kept goes with it, once the command line has finished
   // (while it runs, its own clean-up frees them after each run).
-  if (!FCurrentCmdLineData || !FCurrentCmdLineData->HasCmdLine)
-    ReleaseTemporaryItems();
+  if (!FRun->Active())
+    FRun->ReleaseTemporaryItems();
 }
 
 void TTabManager::RemoveTab(TTabBarItem* Item, TTabItem* Tab) {

@@ -3,11 +3,13 @@
 // every tab form offers the tab manager (each member with a default), and the tab manager
 // itself: making, finding and selecting tabs with their history, captions and busy marks, the
 // run, script, report and help entry points with their callbacks, connection commands for owner
-// forms, and the command-line parts (exit codes, command-line log lines, the On Completion
-// hand-off). Closing is the tab closer's (app/tab_closer.h). The window implements the tab
-// bar, its services and a form factory over the interfaces here; without them the tab manager
-// runs headless forms for the command line.
+// forms, and the On Completion hand-off. Closing is the tab closer's (app/tab_closer.h), the
+// command line's run of its projects the command-line run's (app/cmd_line_run.h), which the
+// manager's command-line members forward to. The window implements the tab bar, its services
+// and a form factory over the interfaces here; without them the tab manager runs headless
+// forms (app/headless_run_form.h) for the command line.
 
+#include "app/cmd_line_run.h"
 #include "app/control_types.h"
 
 #include "core/cmd_line_data.h"
@@ -356,49 +358,7 @@ inline constexpr TTabTypes kEditTabs{TTabType::ttProjectEdit, TTabType::ttProjec
 /// What ShowPMAlert does to the project's tab after showing the message.
 enum class TTabAction { taNone, taClose, taSelect };
 
-/// The run form of a tab with no display: it loads the tab's project through the controller,
-/// runs it and hands the end of the run to the tab manager.
-class THeadlessRunForm : public TTabForm {
-public:
-  THeadlessRunForm(TTabManager& Tabs, TTabItem& Tab);
-  ~THeadlessRunForm() override;
-
-  /// Loads the project file and, once it is loaded, runs it.
-  void Run(const std::string& ProjectFile, TProjectType Type);
-
-  void Flow(int ATabID, TCUAction Action, TConnectSide ConnectSide, const std::string& Msg,
-            const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel, int64_t CurPos,
-            int64_t TotalCount) override;
-  void ThreadDone(int ATabID, TCUAction Action, TConnectSide ConnectSide, TCommandData& Data,
-                  const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel) override;
-  void ScriptFlow(int ATabID, TCUAction Action, TConnectSide ConnectSide, const std::string& Msg,
-                  const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel,
-                  int64_t CurPos, int64_t TotalCount) override;
-  void ScriptThreadDone(int ATabID, TCUAction Action, TConnectSide ConnectSide, TCommandData& Data,
-                        const TBaseProject* AProject, TStatusResult AStatus,
-                        bool& DoCancel) override;
-  /// True stops the tab's commands at their next check.
-  void SetCancelCmd(bool Value) override;
-  bool CancelCmd() const override { return FCancel; }
-  bool ThreadRunning() const override;
-  TBaseProject* GetCurrentProject() const override { return FProject.get(); }
-
-private:
-  TControlCallback DoneCallback();
-  TFlowControlCallback FlowCallback();
-
-  TTabManager& FTabs;
-  TTabItem& FTab;
-  std::unique_ptr<TBaseProject> FProject;
-  std::shared_ptr<TActionThread> FThread;
-  /// The command that loaded the project, while it ends.
-  std::shared_ptr<TActionThread> FPrevious;
-  bool FCancel = false;
-  /// A result arrives at most once per command: the run's end is handed on once.
-  bool FEnded = false;
-};
-
-class TTabManager : public TTabBarEvents {
+class TTabManager : public TTabBarEvents, public TCmdLineTabs {
 public:
   TTabManager(TControlUnit& Control, TMainThreadQueue& Queue, TManagePreferences& Preferences,
               TProjectList* ProjectList);
@@ -444,9 +404,9 @@ public:
   bool RequestDataTableSkips(TProjectListItem* AProjectItem, const std::string& AList);
   /// The entry (all of them, given none) is freed by its list elsewhere: it is forgotten here,
   /// so that no later pass reaches it, or another entry given its memory.
-  void ForgetTemporaryItem(const TProjectListItem* Entry = nullptr);
+  void ForgetTemporaryItem(const TProjectListItem* Entry = nullptr) { FRun->ForgetTemporaryItem(Entry); }
   /// Whether any tab, a closed one still waiting for its thread included, refers to the entry.
-  bool RefersToProjectItem(const TProjectListItem* AProjectItem) const;
+  bool RefersToProjectItem(const TProjectListItem* AProjectItem) const override;
   TTabBarItem* FindTab(const TTabItem* ATabItem) const;
   TTabItem* FindTabItemByID(int AID) const { return FindTab(AID); }
   TTabItem* FindTabItemByPItem(const TTabItem* ATabItem) const;
@@ -456,7 +416,7 @@ public:
   }
   TProjectListItem* FindProjectItem(const std::string& AName) const;
   TTabItem* ActiveTabItem() const;
-  TProjectManagerForm* ProjectMgr() const { return FProjectManager; }
+  TProjectManagerForm* ProjectMgr() const override { return FProjectManager; }
   int TabCount() const;
   /// -1 without a tab bar, else the open tabs after the first that are not help tabs.
   int ProjectTabCount() const;
@@ -489,7 +449,7 @@ public:
   void UpdateTab(TProjectListItem* AProjectItem, TTabTypes AsTabType);
   void UpdateEditGroups();
   void SetTabAction(TProjectListItem* AProjectItem, TTabType ATabType);
-  void SetTabAsActionDone(TProjectListItem* AProjectItem, TTabType ATabType);
+  void SetTabAsActionDone(TProjectListItem* AProjectItem, TTabType ATabType) override;
   void ResetRunState(TProjectListItem* AProjectItem);
   bool CheckForCancel(TTabItem* ATabItem) const;
   /// How many runs' On Completion steps are under way.
@@ -524,7 +484,7 @@ public:
   /// Hands a message to the window (nothing without one).
   void Post(TPostedMessage Message);
   /// The program's close has started: nothing new starts.
-  bool ClosingApplication() const;
+  bool ClosingApplication() const override;
 
   // ---- Opening and running ----
   TTabItem* GeneralTabCreation(TProjectListItem* AProjectItem, TTabType ATabType,
@@ -575,10 +535,10 @@ public:
 
   // The tabs.
   /// Opens (or reuses) the run tab of a project list entry and starts its run.
-  TTabItem* RunProjectTab(TProjectListItem& Entry, bool ForceRun);
-  TTabItem* FindTab(int TabID) const;
+  TTabItem* RunProjectTab(TProjectListItem& Entry, bool ForceRun) override;
+  TTabItem* FindTab(int TabID) const override;
   /// The tabs that are open, in order.
-  std::vector<TTabItem*> Tabs() const;
+  std::vector<TTabItem*> Tabs() const override;
   /// True while a form runs a command, a tab runs a completion step on a thread, or a
   /// command-line deployment runs.
   bool AnyRunning() const;
@@ -590,72 +550,64 @@ public:
   /// (a run without a window) is marked closing (its command cancelled unless DoWait) and goes
   /// once the report that its command and steps have ended arrives. Gone, when given, runs
   /// once the tab has gone (on a later turn of the main-thread queue); nothing here waits.
-  void CloseTabItem(TTabItem* Tab, bool DoWait, std::function<void()> Gone = nullptr);
+  void CloseTabItem(TTabItem* Tab, bool DoWait, std::function<void()> Gone = nullptr) override;
   /// Then runs once nothing runs any more (AnyRunning false), from the main-thread queue once
   /// the calls queued so far have run: never inside the caller. One continuation runs per
   /// turn: of those whose wait is over, the one given first.
-  void WhenIdle(std::function<void()> Then);
+  void WhenIdle(std::function<void()> Then) override;
   /// The same once the tab of that id runs nothing any more, or has gone.
   void WhenTabIdle(int TabID, std::function<void()> Then);
   /// The same once the tab of that id has gone.
   void WhenTabGone(int TabID, std::function<void()> Then);
   /// Something that kept a tab running may have ended: the waiting continuations are looked
   /// at on a later turn of the queue (main thread).
-  void NoteMaybeIdle();
+  void NoteMaybeIdle() override;
 
-  // What the forms call.
-  void HeadlessFlow(TTabItem& Tab, TCUAction Action, TConnectSide ConnectSide, const std::string& Msg,
-                    TStatusResult AStatus, int64_t CurPos, int64_t TotalCount);
-  void HeadlessThreadDone(TTabItem& Tab, TCUAction Action, TConnectSide ConnectSide, const TCommandData& Data,
-                     TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel);
   /// Hands the end of a run to the completion actions on a later turn of the main thread.
-  void PostPassThrough(TTabItem& Tab, TCUAction Action, TConnectSide ConnectSide,
-                       TBaseProject* AProject, TStatusResult AStatus, bool DoCancel);
-  /// The deployment a command line with /R asks for after a run's completion steps: logged,
-  /// ended and merged as a deployment without steps; OnFinished runs on the worker once the
-  /// command has delivered everything.
-  std::shared_ptr<TActionThread> StartStepsDeployment(int TabID, TBaseProject& Project,
-                                                      std::function<void()> OnFinished);
+  void PostPassThrough(TTabItem& Tab, TCUAction Action, TConnectSide ConnectSide, TBaseProject* AProject,
+                       TStatusResult AStatus, bool DoCancel) override;
   /// A completion step's close of its tab (by its identity; else the entry's tab of that type).
   void CloseTabFromSteps(int TabID, TProjectListItem* Entry, TTabType Type);
   /// A completion step's quit: the window closes as the user's close; a command line starts
   /// no further project.
   void QuitFromSteps();
-  bool QuitRequested() const { return FQuitRequested; }
-  /// The result callback of a command-line deployment.
-  void CmdLineThreadDone(int AID, TCUAction Action, TConnectSide ConnectSide, TCommandData& Data,
-                         const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel);
-  /// What a script's writers left out or warned of, on the console and in the command-line
-  /// log; nothing for no alerts.
-  void ReportScriptAlerts(const TBaseProject& Project, const TAlertList* Alerts);
-  /// Ends a hand-off that no completion handler can take: the reason in the logs and exit 2.
-  void OnCompletionUnavailable(const TOnCPassThru& PassThru, const std::string& Why);
 
-  // The command line.
-  /// Starts the record's names and files, one after another (the group's at once), each
-  /// project starting once the one before it has ended and its tab has gone; returns at once,
-  /// always true. Finished, when given, is called once the last has ended and the exit status
-  /// is written (at once for a record without a command line).
-  bool HandleCmdLine(TCmdLineData* CmdLineData, std::function<void()> Finished = nullptr);
-  void UpdateCmdLineExitCode(int32_t AValue, const std::string& AProjectFile, bool AllowSoftReset);
-  /// A script run on a target with Count failed statements: exit code 3, the count kept for the
-  /// run's last log line; nothing for none.
-  void UpdateCmdLineScriptErrors(int64_t Count, const std::string& AProjectFile);
-  /// Keeps, for the run's last word, that Project's script stopped part-way on its target.
-  void NoteStoppedScript(const TBaseProject& Project, const std::string& How);
-  void UpdateCmdLineCompareExitCode(const TBaseProject* AProject);
-  void RecordLogFile(const std::string& ALogName);
-  void RecordLogFile(const TBaseProject& AProject);
-  void WriteCmdLogLine(const TBaseProject* AProject, const std::string& AText, int ALevel);
-  /// Keeps a caught failure (any thread) for the log of the next project whose run or
-  /// deployment ends.
-  void NoteDiagnostic(const std::string& Category, const std::string& Text);
-  std::vector<std::string> LogFiles() const;
+  // ---- The command line: its run (app/cmd_line_run.h) ----
+  TCmdLineRun& CmdLine() const { return *FRun; }
+  bool HandleCmdLine(TCmdLineData* CmdLineData, std::function<void()> Finished = nullptr) {
+    return FRun->HandleCmdLine(CmdLineData, std::move(Finished));
+  }
+  void UpdateCmdLineExitCode(int32_t AValue, const std::string& AProjectFile, bool AllowSoftReset) {
+    FRun->UpdateCmdLineExitCode(AValue, AProjectFile, AllowSoftReset);
+  }
+  void UpdateCmdLineScriptErrors(int64_t Count, const std::string& AProjectFile) {
+    FRun->UpdateCmdLineScriptErrors(Count, AProjectFile);
+  }
+  void NoteStoppedScript(const TBaseProject& Project, const std::string& How) { FRun->NoteStoppedScript(Project, How); }
+  void UpdateCmdLineCompareExitCode(const TBaseProject* AProject) { FRun->UpdateCmdLineCompareExitCode(AProject); }
+  void CmdLineThreadDone(int AID, TCUAction Action, TConnectSide ConnectSide, TCommandData& Data,
+                         const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel) {
+    FRun->CmdLineThreadDone(AID, Action, ConnectSide, Data, AProject, AStatus, DoCancel);
+  }
+  std::shared_ptr<TActionThread> StartStepsDeployment(int TabID, TBaseProject& Project, std::function<void()> OnFinished) {
+    return FRun->StartStepsDeployment(TabID, Project, std::move(OnFinished));
+  }
+  void OnCompletionUnavailable(const TOnCPassThru& PassThru, const std::string& Why) {
+    FRun->OnCompletionUnavailable(PassThru, Why);
+  }
+  void RecordLogFile(const std::string& ALogName) { FRun->RecordLogFile(ALogName); }
+  void RecordLogFile(const TBaseProject& AProject) { FRun->RecordLogFile(AProject); }
+  void WriteCmdLogLine(const TBaseProject* AProject, const std::string& AText, int ALevel) {
+    FRun->WriteCmdLogLine(AProject, AText, ALevel);
+  }
+  void ReportScriptAlerts(const TBaseProject& Project, const TAlertList* Alerts) { FRun->ReportScriptAlerts(Project, Alerts); }
+  void NoteDiagnostic(const std::string& Category, const std::string& Text) { FRun->NoteDiagnostic(Category, Text); }
+  std::vector<std::string> LogFiles() const { return FRun->LogFiles(); }
+  TCmdLineData* CurrentCmdLineData() const { return FRun->CurrentCmdLineData(); }
+  void SetCurrentCmdLineData(TCmdLineData* Data) { FRun->SetCurrentCmdLineData(Data); }
+  bool QuitRequested() const { return FRun->QuitRequested(); }
 
   TControlUnit& Control() const { return FControl; }
-  TCmdLineData* CurrentCmdLineData() const { return FCurrentCmdLineData; }
-  /// The command line being run (HandleCmdLine sets it).
-  void SetCurrentCmdLineData(TCmdLineData* Data) { FCurrentCmdLineData = Data; }
   TProjectList* ProjectList() const { return FProjectList; }
   TManagePreferences& Preferences() const { return FPreferences; }
   TMainThreadQueue& Queue() const { return FQueue; }
@@ -679,8 +631,6 @@ private:
   void DeliverCmdResult(uint64_t Ticket, TCUAction Action, TConnectSide ConnectSide,
                         TCommandData& Data, const TBaseProject* AProject, TStatusResult AStatus,
                         bool& DoCancel);
-  void PostPassThroughMessage(TTabItem& Tab, TCUAction Action, TConnectSide ConnectSide,
-                              TBaseProject* AProject, TStatusResult AStatus, bool DoCancel);
   void KeyboardStep(bool Next);
   void KeyboardSwitch(bool Next, bool IsCtrlDown);
   /// The tab that takes the selection when Item, the selected one, goes: the nearest
@@ -699,26 +649,6 @@ private:
   TTabCommandPort& Commands();
   std::chrono::steady_clock::time_point Now() const;
   TPreferences* Prefs() const;
-  /// Each runs the project and calls Then once it has ended and its tab has gone (a group's
-  /// member at once, once started; a name that cannot run at once, once said).
-  void RunProjectFile(const std::string& Name, bool AsGroup, std::function<void()> Then);
-  void RunNamedProject(const std::string& Name, bool AsGroup, std::function<void()> Then);
-  void RunOrStart(TProjectListItem& Entry, bool AsGroup, std::function<void()> Then);
-  void ApplyCmdLineOverrides(TProjectListItem* Entry);
-  void CleanUpCmdLineItems();
-  /// Frees the remembered temporary entries that no tab refers to any more, the project
-  /// manager's rows dropped first; the others stay remembered for a later pass.
-  void ReleaseTemporaryItems();
-  /// Once nothing runs, closes the group's tabs; Then once they have gone.
-  void WaitForGroup(std::function<void()> Then);
-  /// One step of the command line's list: it calls its Next once done.
-  using TCmdLineStep = std::function<void(std::function<void()> Next)>;
-  /// Runs the first of the command line's steps left; each goes on to the next once done. A
-  /// step that throws ends the command line as a failure (its Finished still called).
-  void NextCmdLineStep();
-  void CmdLineStopped(const std::string& Why);
-  /// Runs Then, a continuation of the command line; what it throws ends the command line.
-  void GuardCmdLine(const std::function<void()>& Then);
   /// The idle waits: the first ready one runs, one per turn.
   void CheckIdle();
   enum class TIdleKind { ikAll, ikTab, ikGone };
@@ -730,23 +660,12 @@ private:
   bool IdleReady(const TIdleWait& Wait) const;
   /// Takes the tab off the list once its close may finish (the command line's close).
   void FinishHeadlessClose(int TabID);
-  /// True, with a line saying Name did not run, once a quit step has ended the run.
-  bool QuitNotice(const std::string& Name);
-  void StartDeployment(TTabItem* Tab, TBaseProject* Project);
-  std::string ProjectFileOf(const TBaseProject& Project) const;
-  void ReportLoadWarnings(const TBaseProject& Project);
-  /// Names on the console and in the log each table a data comparison left out, with why.
-  void ReportTablesNotCompared(const TBaseProject& Project);
-  /// Says once per file what is unsafe about its stored passwords (TBaseProject::PasswordNotice).
-  void ReportPasswordNotice(const TBaseProject& Project);
-  /// Says once per file what its reading passed over (TBaseProject::FileWarnings), with the file.
-  void ReportProjectFileWarnings(const TBaseProject& Project);
-  /// Writes the caught failures noted since the last call into Project's log.
-  void WriteDiagnostics(const TBaseProject& Project);
-  void RunFailed(const TBaseProject* Project, const std::string& Text);
-  void FileError(const std::string& LogFile, const std::string& Text);
-  void AppendLine(const std::string& LogFile, const std::string& Line);
-  void WriteExitStatus();
+  // What the command-line run asks of the tab set beyond the members above.
+  void MoveToMonitor(int Monitor) override;
+  void TellError(const std::string& Line) override {
+    if (OnError)
+      OnError(Line);
+  }
 
   TControlUnit& FControl;
   TMainThreadQueue& FQueue;
@@ -754,17 +673,6 @@ private:
   TProjectList* FProjectList;
   std::vector<std::unique_ptr<TTabItem>> FTabs;
   int FNextTabID = 1;
-  TCmdLineData* FCurrentCmdLineData = nullptr;
-  bool FCmdScriptRun = false;
-  bool FQuitRequested = false;
-  std::vector<std::string> FLogFiles;
-  std::set<std::string> FPasswordNoticesSaid;
-  std::set<std::string> FFileWarningsSaid;
-  std::mutex FDiagnosticLock;
-  std::vector<std::string> FDiagnostics;
-  mutable std::mutex FLogLock;
-  std::vector<TProjectListItem*> FOverrideItems;
-  std::vector<TProjectListItem*> FTemporaryItems;
 
   TTabBarView* FTabBar = nullptr;
   TTabShell* FShell = nullptr;
@@ -790,14 +698,8 @@ private:
   bool FIdleCheckPosted = false;
   /// What posted checks hold of the manager: they find nothing once it has gone.
   std::shared_ptr<TTabManager*> FSelf;
-  /// The command line's steps left, and what its end calls.
-  std::vector<TCmdLineStep> FCmdLineSteps;
-  std::function<void()> FCmdLineFinished;
+  /// The command line's run; it reaches the tabs through this manager.
+  std::unique_ptr<TCmdLineRun> FRun;
 };
-
-/// The local date and time as the command-line log writes it.
-std::string CmdLogTimeStamp();
-/// Whether a project's On Completion steps are switched on and hold a step.
-bool OnCompletionActive(const TBaseProject& Project);
 
 } // namespace orv

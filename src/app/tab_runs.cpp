@@ -133,16 +133,7 @@ TTabItem* TTabManager::GeneralTabCreation(TProjectListItem* AProjectItem, TTabTy
     FControl.TempPassword.IsTgtSet = !view && !e->TargetPassword.empty();
     // A command line run in the window passes its own passwords (/SP, /TP) as the unattended
     // run does: they are the run's explicit ones and win over what the entry holds.
-    if (FCurrentCmdLineData && FCurrentCmdLineData->HasCmdLine) {
-      if (!FCurrentCmdLineData->SrcPass.empty()) {
-        FControl.TempPassword.Src = FCurrentCmdLineData->SrcPass;
-        FControl.TempPassword.IsSrcSet = true;
-      }
-      if (!view && !FCurrentCmdLineData->TgtPass.empty()) {
-        FControl.TempPassword.Tgt = FCurrentCmdLineData->TgtPass;
-        FControl.TempPassword.IsTgtSet = true;
-      }
-    }
+    FRun->ApplyPasswords(/*SourceOnly=*/view);
     if (item) {
       item->Caption = tab->TabCaption;
       item->Hint = tab->TabHint;
@@ -491,7 +482,7 @@ void TTabManager::TabThreadDone(int AID, TCUAction Action, TConnectSide ConnectS
   FCloser->ReportEnded();
   if (Action == TCUAction::taPrint && FShell)
     FShell->RestoreCursor();
-  const bool cmd_line = FCurrentCmdLineData && FCurrentCmdLineData->HasCmdLine;
+  const bool cmd_line = FRun->Active();
   TTabItem* tab = AID >= 0 ? FindTab(AID) : nullptr;
   if (OnRunState && tab && tab->PMItem && (IsFailureStatus(AStatus) || AStatus == TStatusResult::srProjectDone))
     OnRunState(tab->PMItem->ProjectFilename, false);
@@ -503,14 +494,7 @@ void TTabManager::TabThreadDone(int AID, TCUAction Action, TConnectSide ConnectS
         data->Form->ThreadDone(AID, Action, ConnectSide, Data, AProject, AStatus, DoCancel);
   }
   if (cmd_line) {
-    // A run of the command line ends as the runner's own runs do: a failure exits with 2 and
-    // hands nothing on, whether or not its tab is still open; a success goes on to its steps
-    // or its deployment and records its exit code.
-    if (tab && !tab->Closed && kRunTabs.Contains(tab->TabType) && Action != TCUAction::taPrint)
-      HeadlessThreadDone(*tab, Action, ConnectSide, Data, const_cast<TBaseProject*>(AProject), AStatus,
-                         DoCancel);
-    else if (IsFailureStatus(AStatus))
-      UpdateCmdLineExitCode(kExitCannotProcess, AProject ? AProject->FullFileName() : std::string(), false);
+    FRun->TabResult(tab, Action, ConnectSide, Data, AProject, AStatus, DoCancel);
     return;
   }
   if (FHintController && tab && tab->Form && !tab->Closed)
@@ -555,7 +539,7 @@ void TTabManager::ScriptTabThreadDone(int AID, TCUAction Action, TConnectSide Co
   // The window's events that came meanwhile run after this result, in their order, from the
   // event loop: none runs inside it.
   FCloser->ReportEnded();
-  FCmdScriptRun = false;
+  FRun->ScriptEnded();
   if (AID < 0)
     return;
   TTabItem* tab = FindTab(AID);

@@ -173,8 +173,7 @@ bool TCompareEngine::CompareSchemas() {
     CancelCompare();
     return false;
   }
-  for (const auto& [object, owner] : FSubstitutedOwners)
-    FResults->SetSubstitutedOwner(object, owner);
+  ApplySubstitutedOwners();
   FResults->SetPermissionsCompared(!FOptions || AllowCompare("Permissions", "Permissions", "Permissions"));
   if (FLogResults && FLogFile) {
     auto copy = std::make_unique<TStringList>();
@@ -183,6 +182,16 @@ bool TCompareEngine::CompareSchemas() {
     FResults->SetLogFile(std::move(copy));
   }
   return true;
+}
+
+void TCompareEngine::ApplySubstitutedOwners() {
+  // The owner an ownerless object was compared under becomes its owner: the script writers
+  // name it so ("[dbo].[t]" where the source had no owner), as the comparison paired it. The
+  // schemas are the project's, compared as they stood; only a completed run writes into them.
+  for (const auto& [object, owner] : FSubstitutedOwners)
+    if (auto* base = const_cast<TBaseObject*>(dynamic_cast<const TBaseObject*>(object)); base && base->GetOwner().empty())
+      base->SetOwner(owner);
+  FSubstitutedOwners.clear();
 }
 
 bool TCompareEngine::RefuseUnconvertedPair() {

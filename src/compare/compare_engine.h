@@ -191,6 +191,8 @@ private:
   /// otherwise converts the source when the pair calls for it and records the pair in the
   /// project's options, the only writes a run makes to the project.
   bool RefuseUnconvertedPair();
+  /// Writes into each ownerless object the owner the matching compared it under.
+  void ApplySubstitutedOwners();
   void CopyRunFlags();
   void AddAlert(const std::string& Message) const;
   void AddAlertTo(const TSchema& Schema, const std::string& Header,

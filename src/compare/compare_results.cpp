@@ -110,14 +110,6 @@ void TCompareResults::SetMappedTablespace(const TBasicObject* Object, std::strin
   FMappedTablespaces[Object] = std::move(Value);
 }
 
-std::string TCompareResults::SubstitutedOwner(const TBasicObject* Object) const {
-  return FindFact(FSubstitutedOwners, Object);
-}
-
-void TCompareResults::SetSubstitutedOwner(const TBasicObject* Object, std::string Value) {
-  FSubstitutedOwners[Object] = std::move(Value);
-}
-
 bool TCompareResults::TableMustRecreate(const TBasicObject* Table) const {
   auto found = FTableFlags.find(Table);
   return found != FTableFlags.end() && found->second.MustRecreate;
@@ -137,7 +129,6 @@ void TCompareResults::SetTableFlags(const TBasicObject* Table, bool MustRecreate
 
 void TCompareResults::ClearRunFacts() {
   FMappedTablespaces.clear();
-  FSubstitutedOwners.clear();
   FTableFlags.clear();
   FPermissionsCompared = true;
 }

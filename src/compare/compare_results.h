@@ -46,10 +46,6 @@ public:
   /// The tablespace the name-map checks mapped an object's tablespace to; empty when none.
   std::string MappedTablespace(const TBasicObject* Object) const;
   void SetMappedTablespace(const TBasicObject* Object, std::string Value);
-  /// The owner the matching compared an object under in place of its empty owner; empty when
-  /// none was substituted.
-  std::string SubstitutedOwner(const TBasicObject* Object) const;
-  void SetSubstitutedOwner(const TBasicObject* Object, std::string Value);
   /// Whether a column change of the table forces a rebuild, as the run found.
   bool TableMustRecreate(const TBasicObject* Table) const;
   /// Whether some column of the table differs, as the run found.
@@ -69,7 +65,6 @@ private:
   std::unique_ptr<TBaseList> FResultGroups;
   std::unique_ptr<TStringList> FLogFile;
   std::unordered_map<const TBasicObject*, std::string> FMappedTablespaces;
-  std::unordered_map<const TBasicObject*, std::string> FSubstitutedOwners;
   struct TTableFlags {
     bool MustRecreate = false;
     bool HasColDiff = false;

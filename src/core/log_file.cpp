@@ -2,6 +2,7 @@
 
 #include "core/text_encoding.h"
 #include "core/text_file_encoding.h"
+#include "core/visible_text.h"
 
 #include <fmt/format.h>
 
@@ -45,8 +46,14 @@ void ReportLogFailure(const std::filesystem::path& File, int Error) {
       return;
     handler = failures.Handler;
   }
-  handler(fmt::format("the log \"{}\" cannot be written: {}; the run goes on without it", File.string(),
-                      std::strerror(Error)));
+  if (Error == ELOOP)
+    handler(fmt::format("the log \"{}\" is a symbolic link, which this program does not write through (the "
+                        "file it points at is left as it is); remove the link to have the log again; the run "
+                        "goes on without it",
+                        File.string()));
+  else
+    handler(fmt::format("the log \"{}\" cannot be written: {}; the run goes on without it", File.string(),
+                        std::strerror(Error)));
 }
 
 } // namespace
@@ -106,17 +113,19 @@ bool TLogFile::Open(const std::filesystem::path& FileName, bool Append, bool NoH
     // an older program or another tool began) UTF-8, so that one file never mixes the two.
     char mark[2] = {0, 0};
     ssize_t got = 0;
-    if (const int in = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC); in >= 0) {
+    if (const int in = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW); in >= 0) {
       got = ::read(in, mark, 2);
       ::close(in);
     }
-    FHandle = ::open(FileName.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    // The log's path is the program's own: a link another process planted there is not
+    // followed into a file of the user's.
+    FHandle = ::open(FileName.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
     needs_mark = got <= 0;
     FUtf8 = got > 0 && !(got == 2 && mark[0] == '\xFF' && mark[1] == '\xFE');
   } else {
     if (FileName.has_parent_path())
       std::filesystem::create_directories(FileName.parent_path(), ec);
-    FHandle = ::open(FileName.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    FHandle = ::open(FileName.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
   }
   if (FHandle < 0) {
     ReportLogFailure(FileName, errno);
@@ -184,7 +193,7 @@ bool TLogFile::EndPartLine(int64_t Size) {
   const size_t want = FUtf8 || odd ? 1 : 2;
   // The log is open for appending only: its end is read through a handle of its own.
   ssize_t got = -1;
-  if (const int in = ::open(FFileName.c_str(), O_RDONLY | O_CLOEXEC); in >= 0) {
+  if (const int in = ::open(FFileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW); in >= 0) {
     got = ::pread(in, tail, want, Size - static_cast<int64_t>(want));
     ::close(in);
   }
@@ -198,7 +207,9 @@ bool TLogFile::EndPartLine(int64_t Size) {
 }
 
 bool TLogFile::WriteUnlocked(std::string_view Text) {
-  std::string line(Text);
+  // An entry is one line whatever it holds: a name's line feed starts no line that reads as the
+  // program's own, and no terminal sequence reaches whoever pages through the log.
+  std::string line = VisibleText(Text);
   line += "\r\n";
   return WriteBytes(FUtf8 ? line : Utf8ToUtf16Bytes(line));
 }

@@ -33,7 +33,8 @@ public:
   /// the file is made anew (folders too) with its mark. The three header lines follow unless
   /// NoHeader is set.
   bool Open(const std::filesystem::path& FileName, bool Append, bool NoHeader);
-  /// Text and CR LF; false without an open log or when writing fails. Close ends the log after.
+  /// Text and CR LF, one line: its control characters and line breaks are written escaped
+  /// (VisibleText). False without an open log or when writing fails. Close ends the log after.
   bool WriteLine(std::string_view Text, bool Close);
   bool IsOpen() const;
   void Close();

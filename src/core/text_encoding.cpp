@@ -141,18 +141,6 @@ std::size_t DecodeUtf16(std::string_view Bytes, TTextEncoding Utf16, std::string
   return pos;
 }
 
-void AppendUnit(std::string& Out, char16_t Unit, TTextEncoding Utf16) {
-  const char hi = static_cast<char>(Unit >> 8);
-  const char lo = static_cast<char>(Unit & 0xFF);
-  if (Utf16 == TTextEncoding::teUTF16BE) {
-    Out += hi;
-    Out += lo;
-  } else {
-    Out += lo;
-    Out += hi;
-  }
-}
-
 } // namespace
 
 void AppendUtf8(std::string& Out, char32_t Cp) {
@@ -206,23 +194,39 @@ std::string_view EncodingPreamble(TTextEncoding Encoding) {
 }
 
 std::string Utf8ToUtf16Bytes(std::string_view Utf8, TTextEncoding Utf16) {
-  std::string out;
-  out.reserve(Utf8.size() * 2);
+  // Every byte of UTF-8 gives at most one unit of two bytes (four-byte characters two units),
+  // so the text is written into a buffer of that size at once: reports and logs of hundreds of
+  // megabytes pass through here.
+  std::string out(Utf8.size() * 2, '\0');
+  char* at = out.data();
+  const bool big_endian = Utf16 == TTextEncoding::teUTF16BE;
+  const auto put = [&](char16_t Unit) {
+    const char hi = static_cast<char>(Unit >> 8);
+    const char lo = static_cast<char>(Unit & 0xFF);
+    *at++ = big_endian ? hi : lo;
+    *at++ = big_endian ? lo : hi;
+  };
   std::size_t pos = 0;
   while (pos < Utf8.size()) {
+    if (const auto byte = static_cast<unsigned char>(Utf8[pos]); byte < 0x80) {
+      put(byte);
+      ++pos;
+      continue;
+    }
     char32_t cp = 0;
     std::size_t length = 1;
     if (ReadUtf8(Utf8, pos, cp, length) != TUtf8Step::usChar)
       cp = kReplacement;
     pos += length;
     if (cp < 0x10000) {
-      AppendUnit(out, static_cast<char16_t>(cp), Utf16);
+      put(static_cast<char16_t>(cp));
       continue;
     }
     cp -= 0x10000;
-    AppendUnit(out, static_cast<char16_t>(0xD800 + (cp >> 10)), Utf16);
-    AppendUnit(out, static_cast<char16_t>(0xDC00 + (cp & 0x3FF)), Utf16);
+    put(static_cast<char16_t>(0xD800 + (cp >> 10)));
+    put(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
   }
+  out.resize(static_cast<std::size_t>(at - out.data()));
   return out;
 }
 

@@ -486,8 +486,7 @@ void TDC_DataMapper::DoMapCol(TDCTable& MTable, const TDCColumn& ASrcCol, const 
   column->TgtKeyOrder = ATgtCol.TgtKeyOrder;
   column->MapState = TDCMapState::cmsMapped;
   column->Selected = !LeftOutOfCompare(MTable, *column);
-  column->IgnoreCompare = column->SrcComputed || column->TgtComputed || column->IsSrcIgnoreType ||
-                          column->IsTgtIgnoreType || column->SrcNotScriptable || column->TgtNotScriptable;
+  column->IgnoreCompare = column->LeftOutOfCompare();
   if (!RemoveUnmap)
     return;
   const std::string src_col = ASrcCol.SrcCol, src_type = ASrcCol.SrcType();

@@ -51,7 +51,9 @@ void TDC_DataMapper::RefreshColumn(const TDCTable& MapItem, TDCColumn& Column, c
       if (stored_name != schema_column->ColName)
         FAlertList->Add(fmt::format("The column {} in {} had a name change however still meets the match criteria and has been updated.",
                                     schema_column->ColName, table_name));
-      if ((target ? Column.TgtComputed : Column.SrcComputed) != schema_column->Computed)
+      // Only the target's generated columns are left out: a value the source computes is
+      // compared and written where the target holds it plainly.
+      if (target && Column.TgtComputed != schema_column->Computed)
         FAlertList->Add(fmt::format("The column {} in {} has is now computed and will be ignored.", schema_column->ColName,
                                     table_name));
       if ((target ? Column.TgtType() : Column.SrcType()) != type)
@@ -72,8 +74,7 @@ void TDC_DataMapper::RefreshColumn(const TDCTable& MapItem, TDCColumn& Column, c
   else if (Source)
     Column.OriginalColPos = SourcePos;
   Column.MapState = static_cast<TDCMapState>(MapState);
-  if (Column.SrcComputed || Column.TgtComputed || Column.IsSrcIgnoreType || Column.IsTgtIgnoreType ||
-      Column.SrcNotScriptable || Column.TgtNotScriptable) {
+  if (Column.LeftOutOfCompare()) {
     Column.IgnoreCompare = true;
   } else if (Source && Target) {
     if ((!Running && (FProject->AutoNewTables() || FProject->Designtime())) || FProject->AutoNewCols() ||

@@ -71,6 +71,10 @@ public:
   virtual bool CurrentRowOutOfOrder() const { return false; }
   /// Whether this dialect compares values of ValType as text.
   virtual bool KnownStrTypes(uint8_t ValType) const;
+  /// Whether, on this side as the target, the data script meets a row of the current table by
+  /// all its values exactly (a table without any key or unique index): one of several rows
+  /// that share the comparer's key can then be deleted alone, the others staying as they are.
+  virtual bool RowsMetExactly() const { return false; }
   /// Adds an alert to DataAlerts and remembers it; returns 0.
   int ErrorResponse(const std::string& Msg, TErrorState State, int64_t CurRec);
 

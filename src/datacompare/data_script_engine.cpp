@@ -82,7 +82,9 @@ void TData_MakeScriptEngine::SetProject(TBaseProject* Value) {
 }
 
 const TBaseDataScriptOptions* TData_MakeScriptEngine::DataScriptOptions() const {
-  return FDataProject && FDataProject->Options() ? FDataProject->Options()->GetDataScriptOptions() : nullptr;
+  const TBaseDataScriptOptions* options =
+      FDataProject && FDataProject->Options() ? FDataProject->Options()->GetDataScriptOptions() : nullptr;
+  return options ? options : DefaultDataScriptOptions();
 }
 bool TData_MakeScriptEngine::AddCommentsOption() const {
   const auto* options = DataScriptOptions();

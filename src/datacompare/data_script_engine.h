@@ -64,7 +64,9 @@ public:
   std::string BuildInsertColumnList(const TDC_Result& DR);
   bool ScriptDeleteRow(const TDC_Result& DR, const TDCCellList& Record);
   bool ScriptInsertRow(const TDC_Result& DR, const TDCCellList& Record);
-  bool ScriptUpdateRow(const TDC_Result& DR, const TDCCellList& Record);
+  /// Record is the source's row; the row is found by WhereRecord (the target's row as stored,
+  /// for a dialect that meets rows by their exact values), else by Record's key.
+  bool ScriptUpdateRow(const TDC_Result& DR, const TDCCellList& Record, const TDCCellList* WhereRecord = nullptr);
   /// ",name=value" for each column of ServerStampedColumns that Assigned lacks.
   std::string StampedAssignments(const TDCTable& Table, const TDCCellList& Record,
                                  const std::vector<std::string>& Assigned);
@@ -148,6 +150,20 @@ protected:
     (void)DR, (void)Key, (void)Literal;
     return {};
   }
+  /// What a key condition adds for the row's other stored columns (" AND ..."), for a dialect
+  /// that meets a row of a target without a key by all its values: rows alike in their key may
+  /// differ in any column. Empty by default.
+  virtual std::string ExactRowMatch(const TDC_Result& DR, const TDCCellList& Record) {
+    (void)DR, (void)Record;
+    return {};
+  }
+  /// Whether an UPDATE or DELETE of a different row of DR finds it by the target's row as
+  /// stored rather than by the source's key: a row met by its exact values is met by the
+  /// values it holds (1.50 where the source holds 1.5). False by default.
+  virtual bool FindsRowsByTargetValues(const TDC_Result& DR) {
+    (void)DR;
+    return false;
+  }
   const TDC_Result* FKeyCheckedFor = nullptr;
   bool FKeyCheckedHasKey = true;
   /// The target columns a row insert cannot leave out: NOT NULL, without a default, not an
@@ -189,7 +205,12 @@ protected:
 
   // ---- For the dialects ----
   TDataCompareProject* DataProject() const { return FDataProject; }
+  /// The project's data script options, or the dialect's defaults where the project has none
+  /// (a pair of two kinds of server).
   const TBaseDataScriptOptions* DataScriptOptions() const;
+  /// The options a script is written with when its project has no data script options; none by
+  /// default.
+  virtual const TBaseDataScriptOptions* DefaultDataScriptOptions() const { return nullptr; }
   bool AddCommentsOption() const;
   bool AddHeaderCommentsOption() const;
   bool AddTransactionsOption() const;
@@ -223,6 +244,9 @@ protected:
   const TDCCellList* FCurrentRecord = nullptr;
   /// Which field of the row each mapped column reads, as the comparison stored them.
   const TFieldLayout& LayoutOf(const TDCTable& Table);
+  /// The stored field of a mapped column that holds the value a script writes (the raw value
+  /// after a compare-only one); -1 for a column without one.
+  int WrittenField(const TDCTable& Table, int ColumnIndex);
   std::unique_ptr<TDC_Data> DData;
 
 private:
@@ -290,6 +314,8 @@ private:
   std::vector<TDC_Result*> FActiveResults;
   const TDCTable* FLayoutTable = nullptr;
   TFieldLayout FLayout;
+  /// The target's row of the different pair being scripted, when the dialect finds it by it.
+  TDCCellList FTargetRow;
   std::chrono::steady_clock::time_point FLastMessage{};
   std::vector<THeldItem> FHoldItems;
   std::vector<THeldItem> FRestoreItems;

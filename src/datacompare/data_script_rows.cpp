@@ -114,7 +114,16 @@ std::string TData_MakeScriptEngine::DescribeKeyWhere(const TDC_Result& DR, const
     const std::string literal = FormatValue(cell.Text, key, -1, key.IsTgtClr, Quote);
     where += QuoteName(key.TgtCol) + "=" + literal + ExactKeyMatch(DR, key, literal);
   }
-  return where;
+  return where + ExactRowMatch(DR, Record);
+}
+
+int TData_MakeScriptEngine::WrittenField(const TDCTable& Table, int ColumnIndex) {
+  const TFieldLayout& layout = LayoutOf(Table);
+  if (ColumnIndex < 0 || static_cast<size_t>(ColumnIndex) >= layout.FieldOf.size())
+    return -1;
+  const int field = layout.FieldOf[static_cast<size_t>(ColumnIndex)];
+  const TDCColumn& column = *Table.MappedCols().Items(ColumnIndex);
+  return field >= 0 && column.SrcOC && column.TgtOC ? field + 1 : field;
 }
 
 std::string TData_MakeScriptEngine::KeyNote(const TDC_Result& DR, const TDCCellList& Record) {
@@ -280,13 +289,14 @@ std::string TData_MakeScriptEngine::StampedAssignments(const TDCTable& Table, co
   return out;
 }
 
-bool TData_MakeScriptEngine::ScriptUpdateRow(const TDC_Result& DR, const TDCCellList& Record) {
+bool TData_MakeScriptEngine::ScriptUpdateRow(const TDC_Result& DR, const TDCCellList& Record,
+                                             const TDCCellList* WhereRecord) {
   try {
     const TDCTable& table = *MappedTable(DR);
     AddOnText.clear();
     FCurrentRecord = &Record;
     const std::string head = DescribeUpdateHead(DR, table);
-    const std::string key_where = DescribeKeyWhere(DR, Record, false);
+    const std::string key_where = DescribeKeyWhere(DR, WhereRecord ? *WhereRecord : Record, false);
     const TFieldLayout& layout = LayoutOf(table);
     const TDC_Columns& columns = table.MappedCols();
     // One string, each value appended where it goes, as for an insert.
@@ -442,6 +452,16 @@ bool TData_MakeScriptEngine::RowLoop(TDC_Result& DR, TAction Action) {
       const TDCCellList& record = DData->DRecord();
       if (DependentLeftOut(DR, Action, At, record))
         return true;
+      // A different row found by the target's values as stored: its partner, stored next.
+      const TDCCellList* target_row = nullptr;
+      if (Action == TAction::taUpdate && FindsRowsByTargetValues(DR)) {
+        TIndexData partner;
+        if (!DData->ReadEntryAt(At + 1, partner) || partner.Status != TRowOutcome::roDiffTarget ||
+            !DData->GetRow(partner.Start, partner.RowLength(), FTargetRow))
+          throw std::runtime_error(
+              fmt::format("the target's row of entry {} of the result file {} cannot be read", At, DR.Filename));
+        target_row = &FTargetRow;
+      }
       ++scripted;
       FCurrentScriptItem = scripted;
       FCurrentScriptItemTotal = total;
@@ -464,7 +484,7 @@ bool TData_MakeScriptEngine::RowLoop(TDC_Result& DR, TAction Action) {
         if (NeedsDeleteInsert(DR, record)) {
           // A row whose insert fails keeps its delete out too: the target keeps the row it has.
           const int first = Script().Count();
-          ScriptDeleteRow(DR, record);
+          ScriptDeleteRow(DR, target_row ? *target_row : record);
           const int deleted = Script().Count();
           if (!ScriptInsertRow(DR, record)) {
             for (int k = deleted - 1; k >= first; --k)
@@ -472,7 +492,7 @@ bool TData_MakeScriptEngine::RowLoop(TDC_Result& DR, TAction Action) {
             RowNotScripted(DR, Action, record);
           }
         } else {
-          ScriptUpdateRow(DR, record);
+          ScriptUpdateRow(DR, record, target_row);
         }
         break;
       case TAction::taInsert:

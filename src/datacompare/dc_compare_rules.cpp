@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <string_view>
 
 namespace orv {
 
@@ -160,6 +161,42 @@ static bool SameFloatValue(const std::string& A, const std::string& B, int32_t L
   return false;
 }
 
+/// A date or time as MariaDB and PostgreSQL readers write it, in the one form both are
+/// compared in. Both read in UTC: a PostgreSQL timestamptz says so (+00) where a MariaDB
+/// DATETIME or a timestamp without a zone does not, and a fraction of a second has as many
+/// digits as its column keeps (.500 beside .5). The suffix and the trailing zeros go.
+static std::string UtcTimeText(std::string_view Text) {
+  const bool bc = Text.ends_with(" BC");
+  if (bc)
+    Text.remove_suffix(3);
+  for (const std::string_view utc : {"+00:00", "+00"})
+    if (Text.ends_with(utc)) {
+      Text.remove_suffix(utc.size());
+      break;
+    }
+  const size_t colon = Text.rfind(':');
+  const size_t dot = Text.find('.', colon == std::string_view::npos ? 0 : colon);
+  if (colon != std::string_view::npos && dot != std::string_view::npos &&
+      Text.find_first_not_of("0123456789", dot + 1) == std::string_view::npos) {
+    while (Text.size() > dot + 1 && Text.back() == '0')
+      Text.remove_suffix(1);
+    if (Text.size() == dot + 1)
+      Text.remove_suffix(1);
+  }
+  return std::string(Text) + (bc ? " BC" : "");
+}
+
+static bool IsTimeTypeName(const std::string& Type) {
+  static constexpr std::string_view kTimes[] = {"date", "time", "timetz", "timestamp", "timestamptz", "datetime",
+                                                "timestamp with time zone", "timestamp without time zone",
+                                                "time with time zone", "time without time zone"};
+  const std::string lower = LowerCaseAscii(Type);
+  for (const std::string_view name : kTimes)
+    if (lower == name)
+      return true;
+  return false;
+}
+
 struct TRuleContext {
   const TBaseDataReader& Source;
   const TBaseDataReader& Target;
@@ -175,6 +212,13 @@ struct TRuleContext {
   const std::vector<char>* KeepsScale = nullptr;
   /// The target stores -0 apart from 0 (PostgreSQL does; MariaDB keeps 0): they then differ.
   bool KeepsNegativeZero = false;
+  /// Per mapped column, whether both sides hold dates or times that MariaDB and PostgreSQL
+  /// readers write (compared by UtcTimeText); nil: no column does.
+  const std::vector<char>* UtcTimes = nullptr;
+  bool IsUtcTime(int Index) const {
+    return UtcTimes && Index >= 0 && static_cast<size_t>(Index) < UtcTimes->size() &&
+           (*UtcTimes)[static_cast<size_t>(Index)] != 0;
+  }
   bool KeepsScaleOf(int Index) const {
     return KeepsScale && Index >= 0 && static_cast<size_t>(Index) < KeepsScale->size() &&
            (*KeepsScale)[static_cast<size_t>(Index)] != 0;
@@ -310,6 +354,10 @@ int KeyValueCompare(const TLarchData& S, const TLarchData& T, const TDCColumn& C
     return CompareIntegers(S, T);
   if (C.IsSpatial(Column, Index))
     return SameNumbersInText(TextOf(S, C.SourceMode), TextOf(T, C.TargetMode)) ? 0 : 1;
+  if (C.IsUtcTime(Index)) {
+    const int c = UtcTimeText(TextOf(S, C.SourceMode)).compare(UtcTimeText(TextOf(T, C.TargetMode)));
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+  }
   if (auto r = NumberTextPairRule(S, T, C))
     return *r;
   if (auto r = NumericTextRule(S, T, C))
@@ -374,6 +422,8 @@ TValueOrder FieldValueCompare(const TLarchData& S, const TLarchData& T, const TD
   // The same bytes of the same type are the same value under every rule below.
   if (S.ValType == T.ValType && S.NumForm == T.NumForm && SameStoredBytes(S, T))
     return TValueOrder::voSame;
+  if (C.IsUtcTime(Index))
+    return SameOrDiffers(UtcTimeText(TextOf(S, C.SourceMode)) == UtcTimeText(TextOf(T, C.TargetMode)));
   if (auto r = NumberTextPairRule(S, T, C))
     return SameOrDiffers(*r == 0 && (!C.KeepsScaleOf(Index) || TextOf(S, C.SourceMode) == TextOf(T, C.TargetMode)));
   if (C.IsSpatial(Column, Index))
@@ -451,6 +501,13 @@ void TBaseDCEngine::PrepareColumnFacts(const TDCTable& Table) {
     const std::string type = LowerCaseAscii(column.TgtType());
     FKeepsScale[static_cast<size_t>(k)] = type == "numeric" || type == "decimal";
   }
+  FUtcTimes.assign(static_cast<size_t>(Table.MappedCols().Count()), 0);
+  for (int k = 0; FMySQLOrPostgresSides && k < Table.MappedCols().Count(); ++k) {
+    const TDCColumn& column = *Table.MappedCols().Items(k);
+    const std::string source = column.SrcValueType.empty() ? column.SrcBaseType : column.SrcValueType;
+    const std::string target = column.TgtValueType.empty() ? column.TgtBaseType : column.TgtValueType;
+    FUtcTimes[static_cast<size_t>(k)] = IsTimeTypeName(source) && IsTimeTypeName(target);
+  }
   FKeyFields.clear();
   for (const TDCColumn* column : Table.IndexCols()) {
     const int index = column->Index();
@@ -479,6 +536,7 @@ TValueOrder TBaseDCEngine::CompareValues(const TLarchData& Source, const TLarchD
   if (ColumnIndex >= 0) {
     context.Spatial = &FSpatialColumns;
     context.KeepsScale = &FKeepsScale;
+    context.UtcTimes = &FUtcTimes;
   }
   context.KeepsNegativeZero = FPostgresTarget;
   if (!IsKey)
@@ -503,6 +561,7 @@ int TBaseDCEngine::CompareKeyRows(const TLarchRow& A, const TLarchRow& B, const 
                        FOracleSide, &FSpatialColumns};
     rules.SourceTextTypes = &left_text;
     rules.TargetTextTypes = &right_text;
+    rules.UtcTimes = &FUtcTimes;
     return rules;
   };
   (void)Table;
@@ -594,6 +653,7 @@ TRuleContext TBaseDCEngine::RuleContext() const {
   context.TargetTextTypes = &FTgtTextTypes;
   context.KeepsScale = &FKeepsScale;
   context.KeepsNegativeZero = FPostgresTarget;
+  context.UtcTimes = &FUtcTimes;
   return context;
 }
 

@@ -9,6 +9,7 @@
 #include "project/dc_result.h"
 #include "project/dc_tables.h"
 #include "project/options.h"
+#include "project/pg_options.h"
 
 #include <fmt/format.h>
 
@@ -135,6 +136,7 @@ void TBaseDCEngine::ReadReaderDialects() {
   FSqlServerMySQLPair = (source == dpSQLServer && target == dpMySQL) || (source == dpMySQL && target == dpSQLServer);
   FOracleSide = source == dpOracle || target == dpOracle;
   FPostgresTarget = target == dpPostgres;
+  FMySQLOrPostgresSides = (source == dpMySQL || source == dpPostgres) && (target == dpMySQL || target == dpPostgres);
 }
 
 DCValue::TServerMode TBaseDCEngine::SrcServerMode() const { return ServerModeOf(FSrcReader.get()); }
@@ -144,7 +146,11 @@ void TBaseDCEngine::SetResultOptions() {
   if (!FCurrentResult)
     return;
   FCurrentResult->Options = {};
-  const auto* script = FLoadOptions ? FLoadOptions->GetDataScriptOptions() : nullptr;
+  const TBaseDataScriptOptions* script = FLoadOptions ? FLoadOptions->GetDataScriptOptions() : nullptr;
+  // A pair of two kinds has no data script options of its own: a PostgreSQL target's script
+  // holds what a PostgreSQL project's holds.
+  if (!script && FPostgresTarget)
+    script = &PostgreSQLDataScriptDefaults();
   if (!script)
     return;
   if (script->DisableForeignKeys)
@@ -335,6 +341,15 @@ void TBaseDCEngine::FailTable(const std::string& Why) {
   FTableFailed = true;
   if (FFirstFailure.empty())
     FFirstFailure = Why;
+  AddAlert(Why, TErrorState::esBad, FCurrentTableRow);
+}
+
+void TBaseDCEngine::LeaveOutUnmergedTable(const std::string& Why) {
+  if (FTableFailed)
+    return;
+  FTableFailed = true;
+  if (FCurrentResult)
+    FCurrentResult->LastErrMsg = Why;
   AddAlert(Why, TErrorState::esBad, FCurrentTableRow);
 }
 
@@ -791,8 +806,11 @@ bool TBaseDCEngine::CompareTable(TDCTable& Table) {
       // The merge is only right when both streams ascend under the comparer's own order.
       if (OutOfKeyOrder(Table, *FSrcReader, FSrcRecData, FPrevSrcKey, false) ||
           OutOfKeyOrder(Table, *FTgtReader, FTgtRecData, FPrevTgtKey, true)) {
-        FailTable(fmt::format("The rows of {} do not come in key order (at row {}); the table was not compared",
-                              Table.SrcTable, FCurrentTableRow));
+        // A key the server orders otherwise than the comparer cannot be merged: the table is
+        // named and left out, and the other tables are compared and scripted.
+        LeaveOutUnmergedTable(fmt::format(
+            "The table/view {} was not compared: its rows do not come in key order (at row {})",
+            Table.SrcOwner.empty() ? Table.SrcTable : Table.SrcOwner + "." + Table.SrcTable, FCurrentTableRow));
         break;
       }
       const int source_bad = FSrcReader->GetEOF() ? -1 : UnreadableField(FSrcRecData);

@@ -143,6 +143,10 @@ private:
   /// incomplete) when the header or the files could not be finished.
   bool FinishResultFiles();
   void FailTable(const std::string& Why);
+  /// Ends the merge of a table whose rows the comparer cannot follow, naming it and Why in an
+  /// alert and in its result, which is not complete: the run goes on with the other tables and
+  /// never reads as if the table agreed, though it has not failed.
+  void LeaveOutUnmergedTable(const std::string& Why);
   /// Leaves out a table that cannot be compared, naming it and Why in an alert and in a result
   /// of its own that is not complete, so that the run never reads as if the table agreed while
   /// the other tables are compared and scripted. False when its result files cannot be made.
@@ -181,6 +185,8 @@ private:
   bool FSqlServerMySQLPair = false;
   bool FOracleSide = false;
   bool FPostgresTarget = false;
+  /// Each side is MariaDB (MySQL) or PostgreSQL.
+  bool FMySQLOrPostgresSides = false;
   std::unique_ptr<TBaseDataReader> FTgtReader;
   TOptions* FLoadOptions = nullptr;
   std::unique_ptr<TBaseList> FDataResults;
@@ -193,6 +199,9 @@ private:
   /// Per mapped column: the target keeps the scale a number is written with (an unconstrained
   /// PostgreSQL numeric holds 2.50 and 2.500 apart), so equal numbers of other texts differ.
   std::vector<char> FKeepsScale;
+  /// Per mapped column: both sides hold dates or times as MariaDB and PostgreSQL readers write
+  /// them, compared in UTC with their fractions of a second trimmed.
+  std::vector<char> FUtcTimes;
   /// The key columns of the current table with their column index and field, in key order.
   struct TKeyField {
     const TDCColumn* Column = nullptr;

@@ -121,9 +121,13 @@ bool TBaseDCEngine::CompareKeyGroup(TDCTable& Table) {
         taken[target_idx] = matched[source_idx] = true;
         ++pairs;
       }
-  bool targets_alike = true;
-  for (size_t target_idx = 1; targets_alike && target_idx < targets.size(); ++target_idx)
-    targets_alike = RowsAlike(Table, targets.front(), targets[target_idx]);
+  // A target whose script meets a row by all its values deletes the very row left over.
+  bool targets_alike = FTgtReader->RowsMetExactly();
+  if (!targets_alike) {
+    targets_alike = true;
+    for (size_t target_idx = 1; targets_alike && target_idx < targets.size(); ++target_idx)
+      targets_alike = RowsAlike(Table, targets.front(), targets[target_idx]);
+  }
   const bool keep_pairs = pairs == targets.size() || targets_alike;
   for (size_t source_idx = 0; source_idx < sources.size(); ++source_idx) {
     if (keep_pairs && matched[source_idx]) {

@@ -54,7 +54,7 @@ TFieldPlan Number() { return NumberTextPlan(); }
 
 // Type oids and how their values are stored; any other type arrives as its text.
 constexpr TPgTypeRow kPgTypes[] = {
-    {16, Bool},       {17, Bytes},      {18, Fixed},     {19, Text},      {20, Int8},      {21, Int2},
+    {16, Bool},       {17, Bytes},      {18, Text},      {19, Text},      {20, Int8},      {21, Int2},
     {23, Int4},       {25, LargeText},  {26, UInt4},     {28, UInt4},     {114, LargeText}, {142, LargeText},
     {700, Float4},    {701, Float8},    {1042, Fixed},   {1043, Text},    {1082, Temporal}, {1083, Temporal},
     {1114, Temporal}, {1184, Temporal}, {1266, Temporal}, {1560, Bits},   {1562, Bits},    {1700, Number},
@@ -80,32 +80,54 @@ bool TPGDataReader::IsCharBase(const std::string& Base) const {
   return InList(",char,character,bpchar,varchar,character varying,text,name,citext,", LowerTrimmed(Base));
 }
 
+std::string TPGDataReader::ValueBase(const TDCColumn& Column) const {
+  if (const auto found = FValueTypes.find(Col(Column)); found != FValueTypes.end())
+    return found->second.Base;
+  return LowerTrimmed(BaseType(Column));
+}
+
 std::string TPGDataReader::DefaultItem(TDCColumn& Column) {
   const std::string name = Col(Column);
-  const std::string base = LowerTrimmed(BaseType(Column));
-  // Exact numbers and money as their own text: a double would round them.
-  if (InList(",numeric,decimal,money,", base))
+  const std::string base = ValueBase(Column);
+  // Exact numbers as their own text: a double would round them. Money is read as the number
+  // it holds: its own text is written by the session's locale, which orders and compares
+  // nothing as the server does ($10.00 before $9.00).
+  if (base == "money")
+    return fmt::format("CAST(CAST({} AS numeric) AS text) AS {}", QuoteName(name), QuoteName("__LNum__" + name));
+  if (InList(",numeric,decimal,", base))
     return fmt::format("CAST({} AS text) AS {}", QuoteName(name), QuoteName("__LNum__" + name));
   return QuoteName(name);
 }
 
 std::string TPGDataReader::KeyOrderItem(const TDCColumn& Column) const {
   const std::string quoted = QuoteName(Col(Column));
-  const std::string base = LowerTrimmed(BaseType(Column));
+  const std::string base = ValueBase(Column);
   // NULLs come first, as the comparer has them; saying so for a NOT NULL key would keep the
   // server from reading its index in order.
-  const char* nulls = (IsTgt ? Column.IsTgtAllowNull : Column.IsSrcAllowNull) ? " NULLS FIRST" : "";
-  // A value kept as its text (an interval, an address, an array, an enum, a date or time,
-  // whose BC years, infinities and zones the server orders otherwise) is ordered by that text,
-  // as the comparer orders it; a uuid's text order is its byte order, so its index still serves.
+  const bool nullable = IsTgt ? Column.IsTgtAllowNull : Column.IsSrcAllowNull;
+  const char* nulls = nullable ? " NULLS FIRST" : "";
+  // A value kept as its text (an interval, an address, an array, an enum, a composite value, a
+  // date or time, whose BC years, infinities and zones the server orders otherwise) is ordered
+  // by that text, as the comparer orders it; a uuid's text order is its byte order, so its
+  // index still serves.
   const bool as_text = IsCharBase(base) || (base != "uuid" && KeyComparedAsText(Column));
   if (!as_text)
     return quoted + nulls;
   // The comparer orders text by code point, as the C collation does; citext would fold case.
-  std::string value = base == "citext" || !IsCharBase(base) ? "CAST(" + quoted + " AS text)" : quoted;
+  if (IsCharBase(base) && base != "char") {
+    std::string value = base == "citext" ? "CAST(" + quoted + " AS text)" : quoted;
+    if (IgnoreKeyCase())
+      value = "lower(" + value + ")";
+    return value + " COLLATE \"C\"" + nulls;
+  }
+  // Any other value by the text it is read as, its type's output: a cast to text may write
+  // another (an address keeps its /32 there), and "char" takes no collation. That text is
+  // never NULL, so a NULL key is put first by a term of its own.
+  std::string value = "format('%s', " + quoted + ")";
   if (IgnoreKeyCase())
     value = "lower(" + value + ")";
-  return value + " COLLATE \"C\"" + nulls;
+  // (num_nonnulls, as a composite value with a NULL field IS NOT NULL no more than NULL is.)
+  return (nullable ? "num_nonnulls(" + quoted + ")," : std::string()) + value + " COLLATE \"C\"";
 }
 
 std::string TPGDataReader::BuildSelectSQL(bool ForColumnCheck) {
@@ -114,14 +136,63 @@ std::string TPGDataReader::BuildSelectSQL(bool ForColumnCheck) {
 
 void TPGDataReader::ReadTableFacts() {
   FOwnRowsOnly = false;
+  FNoUniqueIndex = false;
+  FValueTypes.clear();
+  const std::string table = QualifiedName(OwnerName(), TableName());
   try {
     const auto plain = QueryCount("SELECT CASE WHEN relkind = 'r' THEN 1 ELSE 0 END FROM pg_catalog.pg_class WHERE oid = "
                                   "CAST(? AS regclass)",
-                                  {QualifiedName(OwnerName(), TableName())});
+                                  {table});
     FOwnRowsOnly = plain && *plain == 1;
+    const auto unique = QueryCount("SELECT count(*) FROM pg_catalog.pg_index WHERE indrelid = CAST(? AS regclass) AND "
+                                   "(indisprimary OR indisunique)",
+                                   {table});
+    FNoUniqueIndex = FOwnRowsOnly && unique && *unique == 0;
   } catch (const std::exception&) {
     // The probe that follows names the table that cannot be read.
     AddCaughtDiagnostic("data compare", "The kind of the table " + TableName() + " could not be read");
+    return;
+  }
+  ReadValueTypes(table);
+}
+
+void TPGDataReader::ReadValueTypes(const std::string& Table) {
+  // Each column's type under its domains, and its own type's name where a literal must carry
+  // it: a composite value's text is read only as a value of a named type.
+  static const char* const kTypes =
+      "WITH RECURSIVE b(name, typ, own) AS ("
+      "SELECT a.attname::text, a.atttypid, a.atttypid FROM pg_catalog.pg_attribute a "
+      "WHERE a.attrelid = CAST(? AS regclass) AND a.attnum > 0 AND NOT a.attisdropped "
+      "UNION ALL SELECT b.name, t.typbasetype, b.own FROM b JOIN pg_catalog.pg_type t ON t.oid = b.typ "
+      "WHERE t.typtype = 'd') "
+      "SELECT b.name, t.typname::text, CASE WHEN t.typtype = 'c' OR EXISTS (SELECT 1 FROM pg_catalog.pg_type e "
+      "WHERE e.oid = t.typelem AND t.typcategory = 'A' AND e.typtype IN ('c', 'd')) THEN "
+      "quote_ident(n.nspname) || '.' || quote_ident(o.typname) ELSE '' END "
+      "FROM b JOIN pg_catalog.pg_type t ON t.oid = b.typ JOIN pg_catalog.pg_type o ON o.oid = b.own "
+      "JOIN pg_catalog.pg_namespace n ON n.oid = o.typnamespace WHERE t.typtype <> 'd'";
+  try {
+    auto query = FDB->CreateQuery();
+    query->SetSQL(kTypes);
+    query->AddParam(db::TDbValue(Table));
+    query->Open();
+    for (; !query->Eof(); query->Next())
+      FValueTypes[query->AsString(0)] = {LowerTrimmed(query->AsString(1)), query->AsString(2)};
+    query->Close();
+  } catch (const std::exception&) {
+    // The mapped types stand in; the probe names a table that cannot be read.
+    AddCaughtDiagnostic("data compare", "The column types of the table " + TableName() + " could not be read");
+    FValueTypes.clear();
+    return;
+  }
+  // The script writes the target's literals by them; each side records only its own.
+  const TDC_Columns& columns = FTableItem->MappedCols();
+  for (int k = 0; k < columns.Count(); ++k) {
+    TDCColumn& column = *columns.Items(k);
+    const auto found = FValueTypes.find(Col(column));
+    if (found == FValueTypes.end())
+      continue;
+    (IsTgt ? column.TgtValueType : column.SrcValueType) = found->second.Base;
+    (IsTgt ? column.TgtLiteralType : column.SrcLiteralType) = found->second.LiteralType;
   }
 }
 

@@ -5,6 +5,8 @@
 
 #include "datacompare/sql_data_reader.h"
 
+#include <map>
+#include <string>
 #include <utility>
 
 namespace orv {
@@ -19,6 +21,7 @@ public:
   }
 
   const db::TDialectTraits& Dialect() const override { return db::DialectTraits(db::TDbProvider::dpPostgres); }
+  bool RowsMetExactly() const override { return FNoUniqueIndex; }
   bool KnownStrTypes(uint8_t ValType) const override;
   std::string QuoteName(const std::string& Name) const override;
   std::string BuildSelectSQL(bool ForColumnCheck) override;
@@ -43,6 +46,8 @@ protected:
   /// partitions', read through it.
   std::string FromItem() const override;
   void ReadTableFacts() override;
+  /// The current table's columns' value types, into FValueTypes and this side's column facts.
+  void ReadValueTypes(const std::string& Table);
   std::optional<int64_t> EstimateRowCount() override;
   TFieldPlan PlanField(const db::TFieldDef& Field) const override;
   bool StreamsByCopy() const override { return UseCopy; }
@@ -54,6 +59,22 @@ protected:
   /// The current table is a plain table, read with ONLY; false for a partitioned table, a view
   /// and a table whose kind could not be read (read whole, never as empty).
   bool FOwnRowsOnly = false;
+
+  /// What the server holds a column's values in, by the column's name in the current table.
+  struct TValueType {
+    /// The type's name under any domains ("money" for a domain over money).
+    std::string Base;
+    /// The column's own type, quoted and qualified, when a literal must name it to be read (a
+    /// composite type, a domain over one, an array of either); else empty.
+    std::string LiteralType;
+  };
+  std::map<std::string, TValueType> FValueTypes;
+  /// The current table is a plain table without a primary key or any unique index: the
+  /// PostgreSQL data script meets its rows by their exact values.
+  bool FNoUniqueIndex = false;
+  /// The column's type under its domains, lower-cased: the catalog's answer for the current
+  /// table, else the mapped base type.
+  std::string ValueBase(const TDCColumn& Column) const;
 
 public:
   /// The full query's rows come through COPY (SELECT ...) TO STDOUT, which costs the client far

@@ -14,6 +14,7 @@
 #include "project/dc_result.h"
 #include "project/dc_tables.h"
 #include "project/data_option_families.h"
+#include "project/pg_options.h"
 
 #include <fmt/format.h>
 
@@ -28,6 +29,9 @@ using DCText::LowerTrimmed;
 namespace {
 
 std::string TypeOf(const TDCColumn& Column) {
+  // The type the target's reader found under the column's domains, else the mapped one.
+  if (!Column.TgtValueType.empty())
+    return LowerTrimmed(Column.TgtValueType);
   std::string type = LowerTrimmed(Column.TgtBaseType);
   return type.empty() ? LowerTrimmed(Column.TgtType()) : type; // the type as named, without brackets
 }
@@ -49,6 +53,17 @@ bool IsNegativeZero(const std::string& Type, const std::string& Number) {
 /// server says so at run time).
 bool DrawsFromSequence(const TColumn& Column) {
   return LowerCaseAscii(Column.DefaultValue).find("nextval(") != std::string::npos;
+}
+
+/// A time without a zone of its own (a MariaDB DATETIME, a timestamp without time zone) as the
+/// time in UTC, in which every reader reads: written bare, the client's zone would move it.
+std::string WithUtcZone(const std::string& Value) {
+  const bool bc = Value.ends_with(" BC");
+  const std::string moment = bc ? Value.substr(0, Value.size() - 3) : Value;
+  const size_t time = moment.find(':');
+  if (time == std::string::npos || moment.find_first_not_of("0123456789:. ", time) != std::string::npos)
+    return Value; // no time, or one with a zone already ("infinity", "+02")
+  return moment + "+00" + (bc ? " BC" : "");
 }
 
 std::string BoolLiteral(const std::string& Value) {
@@ -94,11 +109,12 @@ std::string TPostgreSQL_Data_MakeScriptEngine::QuotePGText(const std::string& Va
   return db::QuoteLiteralFor(db::TDbProvider::dpPostgres, Value);
 }
 
-/// Whether a value of Type is written as a text literal of its own (a long text among them),
-/// none of the literals of other forms.
-static bool IsPlainTextLiteral(const std::string& Type) {
-  return Type != "bytea" && Type != "bool" && Type != "boolean" && !InList(kNumericTypes, Type) && Type != "bit" &&
-         Type != "bit varying" && Type != "varbit";
+/// Whether BaseLiteral writes a value of Type as its quoted text: every type but those it writes
+/// in a form of their own.
+static bool WritesPlainText(const std::string& Type) {
+  return Type != "bytea" && Type != "bool" && Type != "boolean" && Type != "timestamptz" && Type != "timetz" &&
+         Type != "timestamp with time zone" && Type != "time with time zone" && Type != "money" &&
+         !InList(kNumericTypes, Type) && Type != "bit" && Type != "bit varying" && Type != "varbit";
 }
 
 /// The value without the terminator it was read with, which is no part of it (a NUL inside a
@@ -112,7 +128,8 @@ static std::string_view WithoutTerminator(const std::string& Text) {
 
 void TPostgreSQL_Data_MakeScriptEngine::AppendValue(std::string& Out, const std::string& Text,
                                                     const TDCColumn& Column, int CellCode, bool IsClr, bool Quote) {
-  if (!IsPlainTextLiteral(TypeOf(Column))) {
+  // A value of a form of its own, or one cast to its composite type, as FormatValue writes it.
+  if (!WritesPlainText(TypeOf(Column)) || !Column.TgtLiteralType.empty()) {
     Out += FormatValue(Text, Column, CellCode, IsClr, Quote);
     return;
   }
@@ -124,12 +141,34 @@ void TPostgreSQL_Data_MakeScriptEngine::AppendValue(std::string& Out, const std:
 
 std::string TPostgreSQL_Data_MakeScriptEngine::FormatValue(const std::string& Text, const TDCColumn& Column, int,
                                                            bool, bool) {
+  std::string literal = BaseLiteral(Text, Column);
+  // A composite value's text is read only as a value of its own type, never as an anonymous
+  // record ("input of anonymous composite types is not implemented").
+  if (!Column.TgtLiteralType.empty())
+    return "CAST(" + literal + " AS " + Column.TgtLiteralType + ")";
+  return literal;
+}
+
+std::string TPostgreSQL_Data_MakeScriptEngine::BaseLiteral(const std::string& Text, const TDCColumn& Column) {
   const std::string Value(WithoutTerminator(Text));
   const std::string type = TypeOf(Column);
+  if (WritesPlainText(type))
+    return QuotePGText(Value);
   if (type == "bytea")
     return ByteaLiteral(Value);
   if (type == "bool" || type == "boolean")
     return BoolLiteral(Value);
+  if (type == "timestamptz" || type == "timetz" || type == "timestamp with time zone" ||
+      type == "time with time zone")
+    return QuotePGText(WithUtcZone(Value));
+  if (type == "money") {
+    // Money is read as the number it holds; a number becomes money by the cast, whatever the
+    // session's locale writes it as. There is no money = numeric.
+    const std::string number = DCScript::DecimalPoint(Value);
+    if (DCScript::IsBareNumber(number))
+      return "CAST(" + number + " AS money)";
+    return QuotePGText(Value) + "::money";
+  }
   if (InList(kNumericTypes, type)) {
     const std::string number = DCScript::DecimalPoint(Value);
     // A real's shortest text is not the real to the server (0.1 is a numeric): a key condition
@@ -164,6 +203,10 @@ std::string TPostgreSQL_Data_MakeScriptEngine::OwnRowsOf(const TDC_Result& DR) {
   // there alone. A partitioned table holds no rows of its own: a change through it reaches the
   // partition that holds the row, and moves the row when its partition key changes.
   return TargetIsPartitioned(DR) ? TableName(DR) : "ONLY " + TableName(DR);
+}
+
+const TBaseDataScriptOptions* TPostgreSQL_Data_MakeScriptEngine::DefaultDataScriptOptions() const {
+  return &PostgreSQLDataScriptDefaults();
 }
 
 void TPostgreSQL_Data_MakeScriptEngine::DescribeScriptHeader() {
@@ -281,21 +324,58 @@ std::string TPostgreSQL_Data_MakeScriptEngine::OneRowWhere(const TDC_Result& DR,
   return fmt::format("ctid = (SELECT ctid FROM {} WHERE {} LIMIT 1)", OwnRowsOf(DR), Where);
 }
 
+bool TPostgreSQL_Data_MakeScriptEngine::FindsRowsByTargetValues(const TDC_Result& DR) {
+  const TDCTable* table = MappedTable(DR);
+  return table && !TargetKeyIdentifiesRows(DR, *table);
+}
+
+std::string TPostgreSQL_Data_MakeScriptEngine::ExactValueMatch(const TDCColumn& Column, const std::string& Literal) {
+  // The values' texts, compared byte by byte: a column's = may meet other values (a case-blind
+  // collation or citext meets 'A' for 'a', a numeric 1.50 for 1.5, an interval of 24:00:00 for
+  // 1 day), and json and the geometric types have no = at all. The CASE makes the literal a
+  // value of the column's own type first, whose text then is the one stored. (A character(n)
+  // value's text is without the blanks that pad it, which are no part of it.)
+  const std::string column = QuotePGName(Column.TgtCol);
+  return fmt::format("CAST({0} AS text) COLLATE \"C\"=CAST(CASE WHEN FALSE THEN {0} ELSE {1} END AS text)", column,
+                     Literal);
+}
+
 std::string TPostgreSQL_Data_MakeScriptEngine::ExactKeyMatch(const TDC_Result& DR, const TDCColumn& Key,
                                                              const std::string& Literal) {
-  const TDCTable* table = MappedTable(DR);
-  if (!table || TargetKeyIdentifiesRows(DR, *table))
+  // Needed where the key does not identify the target's rows; the plain equality before this
+  // keeps an index of the column usable.
+  if (!FindsRowsByTargetValues(DR))
     return {};
-  // The server's equality of intervals meets values that are not alike: 1 day and 24:00:00,
-  // 1 mon and 30 days. Their texts, written in this session, differ; the CASE makes the
-  // literal a value of the column's own type first. (A number's literal is the comparer's
-  // text of it, which need not keep the stored scale: its text would meet nothing.) The plain
-  // equality before this keeps an index of the column usable.
-  const std::string type = TypeOf(Key);
-  if (!type.starts_with("interval"))
+  return " AND " + ExactValueMatch(Key, Literal);
+}
+
+std::string TPostgreSQL_Data_MakeScriptEngine::ExactRowMatch(const TDC_Result& DR, const TDCCellList& Record) {
+  if (!FindsRowsByTargetValues(DR))
     return {};
-  const std::string column = QuotePGName(Key.TgtCol);
-  return fmt::format(" AND CAST({0} AS text)=CAST(CASE WHEN FALSE THEN {0} ELSE {1} END AS text)", column, Literal);
+  // Rows of a table without a key that are alike in their key columns may differ in any other
+  // column: a statement meets the row by all the values stored of it, or it could meet another.
+  const TDCTable& table = *MappedTable(DR);
+  const TDC_Columns& columns = table.MappedCols();
+  std::string where;
+  for (int k = 0; k < columns.Count(); ++k) {
+    const TDCColumn& column = *columns.Items(k);
+    const int field = WrittenField(table, k);
+    if (column.IndexPos >= 0 || column.Lost() || column.IgnoreCompare || field < 0 ||
+        static_cast<size_t>(field) >= Record.size())
+      continue;
+    // A value read through a conversion of its own is not the stored one.
+    const std::string conversion = DCText::LowerTrimmed(column.TgtCvt);
+    if (!(column.SrcOC && column.TgtOC) && !conversion.empty() && conversion != DCText::LowerTrimmed(column.TgtCol) &&
+        conversion != DCText::LowerTrimmed(QuotePGName(column.TgtCol)))
+      continue;
+    const TDCCell& cell = Record[static_cast<size_t>(field)];
+    if (cell.Tag == 3 || cell.Tag == 5) {
+      where += " AND " + QuotePGName(column.TgtCol) + " IS NULL";
+      continue;
+    }
+    where += " AND " + ExactValueMatch(column, FormatValue(cell.Text, column, cell.Tag, column.IsTgtClr, false));
+  }
+  return where;
 }
 
 std::string TPostgreSQL_Data_MakeScriptEngine::DescribeUpdateHead(const TDC_Result& DR, const TDCTable&) {

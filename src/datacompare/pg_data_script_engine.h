@@ -36,13 +36,23 @@ protected:
     return db::DialectTraits(db::TDbProvider::dpPostgres);
   }
   bool WritesUtf16() const override { return false; }
+  /// A project of two kinds of server has no PostgreSQL options: the factory values.
+  const TBaseDataScriptOptions* DefaultDataScriptOptions() const override;
   bool RefusesUnfilledColumns() const override { return true; }
   std::string OneRowWhere(const TDC_Result& DR, const std::string& Where) override;
   std::string ExactKeyMatch(const TDC_Result& DR, const TDCColumn& Key, const std::string& Literal) override;
+  std::string ExactRowMatch(const TDC_Result& DR, const TDCCellList& Record) override;
+  /// A target without a key that identifies its rows has them met by their exact values.
+  bool FindsRowsByTargetValues(const TDC_Result& DR) override;
   bool NeedsDeleteInsert(const TDC_Result& DR, const TDCCellList& Record) override;
   std::unique_ptr<TScriptManager> CreateDataScripter() override;
 
 private:
+  /// "the column's value is Literal", byte for byte, in the text the values are read as.
+  std::string ExactValueMatch(const TDCColumn& Column, const std::string& Literal);
+  /// The literal of a value by the type the column holds it in, without the cast a composite
+  /// value needs.
+  std::string BaseLiteral(const std::string& Text, const TDCColumn& Column);
   std::string TableName(const TDC_Result& DR) const;
   /// Whether DR's target table is partitioned (its rows are its partitions').
   bool TargetIsPartitioned(const TDC_Result& DR);

@@ -12,7 +12,8 @@ namespace orv::db {
 ORV_ENUM(TDbProvider, dpSQLServer, dpOracle, dpMySQL, dpPostgres, dpRecorded)
 
 ORV_ENUM(TDbTlsMode,
-         /// No TLS.
+         /// No TLS asked for: the client library's own default and settings decide (libpq's
+         /// PGSSLMODE or service, else "prefer"; the [client] group of MariaDB's option files).
          tmDisable,
          /// TLS, with the server's certificate checked against the trusted roots (or the
          /// "sslrootcert" option) and its name against Host.

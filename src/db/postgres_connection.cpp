@@ -235,8 +235,6 @@ void TPgConnection::Open(const TDbConnectParams& Params) {
   SetServerName(fmt::format("{}:{}", Params.Host.empty() ? "localhost" : Params.Host,
                             Params.Port > 0 ? Params.Port : 5432));
   const std::string timeout = fmt::format("{}", std::max(Params.ConnectTimeout, 0));
-  // verify-full: an encrypted line to the named server, or none at all.
-  const std::string sslmode = Params.Tls == TDbTlsMode::tmVerifyFull ? "verify-full" : "disable";
 
   std::vector<const char*> keywords, values;
   // A deque keeps each text where it is while more are added.
@@ -269,7 +267,11 @@ void TPgConnection::Open(const TDbConnectParams& Params) {
     add("options", fmt::format("{}{}-c statement_timeout={} -c lock_timeout={}", own ? own : "", own ? " " : "",
                                int64_t{seconds} * 1000 + kLockWaitMarginMs, int64_t{seconds} * 1000));
   }
-  add("sslmode", sslmode);
+  // TLS asked for is verify-full: an encrypted line to the named server, or none at all.
+  // Otherwise libpq decides, as for psql: PGSSLMODE, a service's sslmode, else "prefer"; a
+  // "disable" here would send a password in clear where the user's environment asks for TLS.
+  if (Params.Tls == TDbTlsMode::tmVerifyFull)
+    add("sslmode", "verify-full");
   for (const char* option : {"sslrootcert", "sslcert", "sslkey"})
     if (const std::optional<std::string> file = Params.Option(option))
       add(option, *file);

@@ -178,7 +178,8 @@ void TOnCHandler::StepFailed(TOncTab* Tab, TBaseProject& Project, const std::str
 }
 
 /// Puts a run's runner into the handler's SQLDetail for the length of a call, and keeps what
-/// the call left there with the run: runs of several tabs may be under way at once.
+/// the call left there with the run: runs of several tabs may be under way at once. A call that
+/// ends its run leaves the runner where it is: the run's end (EndRun) drops it from both.
 class TOnCHandler::TDetailScope {
 public:
   TDetailScope(TOnCHandler& Handler, std::shared_ptr<TOncStepRun> Run) : FHandler(Handler), FRun(std::move(Run)) {
@@ -265,7 +266,6 @@ void TOnCHandler::Conclude(int TabID, const std::shared_ptr<TOncStepRun>& Run, T
   if (End == TRunEnd::reWaiting || Run->Ended)
     return;
   if (End == TRunEnd::reNormal) {
-    SQLDetail = nullptr;
     TOncTab* tab = FController.FindTabItemByID(TabID);
     if (tab && tab->StepRun == Run)
       CliLogLine(*Run->Project, "On Completion complete", 2);
@@ -388,14 +388,12 @@ TOnCHandler::TRunEnd TOnCHandler::RunSteps(int TabID, TOncStepRun& Run) {
     TOncTab* tab = FController.FindTabItemByID(TabID);
     if (!tab || tab->Closed) {
       CliLogLine(Project, "On Completion ended early because the active tab closed", 2);
-      SQLDetail = nullptr;
       return TRunEnd::reStopped;
     }
     if (FController.CheckForCancel(*tab)) {
       // A cancelled run starts no further step: nothing more is saved, sent or run.
       CliLogLine(Project, "On Completion stopped: the run was cancelled", 0);
       SimpleLog("On Completion stopped: the run was cancelled", Project, tab);
-      SQLDetail = nullptr;
       FinishOnCompletion(tab, /*PostDone=*/true);
       return TRunEnd::reFinished;
     }
@@ -410,7 +408,6 @@ TOnCHandler::TRunEnd TOnCHandler::RunSteps(int TabID, TOncStepRun& Run) {
       StepFailed(FController.FindTabItemByID(TabID), Project,
                  fmt::format("On Completion step {}/{} ({}) failed: {}", i + 1, count, StepDescription(&step),
                              e.what()));
-      SQLDetail = nullptr;
       return TRunEnd::reNormal;
     }
     if (end == TRunEnd::reFinished || end == TRunEnd::reStopped)
@@ -418,7 +415,6 @@ TOnCHandler::TRunEnd TOnCHandler::RunSteps(int TabID, TOncStepRun& Run) {
     tab = FController.FindTabItemByID(TabID);
     if (!tab || tab->Closed) {
       CliLogLine(Project, "On Completion ended early because the active tab closed", 2);
-      SQLDetail = nullptr;
       return TRunEnd::reStopped;
     }
     // The step started a command: the run goes on when it reports its end.
@@ -444,7 +440,6 @@ TOnCHandler::TRunEnd TOnCHandler::AfterStep(int TabID, TOncTab& Tab, TOncStepRun
        *action == TCompAction::caExecuteSync)) {
     if (!MoveDataScript(Project, Tab)) {
       CliLogLine(Project, "On Completion stopped because the generated data script could not be renamed", 2);
-      SQLDetail = nullptr;
       return TRunEnd::reStopped;
     }
   }
@@ -464,7 +459,6 @@ TOnCHandler::TRunEnd TOnCHandler::AfterStep(int TabID, TOncTab& Tab, TOncStepRun
   TOncTab* tab = FController.FindTabItemByID(TabID);
   if (!tab || tab->Closed) {
     CliLogLine(Project, "On Completion auto-script ended early because the active tab closed", 2);
-    SQLDetail = nullptr;
     return TRunEnd::reStopped;
   }
   if (tab->OnCThreading) {
@@ -560,9 +554,9 @@ TOnCHandler::TRunEnd TOnCHandler::PerformStep(int TabID, TOncTab& Tab, TComplete
     return TRunEnd::reNormal;
   case TCompAction::caRunProject:
   case TCompAction::caRunAfterScript:
+    // The next project's run starts without this one's script; so do this run's later steps.
     SQLDetail = nullptr;
     if (!RunNextProject(Tab, Step, Project)) {
-      SQLDetail = nullptr;
       CliLogLine(Project, "On Completion complete", 2);
       FinishOnCompletion(&Tab, /*PostDone=*/true);
       return TRunEnd::reFinished;
@@ -571,7 +565,6 @@ TOnCHandler::TRunEnd TOnCHandler::PerformStep(int TabID, TOncTab& Tab, TComplete
   case TCompAction::caCloseTab:
     return CloseTabStep(TabID, Tab, Index, Project);
   case TCompAction::caQuit:
-    SQLDetail = nullptr;
     FinishOnCompletion(&Tab, /*PostDone=*/false);
     FController.CloseApplication();
     return TRunEnd::reFinished;
@@ -601,7 +594,6 @@ bool TOnCHandler::RunNextProject(TOncTab& Tab, TCompleteItem& Step, TBaseProject
 TOnCHandler::TRunEnd TOnCHandler::CloseTabStep(int TabID, TOncTab& Tab, int Index, TBaseProject& Project) {
   const TTabType close_type = Tab.TabType;
   TProjectListItem* close_item = Tab.PMItem;
-  SQLDetail = nullptr;
   TOnCompletion& steps = *Project.OnCompletion();
   if (LaterStepIs(steps, Index + 1, {TCompAction::caQuit})) {
     FinishOnCompletion(&Tab, /*PostDone=*/false);
@@ -663,6 +655,7 @@ void TOnCHandler::CommandDone(int TabID, TOncTab& Tab, const TOncCmdResult& Resu
   case TCUAction::taPrint:
     SQLDetail = nullptr;
     Project.BrowserObject = nullptr;
+    LogReportPages(Project, *tab);
     CommandCheck(*tab, Project, Result.Status, "Report creation failed", Result.Message);
     if (!IsFailure(Result.Status))
       ReportWritten(Project, *tab);

@@ -128,6 +128,9 @@ public:
   void OncTabFlow(int TabID, TInteractReport& Report, bool& Cancel, TBaseProject& Project);
   /// A report step's file is written: logs where, and copies the pictures beside it.
   void ReportWritten(TBaseProject& Project, TOncTab& Tab);
+  /// Logs each detail page the report step put in place, with its size, whether or not the
+  /// report was saved in the end.
+  void LogReportPages(TBaseProject& Project, TOncTab& Tab);
 
   // ---- logs ----
   /// The command-line log: written when the command line asks for a log at Level or above.

@@ -73,6 +73,9 @@ struct TOncTab {
   std::string OnCErrors;
   /// Write the script log after the step.
   bool OnCDoLog = false;
+  /// The detail pages the current report step has put in place so far, as its writer hands
+  /// them over; nil outside a report step.
+  std::shared_ptr<TReportDetailPages> ReportPages;
   std::string LogName;
   /// The tab-bar item's tag (21 while a step's script runs) and data object.
   int32_t TabBarTag = 0;

@@ -17,6 +17,7 @@
 #include "core/text_compare.h"
 #include "core/text_file_encoding.h"
 #include "core/utility_helper.h"
+#include "core/visible_text.h"
 #include "model/connection.h"
 #include "model/on_completion.h"
 #include "model/pg_connection.h"
@@ -145,12 +146,8 @@ std::vector<std::string> ScriptAlertLines(const std::string& ProjectName, const 
 }
 
 std::string FailedStatementsLine(const std::string& ProjectName, int Failed, const std::string& FirstError) {
-  std::string first = FirstError;
   // One line on the console: the server's message, then the statement it names.
-  for (size_t at = first.find_first_of("\r\n"); at != std::string::npos; at = first.find_first_of("\r\n", at)) {
-    const size_t end = first.find_first_not_of("\r\n", at);
-    first.replace(at, (end == std::string::npos ? first.size() : end) - at, " ");
-  }
+  const std::string first = OneLineText(FirstError);
   std::string line = fmt::format("Project \"{}\": {} statement{} of the script failed", ProjectName, Failed,
                                  Failed == 1 ? "" : "s");
   if (!first.empty())
@@ -325,6 +322,8 @@ bool TOnCHandler::MoveDataScript(TBaseProject& Project, TOncTab& Tab) {
                fmt::format("Unable to rename generated data script from {} to {} ({})", source, destination, why));
     return false;
   }
+  // A cancelled run names the script where it now is, not the name it was first saved under.
+  platform::NoteSavedFileMoved(source, destination);
   SQLDetail->ScriptFilename = destination;
   SQLDetail->ScriptActualFilename = destination;
   if (Tab.PMItem) {

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <utility>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -172,6 +173,7 @@ void TOnCHandler::PrintReport(int TabID, TCompleteItem& Step, TBaseProject& Proj
   if (Tab.Form && Tab.Form->Kind() == TProjectType::ptSchemaCompare)
     request.ATree = const_cast<TReportTree*>(Tab.Form->ResultTree());
   request.AName = Step.CalcFileName(Step.ItemName, &Step, false, false);
+  Tab.ReportPages = request.DetailPages = std::make_shared<TReportDetailPages>();
   CreateAbsoluteFolder(request.AName);
   PostStatus(TabID, "Generating report");
   // The report builds off-screen; no script is held while it runs.
@@ -182,6 +184,18 @@ void TOnCHandler::PrintReport(int TabID, TCompleteItem& Step, TBaseProject& Proj
                         [this, project = &Project](int Id, const TOncCmdResult& Result) {
                           ScriptOncThreadDone(Id, Result, *project);
                         });
+}
+
+void TOnCHandler::LogReportPages(TBaseProject& Project, TOncTab& Tab) {
+  const std::shared_ptr<TReportDetailPages> pages = std::exchange(Tab.ReportPages, nullptr);
+  if (!pages)
+    return;
+  for (const std::string& page : pages->Names()) {
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(page, ec);
+    SimpleLog(ec ? "Saved report page " + page : fmt::format("Saved report page {} ({} bytes)", page, size), Project,
+              &Tab);
+  }
 }
 
 void TOnCHandler::SaveSnapshot(int TabID, TCompleteItem& Step, TBaseProject& Project, TOncTab& Tab) {

@@ -1,6 +1,7 @@
 #include "exec/script_run_texts.h"
 
 #include "core/text_compare.h"
+#include "core/visible_text.h"
 
 #include <fmt/format.h>
 
@@ -233,6 +234,16 @@ std::string MaskSecrets(std::string_view Text) {
   return TMasker(Text).Run();
 }
 
+std::string ErrorWithStatementLines(std::string_view Error) {
+  // The runner joins the server's message and its statement with "\r\nIn: "; whatever breaks a
+  // line inside either is theirs, and a name's line feed must not start a line of the log.
+  constexpr std::string_view kJoin = "\r\nIn: ";
+  const size_t join = Error.find(kJoin);
+  if (join == std::string_view::npos)
+    return OneLineText(Error);
+  return OneLineText(Error.substr(0, join)) + "\nIn: " + OneLineText(Error.substr(join + kJoin.size()));
+}
+
 std::string DeploymentLogSummary(int Errors, const std::string& LastError, int LogScriptErrors) {
   if (Errors <= 0)
     return "No Errors occurred during deployment\n\n";
@@ -240,7 +251,7 @@ std::string DeploymentLogSummary(int Errors, const std::string& LastError, int L
   // With errors logged in the results the log says no more here.
   if (LogScriptErrors == 0)
     text += "Logging Script Errors switched off (see project options/script)\nLast error recorded was:\n" +
-            LastError + "\n";
+            ErrorWithStatementLines(LastError) + "\n";
   return text + "\n";
 }
 

@@ -31,6 +31,11 @@ inline constexpr const char* kFatalStopText =
 /// Each line ends with "\n", and an empty line closes the block.
 std::string DeploymentLogSummary(int Errors, const std::string& LastError, int LogScriptErrors);
 
+/// A failed statement's error ("message (Line:n)\r\nIn: statement", as the runner records it) as
+/// two log lines joined by "\n", each on one line and escaped (OneLineText): the message, then
+/// "In: " and the statement. An error without a statement is one line.
+std::string ErrorWithStatementLines(std::string_view Error);
+
 /// Text with the values of password clauses replaced by "*****": PASSWORD = '..',
 /// PASSWORD '..', IDENTIFIED [WITH plugin] BY '..' or a bare word, SECRET = '..', and
 /// PASSWORD('..'). Nothing else changes.

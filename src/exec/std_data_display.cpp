@@ -4,6 +4,7 @@
 #include "core/text_compare.h"
 #include "core/virtual_line_store.h"
 #include "core/utility_helper.h"
+#include "core/visible_text.h"
 #include "exec/result_view.h"
 #include "exec/script_run_texts.h"
 #include "platform/safe_file.h"
@@ -337,7 +338,13 @@ void TStdDataDisplay::WriteDeploymentEnd(const std::string&) {
     return;
   }
   WriteLogLine("Less than 10 errors and they are included the results below...", false);
-  WriteLogLine(ResultRowsText(ResultViewRowTexts(), ","), true);
+  // A row a line: a row's message and statement are the server's and the script's, and what
+  // breaks a line inside them must not start one in the log.
+  const std::vector<std::string> rows = ResultViewRowTexts();
+  for (size_t i = 0; i < rows.size(); ++i)
+    WriteLogLine(OneLineText(rows[i]) + ",", i + 1 == rows.size());
+  if (rows.empty())
+    WriteLogLine("", true);
 }
 
 // The rows of the result view as its "Only Errors" button stands, each as the view shows it

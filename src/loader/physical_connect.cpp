@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -47,9 +48,11 @@ TBasePhysicalConnect::~TBasePhysicalConnect() {
 }
 
 std::string TBasePhysicalConnect::TruncateForMessage(const std::string& Text) const {
-  if (Text.size() <= 500)
+  constexpr size_t kKept = 500;
+  std::string first = FirstCharacters(Text, kKept);
+  if (first.size() == Text.size())
     return Text;
-  return Text.substr(0, 500) + "\r\n...[truncated]...\r\n" + Text.substr(Text.size() - 500);
+  return first + "\r\n...[truncated]...\r\n" + LastCharacters(Text, kKept);
 }
 
 void TBasePhysicalConnect::SetErrorMsg(const std::string& Value) {
@@ -650,10 +653,7 @@ void TBasePhysicalConnect::SetRow(TGeneralQuery* RS, TDataStatus Status) {
             row->ColData.emplace_back("#Err");
           }
         } else {
-          std::string text = q.AsString(i);
-          if (text.size() > static_cast<size_t>(MaxBlobSize))
-            text.resize(static_cast<size_t>(MaxBlobSize));
-          row->ColData.push_back(std::move(text));
+          row->ColData.push_back(FirstCharacters(q.AsString(i), static_cast<size_t>(std::max(MaxBlobSize, 0))));
         }
       } catch (const std::exception&) {
         // The cell shows the failure; the other cells of the row still read.
@@ -695,6 +695,34 @@ std::string BytesToHex(const std::string& Bytes, size_t Count) {
     out += kDigits[b & 15];
   }
   return out;
+}
+
+static bool IsContinuationByte(char Byte) { return (static_cast<unsigned char>(Byte) & 0xC0) == 0x80; }
+
+std::string FirstCharacters(std::string Text, size_t Max) {
+  size_t chars = 0;
+  for (size_t i = 0; i < Text.size(); ++i) {
+    if (IsContinuationByte(Text[i]))
+      continue;
+    if (chars++ == Max) {
+      Text.resize(i);
+      break;
+    }
+  }
+  return Text;
+}
+
+std::string LastCharacters(const std::string& Text, size_t Max) {
+  if (Max == 0)
+    return {};
+  size_t chars = 0;
+  for (size_t i = Text.size(); i > 0; --i) {
+    if (IsContinuationByte(Text[i - 1]))
+      continue;
+    if (++chars == Max)
+      return Text.substr(i - 1);
+  }
+  return Text;
 }
 
 std::string DoubleQuotes(const std::string& Text) {

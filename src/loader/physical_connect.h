@@ -238,5 +238,10 @@ std::string BaseTypeToString(db::TFieldType Type);
 std::string BytesToHex(const std::string& Bytes, size_t Count);
 /// Every double quote doubled, for values inside double quotes.
 std::string DoubleQuotes(const std::string& Text);
+/// The first Max characters of UTF-8 Text (a character's bytes are never split); Text itself
+/// when it has no more.
+std::string FirstCharacters(std::string Text, size_t Max);
+/// The last Max characters of UTF-8 Text; Text itself when it has no more.
+std::string LastCharacters(const std::string& Text, size_t Max);
 
 } // namespace orv

@@ -289,6 +289,17 @@ void RecordSavedFile(const std::filesystem::path& File) {
 
 } // namespace
 
+void NoteSavedFileMoved(const std::filesystem::path& From, const std::filesystem::path& To) {
+  TSavedFiles& list = SavedFileList();
+  std::lock_guard guard(list.Lock);
+  std::erase(list.Files, To);
+  const auto at = std::find(list.Files.begin(), list.Files.end(), From);
+  if (at == list.Files.end())
+    list.Files.push_back(To);
+  else
+    *at = To;
+}
+
 std::vector<std::filesystem::path> SavedFiles() {
   TSavedFiles& list = SavedFileList();
   std::lock_guard guard(list.Lock);

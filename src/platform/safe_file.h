@@ -110,6 +110,10 @@ private:
 /// is cancelled says which of its files were kept.
 std::vector<std::filesystem::path> SavedFiles();
 
+/// A saved file that was moved to To afterwards (a rename): the list names To in From's place,
+/// or adds To when From was never in it.
+void NoteSavedFileMoved(const std::filesystem::path& From, const std::filesystem::path& To);
+
 /// Writes Content to Target through TSafeFile. Throws ESafeWriteError.
 void WriteFileAtomic(const std::filesystem::path& Target, std::string_view Content,
                      mode_t Mode = kPublicFileMode);

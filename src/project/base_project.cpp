@@ -224,6 +224,9 @@ TItemStatus TBaseProject::CreateAndLoadProject(const std::string& Filename,
   if (status != TItemStatus::psNone)
     return status;
   AProject->SetFullFileName(resolved);
+  // A connection kind the file names that is none of the program's fails the load with the
+  // setter's text in ProcessError, not as an exception out of here: the bulk scanner's thread
+  // and the window's commands that open projects would end the program on it.
   if (!AProject->LoadProject())
     return TItemStatus::psLoadFailed;
   for (const TBaseConnection* side : {AProject->SourceConnection(), AProject->TargetConnection()})
@@ -324,17 +327,11 @@ static constexpr TConnectionKind kConnectionKinds[] = {
     {"TSnapshotConnection", &MakeConnection<TSnapshotConnection>},
 };
 
-std::unique_ptr<TBaseConnection> TBaseProject::CreateConnection(const std::string& ClassName,
-                                                               const std::string& Side) {
+std::unique_ptr<TBaseConnection> TBaseProject::CreateConnection(const std::string& ClassName) {
   for (const TConnectionKind& kind : kConnectionKinds)
     if (kind.ClassName == ClassName)
       return kind.Make();
-  std::string known;
-  for (const TConnectionKind& kind : kConnectionKinds)
-    known += (known.empty() ? "" : ", ") + std::string(kind.ClassName);
-  const std::string element = Side == "target" ? "TargetType" : "SourceType";
-  throw std::runtime_error(fmt::format("the {} connection type \"{}\" ({}) is not one this program knows: {}", Side,
-                                       ClassName, element, known));
+  throw std::runtime_error("Cannot create source type because cannot find Connection.Types." + ClassName);
 }
 
 void TBaseProject::SetSourceType(const std::string& Value) {
@@ -342,7 +339,7 @@ void TBaseProject::SetSourceType(const std::string& Value) {
     return;
   // Built before the old one goes, so that a failure leaves the project as it was and the
   // project never points at a freed connection.
-  std::unique_ptr<TBaseConnection> made = Value.empty() ? nullptr : CreateConnection(Value, "source");
+  std::unique_ptr<TBaseConnection> made = Value.empty() ? nullptr : CreateConnection(Value);
   FSourceConnection = std::move(made);
   FSourceType = Value;
 }

@@ -191,11 +191,10 @@ protected:
   std::string FileOwnerClash() const;
   virtual std::string GetLogFileName() const;
 
-  /// A new connection of the named class; throws with the texts of the project file rules.
-  /// A connection of the kind the file names; throws, naming Side ("source", "target"), the
-  /// element and the kinds there are, for a kind that is none of them.
-  static std::unique_ptr<TBaseConnection> CreateConnection(const std::string& ClassName,
-                                                           const std::string& Side = "source");
+  /// A connection of the kind a project file names; for a kind that is none of the program's,
+  /// throws "Cannot create source type because cannot find Connection.Types." + ClassName
+  /// (the one text for either side).
+  static std::unique_ptr<TBaseConnection> CreateConnection(const std::string& ClassName);
   /// The option type of a one-sided project for the source's load type.
   void CreateViewOptions();
   void ReplaceOptions(int OptionsType);

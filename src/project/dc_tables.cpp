@@ -135,6 +135,10 @@ void TDCColumn::Assign(const TPersistent* Source) {
   TgtOwner = other->TgtOwner;
   SrcKeyOrder = other->SrcKeyOrder;
   TgtKeyOrder = other->TgtKeyOrder;
+  SrcValueType = other->SrcValueType;
+  TgtValueType = other->TgtValueType;
+  SrcLiteralType = other->SrcLiteralType;
+  TgtLiteralType = other->TgtLiteralType;
   IsSrcUnicode = other->IsSrcUnicode;
   IsTgtUnicode = other->IsTgtUnicode;
   IsSrcAllowNull = other->IsSrcAllowNull;

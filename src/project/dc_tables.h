@@ -75,14 +75,27 @@ public:
   bool IsTgtAllowNull = false;
   TKeyOrder SrcKeyOrder = TKeyOrder::koByName;
   TKeyOrder TgtKeyOrder = TKeyOrder::koByName;
+  /// What a side's row reader found its server holds the values in (not persisted): the type
+  /// under any domains (a domain over money holds money), and, for a value whose literal must
+  /// name its type to be read (a composite type, or a domain or array of one), that type's
+  /// quoted, qualified name. Empty where the reader did not say.
+  std::string SrcValueType, TgtValueType;
+  std::string SrcLiteralType, TgtLiteralType;
 
   /// False for large-object, variant and XML types, for a type either side's server cannot
   /// order, and for columns not scriptable on a side; a type both sides order (a PostgreSQL
   /// text) is allowed whatever its name.
   bool AllowedInIndex() const;
-  /// A value the server computes or a script cannot write (a generated column): left out of
-  /// the comparison, and of every INSERT and UPDATE the script writes.
-  bool ServerWritten() const { return SrcComputed || TgtComputed || SrcNotScriptable || TgtNotScriptable; }
+  /// A value the target's server computes (a generated column there), or one a script cannot
+  /// write or read as data: left out of the comparison, and of every INSERT and UPDATE the
+  /// script writes. Whether a value is written follows the target's column: one the source
+  /// computes and the target holds plainly is compared and written like any other.
+  bool ServerWritten() const {
+    return TgtComputed || TgtNotScriptable || (SrcNotScriptable && !SrcComputed);
+  }
+  /// Left out of the comparison whatever the key: written by the target's server, or of a type
+  /// either side ignores.
+  bool LeftOutOfCompare() const { return ServerWritten() || IsSrcIgnoreType || IsTgtIgnoreType; }
   /// Missing from either side's query: the column cannot be compared.
   bool Lost() const { return SrcLost || TgtLost; }
   bool Active() const { return !Lost() && !IgnoreCompare; }

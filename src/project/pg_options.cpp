@@ -2,6 +2,8 @@
 
 #include "project/shared_option_rows.h"
 
+#include <memory>
+
 namespace orv {
 
 ORV_IMPLEMENT_CLASS(TPGLoadOptions)
@@ -152,6 +154,15 @@ void TPGDataScriptOptions::LoadDefaults() {
   inherited::LoadDefaults();
   static const THelpRow kRows[] = {{THelpLevel::hlInfo, "Postgres Data Script Options"}};
   AddHelpRows(kRows);
+}
+
+const TPGDataScriptOptions& PostgreSQLDataScriptDefaults() {
+  static const std::unique_ptr<const TPGDataScriptOptions> defaults = [] {
+    auto options = std::make_unique<TPGDataScriptOptions>();
+    options->LoadDefaults();
+    return options;
+  }();
+  return *defaults;
 }
 
 } // namespace orv

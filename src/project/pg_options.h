@@ -96,4 +96,9 @@ protected:
   void SetFactoryDefaults() override;
 };
 
+/// The data script options of a PostgreSQL target whose project has none (a comparison of two
+/// kinds of server): the factory values, so that its script is one transaction that holds the
+/// target's keys, triggers and indexes as a PostgreSQL project's does. Never changed.
+const TPGDataScriptOptions& PostgreSQLDataScriptDefaults();
+
 } // namespace orv

@@ -38,7 +38,7 @@ void TSchemaCompareProject::SetTargetType(const std::string& Value) {
   if (Value == FTargetType)
     return;
   // As the source side: the old connection stays until the new one exists.
-  std::unique_ptr<TBaseConnection> made = Value.empty() ? nullptr : CreateConnection(Value, "target");
+  std::unique_ptr<TBaseConnection> made = Value.empty() ? nullptr : CreateConnection(Value);
   FTargetConnection = std::move(made);
   FTargetType = Value;
 }

@@ -47,7 +47,7 @@ std::string Describe(const TCmdLineData& D, const TCmdLineParse& P) {
 
 TEST(CmdLineParseTest, ArgumentsFillTheRecord) {
   const std::vector<std::pair<TNames, std::string>> cases = {
-      {{"/q"}, "projects=/q"},
+      {{"/q"}, "error=Unknown switch /q (see orvmain --help)"},
       {{"/Quiet"}, "silent log=1"},
       {{"/Q:2", "/L:3"}, "silent log=3"},
       {{"-Q:2", "-L:3"}, "silent log=3"},
@@ -83,7 +83,16 @@ TEST(CmdLineParseTest, ArgumentsFillTheRecord) {
       // Absolute paths are project files, never a switch that shares their first letter.
       {{"/home/u/p.xlp"}, "files=/home/u/p.xlp"},
       {{"/Reports/x.xlp"}, "files=/Reports/x.xlp"},
-      {{"/Z"}, "projects=/Z"},
+      {{"/Z"}, "error=Unknown switch /Z (see orvmain --help)"},
+      {{"/Z", "p.xlp"}, "files=p.xlp error=Unknown switch /Z (see orvmain --help)"},
+      {{"/p.xlp"}, "files=/p.xlp"},
+      {{"/tmp"}, "projects=/tmp"},
+      {{"\"/Z\""}, "projects=/Z"},
+      // "/R" changes the target: only the switch as written, never a word that starts with it.
+      {{"/Report"}, "error=Unknown switch /Report (see orvmain --help)"},
+      {{"-Run"}, "error=Unknown switch -Run (see orvmain --help)"},
+      {{"/R=yes"}, "error=The switch /R=yes takes no value (/R) (see orvmain --help)"},
+      {{"/QR"}, "silent log=1"},
       {{"/R", "  p.xlp "}, "files=p.xlp autorun"},
       {{"-Z", "p.xlp"}, "files=p.xlp error=Unknown switch -Z (see orvmain --help)"},
       {{"--frobnicate"}, "error=Unknown switch --frobnicate (see orvmain --help)"},

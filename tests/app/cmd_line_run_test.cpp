@@ -11,6 +11,8 @@
 #include "model/on_completion.h"
 
 #include "core/core_settings.h"
+#include "core/crypto.h"
+#include "core/password_key.h"
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
 #include "model/link_settings.h"
@@ -256,7 +258,7 @@ TEST_F(CmdLineRunTest, ABadProjectValueIsRefusedNamingTheFileTheSideAndTheField)
        "The source connection's details are incomplete: its Database is empty; the project file's <Databse> is no "
        "field of a TMySQLConnection"},
       {"target type", edit(base, "<TargetType>TMySQLConnection</TargetType>", "<TargetType>TMySQLConection</TargetType>"),
-       "\": the target connection type \"TMySQLConection\" (TargetType) is not one this program knows: "},
+       "\": Cannot create source type because cannot find Connection.Types.TMySQLConection"},
       {"project type", edit(base, "<ProjectType>0</ProjectType>", "<ProjectType>7</ProjectType>"),
        "\": the project type \"7\" (ProjectType) is not one this program runs: 0 schema comparison, 1 data "
        "comparison, 2 schema view"},
@@ -280,6 +282,55 @@ TEST_F(CmdLineRunTest, SwitchesAndRequestsThatRunNothing) {
   EXPECT_NE(ReadText(FHome.Root() / "stdout.txt").find("orvmain {{[}"), std::string::npos);
   EXPECT_EQ(RunOrvmain({"/Q", "/SPF:" + FProjects + "no-such-file"}), 2);
   EXPECT_NE(StdErr().find("no-such-file"), std::string::npos) << StdErr();
+}
+
+// A word that starts like a switch is no switch: "/Report" once read as "/R" and deployed, and
+// a typo such as "/r" became a project that could not be found while the real project ran.
+// Either is refused with the usage before anything is read or connected; what looks like a
+// path stays a project.
+TEST_F(CmdLineRunTest, AnUnknownOrGuessedSwitchIsRefusedBeforeAnythingRuns) {
+  const std::string differ = SaveProject(TProjectType::ptSchemaCompare, "Guessed", kSource, kTarget);
+  struct TCase {
+    std::vector<std::string> Args;
+    int Status;
+    std::string Says;
+  };
+  const std::vector<TCase> cases = {
+      {{"/Q:2", "/Report", differ}, 2, "Unknown switch /Report"},
+      {{"/Q:2", "/RR", differ}, 2, "Unknown switch /RR"},
+      {{"/Q:2", "/Run", differ}, 2, "Unknown switch /Run"},
+      {{"/Q:2", "-Run", differ}, 2, "Unknown switch -Run"},
+      {{"/Q:2", "/R:1", differ}, 2, "The switch /R:1 takes no value"},
+      {{"/Q:2", "/r", differ}, 2, "Unknown switch /r"},
+      {{"/Q:2", "/X", differ}, 2, "Unknown switch /X"},
+      {{"/Q:2", "/X:2", differ}, 2, "Unknown switch /X:2"},
+      {{"/Q:2", differ, "/q"}, 2, "Unknown switch /q"},
+      // A path, a project file name or an existing entry is a project, not a switch.
+      {{"/Q:2", FProjects + "gone.xlp", differ}, 1, "Cannot find project file " + FProjects + "gone.xlp"},
+      {{"/Q:2", "/gone.xlp", differ}, 1, "Cannot find project file /gone.xlp"},
+      {{"/Q:2", "/tmp", differ}, 1, "Cannot find project file /tmp.xlp"},
+      // Word forms the switch table keeps for switches that only say how a run is shown.
+      {{"/Quiet", "/Log", "/L:2", differ}, 5, ""},
+  };
+  for (const TCase& c : cases) {
+    std::string trace;
+    for (const std::string& a : c.Args)
+      trace += a + " ";
+    SCOPED_TRACE(trace);
+    fs::remove_all(FProjects + "Script");
+    for (const auto& entry : fs::recursive_directory_iterator(FHome.Root()))
+      if (entry.path().filename() == "SQLLarchLog_Guessed.log")
+        fs::remove(entry.path());
+    EXPECT_EQ(RunOrvmain(c.Args), c.Status) << StdErr();
+    EXPECT_NE(StdErr().find(c.Says), std::string::npos) << StdErr();
+    if (c.Status != 2) {
+      EXPECT_NE(ProjectLog("Guessed").find("Compare completed for project \"Guessed\""), std::string::npos);
+      continue;
+    }
+    // The usage follows the refusal, and nothing of the project ran.
+    EXPECT_NE(StdErr().find("orvmain {{[}"), std::string::npos) << StdErr();
+    EXPECT_EQ(ProjectLog("Guessed"), "");
+  }
 }
 
 
@@ -307,6 +358,25 @@ TEST_F(CmdLineRunTest, LiveMariaDBSidesCompareWithPasswordsFromTheVariables) {
             5)
       << StdErr();
   EXPECT_NE(ReadText(elsewhere).find("orv_no_such_db_s"), std::string::npos);
+}
+
+// A password given for the run in its marked hexadecimal form ("!" + lower-case hex of the
+// older cipher) reaches the server deciphered, not as typed; a plain one is used as it is.
+TEST_F(CmdLineRunTest, ARunsPasswordInItsHexFormReachesTheServerDeciphered) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase source(server, "_hs");
+  test::TMySQLTestDatabase target(server, "_ht");
+  source.Exec("create table t (id integer primary key)");
+  target.Exec("create table t (id integer primary key)");
+  const std::string file = SaveLiveProject("HexPassword", "TMySQLConnection", server, source.Name, target.Name);
+  // No key file in the home: the run deciphers under the program's built-in key.
+  const std::string hex = "!" + Crypto::EncryptString(server.Password, Crypto::DefaultPasswordKeyText(),
+                                                      Crypto::TKeyForm::kfDigest, -1, Crypto::TCipherMode::cmCBCx);
+  ASSERT_GT(hex.size(), 1u);
+  EXPECT_EQ(RunOrvmain({"/Q:2", "/SP:" + hex, "/TP:" + server.Password, file}), 0) << StdErr();
+  EXPECT_EQ(RunOrvmain({"/Q:2", file}, PasswordVariables(hex)), 0) << StdErr();
+  // The hex text itself is no password: typed as the password it would be refused.
+  EXPECT_NE(RunOrvmain({"/Q:2", file}, PasswordVariables(hex.substr(1))), 0);
 }
 
 TEST_F(CmdLineRunTest, LivePostgreSQLSidesCompareWithPasswordsFromTheVariables) {

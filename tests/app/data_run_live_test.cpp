@@ -87,8 +87,14 @@ protected:
 
   /// orvmain with Args after /Q:2, with no display and the test's own home.
   int RunOrvmain(const std::vector<std::string>& Args, const std::string& Password, std::string& StdErr) {
+    return RunOrvmain(Args, Password, Password, StdErr);
+  }
+  /// The same with a password of each side's own.
+  int RunOrvmain(const std::vector<std::string>& Args, const std::string& SourcePassword,
+                 const std::string& TargetPassword, std::string& StdErr) {
     std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SQLLARCH_USE_CLEAN_PG_LOADER=1";
-    command += " ORV_SRC_PASSWORD=" + test::ShellQuoted(Password) + " ORV_TGT_PASSWORD=" + test::ShellQuoted(Password);
+    command += " ORV_SRC_PASSWORD=" + test::ShellQuoted(SourcePassword) +
+               " ORV_TGT_PASSWORD=" + test::ShellQuoted(TargetPassword);
     for (const auto& [name, value] : HomeVariables())
       command += " " + name + "=" + test::ShellQuoted(value);
     command += " " + test::ShellQuoted(ORV_ORVMAIN) + " /Q:2";
@@ -716,6 +722,305 @@ TEST_F(DataRunLiveTest, DeCheckedAndUnstoredKindsStayOutOfTheScript) {
     EXPECT_EQ(0, run.Applied) << run;
     EXPECT_EQ(std::string::npos, run.Script.find("INSERT")) << run;
     EXPECT_EQ("1|one\n2|two\n", PgRows(target, "select id, v from k order by id")) << run;
+  }
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+/// How often Text occurs in Script.
+size_t Occurrences(const std::string& Script, const std::string& Text) {
+  size_t n = 0;
+  for (size_t at = Script.find(Text); at != std::string::npos; at = Script.find(Text, at + 1))
+    ++n;
+  return n;
+}
+
+// ---- Tables without a key ----
+
+// A target without a key has its rows told apart by their exact values: a DELETE of the script
+// meets the row it names and no other, whatever the column's equality takes as equal (a
+// case-blind collation, citext, 1.5 and 1.50 in an unconstrained numeric), and columns without
+// any equality of their own (json, point) are matched by their text. Rows alike in every column
+// stay; only the rows the source lacks go.
+TEST_F(DataRunLiveTest, AKeylessRowIsMetByItsExactValues) {
+  ORV_REQUIRE_POSTGRES(server);
+  test::TPgTestDatabase source(server, "orv_dr_xs");
+  test::TPgTestDatabase target(server, "orv_dr_xt");
+  const std::string tables = "create extension if not exists citext;"
+                             "create collation ci (provider = icu, locale = 'und-u-ks-level2', deterministic = false);"
+                             "create table c (s text collate ci);"
+                             "create table ct (s citext);"
+                             "create table n (n numeric, v text);"
+                             "create table d (id int, j json, p point);"
+                             // An update finds the row by the value it holds, 1.50, not the source's 1.5.
+                             "create table u (n numeric, j json);";
+  const TDataRun run =
+      RunPg(server, "KeylessExact", source, target,
+            {tables + "insert into c values ('A'); insert into ct values ('A');"
+                      "insert into n values (1.5, 'x');"
+                      "insert into d values (1, '{\"a\": 1}', '(1,2)');"
+                      "insert into u values (1.5, '{\"a\": 1}');",
+             tables + "insert into c values ('A'), ('a'); insert into ct values ('A'), ('a');"
+                      "insert into n values (1.50, 'x'), (1.5, 'x');"
+                      "insert into d values (1, '{\"a\": 1}', '(1,2)'), (1, '{\"a\":1}', '(1,2)'), "
+                      "(1, '{\"a\": 1}', '(1,3)');"
+                      "insert into u values (1.50, '{\"a\": 2}');"});
+  EXPECT_EQ(kDifferences, run.Status) << run;
+  EXPECT_EQ(0, run.Applied) << run;
+  EXPECT_EQ(5u, Occurrences(run.Script, "DELETE FROM")) << "one delete per row the source lacks\n" << run;
+  EXPECT_EQ(0u, Occurrences(run.Script, "INSERT INTO")) << run;
+  EXPECT_EQ(1u, Occurrences(run.Script, "UPDATE ")) << run;
+  for (const char* rows : {"select s from c", "select s from ct", "select n::text, v from n",
+                           "select id, j::text, p::text from d", "select n::text, j::text from u"})
+    EXPECT_EQ(PgRows(source, rows), PgRows(target, rows)) << rows << "\n" << run;
+  EXPECT_EQ(0, RunAgain("KeylessExact", server.Password).Status);
+}
+
+// ---- Generated columns on one side ----
+
+// Whether a column is written follows the target's column: one the source generates and the
+// target holds plainly is compared and written like any other; one the target generates is
+// the target's own, neither compared nor written.
+TEST_F(DataRunLiveTest, AColumnGeneratedOnOneSideIsWrittenWhereTheTargetHoldsIt) {
+  ORV_REQUIRE_POSTGRES(server);
+  const std::string generated = "create table g (id int primary key, a int, g int generated always as (a * 2) stored);";
+  const std::string plain = "create table g (id int primary key, a int, g int);";
+  for (const bool source_generates : {true, false}) {
+    SCOPED_TRACE(source_generates ? "generated in the source" : "generated in the target");
+    const std::string suffix = source_generates ? "s" : "t";
+    test::TPgTestDatabase source(server, "orv_dr_g1" + suffix);
+    test::TPgTestDatabase target(server, "orv_dr_g2" + suffix);
+    const std::string name = "OneSideGenerated" + suffix;
+    const TDataRun run =
+        source_generates
+            ? RunPg(server, name, source, target,
+                    {generated + "insert into g (id, a) values (1, 1), (2, 2);",
+                     plain + "insert into g values (1, 1, 99);"})
+            : RunPg(server, name, source, target,
+                    {plain + "insert into g values (1, 1, 99), (2, 2, 98);",
+                     generated + "insert into g (id, a) values (1, 5);"});
+    EXPECT_EQ(kDifferences, run.Status) << run;
+    EXPECT_EQ(0, run.Applied) << run;
+    EXPECT_EQ("1|1|2\n2|2|4\n", PgRows(target, "select id, a, g from g order by id")) << run;
+    EXPECT_EQ(0, RunAgain(name, server.Password).Status);
+  }
+}
+
+TEST_F(DataRunLiveTest, AMariaDBColumnGeneratedInTheSourceIsWrittenWhereTheTargetHoldsIt) {
+  ORV_REQUIRE_MARIADB(server);
+  for (const char* kind : {"VIRTUAL", "STORED"}) {
+    SCOPED_TRACE(kind);
+    test::TMySQLTestDatabase source(server, std::string("_gs") + kind);
+    test::TMySQLTestDatabase target(server, std::string("_gt") + kind);
+    const std::string name = std::string("OneSideGeneratedMy") + kind;
+    const TDataRun run = RunMy(
+        server, name, source, target,
+        {std::string("CREATE TABLE g (id INT PRIMARY KEY, a INT, g INT AS (a * 2) ") + kind + ");\n" +
+             "INSERT INTO g (id, a) VALUES (1, 1), (2, 2);\n",
+         "CREATE TABLE g (id INT PRIMARY KEY, a INT, g INT);\nINSERT INTO g VALUES (1, 1, 99);\n"});
+    EXPECT_EQ(kDifferences, run.Status) << run;
+    EXPECT_EQ(0, run.Applied) << run;
+    EXPECT_EQ("1\t1\t2\n2\t2\t4\n", MyRows(server, target.Name, "SELECT id, a, g FROM g ORDER BY id")) << run;
+    EXPECT_EQ(0, RunAgain(name, server.Password).Status);
+  }
+}
+
+// ---- Key types ----
+
+// Every key type the catalog gives is ordered and matched as the server orders and matches
+// it: addresses with their masks, money (negative amounts, 9 before 10), "char", composite
+// types (whose literal names its type) and domains over them.
+TEST_F(DataRunLiveTest, EveryKeyTypeIsOrderedAndMatchedAsTheServerDoes) {
+  ORV_REQUIRE_POSTGRES(server);
+  test::TPgTestDatabase source(server, "orv_dr_ks1");
+  test::TPgTestDatabase target(server, "orv_dr_kt1");
+  const std::string tables = "create type pair as (n int, s text);"
+                             "create domain dpair as pair check ((value).n > 0);"
+                             "create domain dinet as inet; create domain dmoney as money;"
+                             "create table nk (k inet primary key, v text);"
+                             "create table mk (k money primary key, v text);"
+                             "create table ck (k \"char\" primary key, v text);"
+                             "create table pk (k pair primary key, v text);"
+                             "create table dk (k dpair primary key, v text);"
+                             "create table dn (k dinet primary key, v text);"
+                             "create table dm (k dmoney primary key, v text);";
+  const std::string inets = "('10.0.0.1/24', 'a'), ('10.0.0.1', 'b'), ('10.0.0.1/16', 'c'), ('10.0.0.1/31', 'd'), "
+                            "('10.0.0.0/24', 'e'), ('9.0.0.0/8', 'f'), ('::1', 'g')";
+  const std::string moneys = "(9, 'a'), (10, 'b'), (-1, 'c'), (-10.5, 'd'), (0, 'e')";
+  const std::string pairs = "('(1,a)', 'a'), ('(10,a)', 'b'), ('(2,b)', 'c'), ('(1,\"a b\")', 'd'), ('(1,)', 'e')";
+  const TDataRun run = RunPg(
+      server, "KeyTypes", source, target,
+      {tables + "insert into nk values " + inets + "; insert into dn values " + inets + ";"
+                "insert into mk values " + moneys + "; insert into dm values " + moneys + ";"
+                "insert into ck values ('a', 'a'), ('B', 'b'), ('z', 'c'), (' ', 'd');"
+                "insert into pk values " + pairs + "; insert into dk values " + pairs + ";",
+       tables + "insert into nk values ('10.0.0.1', 'x'), ('10.0.0.2/24', 'y');"
+                "insert into dn values ('10.0.0.1/16', 'x');"
+                "insert into mk values (9, 'x'), (11, 'y'); insert into dm values (-10.5, 'x');"
+                "insert into ck values ('B', 'x'), ('y', 'y');"
+                "insert into pk values ('(10,a)', 'x'), ('(3,c)', 'y'); insert into dk values ('(2,b)', 'x');"});
+  EXPECT_EQ(kDifferences, run.Status) << run;
+  EXPECT_EQ(0, run.Applied) << run;
+  for (const char* table : {"nk", "mk", "ck", "pk", "dk", "dn", "dm"}) {
+    const std::string rows = std::string("select k::text, v from ") + table + " order by k";
+    EXPECT_EQ(PgRows(source, rows), PgRows(target, rows)) << rows << "\n" << run;
+  }
+  EXPECT_EQ(0, RunAgain("KeyTypes", server.Password).Status);
+}
+
+// A table whose rows do not come in the comparer's key order (here a conversion of the key
+// the server does not order by) is named with its reason and counts as a difference; the run
+// has not failed, and the other tables are compared and scripted.
+TEST_F(DataRunLiveTest, ATableOutOfKeyOrderIsNamedAndTheOthersAreScripted) {
+  ORV_REQUIRE_POSTGRES(server);
+  test::TPgTestDatabase source(server, "orv_dr_os2");
+  test::TPgTestDatabase target(server, "orv_dr_ot2");
+  const std::string tables = "create table flip (id int primary key, v text); create table plain (id int primary key, "
+                             "v text);";
+  const TDataPair pair{
+      tables + "insert into flip values (1, 'a'), (2, 'b'), (3, 'c'); insert into plain values (1, 'one');",
+      tables + "insert into flip values (1, 'x'); insert into plain values (1, 'uno');",
+      [](TBaseProject& P) {
+        auto& project = static_cast<TDataCompareProject&>(P);
+        project.SetUpdateMode(2);
+        for (const char* name : {"flip", "plain"}) {
+          TDCTable& table = *project.MappedTables().Add();
+          table.SrcTable = table.TgtTable = name;
+          table.SrcOwner = table.TgtOwner = "public";
+          table.MapState = TDCMapState::cmsMapped;
+          for (const char* column : {"id", "v"}) {
+            TDCColumn& mapped = *table.MappedCols().Add();
+            mapped.SrcCol = mapped.TgtCol = column;
+            mapped.IndexPos = std::string(column) == "id" ? 1 : -1;
+            mapped.MapState = TDCMapState::cmsMapped;
+            mapped.Selected = true;
+            if (std::string(name) == "flip" && mapped.IndexPos == 1)
+              mapped.SrcCvt = "10 - id AS flipped";
+          }
+          table.SetSelected(true);
+        }
+      }};
+  const TDataRun run = RunPg(server, "OutOfOrder", source, target, pair);
+  const std::string named = "The table/view public.flip was not compared: its rows do not come in key order";
+  EXPECT_EQ(kDifferences, run.Status) << run;
+  EXPECT_NE(std::string::npos, run.StdErr.find(named)) << run;
+  EXPECT_NE(std::string::npos, run.Log.find(named)) << run;
+  EXPECT_EQ(0, run.Applied) << run;
+  EXPECT_EQ("1|one\n", PgRows(target, "select id, v from plain")) << run;
+  EXPECT_EQ("1|x\n", PgRows(target, "select id, v from flip")) << "the table left out is not touched\n" << run;
+}
+
+// ---- Indexes a script re-creates ----
+
+// An index the data script drops while it writes rows comes back as it was: unique or not, a
+// constraint's or its own, with its storage parameters, its INCLUDE columns, its predicate, its
+// method and its deferral.
+TEST_F(DataRunLiveTest, IndexesADataScriptRecreatesComeBackAsTheyWere) {
+  ORV_REQUIRE_POSTGRES(server);
+  test::TPgTestDatabase source(server, "orv_dr_is");
+  test::TPgTestDatabase target(server, "orv_dr_it");
+  const std::string tables = "create extension if not exists btree_gist;"
+                             "create table ix (id int primary key, v int, w text, r int, "
+                             "constraint ix_v unique (v) with (fillfactor = 70),"
+                             "constraint ix_r unique (r) include (w) with (fillfactor = 80) deferrable initially "
+                             "deferred,"
+                             "constraint ix_x exclude using gist (r with =) with (fillfactor = 90) where (r > 10));"
+                             "create index ix_w on ix using hash (w) with (fillfactor = 60);"
+                             "create index ix_part on ix (w) with (fillfactor = 50, deduplicate_items = off) "
+                             "where v > 1;";
+  const std::string indexes = "select indexrelid::regclass, pg_get_indexdef(indexrelid), "
+                              "coalesce(pg_get_constraintdef(c.oid), '') from pg_index i left join pg_constraint c "
+                              "on c.conindid = i.indexrelid where indrelid = 'ix'::regclass "
+                              "order by indexrelid::regclass::text";
+  const TDataRun run = RunPg(server, "IndexParameters", source, target,
+                             {tables + "insert into ix values (1, 1, 'a', 11), (2, 2, 'b', 12);",
+                              tables + "insert into ix values (1, 5, 'x', 13);"});
+  EXPECT_EQ(kDifferences, run.Status) << run;
+  EXPECT_EQ(0, run.Applied) << run;
+  EXPECT_EQ(PgRows(source, indexes), PgRows(target, indexes)) << run;
+  EXPECT_EQ(PgRows(source, "select * from ix order by id"), PgRows(target, "select * from ix order by id")) << run;
+}
+
+// ---- MariaDB to PostgreSQL ----
+
+// A MariaDB source and a PostgreSQL target: a DATETIME is read as UTC, as every reader reads
+// its time, and written into a timestamptz with its zone, so that the client's own zone does
+// not move it; the script is one transaction that holds the target's foreign keys and
+// triggers, as a PostgreSQL-to-PostgreSQL script does.
+TEST_F(DataRunLiveTest, AMariaDBToPostgreSQLMoveKeepsItsTimesAndRunsAsOneTransaction) {
+  ORV_REQUIRE_MARIADB(my_server);
+  ORV_REQUIRE_POSTGRES(pg_server);
+  const test::TTestServer* my = &my_server;
+  const test::TTestServer* pg = &pg_server;
+  test::TMySQLTestDatabase source(*my, "_xk");
+  test::TPgTestDatabase target(*pg, "orv_dr_xk");
+  source.ExecAll(Statements("CREATE TABLE parent (id INT PRIMARY KEY, created_at DATETIME(3), at_ts TIMESTAMP NULL, "
+                            "d DATE, t TIME);\n"
+                            "CREATE TABLE child (id INT PRIMARY KEY, parent_id INT);\n"
+                            "INSERT INTO parent VALUES (1, '2026-01-01 10:00:00', '2026-01-01 10:00:00', "
+                            "'2026-01-01', '10:00:00'), (2, '2026-07-01 23:30:00.5', NULL, NULL, NULL);\n"
+                            "INSERT INTO child VALUES (10, 1), (11, 2);\n"));
+  target.Exec("create table parent (id int primary key, created_at timestamptz, at_ts timestamptz, d date, t time);"
+              "create table child (id int primary key, parent_id int references parent);"
+              "create function refuse() returns trigger language plpgsql as $$ begin raise 'refused'; end $$;"
+              "create trigger no_change before insert or update or delete on parent for each row "
+              "execute function refuse();");
+  // The target as each run finds it: a row an hour off, a row the source lacks, the trigger on.
+  const std::string reset = "alter table parent disable trigger no_change; delete from child; delete from parent;"
+                            "insert into parent values (1, '2026-01-01 10:00:00+01', null, '2026-01-01', null), "
+                            "(3, '2020-01-01 00:00:00+00', null, null, null);"
+                            "alter table parent enable trigger no_change;";
+  const std::string name = "MariaDBToPg";
+  std::unique_ptr<TBaseProject> p;
+  TBaseProject::CreateProject(TProjectType::ptDataCompare, p, FManager->Preferences());
+  auto* project = static_cast<TDataCompareProject*>(p.get());
+  project->SetProjectName(name);
+  project->SetFilePath(FProjects);
+  project->SetSourceType("TMySQLConnection");
+  project->SetTargetType("TPGConnection");
+  const std::tuple<TBaseConnection*, const test::TTestServer*, std::string> sides[] = {
+      {project->SourceConnection(), my, source.Name}, {project->TargetConnection(), pg, target.Name()}};
+  for (const auto& [side, server, database] : sides) {
+    side->SetServerName(server->Host);
+    dynamic_cast<TLinkSettings&>(*side).Port = server->Port;
+    side->SetUserName(server->User);
+    side->SetDatabase(database);
+    side->SetSavePassword(false);
+  }
+  project->CreateOptions();
+  project->SetUpdateMode(1);
+  project->OnCompletion()->Active = true;
+  project->OnCompletion()->ActiveLog = true;
+  project->OnCompletion()->Add()->SetAnAction(TCompAction::caSyncSave).ItemName = ScriptPath(name);
+  ASSERT_TRUE(project->SaveProject(false)) << project->ProcessError();
+  const std::string file = project->FullFileName();
+  for (const char* zone : {"Europe/Berlin", "America/New_York"}) {
+    SCOPED_TRACE(zone);
+    target.Exec(reset);
+    TDataRun run;
+    run.Status = RunOrvmain({file}, my->Password, pg->Password, run.StdErr);
+    run.Log = ProjectLog(name);
+    ASSERT_TRUE(fs::exists(ScriptPath(name))) << run;
+    run.Script = test::ReadText(ScriptPath(name));
+    run.Applied = Shell("env PGTZ=" + std::string(zone) + " " + PsqlPrefix(*pg, target.Name()) + " -f " +
+                            test::ShellQuoted(ScriptPath(name)),
+                        run.ClientOutput);
+    EXPECT_EQ(kDifferences, run.Status) << run;
+    EXPECT_EQ(0, run.Applied) << run;
+    EXPECT_EQ(1u, Occurrences(run.Script, "BEGIN;")) << run;
+    EXPECT_EQ(1u, Occurrences(run.Script, "COMMIT;")) << run;
+    EXPECT_EQ("1|2026-01-01 10:00:00+00|2026-01-01 10:00:00+00|2026-01-01|10:00:00\n"
+              "2|2026-07-01 23:30:00.5+00|||\n",
+              PgRows(target, "set time zone 'UTC'; select * from parent order by id"))
+        << run;
+    EXPECT_EQ("10|1\n11|2\n", PgRows(target, "select * from child order by id")) << run;
+    EXPECT_EQ("1\n", PgRows(target, "select count(*) from pg_trigger where tgname = 'no_change' and tgenabled = 'O'"));
+    std::string again_err;
+    EXPECT_EQ(0, RunOrvmain({file}, my->Password, pg->Password, again_err)) << again_err << ProjectLog(name);
   }
 }
 

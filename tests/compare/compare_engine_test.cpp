@@ -8,6 +8,7 @@
 #include "model/map_list.h"
 #include "model/mysql/mysql_schema.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -282,6 +283,87 @@ TEST(CompareEngineTest, LogEscapesTruncatesAndStopsAtItsLimit) {
   EXPECT_EQ(log->Strings(10000),
             "Diagnostic log limit reached; additional differences were omitted.");
   EXPECT_EQ(log->Strings(9999), "Object difference | Context=\"ctx\"");
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+/// The column groups of the one table's result, as "source>target:status" per line, with the
+/// position group and the name group apart.
+struct TColumnGroupsText {
+  std::string Position, Name;
+  TObjectStatus TableStatus = TObjectStatus::osSame;
+};
+
+TColumnGroupsText ColumnGroups(const TCompareResults& Results) {
+  TColumnGroupsText text;
+  const TCompareResult* table = Results.FindGroup("Tables")->Result(0);
+  text.TableStatus = table->Status();
+  for (TObject* item : table->Properties()) {
+    const auto* group = dynamic_cast<const TCompareResultGroup*>(item);
+    if (!group || group->ObjectType() != "Columns")
+      continue;
+    std::string& out = group->ColNamesList ? text.Name : text.Position;
+    for (int result_idx = 0; result_idx < group->GetResultCount(); ++result_idx) {
+      const TCompareResult* column = group->Result(result_idx);
+      out += fmt::format("{}>{}:{} ", column->Source() ? column->Source()->DisplayName() : "-",
+                         column->Target() ? column->Target()->DisplayName() : "-",
+                         column->StatusName());
+    }
+  }
+  return text;
+}
+
+// Columns align by name in position order, and once more in name order only when that finds a
+// difference; a renamed column at the same place is one pair, not a drop and an add.
+TEST(CompareEngineTest, ColumnsAlignInPositionThenNameOrder) {
+  using TCols = std::vector<std::pair<std::string, std::string>>;
+  struct TCase {
+    const char* Name;
+    TCols Source, Target;
+    bool IgnoreNameCase;
+    TObjectStatus Table;
+    const char* Position;
+    const char* ByName;
+  };
+  const TCols ab = {{"a", "integer"}, {"b", "text"}};
+  const TCase cases[] = {
+      {"identical", ab, ab, false, TObjectStatus::osSame, "a>a:Equal b>b:Equal ", ""},
+      {"order only", {{"a", "integer"}, {"b", "text"}, {"c", "text"}},
+       {{"a", "integer"}, {"c", "text"}, {"b", "text"}}, false,
+       TObjectStatus::osColOrderDiffers, nullptr, "a>a:Equal b>b:Equal c>c:Equal "},
+      {"added at the end", ab, {{"a", "integer"}, {"b", "text"}, {"c", "text"}}, false,
+       TObjectStatus::osModified, "a>a:Equal b>b:Equal ->c:Not in Source ",
+       "a>a:Equal b>b:Equal ->c:Not in Source "},
+      {"renamed in place", {{"a", "integer"}, {"old", "text"}},
+       {{"a", "integer"}, {"new", "text"}}, false, TObjectStatus::osModified,
+       "a>a:Equal old>new:Modified ", nullptr},
+      {"case folded", {{"ID", "integer"}}, {{"id", "integer"}}, true, TObjectStatus::osSame,
+       "ID>id:Equal ", ""},
+      {"case kept", {{"ID", "integer"}}, {{"id", "integer"}}, false, TObjectStatus::osModified,
+       "ID>id:Modified ", nullptr},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto source = Schema();
+    auto target = Schema();
+    AddTable(*source, "public", "t", c.Source);
+    AddTable(*target, "public", "t", c.Target);
+    TCompareRun run(std::move(source), std::move(target));
+    run.CompareOptions().IgnoreObjectNameCase = c.IgnoreNameCase;
+    ASSERT_TRUE(run.Engine->CompareSchemas()) << run.Engine->ErrorMsg();
+    const TColumnGroupsText groups = ColumnGroups(run.Results());
+    EXPECT_EQ(groups.TableStatus, c.Table);
+    if (c.Position) {
+      EXPECT_EQ(groups.Position, c.Position);
+    }
+    if (c.ByName) {
+      EXPECT_EQ(groups.Name, c.ByName);
+    }
+  }
 }
 
 } // namespace

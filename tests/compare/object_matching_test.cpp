@@ -92,7 +92,9 @@ TEST(ObjectMatchingTest, MatchObjectsPairsWithTheFirstPartner) {
   }
 }
 
-TEST(ObjectMatchingTest, EmptyOwnerSubstitutionIsKeptWithTheResults) {
+// The owner an ownerless object was paired under becomes its owner, so that what the scripts
+// write names the object as the comparison saw it.
+TEST(ObjectMatchingTest, EmptyOwnerSubstitutionStaysInTheObject) {
   auto source = Schema();
   auto target = Schema();
   AddTable(*source, "", "t");
@@ -104,9 +106,7 @@ TEST(ObjectMatchingTest, EmptyOwnerSubstitutionIsKeptWithTheResults) {
   const TCompareResult* result = run.Results().FindGroup("Tables")->Result(0);
   ASSERT_NE(result->Target(), nullptr);
   EXPECT_EQ(result->Status(), TObjectStatus::osSame);
-  EXPECT_EQ(run.Results().SubstitutedOwner(result->Source()), "dbo");
-  // The schema object itself keeps its empty owner.
-  EXPECT_EQ(dynamic_cast<const TBaseObject*>(result->Source())->GetOwner(), "");
+  EXPECT_EQ(dynamic_cast<const TBaseObject*>(result->Source())->GetOwner(), "dbo");
 }
 
 // The empty-owner rule gives ownerless source objects an owner, but never a full-text catalog,
@@ -646,6 +646,17 @@ TEST(CompareRulesTest, RebuildRulesOfAPostgreSQLSource) {
   EXPECT_FALSE(run.Engine->IsTableRecreate("ColPos", "1", "2"));
   run.TableOptions().PreserveColumnOrder = true;
   EXPECT_TRUE(run.Engine->IsTableRecreate("ColPos", "1", "2"));
+}
+
+// A SQL Server column that becomes or stops being a rowversion (timestamp) column cannot be
+// altered in place; other type changes can.
+TEST(CompareRulesTest, RebuildRulesOfASQLServerSource) {
+  TCompareRun run(Schema(), Schema(), test::MakeSqlServerProject());
+  EXPECT_TRUE(run.Engine->IsTableRecreate("DataType", "int", "timestamp"));
+  EXPECT_TRUE(run.Engine->IsTableRecreate("BaseType", "TIMESTAMP", "binary"));
+  EXPECT_FALSE(run.Engine->IsTableRecreate("DataType", "datetime", "int"));
+  EXPECT_FALSE(run.Engine->IsTableRecreate("ColPos", "1", "2"));
+  EXPECT_FALSE(run.Engine->IsTableRecreate("Collation", "a", "b"));
 }
 
 TEST(CompareRulesTest, KeyColumnListsDiffer) {

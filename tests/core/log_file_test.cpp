@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <fstream>
 #include <thread>
 
 using namespace orv;
@@ -134,6 +135,49 @@ TEST(LogFileTest, AnAppendedEntryStartsALineOfItsOwn) {
     EXPECT_TRUE(log.WriteLine("next", /*Close=*/true));
     EXPECT_EQ(ReadBytes(dir / "run.log"), c.After);
   }
+}
+
+// Whatever a caller hands the log, an entry is one line: its control characters and line
+// breaks are written escaped, so that a name can neither forge a line nor drive a terminal.
+TEST(LogFileTest, AnEntryIsOneLineWithItsControlsEscaped) {
+  TTempFolder dir;
+  const auto file = dir / "run.log";
+  TLogFile log(FixedTime);
+  ASSERT_TRUE(log.Open(file, /*Append=*/false, /*NoHeader=*/true));
+  EXPECT_TRUE(log.WriteLine("name \x1b[2J\r\nforged\x07\ttab \xC2\x9B \xE2\x80\xA8 \\001B end", /*Close=*/true));
+  EXPECT_EQ(ReadLogFile(file), "name \\001B[2J\\000D\\000Aforged\\0007\ttab \\009B \\2028 \\001B end\r\n");
+}
+
+// The log's path is the program's own: a link planted there by another process is not
+// followed, whether it points at a file of the user's or at none yet; the failure names the path.
+TEST(LogFileTest, APlantedLinkAtTheLogsPathIsNotWrittenThrough) {
+  TTempFolder dir;
+  const auto victim = dir / "victim.txt";
+  const auto log_path = dir / "run.log";
+  std::vector<std::string> said;
+  for (const bool append : {true, false}) {
+    SCOPED_TRACE(append ? "append" : "replace");
+    said.clear();
+    // Each failure is said once per file; a handler set anew forgets the files said.
+    SetLogFailureHandler([&](const std::string& Text) { said.push_back(Text); });
+    std::filesystem::remove(log_path);
+    { std::ofstream(victim, std::ios::binary | std::ios::trunc) << "the user's own text\n"; }
+    std::filesystem::create_symlink(victim, log_path);
+    TLogFile log(FixedTime);
+    EXPECT_FALSE(log.Open(log_path, append, /*NoHeader=*/false));
+    EXPECT_FALSE(log.WriteLine("a line", /*Close=*/true));
+    EXPECT_EQ(ReadBytes(victim), "the user's own text\n");
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find(log_path.string()), std::string::npos) << said[0];
+    EXPECT_NE(said[0].find("symbolic link"), std::string::npos) << said[0];
+  }
+  // A link to nothing yet: the file it names is not made.
+  std::filesystem::remove(log_path);
+  std::filesystem::create_symlink(dir / "made-elsewhere.txt", log_path);
+  TLogFile log(FixedTime);
+  EXPECT_FALSE(log.Open(log_path, /*Append=*/true, /*NoHeader=*/false));
+  EXPECT_FALSE(std::filesystem::exists(dir / "made-elsewhere.txt"));
+  SetLogFailureHandler(nullptr);
 }
 
 TEST(LogFileTest, ReadLogFileErrorsAndEncodings) {

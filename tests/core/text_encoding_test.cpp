@@ -18,6 +18,9 @@ TEST(TextEncodingTest, Utf16RoundTripKeepsSurrogatePairs) {
   EXPECT_EQ(Utf16BytesToUtf8(be, TTextEncoding::teUTF16BE), text);
   // A lone surrogate and an odd trailing byte are replaced, not dropped silently.
   EXPECT_EQ(Utf16BytesToUtf8(std::string("\x00\xD8" "A", 3)), "\xEF\xBF\xBD\xEF\xBF\xBD");
+  // Each byte that is no UTF-8 (a character cut at the end too) becomes a replacement unit.
+  EXPECT_EQ(Utf8ToUtf16Bytes("a\xFF" "b\xE2\x82"), std::string("a\0\xFD\xFF" "b\0\xFD\xFF\xFD\xFF", 10));
+  EXPECT_EQ(Utf8ToUtf16Bytes(""), "");
 }
 
 TEST(TextEncodingTest, Cp1252BothWays) {

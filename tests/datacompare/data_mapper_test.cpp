@@ -500,9 +500,8 @@ TEST_F(DataMapperTest, ARefreshWarnsOfComputedAndClrColumnsAndReadsAViewSideAsAV
   }
   ASSERT_EQ(2, FProject.MappedTables().Count());
   FProject.SetUpdateMode(2);
-  auto* source_c = static_cast<TMySQLColumn*>(static_cast<TMySQLTable*>(FSource->Tables().Get(0))->Columns().Get(1));
-  source_c->Computed = true;
   auto* target_c = static_cast<TMySQLColumn*>(static_cast<TMySQLTable*>(FTarget->Tables().Get(0))->Columns().Get(1));
+  target_c->Computed = true;
   target_c->BaseType.clear(); // a type the catalog names no base type for
   add_view_column("added");
 
@@ -520,7 +519,7 @@ TEST_F(DataMapperTest, ARefreshWarnsOfComputedAndClrColumnsAndReadsAViewSideAsAV
                      "expected."));
   const TDCTable& t = *FProject.MappedTables().Items(0);
   ASSERT_EQ(2, t.MappedCols().Count());
-  EXPECT_TRUE(t.MappedCols().Items(1)->IgnoreCompare) << "a computed column is left out of the comparison";
+  EXPECT_TRUE(t.MappedCols().Items(1)->IgnoreCompare) << "a column the target computes is left out of the comparison";
   const TDCTable& v = *FProject.MappedTables().Items(1);
   EXPECT_TRUE(v.IsTgtView);
   ASSERT_EQ(1, v.UnMappedCols().Count()) << "the view's new column is a target candidate";

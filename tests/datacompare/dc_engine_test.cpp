@@ -231,6 +231,26 @@ TEST_F(DCEngineTest, FailuresEndTheTableNotTheRun) {
   EXPECT_EQ(TCompareState::csDone, FTables.Items(3)->CompareState);
 }
 
+// Rows the comparer cannot follow in key order leave their table out, named with the reason in
+// its result, and the run goes on: it has not failed, and the table never reads as the same.
+TEST_F(DCEngineTest, ATableOutOfKeyOrderIsLeftOutAndTheRunGoesOn) {
+  AddTable(FTables, "Backwards");
+  AddTable(FTables, "Good");
+  FSource->SetRows("Backwards", IdName({{1, "a"}, {3, "b"}, {2, "c"}}));
+  FTarget->SetRows("Backwards", IdName({{1, "a"}}));
+  FSource->SetRows("Good", IdName({{1, "a"}}));
+  FTarget->SetRows("Good", IdName({{1, "b"}}));
+  EXPECT_TRUE(FEngine.Compare()) << Alerts();
+  ASSERT_EQ(2, FEngine.DataResults().Count());
+  EXPECT_FALSE(Result(0).Completed);
+  const std::string named = "The table/view dbo.Backwards was not compared: its rows do not come in key order (at row 3)";
+  EXPECT_NE(std::string::npos, Result(0).LastErrMsg.find(named)) << Result(0).LastErrMsg;
+  EXPECT_EQ(TCompareState::csError, FTables.Items(0)->CompareState);
+  EXPECT_TRUE(Result(1).Completed);
+  EXPECT_EQ(1, Result(1).Different);
+  EXPECT_EQ(TCompareState::csDone, FTables.Items(1)->CompareState);
+}
+
 TEST_F(DCEngineTest, ThreeTakenNamesStopTheRun) {
   AddTable(FTables, "T");
   FSource->SetRows("T", {});
@@ -464,6 +484,62 @@ TEST(DCValueRulesTest, RulesByTypeDialectAndOption) {
   variant_b.NumForm[0] = 2;
   EXPECT_EQ(TValueOrder::voDiffers, engine.CompareValues(variant_a, variant_b, false, column))
       << "another variant type differs";
+}
+
+// Dates and times between MariaDB and PostgreSQL sides, both read in UTC: a timestamptz says
+// +00 where a DATETIME says nothing, and a fraction has the digits its column keeps; such
+// values are the same, while an hour or a fraction apart differ, and keys order as times.
+TEST(DCValueRulesTest, TimesOfMariaDBAndPostgreSQLCompareInUtc) {
+  RegisterOptionClasses();
+  TBaseDCEngine engine;
+  TTempFolder folder;
+  engine.TempFolder = folder.Path();
+  auto source = std::make_unique<TMemoryDataReader>(db::TDbProvider::dpMySQL);
+  auto target = std::make_unique<TMemoryDataReader>(db::TDbProvider::dpPostgres);
+  target->IsTgt = true;
+  const struct {
+    const char* Source;
+    const char* Target;
+    bool Same;
+  } kCases[] = {
+      {"2026-01-01 10:00:00", "2026-01-01 10:00:00+00", true},
+      {"2026-01-01 10:00:00.500", "2026-01-01 10:00:00.5+00", true},
+      {"2026-01-01 10:00:00.000000", "2026-01-01 10:00:00+00", true},
+      {"2026-01-01 10:00:00", "2026-01-01 11:00:00+00", false},
+      {"2026-01-01 10:00:00.5", "2026-01-01 10:00:00.05+00", false},
+      {"0044-03-15 10:00:00 BC", "0044-03-15 10:00:00+00 BC", true},
+      {"10:00:00", "10:00:00+00", true},
+      {"10:00:00", "10:00:00+02", false},
+      {"2026-01-01", "2026-01-01", true},
+  };
+  std::vector<TLarchRow> source_rows, target_rows;
+  int id = 0;
+  for (const auto& c : kCases) {
+    ++id;
+    source_rows.push_back({Int(id), Text(c.Source)});
+    target_rows.push_back({Int(id), Text(c.Target)});
+  }
+  source->SetRows("T", source_rows);
+  target->SetRows("T", target_rows);
+  engine.SetSrcReader(std::move(source));
+  engine.SetTgtReader(std::move(target));
+  TDC_Tables tables;
+  AddTable(tables, "T", {"id", "at"});
+  TDCColumn& at = *tables.Items(0)->MappedCols().Items(1);
+  at.SrcBaseType = "datetime";
+  at.TgtBaseType = "timestamptz";
+  engine.MappedTables = &tables;
+  ASSERT_TRUE(engine.Compare());
+  const auto& result = *static_cast<TDC_Result*>(engine.DataResults().Get(0));
+  int same = 0;
+  for (const auto& c : kCases)
+    same += c.Same ? 1 : 0;
+  EXPECT_EQ(same, result.Identical);
+  EXPECT_EQ(static_cast<int>(std::size(kCases)) - same, result.Different);
+  // As keys: the same instant is one key, and times order as times.
+  TLarchData a = Text("2026-01-01 10:00:00.500"), b = Text("2026-01-01 10:00:00.5+00"), c = Text("2026-01-01 10:00:01+00");
+  EXPECT_EQ(TValueOrder::voSame, engine.CompareValues(a, b, true, at, 1));
+  EXPECT_EQ(TValueOrder::voLess, engine.CompareValues(a, c, true, at, 1));
 }
 
 TEST(DCValueTextTest, TextsNumbersAndDates) {

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include "support/shell_text.h"
 
 namespace orv {
@@ -309,6 +310,16 @@ TEST_F(PgRoundTripTest, EscapesFarIntoLongFieldsReadAsTheirCharacters) {
 
 TEST_F(PgRoundTripTest, ASideThatStopsNamesItselfTheTableAndTheServersMessage) {
   ORV_REQUIRE_POSTGRES(server);
+  // Over TLS (libpq's default "prefer" where the server offers it) the end of a terminated
+  // session may reach the client as the channel's EOF before the server's notice is read:
+  // the sessions here go without, so that the server's own words are there to be passed on.
+  const char* const was = std::getenv("PGSSLMODE");
+  const std::optional<std::string> before = was ? std::optional<std::string>(was) : std::nullopt;
+  ::setenv("PGSSLMODE", "disable", 1);
+  struct TRestore {
+    const std::optional<std::string>& Before;
+    ~TRestore() { Before ? (void)::setenv("PGSSLMODE", Before->c_str(), 1) : (void)::unsetenv("PGSSLMODE"); }
+  } restore{before};
   test::TPgTestDatabase source(server, "orv_rt_stop_src");
   test::TPgTestDatabase target(server, "orv_rt_stop_tgt");
   for (const auto* database : {&source, &target})

@@ -61,6 +61,18 @@ TEST(PgScriptLiteralsTest, ValuesByType) {
       {"text", "it's", "'it''s'"},
       {"text", "a\\b", "'a\\b'"},
       {"timestamptz", "2024-01-01 10:00:00.5+00:00", "'2024-01-01 10:00:00.5+00:00'"},
+      // Money is read as its number, which becomes money through the cast (no money = numeric).
+      {"money", "-10.50", "CAST(-10.50 AS money)"},
+      {"money", "9", "CAST(9 AS money)"},
+      // A time without a zone (a MariaDB DATETIME) is a time in UTC, never in the client's zone.
+      {"timestamptz", "2026-01-01 10:00:00", "'2026-01-01 10:00:00+00'"},
+      {"timestamptz", "2026-07-01 23:30:00.500", "'2026-07-01 23:30:00.500+00'"},
+      {"timestamptz", "0044-03-15 10:00:00+00 BC", "'0044-03-15 10:00:00+00 BC'"},
+      {"timestamptz", "0044-03-15 10:00:00 BC", "'0044-03-15 10:00:00+00 BC'"},
+      {"timestamptz", "infinity", "'infinity'"},
+      {"timetz", "10:00:00", "'10:00:00+00'"},
+      {"timetz", "10:00:00-03:30", "'10:00:00-03:30'"},
+      {"timestamp", "2026-01-01 10:00:00", "'2026-01-01 10:00:00'"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.Base + " " + c.Value);
@@ -75,6 +87,22 @@ TEST(PgScriptLiteralsTest, ValuesByType) {
   EXPECT_EQ("TRUE", engine.FormatValue("t", *Column("", "[boolean]"), 0, false, false))
       << "a type named in brackets without a base type";
   EXPECT_EQ("\"a\"\"b\"", TPostgreSQL_Data_MakeScriptEngine::QuotePGName("a\"b"));
+}
+
+// The type the target's reader found under a column's domains decides the literal; a value
+// whose text is read only as one of its own type (a composite, or a domain over one) names it.
+TEST(PgScriptLiteralsTest, DomainsAndCompositeValuesByTheTypeTheServerHolds) {
+  TPostgreSQL_Data_MakeScriptEngine engine(nullptr);
+  auto money = Column("dmoney");
+  money->TgtValueType = "money";
+  EXPECT_EQ("CAST(9.50 AS money)", engine.FormatValue("9.50", *money, 0, false, false));
+  auto bytes = Column("dbytes");
+  bytes->TgtValueType = "bytea";
+  EXPECT_EQ("decode('0A', 'hex')", engine.FormatValue("0x0A", *bytes, 0, false, false));
+  auto pair = Column("dpair");
+  pair->TgtValueType = "pair";
+  pair->TgtLiteralType = "public.\"dPair\"";
+  EXPECT_EQ("CAST('(1,\"a b\")' AS public.\"dPair\")", engine.FormatValue("(1,\"a b\")", *pair, 0, false, false));
 }
 
 // Opens the parts of a long value and the limits to the test.

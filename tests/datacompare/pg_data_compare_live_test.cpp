@@ -275,7 +275,9 @@ TEST_F(PgDataCompareLiveTest, RowsOutOfKeyOrderAreRefusedByTheReadingThread) {
     EXPECT_FALSE(counts.at("t").Completed);
     // The other side's 3000 rows all come first; the flipped side's second row is the first
     // that breaks the order, met at the merge's row 3001.
-    EXPECT_NE(std::string::npos, alerts.find("The rows of t do not come in key order (at row 3001)")) << alerts;
+    EXPECT_NE(std::string::npos,
+              alerts.find("The table/view public.t was not compared: its rows do not come in key order (at row 3001)"))
+        << alerts;
   }
 }
 
@@ -324,10 +326,11 @@ TEST_F(PgDataCompareLiveTest, OnlyCompareColumnsReadCompareAndScript) {
 
 // A table that cannot be read (dropped after the mapping) fails alone: the query's alert names
 // the connection, and the table's alert names the side and the table.
-// What the reader selects: an exact number or money as its own text under a marked name, never
-// written back as the column's conversion; a text key in code point order (the C collation),
-// NULLs first where the key may hold them; names quoted with inner quotes doubled; the probe
-// reads one row; a table without a key is read in no order and deselected.
+// What the reader selects: an exact number as its own text and money as the text of its
+// number, under a marked name, never written back as the column's conversion; a text key in
+// code point order (the C collation), NULLs first where the key may hold them; names quoted
+// with inner quotes doubled; the probe reads one row; a table without a key is read in no
+// order and deselected.
 TEST_F(PgDataCompareLiveTest, TheSelectOfEachTableQuotesNamesAndOrdersTextKeysByCodePoint) {
   ORV_REQUIRE_POSTGRES(server);
   TPgDatabasePair pair(server, "orv_dc2_sel",
@@ -355,8 +358,9 @@ TEST_F(PgDataCompareLiveTest, TheSelectOfEachTableQuotesNamesAndOrdersTextKeysBy
   // The row total for the progress, here counted (by default the catalog's estimate).
   EXPECT_TRUE(reader.TotalRowsAvail);
   EXPECT_EQ(1, reader.CurTotalRows);
-  const std::string select = "SELECT \"code\",CAST(\"amt\" AS text) AS \"__LNum__amt\",CAST(\"cash\" AS text) AS "
-                             "\"__LNum__cash\" FROM ONLY \"public\".\"a\"\"b\" ORDER BY \"code\" COLLATE \"C\"";
+  // Money as the number it holds: its own text is the session's locale's.
+  const std::string select = "SELECT \"code\",CAST(\"amt\" AS text) AS \"__LNum__amt\",CAST(CAST(\"cash\" AS numeric) "
+                             "AS text) AS \"__LNum__cash\" FROM ONLY \"public\".\"a\"\"b\" ORDER BY \"code\" COLLATE \"C\"";
   EXPECT_EQ(select + " LIMIT 1", reader.CurQuery());
   ASSERT_TRUE(reader.OpenProbed()) << test::AlertsText(alerts);
   EXPECT_EQ(select, reader.CurQuery());

@@ -98,6 +98,54 @@ TEST_F(PgHoldStepsTest, IndexesDropByTheirConstraintWhenOneStandsBehindThem) {
   EXPECT_EQ("", Step(&partition, D::tdDropIndex, true)) << "a partition's index goes with its parent's";
 }
 
+// A constraint comes back with the parameters of the index it stands on, which the server's
+// text of the constraint leaves out: the storage clause and the tablespace go after the
+// columns and INCLUDE list, before a predicate or DEFERRABLE; an exclusion constraint's text,
+// which has its storage clause, keeps it once.
+TEST_F(PgHoldStepsTest, AConstraintIsRestoredWithItsIndexParameters) {
+  const struct {
+    const char* Definition;
+    const char* IndexDefinition;
+    const char* Tablespace;
+    const char* Expected;
+  } kCases[] = {
+      {"UNIQUE (v)", "CREATE UNIQUE INDEX u ON public.t USING btree (v) WITH (fillfactor='70')", "",
+       "UNIQUE (v) WITH (fillfactor='70')"},
+      {"PRIMARY KEY (id)", "CREATE UNIQUE INDEX u ON public.t USING btree (id)", "fast \"ts\"",
+       "PRIMARY KEY (id) USING INDEX TABLESPACE \"fast \"\"ts\"\"\""},
+      {"UNIQUE (r) INCLUDE (w) DEFERRABLE INITIALLY DEFERRED",
+       "CREATE UNIQUE INDEX u ON public.t USING btree (r) INCLUDE (w) WITH (fillfactor='80', x='a)b')", "ts",
+       "UNIQUE (r) INCLUDE (w) WITH (fillfactor='80', x='a)b') USING INDEX TABLESPACE \"ts\" DEFERRABLE INITIALLY "
+       "DEFERRED"},
+      {"EXCLUDE USING gist (r WITH =) WITH (fillfactor='90') WHERE ((r > 10))",
+       "CREATE INDEX u ON public.t USING gist (r) WITH (fillfactor='90') WHERE (r > 10)", "",
+       "EXCLUDE USING gist (r WITH =) WITH (fillfactor='90') WHERE ((r > 10))"},
+      {"UNIQUE (v)", "CREATE UNIQUE INDEX u ON public.t USING btree (v)", "", "UNIQUE (v)"},
+      {"UNIQUE NULLS NOT DISTINCT (v, w)",
+       "CREATE UNIQUE INDEX u ON public.t USING btree (v, w) NULLS NOT DISTINCT WITH (fillfactor='60')", "",
+       "UNIQUE NULLS NOT DISTINCT (v, w) WITH (fillfactor='60')"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.Definition);
+    Table.Constraints().Clear();
+    Table.Indexes().Clear();
+    TPostgreSQLModelIndex& index = Index("u");
+    index.ConstraintBacked = true;
+    index.Definition = c.IndexDefinition;
+    index.TablespaceName = c.Tablespace;
+    auto constraint = std::make_unique<TPostgreSQLModelConstraint>();
+    constraint->ConstraintName = "u";
+    constraint->ConstraintType = std::string(c.Definition).starts_with("PRIMARY") ? TConstraintType::ctPrimary
+                                 : std::string(c.Definition).starts_with("EXCLUDE") ? TConstraintType::ctExclusion
+                                                                                    : TConstraintType::ctUnique;
+    constraint->Definition = c.Definition;
+    Table.Constraints().Add(std::move(constraint));
+    EXPECT_EQ(std::string("ALTER TABLE \"sales \"\"eu\"\"\".\"Odd \"\"q\"\" ;x\" ADD CONSTRAINT \"u\" ") + c.Expected +
+                  ";\r\n",
+              Step(&index, D::tdCreateTableItem, false));
+  }
+}
+
 TEST_F(PgHoldStepsTest, StepsOtherThanHoldAndRestoreWriteNothing) {
   TPostgreSQLModelIndex& plain = Index("ix");
   TPostgreSQLModelTrigger trigger;

@@ -547,12 +547,15 @@ TDcModel GenerateModel(uint64_t Seed, const TMyValues& Values) {
         add(ref);
       }
     }
-    if (R.Chance(15)) {
+    // A generated column beside the key; at times generated on one side only, the other
+    // holding it plainly.
+    if (R.Chance(20)) {
       for (const TDcColumn& c : t.Columns)
         if ((c.Family == "int" || c.Family == "smallint") && c.Generated.empty() && c.References.empty() && !c.Counter) {
           TDcColumn g = MakeColumn(R, FreshName(R, {"twice", "Gen Col"}, names), "bigint");
           g.Generated = "(" + QI(c.Name) + " * 2)";
           g.Extra = R.Chance(50) ? " STORED" : " VIRTUAL";
+          g.OneSide = R.Chance(50);
           add(g);
           break;
         }
@@ -716,6 +719,12 @@ std::string RowQuery(const TDcModel& M, TDcOptions Options) {
     const TDcTable& t = M.Tables[table_idx];
     std::string raw, seen;
     for (const TDcColumn& c : t.Columns) {
+      // Generated in the target only: the target's own value, never the source's.
+      if (c.OneSide && c.Generated.empty()) {
+        raw += std::string(raw.empty() ? "" : ", ") + "'G'";
+        seen += std::string(seen.empty() ? "" : ", ") + "'G'";
+        continue;
+      }
       raw += (raw.empty() ? "" : ", ") + RawExpression(c);
       std::string as_seen = RawExpression(c);
       if (Options == TDcOptions::doFactory && c.Ignored && !t.IsKeyColumn(c.Name))
@@ -828,6 +837,7 @@ TPairResult TMyPair::Run(uint64_t Seed) {
   TDcModel mutated = original;
   TDcRandom edits(Seed ^ 0x5DEECE66Dull);
   const std::string account = MutateRows(mutated, edits, values);
+  OneSideGenerated(mutated, edits, values);
   const bool forward = Seed % 2 == 0;
   const TDcOptions options = (Seed / 2) % 2 == 0 ? TDcOptions::doFactory : TDcOptions::doAllCompared;
   const std::string mode = Seed % 3 == 0 ? "NO_BACKSLASH_ESCAPES" : "";

@@ -28,6 +28,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <memory>
 
 namespace orv::test::dcgen {
 namespace {
@@ -77,12 +78,20 @@ std::string TableName(const TDcTable& T) { return (T.Schema.empty() ? "" : QI(T.
 const std::vector<std::string> kFamilies = {
     "int2", "int4", "int8", "numeric", "numeric(12,3)", "float4", "float8", "text", "varchar", "char",
     "bytea", "bool", "date", "timestamp", "timestamptz", "time", "timetz", "interval", "uuid", "json",
-    "jsonb", "inet", "int4[]", "text[]", "enum", "bit", "varbit", "int4range"};
+    "jsonb", "inet", "int4[]", "text[]", "enum", "bit", "varbit", "int4range", "money", "qchar", "pair",
+    "dpair", "dinet", "dmoney", "citext", "ci", "point"};
 
-/// Families a key may be made of.
+/// Families a key may be made of: every type the catalog gives a key, domains over them
+/// included; a text whose collation sees letter case as equal, and citext.
 const std::vector<std::string> kKeyFamilies = {"int2", "int4", "int8", "numeric", "float8", "text", "varchar",
                                                "char", "bytea", "date", "timestamp", "uuid", "time", "inet",
-                                               "interval", "timestamptz", "enum", "int4[]", "timetz"};
+                                               "interval", "timestamptz", "enum", "int4[]", "timetz", "money",
+                                               "qchar", "pair", "dpair", "dinet", "dmoney", "citext", "ci"};
+
+/// Text families: texts of every kind, compared ignoring letter case under the factory options.
+bool IsTextFamily(const std::string& Family) {
+  return Family == "text" || Family == "varchar" || Family == "char" || Family == "citext" || Family == "ci";
+}
 
 const std::vector<std::string> kEnumLabels = {"sad", "ok", "happy", "Ünï \"q\" 'x'"};
 
@@ -126,6 +135,15 @@ TPgType TypeOf(TDcRandom& R, const std::string& Family) {
   if (Family == "bit") return {"bit(8)"};
   if (Family == "varbit") return {"bit varying(16)"};
   if (Family == "int4range") return {"int4range"};
+  if (Family == "money") return {"money"};
+  if (Family == "qchar") return {"\"char\""};
+  if (Family == "pair") return {"public.pair"};
+  if (Family == "dpair") return {"public.dpair"};
+  if (Family == "dinet") return {"public.dinet"};
+  if (Family == "dmoney") return {"public.dmoney"};
+  if (Family == "citext") return {"public.citext"};
+  if (Family == "ci") return {"text"};
+  if (Family == "point") return {"point"};
   if (Family == "code" || Family == "part") return {"integer"};
   return {"text"};
 }
@@ -183,8 +201,23 @@ public:
                                               "9007199254740993", "NaN", "Infinity", "-Infinity", "-0"};
       return edge ? R.Pick(edges) : DoubleText(static_cast<double>(R.Below(2000000) - 1000000) / 7.0);
     }
-    if (f == "text" || f == "varchar" || f == "char")
+    if (IsTextFamily(f))
       return PickText(R, C);
+    if (f == "money" || f == "dmoney")
+      return edge ? R.Pick(std::vector<std::string>{"0", "-0.01", "9", "10", "-1", "92233720368547758.07",
+                                                    "-92233720368547758.08", "1234567.89"})
+                  : std::to_string(R.Below(2000001) - 1000000) + "." + std::to_string(10 + R.Below(90));
+    if (f == "qchar")
+      return R.Pick(std::vector<std::string>{"a", "A", "z", " ", "~", "\"", "'", "\\", "0", "\xC3\xA9"});
+    if (f == "pair" || f == "dpair")
+      return R.Pick(std::vector<std::string>{"(1,a)", "(10,a)", "(2,\"a b\")", "(3,\"q\"\"t\")", "(4,)",
+                                             "(5,\"\")", f == "pair" ? "(,x)" : "(6,\"\xC3\xBC\")",
+                                             "(" + std::to_string(1 + R.Below(1000)) + ",w)"});
+    if (f == "dinet")
+      return R.Pick(std::vector<std::string>{"10.0.0.1/24", "10.0.0.1", "10.0.0.1/16", "::1", "192.168.0.0/31"});
+    if (f == "point")
+      return R.Pick(std::vector<std::string>{"(0,0)", "(1,2)", "(-1.5,0.25)", "(1e+300,-1e-300)", "(0,-0)",
+                                             "(" + std::to_string(R.Below(100)) + "," + std::to_string(R.Below(100)) + ")"});
     if (f == "bytea") {
       const int choice = R.Below(6);
       if (choice == 0)
@@ -248,6 +281,7 @@ public:
                                              "{\"n\": " + std::to_string(R.Below(100000)) + "}"});
     if (f == "inet")
       return R.Pick(std::vector<std::string>{"127.0.0.1", "::1", "192.168.0.1/24", "2001:db8::1/64", "0.0.0.0",
+                                             "10.0.0.1/16", "10.0.0.1/31",
                                              "10." + std::to_string(R.Below(256)) + ".0." + std::to_string(R.Below(256))});
     if (f == "int4[]")
       return R.Pick(std::vector<std::string>{"{}", "{1,2,3}", "{NULL,1}", "{{1,2},{3,4}}", "{-2147483648}",
@@ -305,7 +339,7 @@ public:
         return R.Pick(std::vector<std::string>{"NaN", "Infinity", "-Infinity"});
       return DoubleText(static_cast<double>(N) + 0.1);
     }
-    if (f == "text" || f == "varchar" || f == "char") {
+    if (IsTextFamily(f)) {
       // The first characters vary the order: letter case, letters past ASCII, outside the BMP,
       // between the surrogates and the end of the BMP, blanks and punctuation.
       static const std::vector<std::string> heads = {"", "A", "a", "\xC3\x84", "\xC3\xA4", "\xF0\x9F\x98\x80",
@@ -336,7 +370,19 @@ public:
       return std::string(text);
     }
     if (f == "time") return std::to_string(N % 24) + ":" + std::to_string(N / 24 % 60) + ":" + std::to_string(N / 1440 % 60);
-    if (f == "inet") return "10." + std::to_string(N / 65536 % 256) + "." + std::to_string(N / 256 % 256) + "." + std::to_string(N % 256);
+    if (f == "inet" || f == "dinet") {
+      // An address with a mask, and the same address as a host (/32), are two keys that the
+      // server orders by network first.
+      static const char* const kMasks[] = {"", "/24", "/16", "/31"};
+      return "10." + std::to_string(N / 65536 % 256) + "." + std::to_string(N / 256 % 256) + "." +
+             std::to_string(N % 256) + kMasks[N % 4];
+    }
+    // Money, negative amounts among them: 9 before 10 to the server, not as its text.
+    if (f == "money" || f == "dmoney") return (N % 3 == 0 ? "-" : "") + std::to_string(N) + "." + std::to_string(N % 10) + "5";
+    // One byte: printable ASCII (94 keys, a table with more keeps the first rows of each).
+    if (f == "qchar") return std::string(1, static_cast<char>(33 + N % 94));
+    // Composite keys, which order field by field (10 after 2) and whose text quotes a blank.
+    if (f == "pair" || f == "dpair") return "(" + std::to_string(N) + "," + (N % 2 ? "\"a b\"" : "x") + ")";
     if (f == "interval") return std::to_string(N) + " days " + std::to_string(N % 7) + " seconds";
     return std::to_string(N);
   }
@@ -372,7 +418,7 @@ public:
         return v.find('.') == std::string::npos ? v + ".0" : v + "0";
       return Value(R, C);
     }
-    if (f == "text" || f == "varchar" || f == "char") {
+    if (IsTextFamily(f)) {
       const std::string toggled = ToggleAsciiCase(v);
       if (toggled != v && R.Chance(70))
         return toggled;
@@ -422,6 +468,15 @@ std::string FreshName(TDcRandom& R, const std::vector<std::string>& Pool, const 
   }
 }
 
+/// Whether a column of the family may have an index of its own: its values fit an index row
+/// (no long texts, arrays or documents) and its type has one (a point has none).
+bool FitsAnIndex(const std::string& Family) {
+  for (const char* unfit : {"json", "jsonb", "int4[]", "text[]", "bytea", "text", "citext", "ci", "point"})
+    if (Family == unfit)
+      return false;
+  return true;
+}
+
 TDcColumn MakeColumn(TDcRandom& R, const std::string& Name, const std::string& Family) {
   TDcColumn c;
   c.Name = Name;
@@ -429,10 +484,16 @@ TDcColumn MakeColumn(TDcRandom& R, const std::string& Name, const std::string& F
   const TPgType type = TypeOf(R, Family);
   c.Type = type.Type;
   c.MaxLength = type.MaxLength;
-  c.CaseBlind = Family == "text" || Family == "varchar" || Family == "char" || Family == "email";
+  // A "char" is compared as its text, and so ignoring letter case under the factory options.
+  c.CaseBlind = IsTextFamily(Family) || Family == "email" || Family == "qchar";
   c.Ignored = Family == "timestamp" || Family == "timestamptz";
-  if (c.CaseBlind && R.Chance(15))
+  if (c.CaseBlind && Family != "qchar" && R.Chance(15))
     c.Extra = R.Pick(std::vector<std::string>{" COLLATE \"und-x-icu\"", " COLLATE \"en-US-x-icu\"", " COLLATE \"POSIX\""});
+  // A collation whose = sees letter case as equal: 'A' and 'a' are one value to the server.
+  if (Family == "ci")
+    c.Extra = " COLLATE public.ci";
+  if (Family == "citext")
+    c.Extra.clear();
   return c;
 }
 
@@ -515,9 +576,6 @@ TDcModel GenerateModel(uint64_t Seed, const TPgValues& Values) {
     for (int k = 0; k < columns; ++k) {
       TDcColumn c = MakeColumn(R, FreshName(R, kColumnNames, names), R.Pick(kFamilies));
       c.NotNull = R.Chance(20);
-      // No equality for json: a table without a key compares it as its other columns.
-      if (c.Family == "json" && t.Key == TKeyKind::kkNone)
-        c.Family = "jsonb", c.Type = "jsonb";
       if (R.Chance(15) && !c.NotNull)
         c.Extra += R.Pick(std::vector<std::string>{" DEFAULT NULL", ""});
       add(c);
@@ -559,12 +617,14 @@ TDcModel GenerateModel(uint64_t Seed, const TPgValues& Values) {
         add(ref);
       }
     }
-    // A generated column beside the key.
-    if (R.Chance(15)) {
+    // A generated column beside the key; at times generated on one side only, the other
+    // holding it plainly.
+    if (R.Chance(20)) {
       for (const TDcColumn& c : t.Columns)
         if ((c.Family == "int4" || c.Family == "int2") && c.Generated.empty() && c.References.empty()) {
           TDcColumn g = MakeColumn(R, FreshName(R, {"twice", "Gen Col"}, names), "int8");
           g.Generated = "(" + QI(c.Name) + "::bigint * 2)";
+          g.OneSide = R.Chance(50);
           add(g);
           break;
         }
@@ -572,11 +632,15 @@ TDcModel GenerateModel(uint64_t Seed, const TPgValues& Values) {
     // Indexes beyond the key, and at times a trigger that refuses every change.
     for (int k = R.Below(3); k > 0; --k) {
       const TDcColumn& c = R.Pick(t.Columns);
-      if (c.Family == "json" || c.Family == "jsonb" || c.Family == "int4[]" || c.Family == "text[]" || c.Family == "bytea" ||
-          c.Family == "text")
+      if (!FitsAnIndex(c.Family))
         continue;
       t.Indexes.push_back({c.Name});
+      // Storage parameters, which an index the data script drops must come back with.
+      if (R.Chance(40))
+        t.Indexes.back().push_back(" WITH (fillfactor = " + std::to_string(50 + R.Below(50)) + ")");
     }
+    if (t.Key != TKeyKind::kkNone && R.Chance(30))
+      t.KeyStorage = " WITH (fillfactor = " + std::to_string(50 + R.Below(50)) + ")";
     t.Trigger = R.Chance(35);
     t.TriggerDisabled = t.Trigger && R.Chance(20);
     // Rows: at times none, mostly a few, at times more.
@@ -634,9 +698,7 @@ TDcModel GenerateModel(uint64_t Seed, const TPgValues& Values) {
     // An index beyond the key (a partitioned index, one per partition), over a column whose
     // values fit an index row.
     if (R.Chance(30)) {
-      const std::string& f = t.Columns.back().Family;
-      const bool fits = f != "jsonb" && f != "text" && f != "bytea" && f != "int4[]" && f != "text[]";
-      t.Indexes.push_back({fits ? t.Columns.back().Name : id.Name});
+      t.Indexes.push_back({FitsAnIndex(t.Columns.back().Family) ? t.Columns.back().Name : id.Name});
     }
     t.Trigger = R.Chance(25);
     for (int k = R.Chance(10) ? 0 : 3 + R.Below(25); k > 0; --k)
@@ -725,6 +787,12 @@ std::string Literal(const TDcColumn& C, const TCell& Cell) {
 std::string Render(const TDcModel& M) {
   std::string sql = "SET client_min_messages = warning;\n"
                     "CREATE SCHEMA IF NOT EXISTS app;\n"
+                    "CREATE EXTENSION IF NOT EXISTS citext WITH SCHEMA public;\n"
+                    "CREATE COLLATION public.ci (provider = icu, locale = 'und-u-ks-level2', deterministic = false);\n"
+                    "CREATE TYPE public.pair AS (n integer, s text);\n"
+                    "CREATE DOMAIN public.dpair AS public.pair CHECK ((VALUE).n > 0);\n"
+                    "CREATE DOMAIN public.dinet AS inet;\n"
+                    "CREATE DOMAIN public.dmoney AS money;\n"
                     "CREATE TYPE public.mood AS ENUM (";
   for (size_t k = 0; k < kEnumLabels.size(); ++k)
     sql += (k ? ", " : "") + QL(kEnumLabels[k]);
@@ -747,9 +815,10 @@ std::string Render(const TDcModel& M) {
     for (const std::string& column : t.KeyColumns)
       key += (key.empty() ? "" : ", ") + QI(column);
     if (t.Key == TKeyKind::kkPrimary || t.Key == TKeyKind::kkComposite || t.Key == TKeyKind::kkGenerated)
-      sql += ", PRIMARY KEY (" + key + ")";
+      sql += ", PRIMARY KEY (" + key + ")" + t.KeyStorage;
     else if (t.Key == TKeyKind::kkUniqueNullable)
-      sql += std::string(", UNIQUE ") + (t.NullsNotDistinct ? "NULLS NOT DISTINCT " : "") + "(" + key + ")";
+      sql += std::string(", UNIQUE ") + (t.NullsNotDistinct ? "NULLS NOT DISTINCT " : "") + "(" + key + ")" +
+             t.KeyStorage;
     sql += ")";
     if (!t.Inherits.empty()) {
       const size_t dot = t.Inherits.find('.');
@@ -815,8 +884,10 @@ std::string Render(const TDcModel& M) {
         sql += "ALTER TABLE " + TableName(t) + " ADD FOREIGN KEY (" + QI(c.Name) + ") REFERENCES " +
                TableName(*parent) + " (" + QI(parent->KeyColumns.front()) + ")" + c.Extra + ";\n";
       }
+    // An index's second part, when it has one, is its storage clause.
     for (const auto& index : t.Indexes)
-      sql += "CREATE INDEX ON " + TableName(t) + " (" + QI(index.front()) + ");\n";
+      sql += "CREATE INDEX ON " + TableName(t) + " (" + QI(index.front()) + ")" + (index.size() > 1 ? index[1] : "") +
+             ";\n";
     if (t.Trigger) {
       const std::string name = QI(t.Name + " guard");
       sql += "CREATE TRIGGER " + name + " BEFORE INSERT OR UPDATE OR DELETE ON " + TableName(t) +
@@ -844,6 +915,12 @@ std::string RowQuery(const TDcModel& M, TDcOptions Options) {
     const TDcTable& t = M.Tables[table_idx];
     std::string raw, seen;
     for (const TDcColumn& c : t.Columns) {
+      // Generated in the target only: the target's own value, never the source's.
+      if (c.OneSide && c.Generated.empty()) {
+        raw += std::string(raw.empty() ? "" : ", ") + "'G'";
+        seen += std::string(seen.empty() ? "" : ", ") + "'G'";
+        continue;
+      }
       raw += (raw.empty() ? "" : ", ") + RawExpression(c);
       std::string as_seen = RawExpression(c);
       if (Options == TDcOptions::doFactory && c.Ignored && !t.IsKeyColumn(c.Name))
@@ -954,6 +1031,7 @@ TPairResult TPgPair::Run(uint64_t Seed) {
   TDcModel mutated = original;
   TDcRandom edits(Seed ^ 0x5DEECE66Dull);
   const std::string account = MutateRows(mutated, edits, values);
+  OneSideGenerated(mutated, edits, values);
   const bool forward = Seed % 2 == 0;
   const TDcOptions options = (Seed / 2) % 2 == 0 ? TDcOptions::doFactory : TDcOptions::doAllCompared;
   const std::string zone = zones[Seed % zones.size()];
@@ -987,7 +1065,7 @@ TDcColumn Col(const std::string& Name, const std::string& Family, const std::str
   c.Family = Family;
   c.Type = Type;
   c.NotNull = NotNull;
-  c.CaseBlind = Family == "text" || Family == "varchar" || Family == "char" || Family == "email";
+  c.CaseBlind = IsTextFamily(Family) || Family == "email" || Family == "qchar";
   c.Ignored = Family == "timestamp" || Family == "timestamptz";
   return c;
 }
@@ -1081,6 +1159,40 @@ const std::vector<TNamedPair>& NamedPairs() {
               {{"24:00:00", "1", "1"}, {"1 day", "1", "1"}, {"30 days", "1", "1"}, {"1 mon", "1", "1"},
                {"1 day", "2.50", "1"}, {"1 day", "2.5", "1"}, {"1 day", "3", "0"}, {"1 day", "3", "-0"}})},
        TDcOptions::doAllCompared},
+      // Keys whose server order is not their text's: an address beside the same address with a
+      // mask, money (9 before 10, negative amounts), "char" (which takes no collation) and a
+      // composite value (whose literal must name its type). The run ended with exit 2, or the
+      // read or the script failed.
+      {"KeysOfTheCatalogsHarderTypesPairUp",
+       {Table("hosts", {Col("k", "inet", "inet", true), Col("v", "int4", "integer")}, TKeyKind::kkPrimary, {"k"},
+              {{"10.0.0.1/24", "1"}, {"10.0.0.1", "2"}, {"10.0.0.1/16", "3"}, {"10.0.0.1/31", "4"}}),
+        Table("prices", {Col("k", "money", "money", true), Col("v", "int4", "integer")}, TKeyKind::kkPrimary, {"k"},
+              {{"9", "1"}, {"10", "2"}, {"-1", "3"}, {"-10.5", "4"}}),
+        Table("flags", {Col("k", "qchar", "\"char\"", true), Col("v", "int4", "integer")}, TKeyKind::kkPrimary, {"k"},
+              {{"a", "1"}, {"B", "2"}, {" ", "3"}}),
+        Table("pairs", {Col("k", "pair", "public.pair", true), Col("v", "int4", "integer")}, TKeyKind::kkPrimary, {"k"},
+              {{"(1,a)", "1"}, {"(10,a)", "2"}, {"(2,\"a b\")", "3"}, {"(1,)", "4"}})},
+       {Table("hosts", {Col("k", "inet", "inet", true), Col("v", "int4", "integer")}, TKeyKind::kkPrimary, {"k"},
+              {{"10.0.0.1", "20"}, {"10.0.0.2/24", "5"}}),
+        Table("prices", {Col("k", "money", "money", true), Col("v", "int4", "integer")}, TKeyKind::kkPrimary, {"k"},
+              {{"9", "10"}, {"11", "5"}}),
+        Table("flags", {Col("k", "qchar", "\"char\"", true), Col("v", "int4", "integer")}, TKeyKind::kkPrimary, {"k"},
+              {{"B", "20"}, {"y", "5"}}),
+        Table("pairs", {Col("k", "pair", "public.pair", true), Col("v", "int4", "integer")}, TKeyKind::kkPrimary, {"k"},
+              {{"(10,a)", "20"}, {"(3,c)", "5"}})},
+       TDcOptions::doAllCompared},
+      // Rows of tables without a key that the columns' = sees as one: a case-blind collation
+      // and citext ('A' and 'a'), json and point (no = at all). The DELETE of 'a' met 'A'.
+      {"KeylessRowsAreMetByTheirExactValues",
+       {Table("names", {Col("s", "ci", "text COLLATE public.ci"), Col("c", "citext", "public.citext")}, TKeyKind::kkNone,
+              {}, {{"A", "A"}, {"b", "b"}}),
+        Table("docs", {Col("id", "int4", "integer"), Col("j", "json", "json"), Col("p", "point", "point")},
+              TKeyKind::kkNone, {}, {{"1", "{\"a\": 1}", "(1,2)"}})},
+       {Table("names", {Col("s", "ci", "text COLLATE public.ci"), Col("c", "citext", "public.citext")}, TKeyKind::kkNone,
+              {}, {{"A", "A"}, {"a", "a"}, {"b", "B"}}),
+        Table("docs", {Col("id", "int4", "integer"), Col("j", "json", "json"), Col("p", "point", "point")},
+              TKeyKind::kkNone, {}, {{"1", "{\"a\": 1}", "(1,2)"}, {"1", "{\"a\":1}", "(1,2)"}, {"1", "{\"a\": 1}", "(1,3)"}})},
+       TDcOptions::doAllCompared},
       // A real's key condition: 0.1 alone is a numeric that no stored real equals, so the
       // script's UPDATE and DELETE of a row keyed by a real met nothing.
       {"RowsKeyedByARealAreUpdatedAndDeleted",
@@ -1113,6 +1225,367 @@ TEST(DataCompareGenPostgres, EveryGeneratedPairLeavesTheTargetEqualToTheSource) 
   RunPgSeeds(server, seeds,
              "generated PostgreSQL data round trips: seeds " + std::to_string(from) + ".." +
                  std::to_string(from + seeds.size() - 1));
+}
+
+// ---- MariaDB to PostgreSQL ---------------------------------------------------------------
+
+// A MariaDB source and a PostgreSQL target: tables keyed by an integer with date and time
+// columns (DATETIME with its fractions against timestamptz or timestamp, TIMESTAMP against
+// timestamptz, DATE, TIME) beside numbers and texts, a child table whose foreign key refers to
+// its parent, and a trigger on the target that refuses every change. The target is an edited
+// copy: rows gone, new ones, values an hour off (what a client's zone did to them) or with
+// another fraction of a second. The script is applied by psql in a zone of its own; then every
+// row of the target is the source's, read in UTC, and orvmain, run again, finds nothing.
+
+struct TCrossColumn {
+  std::string Name, Family, MariaDBType, PostgreSQLType;
+  int Digits = 0; // of a fraction of a second
+};
+
+struct TCrossTable {
+  std::string Name;
+  std::vector<TCrossColumn> Columns; // after the key, id
+  std::vector<std::vector<TCell>> Rows; // the key first
+  bool Child = false;                   // refers to the first table by parent_id (the last column)
+};
+
+std::string CrossTime(TDcRandom& R, const TCrossColumn& C) {
+  const bool stamp = C.Family == "timestamp";
+  // A TIMESTAMP holds 1970 to 2038 (UTC); a DATETIME any year from 1000.
+  const int64_t day = stamp ? DaysFromCivil(1970, 1, 2) + R.Below(24800)
+                            : R.Chance(20) ? DaysFromCivil(1000, 1, 1) + R.Below(300000)
+                                           : DaysFromCivil(2020, 1, 1) + R.Below(3000);
+  char clock[32];
+  std::snprintf(clock, sizeof clock, " %02d:%02d:%02d", R.Below(24), R.Below(60), R.Below(60));
+  std::string text = CivilDate(day) + clock;
+  // The hour a change of summer time skips or repeats in the zones the script is applied in.
+  if (!stamp && R.Chance(10))
+    text = R.Pick(std::vector<std::string>{"2026-03-29 02:30:00", "2026-10-25 02:30:00", "2026-03-08 02:30:00"});
+  if (C.Digits > 0) {
+    std::string fraction = std::to_string(R.Below(1000000) + 1000000).substr(1, static_cast<size_t>(C.Digits));
+    if (R.Chance(30))
+      fraction = std::string(static_cast<size_t>(C.Digits - 1), '0') + "5";
+    text += "." + fraction;
+  }
+  return text;
+}
+
+TCell CrossValue(TDcRandom& R, const TCrossColumn& C) {
+  if (R.Chance(12))
+    return std::nullopt;
+  if (C.Family == "datetime" || C.Family == "timestamp")
+    return CrossTime(R, C);
+  if (C.Family == "date")
+    return CivilDate(DaysFromCivil(1000, 1, 1) + R.Below(3000000));
+  if (C.Family == "time") {
+    char clock[32];
+    std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", R.Below(24), R.Below(60), R.Below(60));
+    return std::string(clock) + (C.Digits > 0 ? "." + std::to_string(R.Below(9) + 1) : "");
+  }
+  if (C.Family == "int")
+    return std::to_string(R.Below(2000001) - 1000000);
+  if (C.Family == "decimal")
+    return std::to_string(R.Below(2000000) - 1000000) + "." + std::to_string(100 + R.Below(900));
+  return WordText(R).substr(0, 30);
+}
+
+/// A value near Old: an hour off, another fraction of a second, a day off.
+TCell CrossNear(TDcRandom& R, const TCrossColumn& C, const TCell& Old) {
+  if (!Old || (C.Family != "datetime" && C.Family != "timestamp"))
+    return CrossValue(R, C);
+  std::string v = *Old;
+  if (C.Digits > 0 && v.find('.') != std::string::npos && R.Chance(50)) {
+    v.back() = v.back() == '1' ? '2' : '1';
+    return v;
+  }
+  const int hour = std::stoi(v.substr(11, 2));
+  char two[8];
+  std::snprintf(two, sizeof two, "%02d", (hour + 1) % 24);
+  return v.substr(0, 11) + two + v.substr(13);
+}
+
+std::vector<TCrossTable> CrossTables(uint64_t Seed) {
+  TDcRandom R(Seed);
+  std::vector<TCrossTable> tables;
+  const int count = 1 + R.Below(3);
+  for (int table_idx = 0; table_idx < count; ++table_idx) {
+    TCrossTable t;
+    t.Name = table_idx == 0 ? "events" : "t" + std::to_string(table_idx);
+    const int columns = 2 + R.Below(4);
+    for (int k = 0; k < columns; ++k) {
+      TCrossColumn c;
+      c.Name = "c" + std::to_string(k);
+      c.Family = R.Pick(std::vector<std::string>{"datetime", "datetime", "timestamp", "date", "time", "int", "decimal",
+                                                 "varchar"});
+      c.Digits = R.Pick(std::vector<int>{0, 3, 6});
+      const std::string fsp = c.Digits ? "(" + std::to_string(c.Digits) + ")" : "";
+      if (c.Family == "datetime") {
+        c.MariaDBType = "DATETIME" + fsp;
+        c.PostgreSQLType = R.Chance(70) ? "timestamptz" + fsp : "timestamp" + fsp;
+      } else if (c.Family == "timestamp") {
+        c.MariaDBType = "TIMESTAMP" + fsp + " NULL";
+        c.PostgreSQLType = "timestamptz" + fsp;
+      } else if (c.Family == "date") {
+        c.MariaDBType = c.PostgreSQLType = "date";
+      } else if (c.Family == "time") {
+        c.Digits = c.Digits ? 1 : 0;
+        c.MariaDBType = c.Digits ? "TIME(1)" : "TIME";
+        c.PostgreSQLType = c.Digits ? "time(1)" : "time";
+      } else if (c.Family == "int") {
+        c.MariaDBType = "INT";
+        c.PostgreSQLType = "integer";
+      } else if (c.Family == "decimal") {
+        c.MariaDBType = "DECIMAL(12,3)";
+        c.PostgreSQLType = "numeric(12,3)";
+      } else {
+        c.MariaDBType = "VARCHAR(40)";
+        c.PostgreSQLType = "varchar(40)";
+      }
+      t.Columns.push_back(c);
+    }
+    t.Child = table_idx > 0 && R.Chance(50);
+    if (t.Child)
+      t.Columns.push_back({"parent_id", "ref", "INT", "integer"});
+    for (int n = 1, rows = R.Below(25); n <= rows; ++n) {
+      std::vector<TCell> row = {std::to_string(n)};
+      for (const TCrossColumn& c : t.Columns)
+        row.push_back(c.Family == "ref" ? TCell() : CrossValue(R, c));
+      t.Rows.push_back(std::move(row));
+    }
+    tables.push_back(std::move(t));
+  }
+  return tables;
+}
+
+/// The edited copy of the target: rows gone, rows new, values changed or near; each child's
+/// reference points at a row its parent keeps (or is NULL).
+std::vector<TCrossTable> CrossEdited(std::vector<TCrossTable> Tables, TDcRandom& R) {
+  for (TCrossTable& t : Tables) {
+    for (int k = R.Below(static_cast<int>(t.Rows.size()) / 3 + 2); k > 0 && !t.Rows.empty(); --k)
+      t.Rows.erase(t.Rows.begin() + R.Below(static_cast<int>(t.Rows.size())));
+    for (auto& row : t.Rows)
+      for (size_t k = 0; k < t.Columns.size(); ++k)
+        if (t.Columns[k].Family != "ref" && R.Chance(15))
+          row[k + 1] = R.Chance(60) ? CrossNear(R, t.Columns[k], row[k + 1]) : CrossValue(R, t.Columns[k]);
+    for (int k = R.Below(4), n = 100; k > 0; --k, ++n) {
+      std::vector<TCell> row = {std::to_string(n)};
+      for (const TCrossColumn& c : t.Columns)
+        row.push_back(c.Family == "ref" ? TCell() : CrossValue(R, c));
+      t.Rows.push_back(std::move(row));
+    }
+  }
+  return Tables;
+}
+
+void CrossReferences(std::vector<TCrossTable>& Tables, TDcRandom& R) {
+  for (TCrossTable& t : Tables)
+    if (t.Child)
+      for (auto& row : t.Rows)
+        row.back() = Tables.front().Rows.empty() || R.Chance(20)
+                         ? TCell()
+                         : Tables.front().Rows[static_cast<size_t>(R.Below(static_cast<int>(Tables.front().Rows.size())))][0];
+}
+
+std::string CrossRender(const std::vector<TCrossTable>& Tables, bool PostgreSQL) {
+  auto q = [&](const std::string& Name) { return PostgreSQL ? QI(Name) : "`" + Name + "`"; };
+  std::string sql = PostgreSQL ? "SET client_min_messages = warning;\nSET TIME ZONE 'UTC';\n"
+                                 "CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE "
+                                 "EXCEPTION 'refused'; END $$;\n"
+                               : "SET NAMES utf8mb4;\nSET time_zone = '+00:00';\n";
+  for (const TCrossTable& t : Tables) {
+    sql += "CREATE TABLE " + q(t.Name) + " (" + q("id") + (PostgreSQL ? " integer" : " INT") + " PRIMARY KEY";
+    for (const TCrossColumn& c : t.Columns)
+      sql += ", " + q(c.Name) + " " + (PostgreSQL ? c.PostgreSQLType : c.MariaDBType);
+    sql += ");\n";
+    if (t.Rows.empty())
+      continue;
+    sql += "INSERT INTO " + q(t.Name) + " VALUES ";
+    for (size_t row_idx = 0; row_idx < t.Rows.size(); ++row_idx) {
+      sql += row_idx ? ", (" : "(";
+      for (size_t k = 0; k < t.Rows[row_idx].size(); ++k) {
+        const TCell& cell = t.Rows[row_idx][k];
+        const bool zoned = k > 0 && PostgreSQL && t.Columns[k - 1].PostgreSQLType.starts_with("timestamptz");
+        sql += (k ? ", " : "") + (cell ? QL(*cell + (zoned ? "+00" : "")) : std::string("NULL"));
+      }
+      sql += ")";
+    }
+    sql += ";\n";
+  }
+  if (!PostgreSQL)
+    return sql;
+  for (const TCrossTable& t : Tables)
+    if (t.Child)
+      sql += "ALTER TABLE " + q(t.Name) + " ADD FOREIGN KEY (" + q("parent_id") + ") REFERENCES " +
+             q(Tables.front().Name) + ";\n";
+  sql += "CREATE TRIGGER guard BEFORE INSERT OR UPDATE OR DELETE ON " + q(Tables.front().Name) +
+         " FOR EACH ROW EXECUTE FUNCTION refuse();\n";
+  return sql;
+}
+
+/// A date or time as both sides' reads are compared: the UTC zone's +00 and the trailing zeros
+/// of a fraction of a second dropped.
+std::string CrossCanonical(std::string Text) {
+  if (Text.ends_with("+00"))
+    Text.resize(Text.size() - 3);
+  if (const size_t dot = Text.rfind('.'); dot != std::string::npos && Text.find(':') != std::string::npos &&
+                                          Text.find_first_not_of("0123456789", dot + 1) == std::string::npos) {
+    while (Text.back() == '0')
+      Text.pop_back();
+    if (Text.back() == '.')
+      Text.pop_back();
+  }
+  return Text;
+}
+
+class TCrossPair {
+public:
+  TCrossPair(TTestServer MariaDB, TTestServer PostgreSQL, int Worker)
+      : FMy(std::move(MariaDB)), FPg(std::move(PostgreSQL)),
+        FTag("orv_dx_" + std::to_string(::getpid()) + "_" + std::to_string(Worker)),
+        FFolder(fs::temp_directory_path() / FTag) {
+    fs::create_directories(FFolder);
+  }
+  ~TCrossPair() {
+    std::string output;
+    My("DROP DATABASE IF EXISTS " + FTag, output);
+    Pg(FPg.Database, "DROP DATABASE IF EXISTS " + FTag + " WITH (FORCE)", output);
+    std::error_code ignored;
+    fs::remove_all(FFolder, ignored);
+  }
+
+  TPairResult Run(uint64_t Seed) {
+    static const std::vector<std::string> zones = {"Europe/Berlin", "America/New_York", "Asia/Kathmandu", "UTC",
+                                                   "Pacific/Kiritimati"};
+    TPairResult result;
+    result.Seed = Seed;
+    const std::string zone = zones[Seed % zones.size()];
+    result.Variant = "MariaDB to PostgreSQL, the script applied in " + zone;
+    std::vector<TCrossTable> source = CrossTables(Seed);
+    TDcRandom edits(Seed ^ 0x5DEECE66Dull);
+    std::vector<TCrossTable> target = CrossEdited(source, edits);
+    CrossReferences(source, edits);
+    CrossReferences(target, edits);
+    result.SourceSQL = CrossRender(source, false);
+    result.TargetSQL = CrossRender(target, true);
+    result.Tables = static_cast<int>(source.size());
+    for (const auto* side : {&source, &target})
+      for (const TCrossTable& t : *side)
+        result.Rows += static_cast<int>(t.Rows.size());
+    std::string output;
+    if (My("DROP DATABASE IF EXISTS " + FTag + "; CREATE DATABASE " + FTag + " CHARACTER SET utf8mb4", output) != 0 ||
+        My(result.SourceSQL, output, FTag) != 0) {
+      result.Failure = "the MariaDB source does not load: " + Tail(output);
+      return result;
+    }
+    if (Pg(FPg.Database, "DROP DATABASE IF EXISTS " + FTag + " WITH (FORCE)", output) != 0 ||
+        Pg(FPg.Database, "CREATE DATABASE " + FTag + " TEMPLATE template0", output) != 0 ||
+        Pg(FTag, result.TargetSQL, output) != 0) {
+      result.Failure = "the PostgreSQL target does not load: " + Tail(output);
+      return result;
+    }
+    const fs::path script = FFolder / "script.sql";
+    const fs::path home = FFolder / "orv";
+    std::error_code ignored;
+    fs::remove(script, ignored);
+    fs::remove_all(home, ignored);
+    const std::string project = SaveDataProject(FFolder, "CrossRoundTrip", {"TMySQLConnection", FMy, FTag},
+                                                {"TPGConnection", FPg, FTag}, script, TDcOptions::doAllCompared);
+    if (project.empty()) {
+      result.Failure = "the project cannot be saved";
+      return result;
+    }
+    const int first = RunOrvmain(home, FMy, FPg, project);
+    if (first == 0) {
+      result.NoScript = true;
+    } else if (first != 5 || !fs::exists(script)) {
+      result.Failure = "orvmain exit status " + std::to_string(first) + ":\n" + ReadText(home / "stderr.txt") +
+                       OrvmainLogs(home);
+      return result;
+    } else {
+      result.Script = ReadText(script);
+      result.Statements = CountStatements(result.Script);
+      if (Shell("PGTZ=" + ShellQuoted(zone) + " " + Psql(FTag) + " -f " + ShellQuoted(script.string()), output) != 0) {
+        result.Failure = "psql refuses the script:\n" + Tail(output);
+        return result;
+      }
+    }
+    for (const TCrossTable& t : source) {
+      std::string wanted, got;
+      std::string my_columns = "CAST(`id` AS CHAR)", pg_columns = "\"id\"::text";
+      for (const TCrossColumn& c : t.Columns) {
+        my_columns += ", IFNULL(CAST(`" + c.Name + "` AS CHAR), 'N')";
+        pg_columns += ", coalesce(" + QI(c.Name) + "::text, 'N')";
+      }
+      if (My("SET time_zone = '+00:00'; SELECT CONCAT_WS('|', " + my_columns + ") FROM `" + t.Name + "` ORDER BY `id`",
+             wanted, FTag) != 0 ||
+          Pg(FTag, "SET TIME ZONE 'UTC'; SELECT concat_ws('|', " + pg_columns + ") FROM " + QI(t.Name) + " ORDER BY \"id\"",
+             got) != 0) {
+        result.Failure += "the test's read of " + t.Name + " fails: " + Tail(wanted + got);
+        continue;
+      }
+      auto canonical = [](const std::string& Lines) {
+        std::string out, field;
+        for (char c : Lines + "\n") {
+          if (c == '|' || c == '\n') {
+            out += CrossCanonical(field) + c;
+            field.clear();
+          } else {
+            field += c;
+          }
+        }
+        return out;
+      };
+      if (canonical(wanted) != canonical(got))
+        result.Failure += t.Name + ": the target holds\n" + got + "the source\n" + wanted;
+    }
+    if (!result.Failure.empty() || result.NoScript)
+      return result;
+    fs::remove(script, ignored);
+    const int second = RunOrvmain(home, FMy, FPg, project);
+    if (second != 0 || fs::exists(script))
+      result.Failure = "the second run found differences (exit status " + std::to_string(second) + "):\n" +
+                       ReadText(home / "stderr.txt") + ReadText(script);
+    return result;
+  }
+
+private:
+  std::string Psql(const std::string& Database) const {
+    return "PGPASSWORD=" + ShellQuoted(FPg.Password) + " psql -X -q -v ON_ERROR_STOP=1 -h " + ShellQuoted(FPg.Host) +
+           " -p " + std::to_string(FPg.Port) + " -U " + ShellQuoted(FPg.User) + " -d " + ShellQuoted(Database);
+  }
+  int Pg(const std::string& Database, const std::string& Sql, std::string& Output) const {
+    const fs::path file = FFolder / "pg.sql";
+    WriteText(file, Sql + ";\n");
+    return Shell("PGTZ=UTC " + Psql(Database) + " -At -f " + ShellQuoted(file.string()), Output);
+  }
+  int My(const std::string& Sql, std::string& Output, const std::string& Database = {}) const {
+    const fs::path file = FFolder / "my.sql";
+    WriteText(file, Sql + ";\n");
+    return Shell("MYSQL_PWD=" + ShellQuoted(FMy.Password) + " mariadb --no-defaults --protocol=TCP -h " +
+                     ShellQuoted(FMy.Host) + " -P " + std::to_string(FMy.Port) + " -u " + ShellQuoted(FMy.User) +
+                     (Database.empty() ? std::string() : " -D " + ShellQuoted(Database)) + " -N -B <" +
+                     ShellQuoted(file.string()),
+                 Output);
+  }
+
+  TTestServer FMy, FPg;
+  std::string FTag;
+  fs::path FFolder;
+};
+
+TEST(DataCompareGenCross, EveryGeneratedPairFromMariaDBToPostgreSQLConverges) {
+  ORV_REQUIRE_POSTGRES(server);
+  ORV_REQUIRE_MARIADB(mariadb);
+  uint64_t from = 1;
+  const std::vector<uint64_t> seeds = EnvironmentSeeds(8, from);
+  const char* jobs = std::getenv("ORV_DATACOMPARE_JOBS");
+  std::vector<std::unique_ptr<TCrossPair>> workers;
+  for (int k = 0, n = std::max(1, jobs && *jobs ? std::atoi(jobs) : 4); k < n; ++k)
+    workers.push_back(std::make_unique<TCrossPair>(mariadb, server, k));
+  RunSeeds("mariadb-postgres", seeds,
+           "generated MariaDB-to-PostgreSQL data round trips: seeds " + std::to_string(from) + ".." +
+               std::to_string(from + seeds.size() - 1),
+           [&](uint64_t Seed, int Worker) { return workers[static_cast<size_t>(Worker)]->Run(Seed); });
 }
 
 // The row check itself: what the factory options may leave a kept row, what an inserted row
@@ -1174,7 +1647,9 @@ TEST(DataCompareGenPostgres, ASeedGivesTheSameTablesAndRowsEveryTime) {
 
 // The seeds the test command runs meet every key kind, both unique indexes no key may stand on,
 // a counter at the top of its type, tables partitioned by range and by list, a default
-// partition and an inheritance child.
+// partition and an inheritance child, a column generated on one side only, indexes and a
+// unique key with storage parameters, keys of the catalog's harder types, and keyless tables
+// with columns whose = is wider than their bytes or missing.
 TEST(DataCompareGenPostgres, TheFixedSeedsMeetEveryKeyKind) {
   const TPgValues values;
   std::set<std::string> met;
@@ -1189,14 +1664,29 @@ TEST(DataCompareGenPostgres, TheFixedSeedsMeetEveryKeyKind) {
         met.insert("inherited");
       for (const TDcTable::TUniqueIndex& index : t.UniqueIndexes)
         met.insert(index.Lower ? "lower" : "partial");
-      for (const TDcColumn& c : t.Columns)
+      for (const TDcColumn& c : t.Columns) {
         for (const auto& row : t.Rows)
           if (const TCell& cell = row[static_cast<size_t>(t.ColumnIndex(c.Name))];
               c.Counter && (cell == TCell("2147483647") || cell == TCell("9223372036854775807")))
             met.insert("full counter");
+        if (c.OneSide)
+          met.insert("generated on one side");
+        if (t.IsKeyColumn(c.Name))
+          met.insert("key " + c.Family);
+        if (t.Key == TKeyKind::kkNone)
+          met.insert("keyless " + c.Family);
+      }
+      for (const auto& index : t.Indexes)
+        if (index.size() > 1)
+          met.insert("index parameters");
+      if (!t.KeyStorage.empty() && t.Key == TKeyKind::kkUniqueNullable)
+        met.insert("unique key parameters");
     }
   for (const char* wanted : {"primary", "composite", "unique nullable", "generated", "none", "lower", "partial", "full counter",
-                             "partitioned RANGE", "partitioned LIST", "default partition", "inherited"})
+                             "partitioned RANGE", "partitioned LIST", "default partition", "inherited",
+                             "generated on one side", "index parameters", "unique key parameters", "key inet", "key money",
+                             "key pair", "key dpair", "key dinet", "key dmoney", "key citext", "key ci",
+                             "keyless ci", "keyless citext", "keyless json", "keyless point"})
     EXPECT_TRUE(met.count(wanted)) << wanted;
 }
 

@@ -158,6 +158,19 @@ void DropCollidingRows(TDcModel& M) {
     }
 }
 
+void OneSideGenerated(TDcModel& Copy, TDcRandom& R, const TDcValues& Values) {
+  for (TDcTable& t : Copy.Tables)
+    for (size_t column_idx = 0; column_idx < t.Columns.size(); ++column_idx) {
+      TDcColumn& c = t.Columns[column_idx];
+      if (!c.OneSide || c.Generated.empty())
+        continue;
+      c.Generated.clear();
+      c.Extra.clear(); // STORED or VIRTUAL
+      for (auto& row : t.Rows)
+        row[column_idx] = Values.Value(R, c);
+    }
+}
+
 std::string MutateRows(TDcModel& Model, TDcRandom& R, const TDcValues& Values) {
   int deleted = 0, inserted = 0, changed = 0, rekeyed = 0, swapped = 0;
   for (TDcTable& t : Model.Tables) {
@@ -495,26 +508,32 @@ void WriteText(const fs::path& File, const std::string& Text) {
 std::string SaveDataProject(const fs::path& Folder, const std::string& Name, const std::string& ConnectionType,
                             const TTestServer& Server, const std::string& SourceDb, const std::string& TargetDb,
                             const fs::path& ScriptFile, TDcOptions Options) {
+  return SaveDataProject(Folder, Name, {ConnectionType, Server, SourceDb}, {ConnectionType, Server, TargetDb},
+                         ScriptFile, Options);
+}
+
+std::string SaveDataProject(const fs::path& Folder, const std::string& Name, const TProjectSide& Source,
+                            const TProjectSide& Target, const fs::path& ScriptFile, TDcOptions Options) {
   RegisterModelClasses();
   RegisterOptionClasses();
   RegisterProjectClasses();
   auto project = std::make_unique<TDataCompareProject>(nullptr, nullptr);
   project->SetProjectName(Name);
   project->SetFilePath((Folder / "").string());
-  project->SetSourceType(ConnectionType);
-  project->SetTargetType(ConnectionType);
-  const std::pair<TBaseConnection*, std::string> sides[] = {{project->SourceConnection(), SourceDb},
-                                                            {project->TargetConnection(), TargetDb}};
-  for (const auto& [side, database] : sides) {
-    side->SetServerName(Server.Host);
-    dynamic_cast<TLinkSettings&>(*side).Port = Server.Port;
-    side->SetUserName(Server.User);
-    side->SetDatabase(database);
+  project->SetSourceType(Source.ConnectionType);
+  project->SetTargetType(Target.ConnectionType);
+  const std::pair<TBaseConnection*, const TProjectSide*> sides[] = {{project->SourceConnection(), &Source},
+                                                                    {project->TargetConnection(), &Target}};
+  for (const auto& [side, how] : sides) {
+    side->SetServerName(how->Server.Host);
+    dynamic_cast<TLinkSettings&>(*side).Port = how->Server.Port;
+    side->SetUserName(how->Server.User);
+    side->SetDatabase(how->Database);
     side->SetSavePassword(false);
   }
   project->CreateOptions();
   project->SetUpdateMode(1);
-  if (Options == TDcOptions::doAllCompared) {
+  if (Options == TDcOptions::doAllCompared && project->Options()) {
     if (auto* map = project->Options()->DataMapOptions())
       map->IgnoreTimestamps = false;
     if (auto* compare = project->Options()->GetDataCompareOptions())
@@ -530,13 +549,17 @@ std::string SaveDataProject(const fs::path& Folder, const std::string& Name, con
 }
 
 int RunOrvmain(const fs::path& Home, const TTestServer& Server, const std::string& Project) {
+  return RunOrvmain(Home, Server, Server, Project);
+}
+
+int RunOrvmain(const fs::path& Home, const TTestServer& Source, const TTestServer& Target, const std::string& Project) {
   fs::create_directories(Home / "home" / ".config");
   fs::create_directories(Home / "home" / "Documents");
   fs::create_directories(Home / "run");
   fs::permissions(Home / "run", fs::perms::owner_all);
   WriteText(Home / "home" / ".config" / "user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n");
   std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SQLLARCH_USE_CLEAN_PG_LOADER=1";
-  command += " ORV_SRC_PASSWORD=" + ShellQuoted(Server.Password) + " ORV_TGT_PASSWORD=" + ShellQuoted(Server.Password);
+  command += " ORV_SRC_PASSWORD=" + ShellQuoted(Source.Password) + " ORV_TGT_PASSWORD=" + ShellQuoted(Target.Password);
   command += " HOME=" + ShellQuoted((Home / "home").string());
   command += " XDG_CONFIG_HOME=" + ShellQuoted((Home / "home" / ".config").string());
   command += " XDG_DATA_HOME=" + ShellQuoted((Home / "home" / ".local" / "share").string());
@@ -755,7 +778,10 @@ TPairResult TPairRunner::RunPair(const TDcModel& Source, const TDcModel& Target,
     };
     // A table orvmain names as one it cannot compare keeps its rows as they were.
     const TDcTable& table = Source.Tables[table_idx];
-    if (const auto out = left_out.find(table.Name); out != left_out.end()) {
+    auto out = left_out.find(table.QualifiedName());
+    if (out == left_out.end())
+      out = left_out.find(table.Name);
+    if (out != left_out.end()) {
       result.LeftOut.push_back(out->second);
       result.Failure += CheckUntouched(table, rows(before), rows(after));
       continue;

@@ -58,6 +58,9 @@ struct TDcColumn {
   bool NotNull = false;
   /// The expression of a generated column, whose value the server computes; empty otherwise.
   std::string Generated;
+  /// Generated in the original only: the edited copy holds the column plainly, with values of
+  /// its own (see OneSideGenerated).
+  bool OneSide = false;
   /// serial, identity or AUTO_INCREMENT: values are written explicitly all the same.
   bool Counter = false;
   /// The rest of the column's definition (DEFAULT, COLLATE, ON UPDATE ...).
@@ -91,8 +94,11 @@ struct TDcTable {
   bool Trigger = false;
   /// The trigger is disabled on the target (it must stay so).
   bool TriggerDisabled = false;
-  /// Indexes beyond the key: each the columns it covers, with "unique" first for a unique one.
+  /// Indexes beyond the key: each the columns it covers, with "unique" first for a unique one
+  /// (PostgreSQL: the column, then at times its storage clause).
   std::vector<std::vector<std::string>> Indexes;
+  /// PostgreSQL: the storage clause of the primary or unique key (" WITH (...)"), or empty.
+  std::string KeyStorage;
   /// Unique indexes no row key may stand on (PostgreSQL): over lower(Column) when Lower, else
   /// over Column for the rows whose boolean column Where is true.
   struct TUniqueIndex {
@@ -158,6 +164,10 @@ void DropCollidingRows(TDcModel& Model);
 /// goes when the column takes no NULL).
 void RepairReferences(TDcModel& Model, TDcRandom& R);
 
+/// The edited copy's columns generated in the original only made plain, with values of their
+/// own in every row: the source computes what the target holds plainly, or the other way round.
+void OneSideGenerated(TDcModel& Copy, TDcRandom& R, const TDcValues& Values);
+
 /// A row as the test's own query reads it back: each column's text (nullopt for NULL) and its
 /// text as the options compare it (an ignored column's is a constant, a case-blind one's
 /// lower-cased).
@@ -211,10 +221,24 @@ std::string SaveDataProject(const std::filesystem::path& Folder, const std::stri
                             const std::string& SourceDb, const std::string& TargetDb,
                             const std::filesystem::path& ScriptFile, TDcOptions Options);
 
+/// One side of a data compare project: its connection class, server and database.
+struct TProjectSide {
+  std::string ConnectionType;
+  TTestServer Server;
+  std::string Database;
+};
+
+/// The same for sides of two kinds of server (a MariaDB source, a PostgreSQL target).
+std::string SaveDataProject(const std::filesystem::path& Folder, const std::string& Name, const TProjectSide& Source,
+                            const TProjectSide& Target, const std::filesystem::path& ScriptFile, TDcOptions Options);
+
 /// Runs `orvmain /Q:2 Project` with a home of its own under Home, no display, the passwords in
 /// the environment; its exit status, with standard output and error in Home/"stdout.txt" and
 /// "stderr.txt".
 int RunOrvmain(const std::filesystem::path& Home, const TTestServer& Server, const std::string& Project);
+/// The same with a server of each side's own.
+int RunOrvmain(const std::filesystem::path& Home, const TTestServer& Source, const TTestServer& Target,
+               const std::string& Project);
 
 /// The logs orvmain wrote under Home.
 std::string OrvmainLogs(const std::filesystem::path& Home);

@@ -111,7 +111,8 @@ TEST_F(ReportTest, GoldenDataPages) {
   ExpectGolden("data_compare.html", main_page);
   ASSERT_EQ(1u, writer->DataItemNames().size()) << "the table without rows gets no page";
   const std::string detail_name = fs::path(writer->DataItemNames()[0]).filename().string();
-  EXPECT_EQ("DCD_Shopshop.items_004713.html", detail_name);
+  // The page shares the main page's number: a report's pages are its own.
+  EXPECT_EQ("DCD_Shopshop.items_004712.html", detail_name);
   EXPECT_THAT(main_page, testing::HasSubstr("<a href=\"" + detail_name + "\">items</a>"));
   EXPECT_THAT(main_page, testing::HasSubstr("<td>empty</td>")) << "no link for the empty table";
   const std::string detail = Utf16Page(ReadFile(writer->DataItemNames()[0]));
@@ -136,8 +137,8 @@ TEST_F(ReportTest, DetailPageNameIsCleanedAndItsLinkEncoded) {
   ASSERT_EQ(1u, writer->DataItemNames().size());
   const fs::path page = writer->DataItemNames()[0];
   EXPECT_EQ(FReports, page.parent_path()) << "the table name cannot leave the report folder";
-  EXPECT_EQ("DCD_Shopshop.a_b c_d__004712.html", page.filename().string());
-  EXPECT_THAT(ReadFile(writer->PrintFileName()), testing::HasSubstr("href=\"DCD_Shopshop.a_b%20c_d__004712.html\""));
+  EXPECT_EQ("DCD_Shopshop.a_b c_d__004711.html", page.filename().string());
+  EXPECT_THAT(ReadFile(writer->PrintFileName()), testing::HasSubstr("href=\"DCD_Shopshop.a_b%20c_d__004711.html\""));
   // Source and target tables of differing names: the page names both sides.
   const std::string detail = Utf16Page(ReadFile(page));
   EXPECT_THAT(detail, testing::HasSubstr("<title>Data Compare: shop:items - shop:a/b c:d?</title>"));

@@ -109,6 +109,33 @@ TEST(PhysicalConnect, TextHelpers) {
   EXPECT_NE(cut.find("\r\n...[truncated]...\r\n"), std::string::npos);
   EXPECT_EQ(cut.size(), 500u + 21u + 500u);
   EXPECT_EQ(pc.TruncateForMessage("short"), "short");
+  // Characters, not bytes: a statement of 1,200 two-byte characters keeps 500 whole ones each
+  // side, and one of exactly 500 is kept whole.
+  std::string accents;
+  for (int i = 0; i < 1200; ++i)
+    accents += i < 3 ? "a" : "\xC3\xA9";
+  const std::string accent_cut = pc.TruncateForMessage(accents);
+  EXPECT_EQ(accent_cut.size(), (3 + 497 * 2) + 21u + 500 * 2) << "no character split or lost";
+  EXPECT_EQ(accent_cut.substr(0, 3), "aaa");
+  EXPECT_EQ(pc.TruncateForMessage(accents.substr(0, 3 + 497 * 2)), accents.substr(0, 3 + 497 * 2));
+  struct TCut {
+    std::string Text;
+    size_t Max;
+    std::string First, Last;
+  };
+  const TCut cuts[] = {
+      {"abc", 5, "abc", "abc"},
+      {"abc", 2, "ab", "bc"},
+      {"\xC3\xA9t\xE2\x82\xAC", 2, "\xC3\xA9t", "t\xE2\x82\xAC"},
+      {"\xF0\x9F\x98\x80x", 1, "\xF0\x9F\x98\x80", "x"},
+      {"", 3, "", ""},
+      {"ab", 0, "", ""},
+  };
+  for (const TCut& c : cuts) {
+    SCOPED_TRACE(c.Text);
+    EXPECT_EQ(FirstCharacters(c.Text, c.Max), c.First);
+    EXPECT_EQ(LastCharacters(c.Text, c.Max), c.Last);
+  }
   EXPECT_EQ(BaseTypeToString(db::TFieldType::ftString), "String");
   EXPECT_EQ(BaseTypeToString(db::TFieldType::ftTimeStampOffset), "TimeStampOffset");
   EXPECT_EQ(BaseTypeToString(db::TFieldType::ftLargeUint), "");
@@ -286,6 +313,30 @@ TEST_F(ScriptRunTest, ARowLimitDeliversExactlyThatManyRows) {
   for (const std::string& e : events)
     rows += e.rfind("row:", 0) == 0;
   EXPECT_EQ(rows, 50);
+}
+
+// A cell is cut at 102,400 characters, never inside a character: 80,001 two-byte characters
+// arrive whole, 102,401 as their first 102,400.
+TEST_F(ScriptRunTest, ALongCellIsCutByCharactersNotBytes) {
+  std::vector<std::string> cells;
+  pc->OnDataLoad = [&](TObject*, std::unique_ptr<TRowData> Row, int64_t, TDataStatus& Status) {
+    if (Status != TDataStatus::dsDone && Row && !Row->ColData.empty())
+      cells.push_back(Row->ColData[0]);
+  };
+  connection.MaxRecords = -1;
+  pc->ProcessScriptBlock("select repeat(chr(233), 80001)\ngo\nselect repeat(chr(233), 102401)\ngo\n");
+  ASSERT_EQ(cells.size(), 2u) << ::testing::PrintToString(events);
+  std::string accent = "\xC3\xA9";
+  auto repeated = [&](size_t Count) {
+    std::string text;
+    for (size_t i = 0; i < Count; ++i)
+      text += accent;
+    return text;
+  };
+  EXPECT_EQ(cells[0].size(), 80001u * 2);
+  EXPECT_EQ(cells[0], repeated(80001));
+  EXPECT_EQ(cells[1].size(), 102400u * 2);
+  EXPECT_EQ(cells[1], repeated(102400));
 }
 
 TEST_F(ScriptRunTest, AMissingScriptFileIsNamedAndRaisesNoEvent) {

@@ -278,14 +278,17 @@ TEST_F(ProjectFileTest, LoadFailuresNameTheFileAndNeverCrash) {
     std::string Content;
     TItemStatus Expected;
     bool ProjectKept;
+    std::string Says = {};
   };
   const std::vector<TCase> cases = {
       {"truncated", good_head + "<SourceType>TSQLConnection</Sourc", TItemStatus::psLoadFailed,
        true},
       {"not a connection class", good_head + "<SourceType>TProjectList</SourceType></Project>",
-       TItemStatus::psLoadFailed, true},
+       TItemStatus::psLoadFailed, true, "Cannot create source type because cannot find Connection.Types.TProjectList"},
       {"unknown class", good_head + "<SourceType>TNoSuchThing</SourceType></Project>",
-       TItemStatus::psLoadFailed, true},
+       TItemStatus::psLoadFailed, true, "Cannot create source type because cannot find Connection.Types.TNoSuchThing"},
+      {"unknown target class", good_head + "<TargetType>TNoSuchThing</TargetType></Project>",
+       TItemStatus::psLoadFailed, true, "Cannot create source type because cannot find Connection.Types.TNoSuchThing"},
       {"load type of another class",
        good_head + "<SourceType>TSQLConnection</SourceType><SourceConnection "
                    "Class=\"SQLConnection\"><LoadType>2</LoadType></SourceConnection></Project>",
@@ -304,6 +307,7 @@ TEST_F(ProjectFileTest, LoadFailuresNameTheFileAndNeverCrash) {
     if (p) {
       EXPECT_FALSE(p->IsLoaded());
       EXPECT_NE(p->ProcessError().find(c.Name), std::string::npos) << p->ProcessError();
+      EXPECT_NE(p->ProcessError().find(c.Says), std::string::npos) << p->ProcessError();
     }
   }
   std::unique_ptr<TBaseProject> p;
@@ -616,8 +620,17 @@ TEST_F(ProjectFileTest, ConnectionClassesComeFromTheFixedTableOfKinds) {
     SCOPED_TRACE(c.Type);
     TSchemaCompareProject p(nullptr, Prefs());
     if (*c.ExpectedClass == 0) {
-      EXPECT_THROW(p.SetSourceType(c.Type), std::runtime_error);
-      EXPECT_THROW(p.SetTargetType(c.Type), std::runtime_error);
+      // Either side refuses with the one text, naming the kind the file holds.
+      const std::string says = std::string("Cannot create source type because cannot find Connection.Types.") + c.Type;
+      const std::function<void()> sides[] = {[&] { p.SetSourceType(c.Type); }, [&] { p.SetTargetType(c.Type); }};
+      for (const auto& set : sides) {
+        try {
+          set();
+          ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& e) {
+          EXPECT_EQ(e.what(), says);
+        }
+      }
       continue;
     }
     p.SetSourceType(c.Type);

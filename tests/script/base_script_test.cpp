@@ -45,6 +45,39 @@ TEST_F(TWriterFixture, AddStrStyles) {
   EXPECT_EQ(Writer.Script().Count(), 2);
 }
 
+// The remaining line-writer rules: a statement that needs closing gets its semicolon on its
+// own last line (blank lines after it passed over), a trailing comma of a list goes, a row
+// outside the section deletes nothing, and a forced section leaves the current one alone.
+TEST_F(TWriterFixture, LineEndingsCommasAndSections) {
+  Writer.AddStr("ALTER TABLE t");
+  Writer.AddStr("  ADD c int");
+  Writer.AddStr("   ");
+  Writer.AddStr("SELECT 1", TEOC::tePreSemi);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"ALTER TABLE t", "  ADD c int;", "   ", "SELECT 1"}));
+
+  Writer.Script().Clear();
+  Writer.AddStr("a int,");
+  Writer.AddStr("b int,  ");
+  Writer.AddStr("   ");
+  Writer.KillUnwantedComma();
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"a int,", "b int", "   "}));
+  Writer.KillUnwantedComma(); // nothing more to take
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"a int,", "b int", "   "}));
+
+  Writer.DelStr(7);
+  Writer.DelStr(-1);
+  EXPECT_EQ(Writer.Script().Count(), 3);
+  Writer.DelStr(0);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"b int", "   "}));
+
+  Writer.AddStr("-- later", TEOC::teNone, TToStringList::ttPost);
+  EXPECT_EQ(Lines(TToStringList::ttPost), (std::vector<std::string>{"-- later"}));
+  EXPECT_EQ(Writer.Script().Count(), 2);
+  Writer.CurrentSetMode = TToStringList::ttPre;
+  Writer.AddStr("-- first");
+  EXPECT_EQ(Lines(TToStringList::ttPre), (std::vector<std::string>{"-- first"}));
+}
+
 TEST_F(TWriterFixture, AddRowWithSemicolon) {
   Writer.AddRow("-- comment", false, false, true);
   Writer.AddRow("select 1  ", false, false, true);

@@ -213,10 +213,13 @@ void TBasePrint::SetPrintFilename(const std::string& Prefix) {
   FPrintFileName = name;
 }
 
-std::string TBasePrint::MakeReportFilename(const std::string& Prefix, const std::string& Suffix) {
+std::string TBasePrint::ReportNameFolder() const {
   const std::string project_folder = FProject ? FProject->ExtProjectFolder : std::string();
-  const std::string folder =
-      WithSlash(FPreferences ? FPreferences->CheckOutputFolder(project_folder, "", kOutputReport) : FReportFolder);
+  return WithSlash(FPreferences ? FPreferences->CheckOutputFolder(project_folder, "", kOutputReport) : FReportFolder);
+}
+
+std::string TBasePrint::MakeReportFilename(const std::string& Prefix, const std::string& Suffix) {
+  const std::string folder = ReportNameFolder();
   std::string candidate;
   for (int attempt = 0; attempt < 11; ++attempt) {
     const int number = DrawNumber ? DrawNumber() : RandomReportNumber();

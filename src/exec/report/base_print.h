@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ class TCompareResults;
 class TDC_Result;
 class TOptions;
 class TPreferences;
+class TReportDetailPages;
 class TSchema;
 class TScriptManager;
 struct TDataRowSourceFactory;
@@ -85,6 +87,9 @@ public:
   std::function<int()> DrawNumber;
   /// Where the data detail rows come from; the result files unless replaced.
   std::shared_ptr<const TDataRowSourceFactory> RowSources;
+  /// Receives each data detail page as soon as it is in place, when set (also the pages of a
+  /// report that is cancelled or fails later).
+  std::shared_ptr<TReportDetailPages> DetailPages;
 
   /// Prepares the writer for the next report.
   void Load();
@@ -126,6 +131,8 @@ protected:
   void SetPrintFilename(const std::string& Prefix);
   /// A drawn, not yet existing name "<folder><prefix><project><suffix>_<nnnnnn>.html".
   std::string MakeReportFilename(const std::string& Prefix, const std::string& Suffix);
+  /// The folder, with its trailing "/", of the names the writer chooses itself.
+  std::string ReportNameFolder() const;
   std::string ProjectPart() const;
   bool Save();
   std::string Now() const;
@@ -157,6 +164,12 @@ protected:
   bool PrepareDataReport(bool Detail);
   void SetDataResults(bool Summary);
   bool FinishDataReport(const std::string& Prefix, bool Summary);
+  /// The detail page of Result in the report being written: "<folder>DCD_<project><table>_<r>
+  /// .html", r the main page's number when drawn, else its name; not one of Taken.
+  std::string DetailPageName(const TDC_Result& Result, const std::set<std::string>& Taken) const;
+  /// Removes the pages an earlier report of the main page's name linked that this one did not
+  /// write again.
+  void RemoveEarlierPages();
 
   std::string FPrintFileName;
   std::string FErrorMsg;
@@ -191,6 +204,8 @@ protected:
   const TBasicObject* SingleObject = nullptr;
   std::optional<int> SingleNode;
   std::vector<std::string> FDataItemNames;
+  /// The detail pages of the report that stood under the main page's name before this one.
+  std::vector<std::string> FEarlierPages;
   /// Ids of the rows and sections of the current report: counters, never names.
   int FNextId = 0;
   /// The prefix of a drawn page name, so that Save can draw again when the name was taken.

@@ -15,15 +15,20 @@
 #include "core/text_encoding.h"
 #include "core/utility_helper.h"
 #include "model/connection.h"
+#include "platform/cancel_signals.h"
 #include "platform/safe_file.h"
 #include "project/data_compare_project.h"
 #include "project/dc_result.h"
+#include "project/project_types.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <filesystem>
+#include <set>
+#include <utility>
 
 namespace orv {
 
@@ -64,6 +69,54 @@ void ReplaceFirstText(std::string& Text, const std::string& Key, const std::stri
 
 std::string DatabaseOf(const TBaseConnection* Connection) {
   return Connection ? Connection->Database() : std::string();
+}
+
+std::string PercentDecoded(std::string_view Text) {
+  std::string out;
+  for (size_t at = 0; at < Text.size(); ++at) {
+    if (Text[at] == '%' && at + 2 < Text.size() && std::isxdigit(static_cast<unsigned char>(Text[at + 1])) &&
+        std::isxdigit(static_cast<unsigned char>(Text[at + 2]))) {
+      out += static_cast<char>(std::stoi(std::string(Text.substr(at + 1, 2)), nullptr, 16));
+      at += 2;
+      continue;
+    }
+    out += Text[at];
+  }
+  return out;
+}
+
+/// A path as the report compares it: lexically normal, a folder with its trailing "/".
+std::string NormalPath(const fs::path& Path) { return Path.lexically_normal().string(); }
+
+/// The detail pages the main page MainPage links to: files "DCD_….html" in PageFolder, as an
+/// earlier report of that name wrote them. Nothing when the page is missing or unreadable.
+std::vector<std::string> LinkedDetailPages(const std::string& MainPage, const std::string& PageFolder) {
+  std::vector<std::string> pages;
+  std::error_code ec;
+  if (MainPage.empty() || !fs::is_regular_file(MainPage, ec))
+    return pages;
+  std::string text;
+  try {
+    text = ReadReportTemplateFile(MainPage).Text;
+  } catch (const std::exception&) {
+    // A page of the user's that is no report of ours: none of its links is ours to remove.
+    AddCaughtDiagnostic("report", "An earlier report page could not be read for its detail pages");
+    return pages;
+  }
+  const std::string folder = NormalPath(fs::path(PageFolder) / "");
+  const fs::path base = fs::path(MainPage).parent_path();
+  constexpr std::string_view kHref = "href=\"";
+  for (size_t at = text.find(kHref); at != std::string::npos; at = text.find(kHref, at)) {
+    at += kHref.size();
+    const size_t end = text.find('"', at);
+    if (end == std::string::npos)
+      break;
+    const fs::path page = (base / PercentDecoded(std::string_view(text).substr(at, end - at))).lexically_normal();
+    const std::string name = page.filename().string();
+    if (NormalPath(page.parent_path() / "") == folder && name.starts_with("DCD_") && name.ends_with(".html"))
+      pages.push_back(page.string());
+  }
+  return pages;
 }
 
 } // namespace
@@ -158,6 +211,10 @@ std::string TDataComparePrinter::SetDataDetails(const TDC_Result& CR, const std:
     head += fmt::format("<th style=\"border-right: 1px solid #7CADFE\">{}</th>", ReportEscape(name));
   write(head + "</tr>");
   do {
+    // A page may hold millions of rows: a signal stops it between two, and the page, never put
+    // in place, leaves nothing behind.
+    if (platform::CancelSignal() != 0)
+      return {};
     const size_t kind = row.Kind >= 0 && row.Kind < 5 ? static_cast<size_t>(row.Kind) : 0;
     const TKindStyle& style = kKinds[kind];
     std::string line = std::string("<tr ") + style.RowStyle + ">";
@@ -173,7 +230,8 @@ std::string TDataComparePrinter::SetDataDetails(const TDC_Result& CR, const std:
   } while (rows->Next(row));
   write("</table>");
   write(FFooter.empty() ? std::string("</div></body></html>") : FFooter);
-  if (!page.Commit(error))
+  // The page's name is its report's and its table's: a later run of the report replaces it.
+  if (!page.Commit(error, TReportWrite::rwReplace))
     return {};
   return SaveFileName;
 }
@@ -234,20 +292,24 @@ void TBasePrint::SetDataResults(bool Summary) {
   printer.ReportFolder = FReportFolder;
   if (!Summary)
     printer.CheckForNeedPNG();
+  // The pages of the report that stood under this name before: those this one does not write
+  // again go once it is saved.
+  FEarlierPages = Summary || FDrawnPrefix ? std::vector<std::string>() : LinkedDetailPages(FPrintFileName, ReportNameFolder());
+  std::set<std::string> taken;
   const TBaseList* results = project->DataCompareResults();
   for (int i = 0; results && i < results->Count(); ++i) {
     const auto* result = results->As<TDC_Result>(i);
     if (!result)
       continue;
+    if (platform::CancelSignal() != 0)
+      break;
     std::string page;
     if (!Summary) {
-      // The table's name becomes part of a file name: cleaned of every character a path or a
-      // shell would read.
-      const std::string suffix = Utility::Helper::CleanFileName(result->DisplayTarget(), "_");
-      for (int attempt = 0; attempt < 3 && page.empty(); ++attempt) {
-        const std::string name = MakeReportFilename("DCD_", suffix);
-        page = printer.SetDataDetails(*result, name);
-      }
+      const std::string name = DetailPageName(*result, taken);
+      taken.insert(name);
+      page = printer.SetDataDetails(*result, name);
+      if (!page.empty() && DetailPages)
+        DetailPages->Add({page});
     }
     if (!page.empty()) {
       CompareIndex.push_back(fmt::format(
@@ -267,6 +329,25 @@ void TBasePrint::SetDataResults(bool Summary) {
   CompareIndex.push_back("</tbody></table>");
 }
 
+std::string TBasePrint::DetailPageName(const TDC_Result& Result, const std::set<std::string>& Taken) const {
+  // A drawn main page ends in its number, which its pages share; a page named by the user
+  // lends its name. Either way the name is the report's and the table's own, the same in every
+  // run, so that a report's pages replace its earlier ones instead of piling up.
+  std::string report = fs::path(FPrintFileName).stem().string();
+  if (const size_t number = report.rfind('_'); FDrawnPrefix && number != std::string::npos)
+    report = report.substr(number + 1);
+  report = Utility::Helper::CleanFileName(report, "_");
+  // The table's name becomes part of a file name: cleaned of every character a path or a shell
+  // would read.
+  const std::string table = Utility::Helper::CleanFileName(Result.DisplayTarget(), "_");
+  const std::string start = ReportNameFolder() + "DCD_" + ProjectPart() + table;
+  std::string name = start + "_" + report + ".html";
+  // Two tables whose names clean to the same text each keep a page of their own.
+  for (int n = 2; Taken.contains(name); ++n)
+    name = start + "_" + std::to_string(n) + "_" + report + ".html";
+  return name;
+}
+
 bool TBasePrint::FinishDataReport(const std::string& Prefix, bool Summary) {
   FSchemaData.clear();
   const std::string title = "Data Compare for " + ReportEscape(FProject->ProjectName());
@@ -276,12 +357,28 @@ bool TBasePrint::FinishDataReport(const std::string& Prefix, bool Summary) {
   // The main page's name is chosen first: the detail pages link back to it.
   SetPrintFilename(Prefix);
   SetDataResults(Summary);
+  if (const int signal = platform::CancelSignal()) {
+    SetErrorMsg(fmt::format("The report {} was not saved: the run was cancelled by signal {}", FPrintFileName, signal));
+    return false;
+  }
   Fill("INDEX", JoinLines(CompareIndex));
   Fill("RESULTS", "");
   if (!Save())
     return false;
   FProject->PrintFilename = FPrintFileName;
+  RemoveEarlierPages();
   return true;
+}
+
+void TBasePrint::RemoveEarlierPages() {
+  std::set<std::string> kept;
+  for (const std::string& page : FDataItemNames)
+    kept.insert(NormalPath(page));
+  for (const std::string& page : std::exchange(FEarlierPages, {})) {
+    std::error_code ec;
+    if (!kept.contains(NormalPath(page)) && fs::is_regular_file(fs::symlink_status(page, ec)))
+      fs::remove(page, ec);
+  }
 }
 
 bool TBasePrint::PrintDataCompare() {

@@ -17,6 +17,9 @@ bool RunPrintRequest(TBaseProject& Project, TPreferences* Preferences, const TPr
   writer->PrintOptions().IgnoreChecked = Request.IgnoreChecked;
   writer->PrintOptions().AsHTML = Request.AsHTML;
   writer->RequiredFilename = Request.AName;
+  // Detail pages stay on disk until the view that asked for them drops its report data; they
+  // are handed over one by one as they are written.
+  writer->DetailPages = Request.DetailPages;
   if (Configure)
     Configure(*writer);
   writer->Load();
@@ -59,9 +62,6 @@ bool RunPrintRequest(TBaseProject& Project, TPreferences* Preferences, const TPr
     ok = writer->PrintDataCompare();
     break;
   }
-  // Detail pages stay on disk until the view that asked for them drops its report data.
-  if (Request.DetailPages && !writer->DataItemNames().empty())
-    Request.DetailPages->Add(writer->DataItemNames());
   if (!ok)
     Error = writer->ErrorMsg().empty() ? "The project is not of the kind this report needs" : writer->ErrorMsg();
   return ok;

@@ -97,7 +97,7 @@ bool TReportFileStream::Write(std::string_view Bytes) {
   }
 }
 
-bool TReportFileStream::Commit(std::string& Error) {
+bool TReportFileStream::Commit(std::string& Error, TReportWrite Mode) {
   if (!FFile) {
     Error = "the page is not open";
     return false;
@@ -109,7 +109,8 @@ bool TReportFileStream::Commit(std::string& Error) {
     return false;
   }
   try {
-    file->Commit(platform::TSafeFile::TReplace::rpKeepExisting);
+    file->Commit(Mode == TReportWrite::rwReplace ? platform::TSafeFile::TReplace::rpReplace
+                                                 : platform::TSafeFile::TReplace::rpKeepExisting);
     return true;
   } catch (const platform::ESafeWriteError& e) {
     FNameTaken = e.Errno() == EEXIST;

@@ -50,8 +50,9 @@ public:
   /// Opens a temporary file beside File; false with Error when it cannot.
   bool Open(const std::filesystem::path& File, std::string& Error);
   bool Write(std::string_view Bytes);
-  /// Flushes and puts the file in place without replacing an existing one; false with Error.
-  bool Commit(std::string& Error);
+  /// Flushes and puts the file in place, replacing an existing one only with rwReplace; false
+  /// with Error.
+  bool Commit(std::string& Error, TReportWrite Mode = TReportWrite::rwExclusive);
   /// Whether the last Commit failed because the name was taken.
   bool NameTaken() const { return FNameTaken; }
 

@@ -9,20 +9,6 @@ namespace orv {
 
 namespace {
 
-/// Text cut to its first Max characters (UTF-8 sequences kept whole).
-std::string CutText(std::string Text, size_t Max) {
-  size_t chars = 0;
-  for (size_t i = 0; i < Text.size(); ++i) {
-    if ((static_cast<unsigned char>(Text[i]) & 0xC0) == 0x80)
-      continue;
-    if (chars++ == Max) {
-      Text.resize(i);
-      break;
-    }
-  }
-  return Text;
-}
-
 bool IsByteValue(db::TFieldType Type) {
   using enum db::TFieldType;
   return Type == ftBytes || Type == ftVarBytes || Type == ftBlob || Type == ftOraBlob;
@@ -58,7 +44,7 @@ void TOraclePhysicalConnect::SetRow(TGeneralQuery* RS, TDataStatus Status) {
           row->ColData.push_back(
               BytesToHex(std::string(bytes.begin(), bytes.end()), std::min(bytes.size(), limit / 2)));
         } else {
-          row->ColData.push_back(CutText(query.AsString(i), limit));
+          row->ColData.push_back(FirstCharacters(query.AsString(i), limit));
         }
       } catch (const std::exception& e) {
         row->ColData.emplace_back(e.what());

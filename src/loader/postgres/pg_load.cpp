@@ -59,6 +59,11 @@ bool TPostgreSQLLoad::Refuse(const std::string& Message, const std::string& Obje
   return false;
 }
 
+void TPostgreSQLLoad::AlertUnsupportedColumns(const TPostgreSQLProbeResult& Result) {
+  for (const TPostgreSQLColumnNotice& notice : Result.UnsupportedColumnNotices())
+    AddAlert(notice.Text, TErrorState::esWarning, notice.Object);
+}
+
 bool TPostgreSQLLoad::LoadSchema() {
   static const char* const cancelled = "PostgreSQL schema load cancelled";
   SetErrorMsg("");
@@ -89,6 +94,7 @@ bool TPostgreSQLLoad::LoadSchema() {
     TPostgreSQLProbe probe(reader, cancel_check);
     TPostgreSQLProbeResult result = probe.Execute();
     result.ApplyFilter(filter);
+    AlertUnsupportedColumns(result);
     if (CancelProcess("Mapping PostgreSQL catalog", 3, 4)) {
       SetErrorMsg(cancelled);
       return false;

@@ -9,6 +9,7 @@
 namespace orv {
 
 class TPostgreSQLPhysicalConnect;
+struct TPostgreSQLProbeResult;
 
 class TPostgreSQLLoad : public TLoad {
   ORV_CLASS(TPostgreSQLLoad, TLoad)
@@ -31,6 +32,8 @@ public:
 
 private:
   bool Refuse(const std::string& Message, const std::string& ObjectName);
+  /// A warning for each column the probe left out, of the relations the load keeps.
+  void AlertUnsupportedColumns(const TPostgreSQLProbeResult& Result);
 
   TPostgreSQLPhysicalConnect* FPhysicalConnect;
 };

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 namespace orv {
 
@@ -205,7 +206,10 @@ bool TPostgreSQLPhysicalConnect::OpenConnection(TBaseConnection* AConnection) {
   std::string error_text;
   if (Attempt(*connection, error_text))
     return true;
-  if (!error_text.empty() && IsSSLRetryError(error_text, started_with_ssl)) {
+  // An sslmode of the user's environment is theirs, as it is for psql: it is never switched.
+  const char* own_sslmode = std::getenv("PGSSLMODE");
+  const bool environment_decides = !started_with_ssl && own_sslmode && *own_sslmode;
+  if (!error_text.empty() && !environment_decides && IsSSLRetryError(error_text, started_with_ssl)) {
     // TLS asked for is never dropped: a server without it is reported, the setting kept.
     if (started_with_ssl) {
       SetErrorMsg(TlsRefusedMessage);

@@ -1,5 +1,7 @@
 #include "loader/postgres/pg_probe.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <charconv>
 #include <set>
@@ -29,6 +31,21 @@ static auto ReadDecoded(TPostgreSQLCatalogReader& Reader, const std::string& Que
                          [&](const TPostgreSQLResultRow& Row) { return Decode(FromResult(Row)); });
 }
 
+// Keeps the records that call themselves supported; the others go to Dropped when given.
+template <class T> static void KeepSupported(std::vector<T>& List, std::vector<T>* Dropped = nullptr) {
+  std::vector<T> kept;
+  kept.reserve(List.size());
+  for (T& entry : List) {
+    if (entry.IsSupported())
+      kept.push_back(std::move(entry));
+    else if (Dropped)
+      Dropped->push_back(std::move(entry));
+  }
+  List = std::move(kept);
+}
+
+static void DropWhatCoversUnsupportedColumns(TPostgreSQLProbeResult& Result);
+
 TPostgreSQLProbeResult TPostgreSQLProbe::Execute() {
   namespace pg = PostgreSQL;
   TPostgreSQLProbeResult result;
@@ -50,12 +67,17 @@ TPostgreSQLProbeResult TPostgreSQLProbe::Execute() {
                                   &pg::Catalog::RelationRowFromResult,
                                   &pg::Catalog::CatalogObjectFromRow);
   step();
+  KeepSupported(result.FRelations);
   result.FColumns = ReadDecoded(FReader, pg::TableCatalog::ColumnCatalogQuery(caps),
                                 &pg::TableCatalog::ColumnRowFromResult,
                                 &pg::TableCatalog::ColumnFromRow);
+  // A column whose kind the program does not know would reach the script writers, which
+  // cannot write it: it is left out, and the loader says so.
+  KeepSupported(result.FColumns, &result.FUnsupportedColumns);
   step();
   result.FViews = ReadDecoded(FReader, pg::ViewCatalog::ViewCatalogQuery(),
                               &pg::ViewCatalog::ViewRowFromResult, &pg::ViewCatalog::ViewFromRow);
+  KeepSupported(result.FViews);
   step();
   result.FViewDependencies = ReadCatalogRows(FReader, pg::ViewCatalog::ViewDependencyQuery(),
                                              &pg::ViewCatalog::ViewDependencyRowFromResult);
@@ -64,6 +86,7 @@ TPostgreSQLProbeResult TPostgreSQLProbe::Execute() {
   result.FConstraints = ReadDecoded(FReader, pg::StructureCatalog::ConstraintCatalogQuery(),
                                     &pg::StructureCatalog::ConstraintRowFromResult,
                                     &pg::StructureCatalog::ConstraintFromRow);
+  KeepSupported(result.FConstraints);
   step();
   result.FIndexes = ReadCatalogRows(FReader, pg::StructureCatalog::IndexCatalogQuery(caps),
                                     &pg::StructureCatalog::IndexRowFromResult);
@@ -107,7 +130,29 @@ TPostgreSQLProbeResult TPostgreSQLProbe::Execute() {
                                &pg::GrantCatalog::GrantRowFromResult,
                                &pg::GrantCatalog::GrantFromRow);
   step();
+  DropWhatCoversUnsupportedColumns(result);
   return result;
+}
+
+std::vector<TPostgreSQLColumnNotice> TPostgreSQLProbeResult::UnsupportedColumnNotices() const {
+  std::vector<TPostgreSQLColumnNotice> notices;
+  if (FUnsupportedColumns.empty())
+    return notices;
+  std::unordered_map<uint64_t, const TPostgreSQLCatalogObject*> relations;
+  for (const TPostgreSQLCatalogObject& relation : FRelations)
+    relations.emplace(relation.Oid, &relation);
+  for (const TPostgreSQLColumn& column : FUnsupportedColumns) {
+    const auto relation = relations.find(column.RelationOid);
+    if (relation == relations.end())
+      continue;
+    const TPostgreSQLCatalogObject& owner = *relation->second;
+    notices.push_back({owner.SchemaName + "." + owner.Name,
+                       fmt::format("PostgreSQL column \"{}\".\"{}\".\"{}\" is left out of the comparison and of "
+                                   "every script: the server gives it a type, identity or generated kind this "
+                                   "program does not know",
+                                   owner.SchemaName, owner.Name, column.Name)});
+  }
+  return notices;
 }
 
 size_t TPostgreSQLProbeResult::SupportedRelationCount() const {
@@ -165,6 +210,28 @@ static void KeepWhere(std::vector<T>& List, TKeep Keep) {
     if (Keep(entry))
       kept.push_back(std::move(entry));
   List = std::move(kept);
+}
+
+// A key or index over a column the probe left out would name a column the model lacks: it goes
+// with the column, as it does when a filter leaves the column out.
+static void DropWhatCoversUnsupportedColumns(TPostgreSQLProbeResult& Result) {
+  if (Result.FUnsupportedColumns.empty())
+    return;
+  std::set<std::pair<uint64_t, int>> dropped;
+  for (const TPostgreSQLColumn& column : Result.FUnsupportedColumns)
+    dropped.insert({column.RelationOid, column.Ordinal});
+  const auto touches = [&](uint64_t Oid, const std::string& Ordinals) {
+    for (int ordinal : PositiveOrdinals(Ordinals))
+      if (dropped.count({Oid, ordinal}))
+        return true;
+    return false;
+  };
+  KeepWhere(Result.FConstraints, [&](const TPostgreSQLConstraint& c) {
+    return !touches(c.RelationOid, c.ColumnOrdinals) &&
+           !(c.Kind == TPostgreSQLConstraintKind::pgckForeignKey &&
+             touches(c.ReferencedRelationOid, c.ReferencedColumnOrdinals));
+  });
+  KeepWhere(Result.FIndexes, [&](const TPostgreSQLIndexRow& i) { return !touches(i.RelationOid, i.AttributeOrdinals); });
 }
 
 // A key of texts that cannot run into each other: a name may hold anything but NUL.

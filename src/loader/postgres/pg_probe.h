@@ -34,6 +34,12 @@ public:
 /// Throws EPostgreSQLProbeCancelled when the check is present and answers true.
 void CheckProbeCancelled(const TPostgreSQLProbeCancelCheck& CancelCheck);
 
+/// What the loader tells of a column the probe left out: the relation it belongs to and why.
+struct TPostgreSQLColumnNotice {
+  std::string Object;
+  std::string Text;
+};
+
 struct TPostgreSQLProbeResult {
   TPostgreSQLServerIdentity FIdentity;
   TPostgreSQLCapabilities FCapabilities;
@@ -55,11 +61,18 @@ struct TPostgreSQLProbeResult {
   std::vector<TPostgreSQLPolicy> FPolicies;
   std::vector<TPostgreSQLRole> FRoles;
   std::vector<TPostgreSQLGrant> FGrants;
+  /// The columns the probe left out because their records are not supported (a type without
+  /// its oid or text, an identity or generated kind this program does not know), so that the
+  /// loader can say which.
+  std::vector<TPostgreSQLColumn> FUnsupportedColumns;
 
   /// Narrows every list in place, keeping the order; nothing happens for an inactive filter.
   /// Children go with their parents, keys and indexes with the columns they cover, grants with
   /// their targets.
   void ApplyFilter(const TPostgreSQLObjectFilter& Filter);
+  /// One notice per left-out column of a relation still in FRelations (a filtered relation's
+  /// columns are not the user's concern), in catalog order.
+  std::vector<TPostgreSQLColumnNotice> UnsupportedColumnNotices() const;
   size_t RelationCount() const { return FRelations.size(); }
   size_t SupportedRelationCount() const;
   size_t UnsupportedRelationCount() const { return RelationCount() - SupportedRelationCount(); }
@@ -70,7 +83,9 @@ public:
   /// Reader is held, not owned.
   TPostgreSQLProbe(TPostgreSQLCatalogReader& Reader, TPostgreSQLProbeCancelCheck CancelCheck);
 
-  /// The 19 catalog reads in order, with a cancel check before each and after the last.
+  /// The 19 catalog reads in order, with a cancel check before each and after the last. Of the
+  /// relations, columns, views and constraints only those their records call supported are
+  /// kept (the columns left out in FUnsupportedColumns).
   /// Throws EPostgreSQLProbeCancelled, std::logic_error "PostgreSQL probe returned an invalid
   /// server identity", or whatever the reader or a row decoder throws.
   TPostgreSQLProbeResult Execute();

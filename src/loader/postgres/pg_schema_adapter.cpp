@@ -493,6 +493,11 @@ void AddColumns(TBuild& B) {
       view->second->Columns().AddItem(std::move(object));
     }
   }
+  for (const TPostgreSQLColumn& column : B.Result.FUnsupportedColumns)
+    if (const auto table = B.Tables.find(column.RelationOid); table != B.Tables.end()) {
+      std::string& left_out = table->second->LeftOutColumns;
+      left_out += (left_out.empty() ? "\"" : ", \"") + column.Name + "\"";
+    }
 }
 
 /// The entries of a list split at Separator; the empty text has none.

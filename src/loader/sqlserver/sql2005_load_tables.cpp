@@ -23,6 +23,7 @@
 namespace orv {
 
 using VS = TSQLVersionSet;
+using enum TSQLServerVersion;
 
 namespace {
 /// A row that could not be read; its alert names the object and is already added.

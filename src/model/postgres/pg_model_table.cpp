@@ -43,6 +43,7 @@ void TPostgreSQLModelTable::DeclareProperties(TClassBuilder<TPostgreSQLModelTabl
   B.Field("PartitionParentSchema", &TPostgreSQLModelTable::PartitionParentSchema);
   B.Field("PartitionParentName", &TPostgreSQLModelTable::PartitionParentName);
   B.Field("PartitionBound", &TPostgreSQLModelTable::PartitionBound);
+  B.Field("LeftOutColumns", &TPostgreSQLModelTable::LeftOutColumns);
   B.Field("Permissions", &TPostgreSQLModelTable::FPermissions);
 }
 

@@ -47,6 +47,11 @@ public:
   std::string PartitionParentSchema;
   std::string PartitionParentName;
   std::string PartitionBound;
+  /// The columns the load left out because the server gives them a type, identity or
+  /// generated kind this program does not know, quoted and separated by ", " (empty: none).
+  /// The model lacks them, so a rebuild of the table, which copies only the columns the model
+  /// has, would lose their values: such a table is not rebuilt.
+  std::string LeftOutColumns;
 
   /// A schema given as TableViewObject becomes the table's parent schema.
   void SetTableView(TObject* TableViewObject, TObject* OriginalObject) override;

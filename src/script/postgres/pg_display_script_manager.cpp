@@ -10,6 +10,9 @@
 #include "model/postgres/pg_model_table.h"
 #include "model/postgres/pg_model_triggers.h"
 
+#include <initializer_list>
+#include <string>
+#include <string_view>
 
 namespace orv {
 
@@ -82,6 +85,89 @@ const TPostgreSQLModelConstraint* BackedConstraint(const TPostgreSQLModelTable& 
   return nullptr;
 }
 
+bool IsWordAt(const std::string& Text, size_t At, std::string_view Word) {
+  if (Text.compare(At, Word.size(), Word) != 0)
+    return false;
+  return At + Word.size() == Text.size() || Text[At + Word.size()] == ' ' || Text[At + Word.size()] == '(';
+}
+
+/// Where the blank before the first of Words stands outside parentheses and quotes in Text (a
+/// definition as the server writes it), from From on; npos when none does.
+size_t TopLevelWord(const std::string& Text, std::initializer_list<std::string_view> Words, size_t From = 0) {
+  int depth = 0;
+  char quote = 0;
+  for (size_t at = From; at < Text.size(); ++at) {
+    const char c = Text[at];
+    if (quote) {
+      quote = c == quote ? 0 : quote;
+    } else if (c == '\'' || c == '"') {
+      quote = c;
+    } else if (c == '(') {
+      ++depth;
+    } else if (c == ')') {
+      --depth;
+    } else if (depth == 0 && c == ' ') {
+      for (const std::string_view word : Words)
+        if (IsWordAt(Text, at + 1, word))
+          return at;
+    }
+  }
+  return std::string::npos;
+}
+
+/// Where the parenthesis that closes the one at Open stands, quotes inside skipped; npos when
+/// none does.
+size_t ClosingParenthesis(const std::string& Text, size_t Open) {
+  int depth = 0;
+  char quote = 0;
+  for (size_t at = Open; at < Text.size(); ++at) {
+    const char c = Text[at];
+    if (quote)
+      quote = c == quote ? 0 : quote;
+    else if (c == '\'' || c == '"')
+      quote = c;
+    else if (c == '(')
+      ++depth;
+    else if (c == ')' && --depth == 0)
+      return at;
+  }
+  return std::string::npos;
+}
+
+/// The storage clause ("WITH (...)") of a definition: the first WITH outside parentheses and
+/// quotes with its parenthesised list; empty when there is none.
+std::string StorageClause(const std::string& Definition) {
+  const size_t with = TopLevelWord(Definition, {"WITH"});
+  const size_t open = with == std::string::npos ? with : Definition.find_first_not_of(' ', with + 5);
+  if (open == std::string::npos || Definition[open] != '(')
+    return {};
+  const size_t close = ClosingParenthesis(Definition, open);
+  return close == std::string::npos ? std::string() : Definition.substr(with + 1, close - with);
+}
+
+/// A unique, primary or exclusion constraint's Definition with the parameters of the index it
+/// stands on (its storage parameters, its tablespace): the server's text of a unique or primary
+/// key leaves them out, and a constraint added again from it alone would lose them. They go
+/// after the key columns and an INCLUDE list, before a predicate or DEFERRABLE.
+std::string WithIndexParameters(const std::string& Definition, const TPostgreSQLModelIndex& Index) {
+  // An exclusion constraint's text has its storage clause already.
+  std::string parameters = StorageClause(Definition).empty() ? StorageClause(Index.Definition) : "";
+  if (!Index.TablespaceName.empty())
+    parameters += (parameters.empty() ? "" : " ") + std::string("USING INDEX TABLESPACE ") +
+                  PostgreSQL::DDL::Text::Q(Index.TablespaceName);
+  if (parameters.empty())
+    return Definition;
+  // After the key columns (NULLS NOT DISTINCT comes before them).
+  const size_t open = Definition.find('(');
+  const size_t columns_end = open == std::string::npos ? open : ClosingParenthesis(Definition, open);
+  if (columns_end == std::string::npos)
+    return Definition;
+  size_t insert_at = TopLevelWord(Definition, {"WHERE", "DEFERRABLE", "INITIALLY", "NOT"}, columns_end + 1);
+  if (insert_at == std::string::npos)
+    insert_at = Definition.size();
+  return Definition.substr(0, insert_at) + " " + parameters + Definition.substr(insert_at);
+}
+
 /// ENABLE, ENABLE REPLICA or ENABLE ALWAYS: the trigger comes back in the mode it had.
 std::string EnableWord(const TPostgreSQLModelTrigger& Trigger) {
   if (Trigger.EnabledMode == "replica")
@@ -112,9 +198,19 @@ std::string HoldStepSQL(const TDependItem& Item, bool IsDrop) {
     if (action == D::tdDropIndex)
       return constraint ? DDL::DropConstraintSQL(table, constraint->ConstraintName, TPostgreSQLCascade::pgcNoCascade)
                         : DDL::DropIndexSQL(index, TPostgreSQLCascade::pgcNoCascade);
-    if (action == D::tdCreateTableItem)
-      return constraint ? DDL::AddConstraintSQL(table, constraint, TPostgreSQLValidation::pgvValidate)
-                        : DDL::CreateIndexSQL(index);
+    if (action == D::tdCreateTableItem) {
+      if (!constraint)
+        return DDL::CreateIndexSQL(index);
+      std::string sql = DDL::AddConstraintSQL(table, constraint, TPostgreSQLValidation::pgvValidate);
+      const std::string& definition = constraint->Definition;
+      const size_t first = definition.find_first_not_of(" \t\r\n");
+      const std::string trimmed =
+          first == std::string::npos ? std::string()
+                                     : definition.substr(first, definition.find_last_not_of(" \t\r\n") - first + 1);
+      if (const size_t at = sql.rfind(trimmed); !trimmed.empty() && at != std::string::npos)
+        sql.replace(at, trimmed.size(), WithIndexParameters(trimmed, *index));
+      return sql;
+    }
   } else if (auto* trigger = dynamic_cast<const TPostgreSQLModelTrigger*>(object)) {
     // Only a table's triggers can be switched off; a view's stay as they are.
     if (!dynamic_cast<const TPostgreSQLModelTable*>(parent) ||

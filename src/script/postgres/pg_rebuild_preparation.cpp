@@ -106,6 +106,11 @@ std::unique_ptr<TPostgreSQLTableRebuildPreparation> TPostgreSQLTableRebuildPrepa
   if (Mapping::MapQualifiedName(ASourceTable->GetOwner(), AMap) != ATargetTable->GetOwner() ||
       ASourceTable->GetName() != ATargetTable->GetName())
     Refuse("PostgreSQL rebuild preparation cannot match the source and target tables");
+  // The copy takes the columns the model has: a column the load left out would be lost.
+  if (!ATargetTable->LeftOutColumns.empty())
+    Refuse(Format("PostgreSQL table rebuild of %s would lose the values of its column(s) %s, whose type, "
+                  "identity or generated kind this program does not know",
+                  ATargetTable->DisplayName(), ATargetTable->LeftOutColumns));
   auto map = [AMap](const std::string& AName) { return Mapping::MapQualifiedName(AName, AMap); };
   std::unique_ptr<TPostgreSQLTableRebuildPreparation> result(new TPostgreSQLTableRebuildPreparation());
   const std::string source_name = ASourceTable->DisplayName();

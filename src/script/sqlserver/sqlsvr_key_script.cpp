@@ -2,6 +2,7 @@
 
 #include "model/sqlserver/sql_schema.h"
 #include "model/sqlserver/sql_security.h"
+#include "script/sqlserver/tsql_quote.h"
 
 #include <fmt/format.h>
 

@@ -9,6 +9,9 @@
 #include "script/sqlserver/sqlsvr_script.h"
 
 #include "core/alert_list.h"
+#include "core/base_list.h"
+#include "core/rtti.h"
+#include "core/string_list.h"
 #include "core/text_compare.h"
 #include "model/catalog.h"
 #include "model/definitions.h"
@@ -190,6 +193,57 @@ std::unique_ptr<TSQLSvrScript> TSQLScriptManager::CreateScriptObject(TBasicObjec
 
 std::unique_ptr<TBaseScript> TSQLScriptManager::CreateScriptObject(TBasicObject* Object) {
   return CreateScriptObject(Object, TScriptObjectKind::sokByClass);
+}
+
+bool TSQLScriptManager::GetDependentItems(TBasicObject* SchemaObject, TStringList& ADependList, bool IgnoreFK) {
+  if (!dynamic_cast<TBaseObject*>(SchemaObject))
+    return false;
+  std::unique_ptr<TSQLSvrScript> writer;
+  try {
+    writer = CreateScriptObject(SchemaObject, TScriptObjectKind::sokByClass);
+  } catch (const std::exception&) {
+    return false; // objects without a writer (users) have no dependencies to add
+  }
+  writer->ScriptWithMapping = true;
+  TStringList names;
+  writer->GetDependentItems(names, IgnoreFK);
+  // The writers name what an object needs; the synchronisation engine finds results by ID.
+  for (int i = 0; i < names.Count(); ++i)
+    if (const std::string id = SourceIDOf(names[i], names.Objects(i)); !id.empty() && ADependList.IndexOf(id) < 0)
+      ADependList.Add(id);
+  return true;
+}
+
+// "[dbo].name" and "dbo.name" name the same object; names are found without regard to case, as
+// SQL Server finds them.
+static std::string DependencyKey(const std::string& Name) {
+  std::string key;
+  for (char c : Name)
+    if (c != '[' && c != ']')
+      key += c;
+  return AnsiLowerCase(TrimmedText(key));
+}
+
+std::string TSQLScriptManager::SourceIDOf(const std::string& Name, const TObject* Named) {
+  // A referenced table comes with its own object.
+  if (const auto* object = dynamic_cast<const TBaseObject*>(Named);
+      object && DependencyKey(object->DisplayName()) == DependencyKey(Name))
+    return object->IDAsStr();
+  if (!FSourceIDsBuilt && FSchema) {
+    FSourceIDsBuilt = true;
+    for (const TPropInfo* prop : FSchema->ClassType().PublishedProperties()) {
+      if (prop->Kind() != TTypeKind::tkClass)
+        continue;
+      const auto* list = dynamic_cast<const TBaseList*>(prop->GetObject(*FSchema));
+      if (!list)
+        continue;
+      for (const TObject* item : *list)
+        if (const auto* object = dynamic_cast<const TBaseObject*>(item))
+          FSourceIDsByName.try_emplace(DependencyKey(object->DisplayName()), object->IDAsStr());
+    }
+  }
+  const auto found = FSourceIDsByName.find(DependencyKey(Name));
+  return found == FSourceIDsByName.end() ? std::string() : found->second;
 }
 
 std::unique_ptr<TSQLSvrScript> TSQLScriptManager::CreateScriptObjectByClass(TBasicObject* Object) {

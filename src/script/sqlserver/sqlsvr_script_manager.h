@@ -88,6 +88,11 @@ public:
   std::unique_ptr<TBaseScript> CreateScriptObject(TBasicObject* Object) override;
   /// A lightly configured writer of the class the object names; nil when there is none.
   std::unique_ptr<TSQLSvrScript> CreateScriptObjectByClass(TBasicObject* Object);
+  /// What the object's writer says it needs (its schema, the tables its keys reference, its
+  /// columns' types, defaults and rules, its full-text catalog, file groups), as the ID texts of
+  /// the source schema's objects of those names; a name that no object of the source bears adds
+  /// nothing. False for anything but a schema object and for an object without a writer.
+  bool GetDependentItems(TBasicObject* SchemaObject, TStringList& ADependList, bool IgnoreFK) override;
   /// False, with the "Encrypted Object" alert, for a module whose text encryption hides.
   bool IsEncryptedScriptable(const TComplexDefinition* Object);
   /// Sets a fresh writer up for the script of one object or table item.
@@ -273,6 +278,11 @@ protected:
   /// The target's user-defined types by the default bound to them (owner.name, lower-cased
   /// when names are compared without case), built once per run when first asked.
   const std::vector<TUDT*>& TargetTypesBoundTo(const std::string& Owner, const std::string& Name);
+  /// The ID text of the source object a dependency name names; empty for none.
+  std::string SourceIDOf(const std::string& Name, const TObject* Named);
+  /// The source schema's objects by lower-cased display name, built on first use.
+  std::unordered_map<std::string, std::string> FSourceIDsByName;
+  bool FSourceIDsBuilt = false;
   std::unordered_map<std::string, std::vector<TUDT*>> FTypesByDefault;
   bool FTypesByDefaultBuilt = false;
   bool FTypesByDefaultIgnoreCase = false;

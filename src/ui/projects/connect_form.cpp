@@ -23,6 +23,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QSpinBox>
+#include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
 #include <stdexcept>
@@ -76,6 +77,22 @@ void TfConnectForm::LinkDropDownPanels() {
   InternalAuthChange = false;
   WatchFields();
 }
+
+QLabel* TfConnectForm::NewNeedServerNote(QWidget* Parent) {
+  auto* box = new QWidget(Parent);
+  box->setObjectName(QStringLiteral("pNeedServer"));
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* note = new QLabel(QStringLiteral("Type a server first: its databases are chosen from it"), box);
+  note->setObjectName(QStringLiteral("lNeedServer"));
+  note->setWordWrap(true);
+  note->setForegroundRole(QPalette::PlaceholderText);
+  column->addWidget(note);
+  box->hide();
+  return note;
+}
+
+void TfConnectForm::ShowNeedServerNote(QLabel& Note, bool Show) { Note.parentWidget()->setVisible(Show); }
 
 void TfConnectForm::WatchFields() {
   if (FFieldsWatched)

@@ -168,6 +168,12 @@ protected:
   /// the run then read what is typed, whichever path they take. Changes made while the view is
   /// filled from the connection write nothing.
   void WatchFields();
+  /// The note beside a database box that waits for a server: a disabled box holding a name
+  /// would otherwise not say why it cannot be used. The label sits in a box of its own (its
+  /// parent, which the frame puts in its layout), so that it names no field the way a label
+  /// before a field does. Hidden until ShowNeedServerNote shows it.
+  static QLabel* NewNeedServerNote(QWidget* Parent);
+  static void ShowNeedServerNote(QLabel& Note, bool Show);
 
   TBaseConnection* FDSConnect = nullptr;
   bool FIsComplete = false;

@@ -29,6 +29,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
+#include <QtWidgets/QFrame>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -59,11 +60,17 @@ std::unique_ptr<TBaseConnection> CardClone(const TBaseConnection& Connection) {
 }
 
 QWidget* CardBar(QWidget* Parent, const char* Name) {
-  auto* bar = new QWidget(Parent);
+  auto* bar = new QFrame(Parent);
   bar->setObjectName(QString::fromUtf8(Name));
   bar->setFixedHeight(46);
   bar->setAutoFillBackground(true);
   PaintBackground(bar, QColor(0xE6, 0xF3, 0xFF));
+  // A silver line round the bar: a plain frame is drawn in the palette's window text colour.
+  bar->setFrameStyle(QFrame::Box | QFrame::Plain);
+  bar->setLineWidth(1);
+  QPalette palette = bar->palette();
+  palette.setColor(QPalette::WindowText, QColor(0xC0, 0xC0, 0xC0));
+  bar->setPalette(palette);
   auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(8, 6, 8, 6);
   return bar;

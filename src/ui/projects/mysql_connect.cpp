@@ -168,6 +168,8 @@ QWidget* TfMySQLConnect::BuildDetailsPage() {
   grid->addWidget(new QLabel(QStringLiteral("Database:"), pStd), row, 1);
   grid->addWidget(cbDatabase, row, 2);
   grid->addWidget(bCreateDB, row++, 3);
+  lNeedServer = NewNeedServerNote(pStd);
+  grid->addWidget(lNeedServer->parentWidget(), row++, 2, 1, 2);
   grid->addWidget(new QLabel(QStringLiteral("Port:"), pStd), row, 1);
   auto* port_row = new QHBoxLayout;
   port_row->addWidget(ePort);
@@ -441,6 +443,7 @@ void TfMySQLConnect::UpdateConnect() {
 void TfMySQLConnect::EnableDatabaseControls() {
   const bool has_server = !cbServer->text().trimmed().isEmpty();
   cbDatabase->setEnabled(has_server);
+  ShowNeedServerNote(*lNeedServer, !has_server);
   bCreateDB->setVisible(FKind.WithCreateDB && has_server);
   bCreateDB->setEnabled(has_server && CurrentProject() &&
                         CurrentProject()->ProjectType() != TProjectType::ptDataCompare);

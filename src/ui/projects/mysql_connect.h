@@ -86,6 +86,7 @@ public:
   TEditComboPanel* cbDatabase = nullptr;
   TClickLabel* iDB = nullptr;
   QPushButton* bCreateDB = nullptr;
+  QLabel* lNeedServer = nullptr;
   QLineEdit* ePort = nullptr;
   QCheckBox* cbUseExternal = nullptr;
   TClickLabel* lError = nullptr;

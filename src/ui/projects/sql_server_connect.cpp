@@ -193,6 +193,8 @@ void TfSQLServerConnect::BuildLayout() {
   database->addWidget(cbDatabase, 0, 2);
   database->addWidget(bCreateDB, 0, 3);
   database->addWidget(gWait, 1, 2, 1, 2);
+  lNeedServer = NewNeedServerNote(pDatabase);
+  database->addWidget(lNeedServer->parentWidget(), 1, 2, 1, 2);
   database->addWidget(lError, 2, 1, 1, 3);
   database->setColumnStretch(2, 1);
   bands->addWidget(pDatabase);
@@ -476,6 +478,7 @@ void TfSQLServerConnect::EnableDatabaseControls() {
   AddTrace(1035);
   const bool has_server = !cbServer->text().trimmed().isEmpty();
   cbDatabase->setEnabled(has_server);
+  ShowNeedServerNote(*lNeedServer, !has_server);
   bCreateDB->setVisible(has_server);
   bCreateDB->setEnabled(has_server && CurrentProject() &&
                         CurrentProject()->ProjectType() != TProjectType::ptDataCompare);

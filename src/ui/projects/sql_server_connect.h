@@ -71,6 +71,7 @@ public:
   TClickLabel* lDatabase = nullptr;
   TEditComboPanel* cbDatabase = nullptr;
   QPushButton* bCreateDB = nullptr;
+  QLabel* lNeedServer = nullptr;
   QProgressBar* gWait = nullptr;
   TClickLabel* lError = nullptr;
 

@@ -234,6 +234,7 @@ QString TDataPage::LayerCaption() const { return FWidgets->Layer->text(); }
 QString TDataPage::LayerHint() const { return FWidgets->Layer->toolTip(); }
 int TDataPage::ShownRowCount() const { return FWidgets->Model->NodeCount(); }
 QAbstractItemView& TDataPage::Grid() const { return *FWidgets->Grid; }
+bool TDataPage::CellMarked(int Row, int Column) const { return FWidgets->CellMarked(Row, Column); }
 QString TDataPage::Messages() const { return FWidgets->Msg->toPlainText(); }
 
 void TDataPage::SetClock(std::function<double()> Now) { FDataList->Now = std::move(Now); }

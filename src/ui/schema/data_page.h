@@ -119,6 +119,9 @@ public:
 
   // ---- the grid's tools -----------------------------------------------------------------------
   QAbstractItemView& Grid() const;
+  /// Whether the grid's cell at Row and Column carries its mark (painted in the focused-selection
+  /// colour while its row is selected).
+  bool CellMarked(int Row, int Column) const;
   QString Messages() const;
   /// Copy Cells and Copy Rows of the selected rows (the Actions menu).
   void CopyCells();

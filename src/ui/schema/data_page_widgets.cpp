@@ -9,6 +9,7 @@
 #include <QtGui/QDropEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPaintEvent>
+#include <QtWidgets/QStyleOptionViewItem>
 
 namespace orv::ui {
 
@@ -30,6 +31,23 @@ protected:
     painter.setPen(palette().color(QPalette::PlaceholderText));
     painter.drawText(viewport()->rect().adjusted(4, 8, -4, -4), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                      text);
+  }
+};
+
+// The hot-row look, and the marked cells of selected rows in the focused-selection colour even
+// while the grid has not the focus.
+class TDataGridDelegate : public THotRowDelegate {
+public:
+  using THotRowDelegate::THotRowDelegate;
+  std::function<bool(const QModelIndex&)> Marked;
+
+protected:
+  void initStyleOption(QStyleOptionViewItem* Option, const QModelIndex& Index) const override {
+    THotRowDelegate::initStyleOption(Option, Index);
+    if (!Marked || !Option->state.testFlag(QStyle::State_Selected) || !Marked(Index))
+      return;
+    for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+      Option->palette.setColor(QPalette::Inactive, role, Option->palette.color(QPalette::Active, role));
   }
 };
 
@@ -85,7 +103,17 @@ TDataPageWidgets::TDataPageWidgets(TDataPage& Page) : QObject(&Page), P(Page) {
   Grid->horizontalHeader()->setFixedHeight(22);
   Grid->setWordWrap(false);
   Grid->setContextMenuPolicy(Qt::CustomContextMenu);
-  THotRowDelegate::Install(*Grid);
+  auto* delegate = new TDataGridDelegate(Grid);
+  delegate->Marked = [this](const QModelIndex& Cell) { return CellMarked(Cell.row(), Cell.column()); };
+  Grid->setItemDelegate(delegate);
+  Grid->setMouseTracking(true);
+  Grid->viewport()->setAttribute(Qt::WA_Hover);
+  connect(Grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TDataPageWidgets::SelectionChanged);
+  connect(Grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& Current) {
+    if (Current.isValid() && Grid->selectionModel()->isRowSelected(Current.row(), {}))
+      MarkCell(Current);
+  });
+  connect(Model, &QAbstractItemModel::modelReset, this, [this] { CellMarks.clear(); });
   // The standard look of a results grid: many rows selected, a header click sorts, the row
   // under the pointer hot, grid lines in the tree-line colour. The details panel applies it
   // again with each layout; here it holds for a page without one.
@@ -450,21 +478,54 @@ void TDataPageWidgets::SetDataListEvents(TDataRows& Rows) {
       UpdateData(false);
   };
   Rows.OnDone = [this](TDataRows& R) { DataLoadDone(R); };
-  auto message = [this](bool MoveCaret) {
-    return [this, MoveCaret](TDataRows&, const std::string& Text, int32_t, TDataStatus&,
-                             const TRowData*) {
-      if (MoveCaret && !PMItem)
+  enum class TReport { rpExecute, rpError, rpPrint };
+  auto message = [this](TReport Report) {
+    return [this, Report](TDataRows&, const std::string& Text, int32_t RowsProcessed, TDataStatus&,
+                          const TRowData*) {
+      if (Report != TReport::rpPrint && !PMItem)
         return;
+      // The count is the row the statement starts on in the script, from its first line: the
+      // caret goes that many lines down from the top, so it stands on the statement that ran
+      // (down from where it stood, it would pass the script's end after a few statements). An
+      // error's count is 0: the caret stays.
+      if (Report == TReport::rpExecute && RowsProcessed >= 0)
+        DataSQL->SetCaretXY({1, RowsProcessed + 1});
       ShowDataDisplay(TDataDisplayMode::ddmMsg);
       AddMessage(Text);
       SetStatusMsg(Text);
     };
   };
-  Rows.OnDataExecute = message(true);
-  Rows.OnDataError = message(true);
-  Rows.OnDataPrint = message(false);
+  Rows.OnDataExecute = message(TReport::rpExecute);
+  Rows.OnDataError = message(TReport::rpError);
+  Rows.OnDataPrint = message(TReport::rpPrint);
   ++P.FActiveLoads;
   emit P.LoadsChanged(P.FActiveLoads);
+}
+
+bool TDataPageWidgets::CellMarked(int Row, int Column) const {
+  const auto found = CellMarks.find(Model->RowAt(Row));
+  return found != CellMarks.end() && found->second.count(Column) > 0;
+}
+
+void TDataPageWidgets::MarkCell(const QModelIndex& Cell) {
+  if (const TRowData* row = Model->RowAt(Cell.row()))
+    CellMarks[row].insert(Cell.column());
+}
+
+void TDataPageWidgets::SelectionChanged(const QItemSelection& Selected, const QItemSelection& Deselected) {
+  // A row that leaves the selection forgets its marks; a row that enters it marks the cell of
+  // the focused column.
+  // By ranges of rows, never cell by cell: a select-all spans every row of the result.
+  for (const QItemSelectionRange& range : Deselected)
+    for (int row = range.top(); row <= range.bottom(); ++row)
+      if (!CellMarks.empty() && !Grid->selectionModel()->isRowSelected(row, {}))
+        CellMarks.erase(Model->RowAt(row));
+  const int column = Grid->currentIndex().isValid() ? Grid->currentIndex().column() : -1;
+  if (column < 0)
+    return;
+  for (const QItemSelectionRange& range : Selected)
+    for (int row = range.top(); row <= range.bottom(); ++row)
+      MarkCell(Model->index(row, column));
 }
 
 void TDataPageWidgets::AddMessage(const std::string& Text) { Msg->appendPlainText(PageQ(Text)); }

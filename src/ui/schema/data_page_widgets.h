@@ -9,7 +9,9 @@
 #include <QtCore/QString>
 
 #include <cstdint>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 
@@ -161,6 +163,17 @@ public:
   void CloseDataSearch();
   void ToggleDataSearch(bool Toggle);
   std::vector<int> SelectedRows() const;
+
+  // ---- cell marks ----
+  /// Whether the cell at grid Row and Column is marked: it was the focused column's cell when
+  /// its row was selected (or when the focus came to it in a selected row) and the row has not
+  /// left the selection since. A marked cell of a selected row is painted in the grid's
+  /// focused-selection colour, whether or not the grid has the focus.
+  bool CellMarked(int Row, int Column) const;
+  /// The marks of each row record shown; a freed node (the grid emptied) releases its marks.
+  std::unordered_map<const TRowData*, std::set<int>> CellMarks;
+  void MarkCell(const QModelIndex& Cell);
+  void SelectionChanged(const QItemSelection& Selected, const QItemSelection& Deselected);
 
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 };

@@ -311,6 +311,9 @@ void TfSchemaDetails::BuildWidgets() {
       return false;
     if (mods == Qt::AltModifier && (key == Qt::Key_E || key == Qt::Key_Minus))
       return true;
+    // The grid's own copy would take Ctrl+C first and copy one cell's text.
+    if (Sender == FGrid && key == Qt::Key_C && mods == Qt::ControlModifier)
+      return true;
     return Sender == FSQLText && ((key == Qt::Key_W && mods == Qt::AltModifier) ||
                                   (key == Qt::Key_C && mods == (Qt::ShiftModifier | Qt::AltModifier)));
   };
@@ -740,10 +743,20 @@ void TfSchemaDetails::SetRegEx(bool On) {
   SaveLayout();
 }
 
+void TfSchemaDetails::QueryEditorMenuRequested(const QPoint& At) {
+  if (FQueryEditor)
+    FTextActions->popup(FQueryEditor->viewport()->mapToGlobal(At));
+}
+
 void TfSchemaDetails::AttachScriptFiles(TSynEdit& QueryEditor, std::function<bool(const std::string&, int32_t)> RunFile,
                                         std::function<void()> RunAbandoned, const TScriptFileUi* Ui) {
   FScriptFiles.reset();
   FQueryEditor = &QueryEditor;
+  // A right click in the query editor opens the text actions where the pointer is, as in the
+  // SQL text.
+  QueryEditor.setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(&QueryEditor, &QWidget::customContextMenuRequested, this, &TfSchemaDetails::QueryEditorMenuRequested,
+                   Qt::UniqueConnection);
   TScriptFileHost host;
   host.DataSQL = &QueryEditor;
   host.CurrentEditor = [this] { return CurrentEditor(); };

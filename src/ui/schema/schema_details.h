@@ -161,6 +161,8 @@ public:
   void AttachScriptFiles(TSynEdit& QueryEditor, std::function<bool(const std::string&, int32_t)> RunFile,
                          std::function<void()> RunAbandoned, const TScriptFileUi* Ui = nullptr);
   TScriptFiles* ScriptFiles() const { return FScriptFiles.get(); }
+  /// A right click in the query editor: the text actions at the pointer.
+  void QueryEditorMenuRequested(const QPoint& At);
   /// The search and replace dialog of the query editor (bReplace, Ctrl+H, Ctrl+R there); made
   /// on first use and kept, opening with the options the layout restored.
   void ShowReplace();

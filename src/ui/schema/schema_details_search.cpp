@@ -239,6 +239,11 @@ bool TfSchemaDetails::KeyDown(QWidget* Sender, QKeyEvent* Event) {
   }
   if (HostKeyDown && HostKeyDown(Event))
     return true;
+  // Ctrl+C in the structure grid copies what Edit > Copy copies: the row in the grid's format.
+  if (Sender == FGrid && key == Qt::Key_C && mods == Qt::ControlModifier) {
+    CopyGridRow();
+    return true;
+  }
   if (Sender == FSQLText && ToggleSearchOptionKey(Event))
     return true;
   if (key == Qt::Key_S && mods == Qt::ControlModifier && FScriptFiles) {

@@ -503,12 +503,10 @@ bool TfSchemaViewPanels::SetRemoteTextFilter(const std::string& FilterValue, int
 std::string TfSchemaViewPanels::GetRemoteFilter() const { return fFilterTree ? fFilterTree->GetRemoteFilter() : std::string(); }
 
 void TfSchemaViewPanels::RemoteClearAll() {
-  // Emptying the search box takes back what it added, not the type and owner filters the user
-  // set in the panel.
-  if (!fFilterTree)
-    return;
-  fFilterTree->ClearRemoteFilter();
-  FFilterChanged = true;
+  // Emptying the schema view's search box clears every filter, the type and owner filters of
+  // the panel with the quick filter row, as "Clear All Filters" does (the compare tab's panel
+  // takes back only its quick filter row).
+  bClearAllClick();
 }
 
 void TfSchemaViewPanels::bClearAllClick() {

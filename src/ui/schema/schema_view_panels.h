@@ -170,7 +170,7 @@ public:
   bool SetRemoteTextFilter(const std::string& FilterValue, int FilterType, int FilterOper, bool IsCase);
   /// The quick filter's value; empty when there is none.
   std::string GetRemoteFilter() const;
-  /// Removes only the quick filter row: the type, owner and other text rows stay.
+  /// The search box emptied: every filter goes, as with "Clear All Filters".
   void RemoteClearAll();
   /// The "Clear All Filters" button: every row goes and the display action shows Exclude.
   void bClearAllClick();

@@ -11,6 +11,7 @@
 #include <QtCore/QBuffer>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -71,7 +72,8 @@ TfFeedback::TfFeedback(QWidget* Owner) : TAutoForm(Owner) {
   intro->setWordWrap(true);
   column->addWidget(intro);
   FKinds = new QButtonGroup(this);
-  auto* kinds = new QHBoxLayout;
+  // Two rows of two: the four captions side by side are wider than the pop-up.
+  auto* kinds = new QGridLayout;
   const std::pair<const char*, const char*> kind_buttons[] = {{"rbThought", "Thoughts.."},
                                                               {"rbImprove", "Improvement"},
                                                               {"rbBug", "Report a bug"},
@@ -80,7 +82,7 @@ TfFeedback::TfFeedback(QWidget* Owner) : TAutoForm(Owner) {
     auto* button = new QRadioButton(kind_buttons[i].second, this);
     button->setObjectName(kind_buttons[i].first);
     FKinds->addButton(button, i + 1);
-    kinds->addWidget(button);
+    kinds->addWidget(button, i / 2, i % 2);
   }
   FKinds->button(1)->setChecked(true);
   column->addLayout(kinds);

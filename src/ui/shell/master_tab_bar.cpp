@@ -130,6 +130,8 @@ void TMasterTabBar::BarSelected(TLTabBarItem* Tab) {
 void TMasterTabBar::ItemChanged(TTabBarItem* Item) {
   if (TLTabBarItem* tab = BarOf(Item)) {
     tab->Caption = Item->Caption;
+    // The hint is what the pointer's tool tip and a screen reader's description of the tab say.
+    tab->Hint = Item->Hint;
     tab->Tag = Item->Tag;
     tab->Visible = Item->Visible;
     tab->Enabled = Item->Enabled;

@@ -10,6 +10,9 @@
 #include <QtCore/QTimer>
 #include <QtGui/QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace orv::ui {
 
 TKivoProgress::TKivoProgress(QWidget* Parent) : QProgressBar(Parent) {}
@@ -70,12 +73,45 @@ void TTitlePanel::SetBorderColor(TColor Value) {
   update();
 }
 
+// WCAG's relative luminance and contrast ratio of two colours (1 to 21).
+static double Luminance(const QColor& Colour) {
+  const auto channel = [](double Value) {
+    return Value <= 0.03928 ? Value / 12.92 : std::pow((Value + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(Colour.redF()) + 0.7152 * channel(Colour.greenF()) + 0.0722 * channel(Colour.blueF());
+}
+
+static double Contrast(const QColor& A, const QColor& B) {
+  const double a = Luminance(A), b = Luminance(B);
+  return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// The band's colour, made darker (for a light caption) or lighter (for a dark one) in its own
+// hue until the caption reads on it: a light band chosen for the light look would carry the
+// dark look's light caption at a contrast of about 1:1.
+static TColor ReadableBand(TColor Band, const QColor& Text) {
+  constexpr double kReadable = 4.5;
+  QColor colour = ToQColor(Band);
+  if (Contrast(colour, Text) >= kReadable)
+    return Band;
+  const bool darken = Luminance(Text) > 0.5;
+  const int hue = colour.hslHue(), saturation = colour.hslSaturation();
+  for (int lightness = colour.lightness(); lightness >= 0 && lightness <= 255; lightness += darken ? -4 : 4) {
+    // Judged as painted: in whole 8-bit channels.
+    const TColor shade = FromQColor(QColor::fromHsl(hue, saturation, lightness));
+    if (Contrast(ToQColor(shade), Text) >= kReadable)
+      return shade;
+  }
+  return FromQColor(darken ? QColor(Qt::black) : QColor(Qt::white));
+}
+
 TColor TTitlePanel::BandColor() const {
+  const QColor text = palette().color(QPalette::WindowText);
   // The system style draws panels itself and gives no colour of its own for them.
   if (!FTitleWithTheme || IsSystemStyleActive())
-    return FTitleColor;
+    return ReadableBand(FTitleColor, text);
   const TColor themed = StyleColor(TStyleColor::scPanel);
-  return themed == clNone ? FTitleColor : themed;
+  return themed == clNone ? ReadableBand(FTitleColor, text) : themed;
 }
 
 void TTitlePanel::paintEvent(QPaintEvent* Event) {

@@ -2,6 +2,12 @@
 
 #include "loader/postgres/pg_load.h"
 
+#include "loader/postgres/pg_db_catalog_reader.h"
+#include "loader/postgres/pg_probe.h"
+#include "loader/postgres/pg_schema_adapter.h"
+#include "model/postgres/pg_model_column.h"
+#include "model/postgres/pg_table_catalog.h"
+
 #include "loader/postgres/pg_physical_connect.h"
 #include "loader/server.h"
 #include "loader/snapshot_load.h"
@@ -22,7 +28,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -136,6 +144,87 @@ TEST_F(PostgreSQLLoadFaultTest, IndexColumnSortDirectionAndOperatorClassAreRead)
       EXPECT_EQ(column->OperatorClass, c.OperatorClass);
     }
   }
+}
+
+// The live catalog as a server that knows more kinds than this program: the reader hands on the
+// real rows with one column's generated code and another's type oid changed.
+class TEditedReader : public TPostgreSQLCatalogReader {
+public:
+  TEditedReader(TPostgreSQLCatalogReader& Inner, std::function<void(const std::string&, TPostgreSQLCatalogResult&)> Edit)
+      : FInner(Inner), FEdit(std::move(Edit)) {}
+  TPostgreSQLCatalogResult Run(const std::string& Statement, const TPostgreSQLParameters& Parameters) override {
+    TPostgreSQLCatalogResult result = FInner.Run(Statement, Parameters);
+    FEdit(Statement, result);
+    return result;
+  }
+
+private:
+  TPostgreSQLCatalogReader& FInner;
+  std::function<void(const std::string&, TPostgreSQLCatalogResult&)> FEdit;
+};
+
+// A column whose generated or identity code, or whose type, the program does not know reached
+// the model and the DDL writer, which refused the whole script ("Unsupported PostgreSQL
+// generated kind: unknown"): the probe keeps only supported columns, the keys and indexes over
+// one go with it, and the load says which column was left out.
+TEST_F(PostgreSQLLoadFaultTest, AColumnOfAKindTheProgramDoesNotKnowIsLeftOutAndTold) {
+  ORV_REQUIRE_POSTGRES(server);
+  test::TPgTestDatabase database(server, "orv_pgunknown");
+  database.Exec("create table t (id integer primary key, future integer unique, odd integer, kept text);"
+                "create index t_by_odd on t (odd);"
+                "create index t_by_kept on t (kept)");
+  auto connection = Description(database);
+  TPostgreSQLDbCatalogReader live(PostgreSQL::Load::SettingsFromConnection(*connection), nullptr);
+  const std::string columns = PostgreSQL::TableCatalog::ColumnCatalogQuery(
+      PostgreSQL::TableCatalog::ProbeCapabilities(live).FValues);
+  TEditedReader reader(live, [&](const std::string& Statement, TPostgreSQLCatalogResult& Result) {
+    if (Statement != columns)
+      return;
+    const int name = Result.ColumnIndex("column_name");
+    const int generated = Result.ColumnIndex("generated_code");
+    const int type = Result.ColumnIndex("type_oid");
+    ASSERT_TRUE(name >= 0 && generated >= 0 && type >= 0);
+    for (auto& row : Result.Rows) {
+      if (row[name] == "future")
+        row[generated] = "z";
+      if (row[name] == "odd")
+        row[type] = "0";
+    }
+  });
+  TPostgreSQLProbeResult result = TPostgreSQLProbe(reader, nullptr).Execute();
+
+  std::vector<std::string> unsupported;
+  for (const TPostgreSQLColumn& column : result.FUnsupportedColumns)
+    unsupported.push_back(column.Name);
+  EXPECT_EQ(unsupported, (std::vector<std::string>{"future", "odd"}));
+  for (const TPostgreSQLConstraint& constraint : result.FConstraints)
+    EXPECT_NE(constraint.Name, "t_future_key") << "the unique key over the column left out";
+  std::vector<std::string> indexes;
+  for (const TPostgreSQLIndexRow& index : result.FIndexes)
+    indexes.push_back(index.Name);
+  EXPECT_EQ(std::count(indexes.begin(), indexes.end(), "t_by_odd"), 0);
+  EXPECT_EQ(std::count(indexes.begin(), indexes.end(), "t_future_key"), 0);
+  EXPECT_EQ(std::count(indexes.begin(), indexes.end(), "t_by_kept"), 1);
+  EXPECT_EQ(std::count(indexes.begin(), indexes.end(), "t_pkey"), 1);
+
+  std::unique_ptr<TPostgreSQLSchemaModel> model = PostgreSQL::BaseSchemaAdapter::BuildSchemaModel(result);
+  ASSERT_EQ(model->Tables().Count(), 1);
+  std::vector<std::string> model_columns;
+  for (TObject* item : model->Tables().As<TPostgreSQLModelTable>(0)->Columns()) {
+    const auto* column = static_cast<const TPostgreSQLModelColumn*>(item);
+    EXPECT_NE(column->GeneratedKind, "unknown") << column->ColName;
+    model_columns.push_back(column->ColName);
+  }
+  EXPECT_EQ(model_columns, (std::vector<std::string>{"id", "kept"}));
+  // The table says which it lacks, so that nothing rebuilds it without them.
+  EXPECT_EQ(model->Tables().As<TPostgreSQLModelTable>(0)->LeftOutColumns, "\"future\", \"odd\"");
+
+  const std::vector<TPostgreSQLColumnNotice> notices = result.UnsupportedColumnNotices();
+  ASSERT_EQ(notices.size(), 2u);
+  EXPECT_EQ(notices[0].Object, "public.t");
+  EXPECT_EQ(notices[0].Text,
+            "PostgreSQL column \"public\".\"t\".\"future\" is left out of the comparison and of every script: "
+            "the server gives it a type, identity or generated kind this program does not know");
 }
 
 } // namespace

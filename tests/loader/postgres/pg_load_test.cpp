@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -426,9 +428,21 @@ TEST_F(PostgreSQLLoadTest, TlsIsNeverDroppedByItself) {
   connection->UseSSL = true;
   TPostgreSQLPhysicalConnect connect;
   EXPECT_FALSE(connect.OpenConnection(connection.get()));
-  EXPECT_EQ(connect.ErrorMsg(), TlsRefusedMessage);
   EXPECT_TRUE(connection->UseSSL);
   EXPECT_FALSE(connect.IsSupported());
+  const char* ca = std::getenv("ORV_PG_SSL_CA");
+  if (!ca || !*ca) {
+    // A server without TLS: the refusal says so, and the setting stays.
+    EXPECT_EQ(connect.ErrorMsg(), TlsRefusedMessage);
+    return;
+  }
+  // A server with TLS whose certificate the system's roots do not vouch for: refused, never
+  // taken unverified or in clear; with its CA named, the line is verified and taken.
+  EXPECT_NE(connect.ErrorMsg().find("certificate verify failed"), std::string::npos) << connect.ErrorMsg();
+  connection->CA = ca;
+  TPostgreSQLPhysicalConnect verified;
+  EXPECT_TRUE(verified.OpenConnection(connection.get())) << verified.ErrorMsg();
+  EXPECT_TRUE(connection->UseSSL);
 }
 
 TEST_F(PostgreSQLLoadTest, ListsDatabasesAndSchemas) {

@@ -45,7 +45,7 @@ public:
     Connect(Server, Server.Database)->ExecSQL(Commands);
   }
 
-  /// Loader settings for this database, without TLS (the test server has none).
+  /// Loader settings for this database, asking for no TLS (libpq's own default decides).
   TPostgreSQLConnectionSettings Settings() const {
     return TPostgreSQLConnectionSettings::Create(FServer.Host, FServer.Port, FName, FServer.User,
                                                  FServer.Password,

@@ -365,5 +365,196 @@ TEST(PostgreSQLConstraintCollectorTest, FrameRefusalsOfEachCollector) {
   }
 }
 
+
+// Every sub-object result is checked before it is trusted: a result whose sides do not fit its
+// status, an object its table does not hold, or a status no collector handles refuses the
+// table with the collector's own words, so an inconsistent comparison never becomes a script.
+TEST(PostgreSQLConstraintCollectorTest, SubObjectResultsThatDoNotFitTheirTablesAreRefused) {
+  using F = TTableFixture;
+  struct TCase {
+    const char* Label;
+    const char* Group;
+    std::function<void(F&)> Edit;
+    std::string Expected;
+  };
+  auto pk = [](TPostgreSQLModelTable& ATable, const char* AName = "k") -> TPostgreSQLModelConstraint& {
+    return F::Constraint(ATable, false, AName, "PRIMARY KEY (id)");
+  };
+  auto check = [](TPostgreSQLModelTable& ATable, const char* AName = "c",
+                  const char* ADefinition = "CHECK (id > 0)") -> TPostgreSQLModelConstraint& {
+    return F::Constraint(ATable, true, AName, ADefinition);
+  };
+  auto key = [](TPostgreSQLModelTable& ATable, const char* AName = "fk") -> TPostgreSQLModelForeignKey& {
+    return F::Key(ATable, ATable, AName, true);
+  };
+  auto index = [](TPostgreSQLModelTable& ATable, const char* ADefinition = "CREATE INDEX ix ON s.t (id)")
+      -> TPostgreSQLModelIndex& { return F::Index(ATable, "ix", ADefinition); };
+  const std::string p = "Clean PostgreSQL preview ";
+  const std::vector<TCase> cases = {
+      // Key constraints.
+      {"removed key with a source side", "Constraints",
+       [&](F& f) { f.Pair("Constraints", &pk(f.Source), &pk(f.Target), TStatus::osAdded); },
+       p + "found an invalid removed-constraint result"},
+      {"removed key its table does not hold", "Constraints",
+       [&](F& f) { f.Pair("Constraints", nullptr, &pk(f.Source), TStatus::osAdded); },
+       p + "found an inconsistent removed-constraint result"},
+      {"added key with a target side", "Constraints",
+       [&](F& f) { f.Pair("Constraints", &pk(f.Source), &pk(f.Target), TStatus::osDeleted); },
+       p + "found an invalid added-constraint result"},
+      {"added key the target already has by name", "Constraints",
+       [&](F& f) {
+         pk(f.Target);
+         f.Pair("Constraints", &pk(f.Source), nullptr, TStatus::osDeleted);
+       },
+       p + "found an inconsistent added-constraint result"},
+      {"changed key with one side", "Constraints",
+       [&](F& f) { f.Pair("Constraints", &pk(f.Source), nullptr, TStatus::osModified); },
+       p + "found an invalid changed-constraint result"},
+      {"changed key under two names", "Constraints",
+       [&](F& f) { f.Pair("Constraints", &pk(f.Source, "a"), &pk(f.Target, "b"), TStatus::osModified); },
+       p + "found an inconsistent changed-constraint result"},
+      {"key result of another status", "Constraints",
+       [&](F& f) { f.Pair("Constraints", &pk(f.Source), &pk(f.Target), TStatus::osColOrderDiffers); },
+       p + "found an unsupported key-constraint change: s.t"},
+      // Checks.
+      {"removed check with a source side", "CheckConstraints",
+       [&](F& f) { f.Pair("CheckConstraints", &check(f.Source), &check(f.Target), TStatus::osAdded); },
+       p + "found an invalid removed-check result"},
+      {"removed check its table does not hold", "CheckConstraints",
+       [&](F& f) { f.Pair("CheckConstraints", nullptr, &check(f.Source), TStatus::osAdded); },
+       p + "found an inconsistent removed-check result"},
+      {"added check with a target side", "CheckConstraints",
+       [&](F& f) { f.Pair("CheckConstraints", &check(f.Source), &check(f.Target), TStatus::osDeleted); },
+       p + "found an invalid added-check result"},
+      {"added check its table does not hold", "CheckConstraints",
+       [&](F& f) { f.Pair("CheckConstraints", &check(f.Target), nullptr, TStatus::osDeleted); },
+       p + "found an inconsistent added-check result"},
+      {"changed check with one side", "CheckConstraints",
+       [&](F& f) { f.Pair("CheckConstraints", nullptr, &check(f.Target), TStatus::osModified); },
+       p + "found an invalid check validation result"},
+      {"changed check from the wrong table", "CheckConstraints",
+       [&](F& f) { f.Pair("CheckConstraints", &check(f.Target, "x"), &check(f.Target), TStatus::osModified); },
+       p + "found an inconsistent changed check constraint"},
+      {"changed check under two names", "CheckConstraints",
+       [&](F& f) {
+         f.Pair("CheckConstraints", &check(f.Source, "a", "CHECK (id > 1)"), &check(f.Target, "b"),
+                TStatus::osModified);
+       },
+       p + "cannot replace this changed check constraint: a"},
+      {"check result of another status", "CheckConstraints",
+       [&](F& f) { f.Pair("CheckConstraints", &check(f.Source), &check(f.Target), TStatus::osColOrderDiffers); },
+       p + "cannot alter or remove checks from table s.t"},
+      {"two check groups", "CheckConstraints",
+       [&](F& f) {
+         f.Group("CheckConstraints");
+         f.Result.AddGroup(std::make_unique<TCompareResultGroup>("checkconstraints"));
+       },
+       p + "found multiple check-constraint result groups"},
+      // Foreign keys.
+      {"foreign keys without their group", "Foreign Keys", [](F&) {},
+       p + "requires foreign-key compare results: s.t"},
+      {"removed key with a source side", "Foreign Keys",
+       [&](F& f) { f.Pair("Foreign Keys", &key(f.Source), &key(f.Target), TStatus::osAdded); },
+       p + "found an invalid removed-foreign-key result"},
+      {"removed foreign key its table does not hold", "Foreign Keys",
+       [&](F& f) { f.Pair("Foreign Keys", nullptr, &key(f.Source), TStatus::osAdded); },
+       p + "found an inconsistent removed-foreign-key result"},
+      {"added foreign key with a target side", "Foreign Keys",
+       [&](F& f) { f.Pair("Foreign Keys", &key(f.Source), &key(f.Target), TStatus::osDeleted); },
+       p + "found an invalid added-foreign-key result"},
+      {"added foreign key the target already has by name", "Foreign Keys",
+       [&](F& f) {
+         key(f.Target);
+         f.Pair("Foreign Keys", &key(f.Source), nullptr, TStatus::osDeleted);
+       },
+       p + "found an inconsistent added-foreign-key result"},
+      {"added foreign key without a referenced table", "Foreign Keys",
+       [&](F& f) {
+         TPostgreSQLModelForeignKey& added = key(f.Source);
+         added.RefTable = nullptr;
+         f.Pair("Foreign Keys", &added, nullptr, TStatus::osDeleted);
+       },
+       p + "cannot resolve referenced table for foreign key fk"},
+      {"changed foreign key with one side", "Foreign Keys",
+       [&](F& f) { f.Pair("Foreign Keys", &key(f.Source), nullptr, TStatus::osModified); },
+       p + "found an invalid foreign-key validation result"},
+      {"changed foreign key from the wrong table", "Foreign Keys",
+       [&](F& f) { f.Pair("Foreign Keys", &key(f.Target, "x"), &key(f.Target), TStatus::osModified); },
+       p + "found an inconsistent changed foreign key"},
+      {"changed foreign key under two names", "Foreign Keys",
+       [&](F& f) { f.Pair("Foreign Keys", &key(f.Source, "a"), &key(f.Target, "b"), TStatus::osModified); },
+       p + "cannot replace this changed foreign key: a"},
+      {"foreign-key result of another status", "Foreign Keys",
+       [&](F& f) { f.Pair("Foreign Keys", &key(f.Source), &key(f.Target), TStatus::osColOrderDiffers); },
+       p + "cannot alter or remove foreign keys from table s.t"},
+      // Indexes.
+      {"removed index with a source side", "Indexes",
+       [&](F& f) { f.Pair("Indexes", &index(f.Source), &index(f.Target), TStatus::osAdded); },
+       p + "found an invalid removed-index result"},
+      {"removed index its table does not hold", "Indexes",
+       [&](F& f) { f.Pair("Indexes", nullptr, &index(f.Source), TStatus::osAdded); },
+       p + "found an inconsistent removed-index result"},
+      {"added index with a target side", "Indexes",
+       [&](F& f) { f.Pair("Indexes", &index(f.Source), &index(f.Target), TStatus::osDeleted); },
+       p + "found an invalid added-index result"},
+      {"added index the target already has by name", "Indexes",
+       [&](F& f) {
+         index(f.Target);
+         f.Pair("Indexes", &index(f.Source), nullptr, TStatus::osDeleted);
+       },
+       p + "found an inconsistent added-index result"},
+      {"changed index with one side", "Indexes",
+       [&](F& f) { f.Pair("Indexes", nullptr, &index(f.Target), TStatus::osModified); },
+       p + "found an invalid changed-index result"},
+      {"index result of another status", "Indexes",
+       [&](F& f) {
+         f.Pair("Indexes", &index(f.Source, "CREATE INDEX ix ON s.t (id DESC)"), &index(f.Target),
+                TStatus::osColOrderDiffers);
+       },
+       p + "found an unsupported index change on table s.t"},
+      {"two index groups", "Indexes",
+       [&](F& f) {
+         f.Group("Indexes");
+         f.Result.AddGroup(std::make_unique<TCompareResultGroup>("INDEXES"));
+       },
+       p + "found multiple index result groups"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Label);
+    F f;
+    const std::string group = c.Group;
+    f.Result.ConstraintModified = group == "Constraints";
+    f.Result.CheckConstraintModified = group == "CheckConstraints";
+    f.Result.FKModified = group == "Foreign Keys";
+    f.Result.IndexModified = group == "Indexes";
+    c.Edit(f);
+    const std::string refusal = test::AdapterRefusal([&] {
+      if (group == "Constraints") {
+        TChangeList<TPostgreSQLKeyConstraintAddition> additions;
+        TChangeList<TPostgreSQLConstraintRemoval> removals;
+        THandledKeys handled;
+        CollectKeyConstraintChanges(f.Result, additions, removals, handled);
+      } else if (group == "CheckConstraints") {
+        TChangeList<TPostgreSQLCheckAddition> additions;
+        TChangeList<TPostgreSQLCheckReplacement> replacements;
+        TChangeList<TPostgreSQLConstraintRemoval> removals;
+        TChangeList<TPostgreSQLConstraintValidation> validations;
+        CollectCheckChanges(f.Result, additions, replacements, removals, validations);
+      } else if (group == "Foreign Keys") {
+        TChangeList<TPostgreSQLForeignKeyAddition> additions;
+        TChangeList<TPostgreSQLForeignKeyReplacement> replacements;
+        TChangeList<TPostgreSQLConstraintRemoval> removals;
+        TChangeList<TPostgreSQLConstraintValidation> validations;
+        CollectForeignKeyChanges(f.Result, f.Context(), additions, replacements, removals, validations);
+      } else {
+        TChangeList<TPostgreSQLIndexAddition> additions;
+        TChangeList<TPostgreSQLIndexDrop> drops;
+        CollectIndexChanges(f.Result, additions, drops, THandledKeys());
+      }
+    });
+    EXPECT_EQ(refusal, c.Expected);
+  }
+}
+
 } // namespace
 } // namespace orv

@@ -283,5 +283,32 @@ TEST(PostgreSQLCreatePlanTest, ABuilderRefusalYieldsNoPlan) {
             "EPostgreSQLDDL: PostgreSQL table persistence is not supported by table DDL: temporary (in s.tmp)");
 }
 
+
+// A model list holding an object of another class is refused naming the kind and the class,
+// for every kind the plan takes.
+TEST(PostgreSQLCreatePlanTest, EveryKindRefusesAnObjectOfAnotherClass) {
+  struct TCase {
+    const char* Kind;
+    std::function<TBaseList&(TPostgreSQLSchemaModel&)> List;
+  };
+  const TCase cases[] = {
+      {"type", [](TPostgreSQLSchemaModel& M) -> TBaseList& { return M.UDTs(); }},
+      {"sequence", [](TPostgreSQLSchemaModel& M) -> TBaseList& { return M.Sequences(); }},
+      {"table", [](TPostgreSQLSchemaModel& M) -> TBaseList& { return M.Tables(); }},
+      {"view", [](TPostgreSQLSchemaModel& M) -> TBaseList& { return M.Views(); }},
+      {"rule", [](TPostgreSQLSchemaModel& M) -> TBaseList& { return M.Rules(); }},
+      {"event trigger", [](TPostgreSQLSchemaModel& M) -> TBaseList& { return M.DDLTriggers(); }},
+      {"function", [](TPostgreSQLSchemaModel& M) -> TBaseList& { return M.Functions(); }},
+      {"procedure", [](TPostgreSQLSchemaModel& M) -> TBaseList& { return M.Procedures(); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Kind);
+    TPostgreSQLSchemaModel model;
+    c.List(model).AddItem(std::make_unique<TPostgreSQLModelGrant>());
+    EXPECT_EQ(CreateOutcome(&model),
+              std::string("EPostgreSQLScriptPlan: Unsupported PostgreSQL ") + c.Kind + " model: TPostgreSQLModelGrant");
+  }
+}
+
 } // namespace
 } // namespace orv

@@ -582,5 +582,168 @@ TEST(PostgreSQLObjectCollectorTest, RoutinesReplacedOnlyForAnIsolatedDefinitionC
   EXPECT_EQ(replacements.size(), 1u) << "the refused record is not kept";
 }
 
+
+// Each collector first checks that the pair is what it handles: both objects of its kind, held
+// by their models, under the same (or, for a rename, the mapped) name, without nested changes.
+// A pair that fails is refused with the collector's own words before any record is made.
+TEST(PostgreSQLObjectCollectorTest, PairsACollectorDoesNotHandleAreRefusedWithItsWords) {
+  struct TCase {
+    const char* Label;
+    std::function<std::string(TCollectFixture&)> Collect;
+    std::string Expected;
+  };
+  auto loose_function = [](const char* AName) {
+    auto function = std::make_unique<TPostgreSQLModelFunction>();
+    function->SetOwner("s");
+    function->SetName(AName);
+    function->SetDefinition("CREATE FUNCTION f");
+    return function;
+  };
+  auto schema = [](TModelBuilder& B, const char* AName, const char* AOwner) -> TPostgreSQLModelSchema& {
+    auto made = std::make_unique<TPostgreSQLModelSchema>();
+    made->SetName(AName);
+    made->RoleOwner = AOwner;
+    return TModelBuilder::Add<TPostgreSQLModelSchema>(B.Model.Schemas(), std::move(made));
+  };
+  auto type = [](TModelBuilder& B, const char* AOwner) -> TPostgreSQLModelType& {
+    auto made = std::make_unique<TPostgreSQLModelType>();
+    made->SetOwner("s");
+    made->SetName("ty");
+    made->TypeKind = "domain";
+    made->RoleOwner = AOwner;
+    return TModelBuilder::Add<TPostgreSQLModelType>(B.Model.UDTs(), std::move(made));
+  };
+  auto sequence = [](TCollectFixture& F, const TCompareResult& AResult) {
+    TChangeList<TPostgreSQLSequenceAlteration> alterations;
+    return test::AdapterRefusal([&] { CollectSequenceAlteration(AResult, F.Context(), alterations); });
+  };
+  auto owner = [](TCollectFixture& F, const TCompareResult& AResult) {
+    TChangeList<TPostgreSQLOwnerChange> owners;
+    return test::AdapterRefusal(
+        [&] { CollectOwnerChange(AResult, F.Context(), TOwnerChangeScope::ocsAlongside, owners); });
+  };
+  auto routine = [](TCollectFixture& F, TCompareResult& AResult) {
+    AResult.DefinitionModified = true;
+    TChangeList<TPostgreSQLRoutineReplacement> replacements;
+    TChangeList<TPostgreSQLOwnerChange> owners;
+    return test::AdapterRefusal([&] { CollectRoutineReplacement(AResult, F.Context(), replacements, owners); });
+  };
+  const std::vector<TCase> cases = {
+      {"a table pair that is not modified",
+       [](TCollectFixture& F) {
+         auto result = Modified(F.Source.Table("s", "t"), F.Target.Table("s", "t"));
+         result->SetStatus(TObjectStatus::osDeleted);
+         result->ColumnModified = true;
+         const TPostgreSQLModelTable* s = nullptr;
+         const TPostgreSQLModelTable* t = nullptr;
+         return test::AdapterRefusal([&] { ValidateAdditiveTableChange(*result, s, t); });
+       },
+       "Clean PostgreSQL additive table changes require a modified table result"},
+      {"a sequence paired with a table",
+       [&](TCollectFixture& F) { return sequence(F, *Modified(F.Source.Sequence("q", "none"), F.Target.Table("s", "q"))); },
+       "Clean PostgreSQL sequence alteration requires matching modified sequences"},
+      {"sequences of two names",
+       [&](TCollectFixture& F) {
+         return sequence(F, *Modified(F.Source.Sequence("q", "none"), F.Target.Sequence("r", "none")));
+       },
+       "Clean PostgreSQL sequence alteration requires matching schema objects"},
+      {"a sequence with a nested difference",
+       [&](TCollectFixture& F) {
+         TPostgreSQLModelSequence& source = F.Source.Sequence("q", "none");
+         source.Increment = 2;
+         auto result = Modified(source, F.Target.Sequence("q", "none"));
+         AddNested(*result, "Permissions", &source, nullptr, TObjectStatus::osDeleted);
+         return sequence(F, *result);
+       },
+       "Clean PostgreSQL preview cannot alter nested sequence objects: s.q"},
+      {"a refresh of a view paired with a table",
+       [](TCollectFixture& F) {
+         TChangeList<TPostgreSQLMaterializedRefresh> refreshes;
+         return test::AdapterRefusal([&] {
+           CollectMaterializedRefresh(*Modified(F.Source.View("s", "v"), F.Target.Table("s", "v")), F.Context(),
+                                      refreshes);
+         });
+       },
+       "PostgreSQL refresh requires paired modified materialized views"},
+      {"an owner change of an unchanged pair",
+       [&](TCollectFixture& F) {
+         auto result = Modified(F.Source.Table("s", "t"), F.Target.Table("s", "t"));
+         result->SetStatus(TObjectStatus::osSame);
+         return owner(F, *result);
+       },
+       "PostgreSQL owner change requires paired modified schema objects"},
+      {"a schema owner where the target model lacks the schema",
+       [&](TCollectFixture& F) {
+         static TPostgreSQLModelSchema loose;
+         loose.SetName("n");
+         return owner(F, *Modified(schema(F.Source, "n", "new"), loose));
+       },
+       "PostgreSQL schema owner change requires schemas from both models"},
+      {"a function owner where the target model lacks the function",
+       [&](TCollectFixture& F) {
+         TPostgreSQLModelFunction& source = F.Source.Function("f");
+         source.RoleOwner = "new";
+         const auto target = loose_function("f");
+         return owner(F, *Modified(source, *target));
+       },
+       "PostgreSQL routine owner change requires routines from both models"},
+      {"a type owner where the target model lacks the type",
+       [&](TCollectFixture& F) {
+         TModelBuilder elsewhere;
+         return owner(F, *Modified(type(F.Source, "new"), type(elsewhere, "old")));
+       },
+       "PostgreSQL type owner change requires types from both models"},
+      {"a rename without a target",
+       [](TCollectFixture& F) {
+         auto result = Modified(F.Source.Table("s", "a"), F.Source.Table("s", "a"), {"Name"});
+         result->SetTarget(nullptr);
+         TChangeList<TPostgreSQLObjectRename> renames;
+         return test::AdapterRefusal([&] { CollectObjectRename(*result, F.Context(), renames); });
+       },
+       "PostgreSQL rename requires paired modified schema objects"},
+      {"a schema renamed while its owner changes",
+       [&](TCollectFixture& F) {
+         TChangeList<TPostgreSQLObjectRename> renames;
+         return test::AdapterRefusal([&] {
+           CollectObjectRename(*Modified(schema(F.Source, "a", "new"), schema(F.Target, "b", "old"), {"Name"}),
+                               F.Context(), renames);
+         });
+       },
+       "PostgreSQL schema rename requires matching schema metadata"},
+      {"a function paired with a procedure",
+       [&](TCollectFixture& F) {
+         auto procedure = std::make_unique<TPostgreSQLModelProcedure>();
+         procedure->SetOwner("s");
+         procedure->SetName("f");
+         const TPostgreSQLModelProcedure& target =
+             TModelBuilder::Add<TPostgreSQLModelProcedure>(F.Target.Model.Procedures(), std::move(procedure));
+         return routine(F, *Modified(F.Source.Function("f"), target));
+       },
+       "Clean PostgreSQL routine replacement requires matching modified routines"},
+      {"a function the target model lacks",
+       [&](TCollectFixture& F) {
+         const auto target = loose_function("f");
+         return routine(F, *Modified(F.Source.Function("f"), *target));
+       },
+       "Clean PostgreSQL routine replacement requires routines from both schema models"},
+      {"functions of two names",
+       [&](TCollectFixture& F) { return routine(F, *Modified(F.Source.Function("f"), F.Target.Function("g"))); },
+       "Clean PostgreSQL routine replacement cannot rename a routine"},
+      {"a function with a nested difference",
+       [&](TCollectFixture& F) {
+         TPostgreSQLModelFunction& source = F.Source.Function("f");
+         auto result = Modified(source, F.Target.Function("f"));
+         AddNested(*result, "Permissions", &source, nullptr, TObjectStatus::osDeleted);
+         return routine(F, *result);
+       },
+       "Clean PostgreSQL preview cannot replace routine s.f() while nested objects differ"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Label);
+    TCollectFixture f;
+    EXPECT_EQ(c.Collect(f), c.Expected);
+  }
+}
+
 } // namespace
 } // namespace orv

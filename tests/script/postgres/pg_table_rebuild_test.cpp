@@ -757,6 +757,28 @@ TEST(TableRebuildPreparationTest, MissingModelsOrTablesAreRefused) {
     EXPECT_EQ(Error(prepare), "PostgreSQL rebuild preparation requires source and target models and tables");
 }
 
+// A column the load left out (a kind the program does not know) is not in the model, so the
+// rebuild's copy would not carry it: the rebuild is refused, naming the columns, before any
+// statement.
+TEST(TableRebuildPreparationTest, ATargetTableWithLeftOutColumnsIsNotRebuilt) {
+  TOrdersModel m;
+  m.T->LeftOutColumns = "\"future\", \"later one\"";
+  EXPECT_EQ(Error([&] {
+              TPostgreSQLTableRebuildPreparation::Prepare(&m.Source.Model, &m.Target.Model, m.S, m.T, nullptr,
+                                                          TTableRebuildReason::trrForcedByUser, nullptr);
+            }),
+            "PostgreSQL table rebuild of public.orders would lose the values of its column(s) \"future\", "
+            "\"later one\", whose type, identity or generated kind this program does not know");
+  // Only the target's table holds the values: a source table the load narrowed alone is rebuilt.
+  m.T->LeftOutColumns.clear();
+  m.S->LeftOutColumns = "\"future\"";
+  EXPECT_EQ(Error([&] {
+              TPostgreSQLTableRebuildPreparation::Prepare(&m.Source.Model, &m.Target.Model, m.S, m.T, nullptr,
+                                                          TTableRebuildReason::trrForcedByUser, nullptr);
+            }),
+            "no error");
+}
+
 TEST(TableRebuildPreparationTest, MappedSchemaNamesTheTargetThroughout) {
   TOrdersModel m;
   for (TObject* item : m.Source.Model.Tables())

@@ -10,6 +10,7 @@
 // its new column [a"b] has a bound default and rule. Each target
 // is the loader's recorded catalog unchanged.
 
+#include "sqlsvr_engine_ops_fixture.h"
 #include "sqlsvr_golden.h"
 
 #include "script/script_handler.h"
@@ -24,7 +25,10 @@
 #include "loader/sqlserver/sql_loader_registration.h"
 #include "loader/sqlserver/sql_physical_connect.h"
 #include "mapping/mapping_services.h"
+#include "model/constraint_col.h"
+#include "model/foreign_key.h"
 #include "model/sql_connection.h"
+#include "model/sqlserver/sql_schema_versions.h"
 #include "project/option_classes.h"
 #include "project/options.h"
 #include "project/schema_option_families.h"
@@ -146,6 +150,130 @@ TEST_P(TSQLServerEndToEnd, SynchronisationScriptEqualsItsGolden) {
   for (const std::string& alert : alerts)
     golden += "-- alert " + alert + "\r\n";
   ExpectGolden(c.Name, golden);
+}
+
+// An ownerless source table (as a MySQL source's tables arrive) is compared as dbo's when the
+// run substitutes "dbo" for an empty owner, and the script names it so: [dbo].[t], not [t],
+// which SQL Server would put in whatever schema the deploying login defaults to.
+TEST(TSQLServerEmptyOwner, AnOwnerlessTableIsScriptedUnderTheOwnerItWasComparedUnder) {
+  RegisterOptionClasses();
+  InstallMappingServices();
+  InstallSqlServerScriptServices();
+  TSchemaCompareProject project(nullptr, nullptr);
+  project.SetSourceType("TSQLConnection");
+  project.SetTargetType("TSQLConnection");
+  project.CreateOptions();
+  project.Options()->GetScriptOptions()->Comments = "Synchronise";
+  auto source = std::make_unique<TSQL2019Schema>();
+  auto target = std::make_unique<TSQL2019Schema>();
+  source->DatabaseName = target->DatabaseName = "Shop";
+  SqlTable(*source, "", "t", {"id"}, 1);
+  SqlTable(*source, "", "kept", {"id"}, 2);
+  SqlTable(*target, "dbo", "kept", {"id"}, 2);
+  project.SetSourceSchema(std::move(source), false);
+  project.SetTargetSchema(std::move(target), false);
+
+  TCompareEngine compare(&project);
+  compare.SrcEmptyOwnerActive = true;
+  compare.SourceEmptyOwner = "dbo";
+  ASSERT_TRUE(compare.CompareSchemas()) << compare.ErrorMsg();
+  TCompareResultGroup* tables = compare.CompareResults()->FindGroup("Tables");
+  ASSERT_NE(tables, nullptr);
+  int added = 0;
+  for (TObject* item : tables->Results())
+    if (auto* result = dynamic_cast<TCompareResult*>(item)) {
+      result->SetSelected(result->Status() != TObjectStatus::osSame);
+      added += result->Status() == TObjectStatus::osDeleted;
+    }
+  ASSERT_EQ(added, 1) << "kept pairs with dbo.kept; t is new";
+
+  TScriptHandler handler(&project, static_cast<TPreferences*>(nullptr));
+  std::string text;
+  std::string failure;
+  handler.OnCallback = [&](int, TCUAction, TConnectSide, TCommandData& Data, const TBaseProject*,
+                           TStatusResult Status, bool&) {
+    if (Status == TStatusResult::srProjectDone)
+      text = TakeScriptResult(Data)->ActiveScript;
+    else
+      failure = CommandText(Data);
+  };
+  handler.BuildSchemaScript();
+  ASSERT_TRUE(failure.empty()) << failure;
+  EXPECT_NE(text.find("CREATE TABLE [dbo].[t]"), std::string::npos) << text;
+  EXPECT_EQ(text.find("CREATE TABLE [t]"), std::string::npos) << text;
+}
+
+// A table that a run needs brings what that table needs in turn: the SQL Server manager
+// answers the engine's question for what an object needs with the table writer's list (its
+// keys' tables, its columns' types, defaults and rules), so the table its key references is
+// created first and the key does not fail on a table that is not there.
+TEST(TSQLServerDependents, ANeededTablesKeyBringsTheNewTableItReferences) {
+  RegisterOptionClasses();
+  InstallMappingServices();
+  InstallSqlServerScriptServices();
+  TSchemaCompareProject project(nullptr, nullptr);
+  project.SetSourceType("TSQLConnection");
+  project.SetTargetType("TSQLConnection");
+  project.CreateOptions();
+  project.Options()->GetScriptOptions()->Comments = "Synchronise";
+  auto source = std::make_unique<TSQL2019Schema>();
+  auto target = std::make_unique<TSQL2019Schema>();
+  source->DatabaseName = target->DatabaseName = "Shop";
+  TSQL2017Table* parent = SqlTable(*source, "dbo", "parent", {"id"}, 11);
+  TSQL2017Table* child = SqlTable(*source, "dbo", "child", {"id", "ref_id"}, 12);
+  TSQL2017Table* orders = SqlTable(*source, "dbo", "orders", {"id", "ref_id"}, 13);
+  SqlTable(*source, "dbo", "unrelated", {"id"}, 14);
+  const auto add_key = [](TBaseTable& From, TBaseTable& To, const char* Name) {
+    auto key = std::make_unique<TForeignKey>();
+    key->KeyName = Name;
+    key->FKTable = &From;
+    key->RefTable = &To;
+    key->RefTableName = To.GetName();
+    key->RefTableOwner = To.GetOwner();
+    auto col = std::make_unique<TConstraintCol>();
+    col->ColName = "ref_id";
+    key->Columns().Add(std::move(col));
+    auto ref = std::make_unique<TConstraintCol>();
+    ref->ColName = "id";
+    key->References().Add(std::move(ref));
+    From.ForeignKeys().Add(std::move(key));
+  };
+  add_key(*child, *parent, "fk_child_parent");
+  add_key(*orders, *child, "fk_orders_child");
+  // The loader's analysis records what orders needs; what child needs only its writer says.
+  auto row = std::make_unique<TDependency>();
+  row->ReferencingID = 13;
+  row->ReferencedID = 12;
+  source->ComplexDependencyList().Add(std::move(row));
+  project.SetSourceSchema(std::move(source), false);
+  project.SetTargetSchema(std::move(target), false);
+
+  TCompareEngine compare(&project);
+  ASSERT_TRUE(compare.CompareSchemas()) << compare.ErrorMsg();
+  TCompareResultGroup* tables = compare.CompareResults()->FindGroup("Tables");
+  ASSERT_NE(tables, nullptr);
+  for (TObject* item : tables->Results())
+    if (auto* result = dynamic_cast<TCompareResult*>(item))
+      result->SetSelected(result->Source() == orders);
+
+  TScriptHandler handler(&project, static_cast<TPreferences*>(nullptr));
+  std::string text;
+  std::string failure;
+  handler.OnCallback = [&](int, TCUAction, TConnectSide, TCommandData& Data, const TBaseProject*,
+                           TStatusResult Status, bool&) {
+    if (Status == TStatusResult::srProjectDone)
+      text = TakeScriptResult(Data)->ActiveScript;
+    else
+      failure = CommandText(Data);
+  };
+  handler.BuildSchemaScript();
+  ASSERT_TRUE(failure.empty()) << failure;
+  const size_t made_parent = text.find("CREATE TABLE [dbo].[parent]");
+  const size_t made_child = text.find("CREATE TABLE [dbo].[child]");
+  ASSERT_NE(made_child, std::string::npos) << text;
+  ASSERT_NE(made_parent, std::string::npos) << "the table child's key references came along\n" << text;
+  EXPECT_LT(made_parent, text.find("[fk_child_parent]")) << text;
+  EXPECT_EQ(text.find("[unrelated]"), std::string::npos) << "only what the tables need came along";
 }
 
 INSTANTIATE_TEST_SUITE_P(Recorded, TSQLServerEndToEnd, ::testing::ValuesIn(kCases),

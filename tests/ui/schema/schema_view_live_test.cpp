@@ -34,12 +34,14 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
+#include <QtGui/QContextMenuEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QTableView>
 #include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
@@ -257,6 +259,117 @@ TEST_F(SchemaViewLiveTest, TheDataTabShowsTheRowsOfTheSelectedTableAndAQuotedVie
   QTest::keyClick(details->FindEdit(), Qt::Key_Escape);
   EXPECT_TRUE(details->FindEdit()->text().isEmpty());
   EXPECT_TRUE(query->hasFocus());
+}
+
+// A script run in a query tab moves the editor's caret to each statement it reports as run (so
+// it stands on the last one when the run ends), and a right click in the query editor opens the
+// text actions where the pointer is.
+TEST_F(SchemaViewLiveTest, AScriptRunMovesTheCaretToItsStatementsAndARightClickOpensTheTextActions) {
+  ORV_REQUIRE_POSTGRES(server);
+  orv::test::TPgTestDatabase db(server, "orv_sv_caret");
+  db.Exec("create table t (id integer primary key)");
+  const std::string file = Save("PgCaret", server, db.Name());
+  Start();
+  TProjectListItem* entry = FMaster->ProjectFiles()->ProjectList()->Add();
+  entry->ProjectName = "PgCaret";
+  entry->SourcePassword = server.Password;
+  entry->ProjectFilename = file;
+  entry->ProjectType = TProjectType::ptSchemaView;
+  entry->SourceType = TConnectType::ctPostgres;
+  TTabItem* tab = FMaster->Tabs()->RunProjectTab(*entry, false);
+  auto* form = tab ? dynamic_cast<TfSchemaView*>(tab->Form.get()) : nullptr;
+  ASSERT_NE(nullptr, form);
+  ASSERT_TRUE(PumpUntil([&] { return !form->IsPending(); }));
+  // Statements on lines 1, 3 and 5, two lines of comment after the last.
+  form->NewQry("insert into t values (1);\n\ninsert into t values (2);\n\ninsert into t values (3);\n-- done\n-- done");
+  QCoreApplication::processEvents();
+  TfSchemaDetails* panel = form->TabForm(form->TabBar()->SelectedTab());
+  ASSERT_NE(nullptr, panel);
+  auto* page = qobject_cast<TDataPage*>(panel->DataPage());
+  ASSERT_NE(nullptr, page);
+  TSynEdit& editor = page->Editor();
+  editor.SetCaretXY({1, 1});
+  QApplication::setActiveWindow(FMaster.get());
+  editor.setFocus();
+  QTest::keyClick(&editor, Qt::Key_F6);
+  ASSERT_TRUE(PumpUntil([&] { return !page->AnyActiveDataRows() && page->Messages().count("Command executed") == 3; }))
+      << page->Messages().toStdString();
+  EXPECT_EQ(5, editor.CaretXY().Line) << "on the last statement run";
+  db.Exec("select count(*) from t");
+
+  ASSERT_FALSE(panel->TextActions()->isVisible());
+  QWidget* viewport = editor.viewport();
+  QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 20), viewport->mapToGlobal(QPoint(20, 20)));
+  QCoreApplication::sendEvent(viewport, &click);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(panel->TextActions()->isVisible()) << "the right click opens the text actions";
+  panel->TextActions()->hide();
+}
+
+// The data grid marks the cell of the focused column in each row as the row is selected: a row
+// picked at its second column and another at its first keep those cells marked, painted in the
+// focused-selection colour even once the grid has lost the focus; a row that leaves the
+// selection forgets its mark.
+TEST_F(SchemaViewLiveTest, TheDataGridMarksTheFocusedCellOfEachSelectedRow) {
+  ORV_REQUIRE_POSTGRES(server);
+  orv::test::TPgTestDatabase db(server, "orv_sv_marks");
+  db.Exec("create table t (id integer primary key, note varchar(20))");
+  db.Exec("insert into t select g, 'row ' || g from generate_series(1, 3) g");
+  const std::string file = Save("PgMarks", server, db.Name());
+  Start();
+  TProjectListItem* entry = FMaster->ProjectFiles()->ProjectList()->Add();
+  entry->ProjectName = "PgMarks";
+  entry->SourcePassword = server.Password;
+  entry->ProjectFilename = file;
+  entry->ProjectType = TProjectType::ptSchemaView;
+  entry->SourceType = TConnectType::ctPostgres;
+  TTabItem* tab = FMaster->Tabs()->RunProjectTab(*entry, false);
+  auto* form = tab ? dynamic_cast<TfSchemaView*>(tab->Form.get()) : nullptr;
+  ASSERT_NE(nullptr, form);
+  ASSERT_TRUE(PumpUntil([&] { return !form->IsPending(); }));
+  TfSchemaDetails* details = form->Details();
+  ASSERT_TRUE(form->Tree()->FindItem("public.t"));
+  details->SelectTab(dtData);
+  QMetaObject::invokeMethod(&details->FocusTimer(), "timeout", Qt::DirectConnection);
+  auto* page = qobject_cast<TDataPage*>(details->DataPage());
+  ASSERT_NE(nullptr, page);
+  ASSERT_TRUE(PumpUntil([&] { return !details->AnyActiveDataRows() && page->ShownRowCount() == 3; }));
+  auto* grid = qobject_cast<QTableView*>(&page->Grid());
+  ASSERT_NE(nullptr, grid);
+  QApplication::setActiveWindow(FMaster.get());
+  const auto click = [&](int Row, int Column, Qt::KeyboardModifiers Mods) {
+    const QRect cell = grid->visualRect(grid->model()->index(Row, Column));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Mods, cell.center());
+    QCoreApplication::processEvents();
+  };
+  click(0, 1, Qt::NoModifier);
+  click(2, 0, Qt::ControlModifier);
+  EXPECT_TRUE(page->CellMarked(0, 1));
+  EXPECT_FALSE(page->CellMarked(0, 0)) << "the row was picked at its second column";
+  EXPECT_TRUE(page->CellMarked(2, 0));
+  EXPECT_FALSE(page->CellMarked(1, 0)) << "a row not selected";
+
+  // Painted in the focused-selection colour, with the focus elsewhere.
+  form->Tree()->setFocus();
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(grid->hasFocus());
+  const QColor focused = grid->palette().color(QPalette::Active, QPalette::Highlight);
+  const QImage picture = grid->viewport()->grab().toImage();
+  const QRect marked = grid->visualRect(grid->model()->index(0, 1));
+  EXPECT_EQ(focused, picture.pixelColor(marked.left() + 3, marked.top() + 3));
+  const QColor unfocused = grid->palette().color(QPalette::Inactive, QPalette::Highlight);
+  if (unfocused != focused) {
+    const QRect plain = grid->visualRect(grid->model()->index(0, 0));
+    EXPECT_EQ(unfocused, picture.pixelColor(plain.left() + 3, plain.top() + 3)) << "the row's unmarked cell";
+  }
+
+  // Row 0 leaves the selection: its mark goes.
+  click(0, 0, Qt::ControlModifier);
+  EXPECT_FALSE(grid->selectionModel()->isRowSelected(0, {}));
+  EXPECT_FALSE(page->CellMarked(0, 1));
+  EXPECT_TRUE(page->CellMarked(2, 0));
+  // The test's Ctrl goes up again, or the next test's clicks would toggle rows.
+  QTest::keyRelease(grid, Qt::Key_Control);
 }
 
 // Every object list of the schema is a group of the tree, each object under its list's group;

@@ -46,6 +46,8 @@
 #include <QtWidgets/QTreeWidget>
 
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QLineEdit>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -418,9 +420,9 @@ TEST_F(SInfoItemTabTest, TheFilterDropDownHostsTheTypeOwnerAndTextPanelsAndAppli
   EXPECT_TRUE(list->IsObjectRow(RowOf(*list, "dbo.customers")));
 }
 
-TEST_F(SInfoItemTabTest, ClearingTheQuickFilterKeepsTheTypeAndOwnerFilters) {
-  // Fault: removing the search box's text filter cleared every filter, the type and owner
-  // filters the user had set in the panel with it.
+// Emptying the schema view's search box clears every filter: the type and owner filters set in
+// the panel go with the quick filter, as "Clear All Filters" takes them.
+TEST_F(SInfoItemTabTest, ClearingTheQuickFilterClearsTheTypeAndOwnerFiltersToo) {
   TfSchemaView* form = OpenSales();
   ASSERT_NE(nullptr, form);
   TfSchemaViewPanels* item = form->Panels();
@@ -430,21 +432,27 @@ TEST_F(SInfoItemTabTest, ClearingTheQuickFilterKeepsTheTypeAndOwnerFilters) {
   item->FilterTree()->ChangeOwnerSelect(0);
   TFilterList* filter = FEntry->FilterList();
   ASSERT_EQ(2, filter->Count());
-  EXPECT_TRUE(item->SetRemoteTextFilter("orders", static_cast<int>(TFilterObject::fioObject),
-                                        static_cast<int>(TFilterOperator::foContains), false));
+  // The user types a quick filter into the search box and applies it with Enter.
+  auto* find = form->Widget()->findChild<QLineEdit*>("eFind");
+  ASSERT_NE(nullptr, find);
+  find->setFocus();
+  QTest::keyClicks(find, "orders");
+  QTest::keyClick(find, Qt::Key_Return);
+  Pump();
   ASSERT_EQ(3, filter->Count());
   EXPECT_EQ("orders", item->GetRemoteFilter());
-  form->Search().ApplyFilter();
-  const int hidden_with_text = form->Tree()->TotalFiltered();
+  EXPECT_GT(form->Tree()->TotalFiltered(), 0);
 
-  item->RemoteClearAll();
-  form->Search().ApplyFilter();
+  // ... and empties it with the box's clear button.
+  QAction* clear = find->findChild<QAction*>("eFindRight");
+  ASSERT_NE(nullptr, clear);
+  ASSERT_TRUE(clear->isVisible());
+  clear->trigger();
+  Pump();
   EXPECT_EQ("", item->GetRemoteFilter());
-  ASSERT_EQ(2, filter->Count()) << "only the quick filter row went";
-  for (int i = 0; i < filter->Count(); ++i)
-    EXPECT_TRUE(filter->GetItem(i)->SystemFilter) << i;
-  EXPECT_GT(form->Tree()->TotalFiltered(), 0) << "the views and the owner stay hidden";
-  EXPECT_LE(form->Tree()->TotalFiltered(), hidden_with_text);
+  EXPECT_EQ(0, filter->Count()) << "the type and owner filters went with the quick filter";
+  EXPECT_EQ(0, form->Tree()->TotalFiltered()) << "every object shows again";
+  EXPECT_EQ(0, item->cbFilterAction->currentIndex()) << "the action box reads Exclude, as after Clear All";
 }
 
 TEST_F(SInfoItemTabTest, AQuickFilterOnAnEmptyListIncludesAndClearAllShowsExcludeAgain) {

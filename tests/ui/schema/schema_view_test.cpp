@@ -1602,6 +1602,38 @@ TEST_F(SchemaViewTabTest, ARightClickInTheSqlTextOpensTheTextActions) {
   details->TextActions()->hide();
 }
 
+// Ctrl+C in a structure grid does what Edit > Copy does there: the selected row in the grid's
+// own format, not the item view's copy of one cell as text.
+TEST_F(SchemaViewTabTest, CtrlCInAStructureGridCopiesTheRowAsEditCopyDoes) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  Select(*form, "dbo.orders");
+  TfSchemaDetails* details = form->Details();
+  details->SelectTab(dtColumns);
+  Pump();
+  TStructureGridModel* grid = details->GridModel();
+  ASSERT_GE(grid->rowCount(), 2);
+  details->Grid()->setCurrentIndex(grid->index(1, 0));
+  details->Grid()->setFocus();
+  const QString format = grid->mimeTypes().value(0);
+  ASSERT_FALSE(format.isEmpty());
+  QGuiApplication::clipboard()->setText("before");
+  details->MenuAction("mCopy")->trigger();
+  ASSERT_NE(nullptr, QGuiApplication::clipboard()->mimeData());
+  const QByteArray by_menu = QGuiApplication::clipboard()->mimeData()->data(format);
+  ASSERT_FALSE(by_menu.isEmpty());
+
+  QGuiApplication::clipboard()->setText("before");
+  QTest::keyClick(details->Grid(), Qt::Key_C, Qt::ControlModifier);
+  const QMimeData* by_key = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(nullptr, by_key);
+  EXPECT_TRUE(by_key->hasFormat(format)) << "the grid's own format";
+  EXPECT_FALSE(by_key->hasText()) << "not one cell's text";
+  EXPECT_EQ(by_menu, by_key->data(format)) << "the same row as Edit > Copy";
+  // The test's Ctrl goes up again, or the next test's clicks would toggle rows.
+  QTest::keyRelease(details->Grid(), Qt::Key_Control);
+}
+
 // The details wear the layout's colours: "Editor" (with its brackets and search hits) on the
 // SQL text, the trigger text and the query editor, "Grid" on the properties and the data rows,
 // "Editor.Normal" behind the data page's messages and "Editor.Find" on "Read Only".

@@ -54,6 +54,7 @@
 #include <QtWidgets/QStyle>
 #include <QtCore/QEventLoop>
 #include <QtCore/QPointer>
+#include <QtGui/QAccessible>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtGui/QMouseEvent>
@@ -82,6 +83,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -178,6 +180,21 @@ protected:
     }
   }
   TTabManager& Tabs() { return *FMaster->Tabs(); }
+  /// Runs the queue and the events until no tab's form has work running (10 s at most).
+  void WaitUntilNoFormWorks() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto works = [this] {
+      for (TTabItem* tab : Tabs().Tabs())
+        if (tab->Form && tab->Form->ThreadRunning())
+          return true;
+      return false;
+    };
+    while (works() && std::chrono::steady_clock::now() < deadline) {
+      Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_FALSE(works()) << "a tab's form still works after 10 s";
+  }
   /// A run tab whose form has no command running.
   TTabItem* RunTab(const std::string& Caption) {
     TTabItem* tab = Tabs().CreateBlankTab(Caption, -1, TTabType::ttDataCompare);
@@ -225,6 +242,18 @@ TEST_F(MainWindowTest, TheTabsExistOnlyAfterThePostedStartAndTheFirstHoldsThePro
   EXPECT_EQ(39, bar.Tab(0).ImageIndex);
   ASSERT_GT(int(bar.Images.size()), 39);
   EXPECT_FALSE(bar.Images[39].isNull());
+  // The tab's hint is what the pointer and a screen reader are told of the tab on the bar.
+  const QString hint = QStringLiteral("Showing SQL Larch Projects (Quick switch with Alt+0)");
+  EXPECT_EQ(hint.toStdString(), bar.Tab(0).Hint);
+  QAccessibleInterface* tabs = QAccessible::queryAccessibleInterface(FMaster->TabBar());
+  ASSERT_NE(nullptr, tabs);
+  ASSERT_GE(tabs->childCount(), 1);
+  EXPECT_EQ(hint, tabs->child(0)->text(QAccessible::Description));
+  const QPoint on_tab = bar.Tab(0).DisplayRect.center();
+  QHelpEvent pointer(QEvent::ToolTip, on_tab, FMaster->TabBar()->mapToGlobal(on_tab));
+  QCoreApplication::sendEvent(FMaster->TabBar(), &pointer);
+  EXPECT_EQ(hint, QToolTip::text());
+  QToolTip::hideText();
   // The start runs once, however often its message comes.
   FMaster->ProceedToProjectManager();
   EXPECT_EQ(1, FMaster->TabBar()->Count());
@@ -818,6 +847,11 @@ TEST_F(MainWindowTest, ThePreferenceOutcomesGiveTheirToasts) {
       if (!folder.empty())
         Preferences.Preferences()->LarchFolders()->ProjectFolder = folder;
     };
+    // The new project's editor that a first start opens loads in the background: a change of
+    // folder while it still works is refused with the running tab's toast (the busy case
+    // above), so every other case waits until it has settled, as a user would.
+    if (!c.RunningTab)
+      WaitUntilNoFormWorks();
     FMaster->Action("aPreferences")->trigger();
     Pump();
     if (c.Toast.empty()) {
@@ -1267,6 +1301,13 @@ TEST_F(MainWindowTest, FeedbackOpensWithItsDefaultsAndAnIndicatorForTheLook) {
     EXPECT_GT(in_colour, 0) << "no pixel of the indicator's colour";
     EXPECT_EQ("", form->CommentBox()->toPlainText().toStdString());
     EXPECT_TRUE(form->KindButton(1)->isChecked());
+    // Each kind's caption shows whole ("Improvement", not cut short) in the look of the moment.
+    for (int kind = 1; kind <= 4; ++kind) {
+      QAbstractButton* radio = form->KindButton(kind);
+      SCOPED_TRACE(radio->text().toStdString());
+      EXPECT_GE(radio->width(), radio->sizeHint().width());
+      EXPECT_TRUE(form->rect().contains(radio->geometry())) << "inside the pop-up";
+    }
     EXPECT_FALSE(form->ScreenCapBox()->isChecked());
     EXPECT_TRUE(form->ContactBox()->isChecked()) << "as the settings' default allows contact";
     EXPECT_EQ("Feedback", form->windowTitle().toStdString());

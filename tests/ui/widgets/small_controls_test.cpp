@@ -171,6 +171,13 @@ TEST(TitlePanelTest, TheBandTakesTheStyleColourOnlyWhenTheStyleGivesOne) {
   EXPECT_EQ(panel.BandColor(), StyleColor(TStyleColor::scPanel));
   panel.SetTitleWithTheme(false);
   EXPECT_EQ(panel.BandColor(), 0xFFD78A);
+  // Under a light caption the light band would go unread: a darker shade of it.
+  QPalette light_caption = panel.palette();
+  light_caption.setColor(QPalette::WindowText, QColor(0xDC, 0xDC, 0xDC));
+  panel.setPalette(light_caption);
+  const QColor band = ToQColor(panel.BandColor());
+  EXPECT_LT(band.lightness(), 128);
+  EXPECT_NEAR(band.hslHue(), ToQColor(0xFFD78A).hslHue(), 4);
   ApplyStyle(kSystemStyleName);
 }
 
