@@ -203,12 +203,12 @@ std::string CanonicalTemporalText(std::string_view Text) {
 }
 
 template <class T> static void PutLE(T Value, int Bytes, std::string& Out) {
-  Out.resize(static_cast<size_t>(Bytes));
   const uint64_t bits = static_cast<uint64_t>(Value);
   if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(Out.data(), &bits, static_cast<size_t>(Bytes));
+    Out.assign(reinterpret_cast<const char*>(&bits), static_cast<size_t>(Bytes));
     return;
   }
+  Out.resize(static_cast<size_t>(Bytes));
   for (int k = 0; k < Bytes; ++k)
     Out[static_cast<size_t>(k)] = static_cast<char>((bits >> (8 * k)) & 0xFF);
 }
@@ -221,9 +221,9 @@ template <class T> static void PutLE(T Value, int Bytes, std::string& Out) {
 }
 
 template <typename T> static T ParseFloat(std::string_view Data) {
-  std::string text(Data);
+  std::string_view text = Data;
   while (!text.empty() && text.back() == ' ')
-    text.pop_back();
+    text.remove_suffix(1);
   // The servers' words for the special values.
   static const struct {
     const char* Word;

@@ -763,19 +763,23 @@ void TSqlDataReader::MoveNext() {
     FinishTable();
 }
 
-int64_t TSqlDataReader::FillRecData() {
+void TSqlDataReader::LoadRecData() {
   if (!RecData)
-    return 0;
+    return;
   if (FAtEnd) {
     RecData->clear();
-    return 0;
+    return;
   }
   // The engine asks again for a row it has not moved past; the row is then already there.
   if (!FFilled) {
     RecData->swap(FRow);
     FFilled = true;
   }
-  return static_cast<int64_t>(EncodedRowSize(*RecData));
+}
+
+int64_t TSqlDataReader::FillRecData() {
+  LoadRecData();
+  return RecData ? static_cast<int64_t>(EncodedRowSize(*RecData)) : 0;
 }
 
 bool TSqlDataReader::Close() {

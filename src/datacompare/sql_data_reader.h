@@ -47,6 +47,7 @@ public:
   bool Close() override;
   bool GetEOF() const override { return FAtEnd; }
   int64_t FillRecData() override;
+  void LoadRecData() override;
   void EndReader() override;
   bool ChecksKeyOrder() const override { return static_cast<bool>(KeyOrderCheck); }
   bool CurrentRowOutOfOrder() const override;
