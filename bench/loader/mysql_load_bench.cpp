@@ -34,6 +34,8 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -109,7 +111,7 @@ std::unique_ptr<TMySQLConnection> Description(const std::string& Database) {
 /// and saves the schema as the snapshot SaveTo when that is given.
 bool LoadOnce(const std::string& Database, size_t& Tables,
               std::vector<db::TFixtureEntry>* Statements, std::string& Error,
-              const std::filesystem::path& SaveTo = {}) {
+              const std::filesystem::path& SaveTo = {}, double* SaveSeconds = nullptr) {
   auto description = Description(Database);
   std::unique_ptr<db::TDbConnection> driver = db::CreateConnection(db::TDbProvider::dpMySQL);
   db::TRecordingConnection* recording = nullptr;
@@ -133,7 +135,10 @@ bool LoadOnce(const std::string& Database, size_t& Tables,
   if (!SaveTo.empty()) {
     description->SnapshotName = SaveTo.string();
     bool saved = false;
+    const auto started = std::chrono::steady_clock::now();
     const std::string message = SaveSnapshotFile(load.Schema(), *description, SaveTo.parent_path().string(), saved);
+    if (SaveSeconds)
+      *SaveSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (!saved) {
       Error = message;
       return false;
@@ -244,14 +249,18 @@ void BM_MySQLLoadSaveBesideBare(benchmark::State& State) {
                                                     one, folder.string())
                                 .WallSeconds);
       size_t loaded = 0;
+      // What earlier loads freed goes back to the system, so that the peak is the load's own.
+      malloc_trim(0);
       ResetPeak();
       const size_t before = bench::ResidentKiB();
       start = std::chrono::steady_clock::now();
-      if (!LoadOnce(database, loaded, nullptr, error, snapshot)) {
+      double save_seconds = 0;
+      if (!LoadOnce(database, loaded, nullptr, error, snapshot, &save_seconds)) {
         fail(error);
         return;
       }
       save.push_back(Seconds(start));
+      save_only.push_back(save_seconds);
       peak_mib = std::max(peak_mib, static_cast<double>(bench::PeakResidentKiB() - before) / 1024.0);
       ratio_save.push_back(save.back() / bare.back());
       bare_pair.push_back(AtOnce(2, [&](int) { BareRead(database, statements); }));
@@ -279,6 +288,7 @@ void BM_MySQLLoadSaveBesideBare(benchmark::State& State) {
   State.counters["bare_s"] = bench::Median(bare);
   State.counters["bare_client_s"] = bench::Median(bare_client);
   State.counters["load_save_s"] = bench::Median(save);
+  State.counters["save_only_s"] = bench::Median(save_only);
   State.counters["save_ratio"] = bench::Median(save) / bench::Median(bare);
   State.counters["paired_save_ratio"] = bench::Median(ratio_save);
   State.counters["save_client_ratio"] = bench::Median(save) / bench::Median(bare_client);
