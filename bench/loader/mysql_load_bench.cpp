@@ -113,10 +113,12 @@ bool LoadOnce(const std::string& Database, size_t& Tables,
               std::vector<db::TFixtureEntry>* Statements, std::string& Error,
               const std::filesystem::path& SaveTo = {}, double* SaveSeconds = nullptr) {
   auto description = Description(Database);
-  std::unique_ptr<db::TDbConnection> driver = db::CreateConnection(db::TDbProvider::dpMySQL);
+  // The program's own session unless the statements are recorded: through a recording
+  // connection every statement runs on it, one after the other.
+  std::unique_ptr<db::TDbConnection> driver;
   db::TRecordingConnection* recording = nullptr;
   if (Statements) {
-    auto wrapped = std::make_unique<db::TRecordingConnection>(std::move(driver));
+    auto wrapped = std::make_unique<db::TRecordingConnection>(db::CreateConnection(db::TDbProvider::dpMySQL));
     recording = wrapped.get();
     driver = std::move(wrapped);
   }
