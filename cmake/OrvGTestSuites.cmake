@@ -16,6 +16,45 @@
 # one skipped test that says so.
 set(ORV_GTEST_CTEST_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/gtest_ctest_tests.cmake)
 
+# Under the sanitizers every test gets, from ctest itself, the options its reports need, so
+# that a bare `ctest --test-dir build-asan-ui` fails and passes as the test command does: a
+# UBSan report stops the program (and so fails its test), ASan leaves the system libraries'
+# dynamic thread-local blocks alone (with GCC 12's runtime the leak check at a program's end
+# could read a stale one: "Tracer caught signal 11"), and the leaks that belong to system
+# libraries (tests/sanitizers/lsan.supp) are suppressed. The values go before any the caller
+# has set, so that a user's own (later in the list) win.
+set(ORV_SANITIZER_TEST_ENVIRONMENT "")
+if(ORV_SANITIZE)
+  set(ORV_SANITIZER_TEST_ENVIRONMENT
+      "ASAN_OPTIONS=string_prepend:intercept_tls_get_addr=0:"
+      "UBSAN_OPTIONS=string_prepend:halt_on_error=1:print_stacktrace=1:"
+      "LSAN_OPTIONS=string_prepend:suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizers/lsan.supp:")
+endif()
+# The same as test properties: one ENVIRONMENT_MODIFICATION pair each, which ctest adds up.
+set(ORV_SANITIZER_TEST_PROPERTIES "")
+foreach(orv_modification IN LISTS ORV_SANITIZER_TEST_ENVIRONMENT)
+  list(APPEND ORV_SANITIZER_TEST_PROPERTIES ENVIRONMENT_MODIFICATION "${orv_modification}")
+endforeach()
+
+# orv_sanitizer_test_environment(): the tests add_test makes in the calling folder get the
+# sanitizers' options once the folder is read (the discovered ones get them as they are
+# listed). Once per folder; nothing without the sanitizers.
+function(orv_sanitizer_test_environment)
+  get_property(done DIRECTORY PROPERTY ORV_SANITIZER_ENVIRONMENT_DEFERRED)
+  if(done OR NOT ORV_SANITIZER_TEST_ENVIRONMENT)
+    return()
+  endif()
+  set_property(DIRECTORY PROPERTY ORV_SANITIZER_ENVIRONMENT_DEFERRED TRUE)
+  cmake_language(DEFER DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} CALL orv_apply_sanitizer_test_environment)
+endfunction()
+
+function(orv_apply_sanitizer_test_environment)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  foreach(test IN LISTS tests)
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION ${ORV_SANITIZER_TEST_ENVIRONMENT})
+  endforeach()
+endfunction()
+
 function(orv_discover_gtests target)
   cmake_parse_arguments(ARG "" "WORKING_DIRECTORY;AGAIN_UNDER_FONTS" "PROPERTIES" ${ARGN})
   set(again "")
@@ -26,13 +65,21 @@ function(orv_discover_gtests target)
     set(ARG_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endif()
   set(base ${CMAKE_CURRENT_BINARY_DIR}/${target})
+  orv_sanitizer_test_environment()
   # The properties go through as a bracket argument, so values with ';' or '=' keep their form.
   set(properties "")
-  foreach(item IN LISTS ARG_PROPERTIES)
+  foreach(item IN LISTS ARG_PROPERTIES ORV_SANITIZER_TEST_PROPERTIES)
     string(APPEND properties " [==[${item}]==]")
+  endforeach()
+  # The listing runs under the same options as the tests (before any the user has set).
+  set(listing "")
+  foreach(modification IN LISTS ORV_SANITIZER_TEST_ENVIRONMENT)
+    string(REPLACE "=string_prepend:" "=" option "${modification}")
+    string(APPEND listing " [==[${option}]==]")
   endforeach()
   file(GENERATE OUTPUT ${base}_ctest.cmake CONTENT
 "set(orv_gtest_program [==[$<TARGET_FILE:${target}>]==])
+set(orv_gtest_list_options${listing})
 set(orv_gtest_target [==[${target}]==])
 set(orv_gtest_working_directory [==[${ARG_WORKING_DIRECTORY}]==])
 set(orv_gtest_list_file [==[${base}_gtest_list.txt]==])

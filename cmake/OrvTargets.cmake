@@ -95,6 +95,7 @@ function(orv_add_gtest name)
   orv_warnings(${name})
   orv_precompile_tests(${name})
   set(fixtures "ORV_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures")
+  orv_sanitizer_test_environment()
   if(ARG_BY_SUITE)
     orv_discover_gtests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTIES ENVIRONMENT "${fixtures}")
     return()
@@ -105,7 +106,7 @@ function(orv_add_gtest name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "${fixtures}")
+    PROPERTIES ENVIRONMENT "${fixtures}" ${ORV_SANITIZER_TEST_PROPERTIES})
 endfunction()
 
 # orv_add_layer(name SOURCES ... DEPS ...)

@@ -1,7 +1,8 @@
 # Read by ctest as it starts (see OrvGTestSuites.cmake): lists a GoogleTest program's tests
 # and adds them, one per case, or one per suite when ORV_TESTS_BY_SUITE is set. Set by the
 # including file: orv_gtest_program, orv_gtest_target, orv_gtest_working_directory,
-# orv_gtest_list_file, orv_gtest_properties, and where the tests also run under a second font
+# orv_gtest_list_file, orv_gtest_properties, orv_gtest_list_options (the sanitizers' options the
+# listing runs under, empty without them), and where the tests also run under a second font
 # configuration, orv_gtest_again_under_fonts (its fontconfig file, or empty when it is missing).
 
 if(NOT EXISTS "${orv_gtest_program}")
@@ -17,9 +18,16 @@ if(EXISTS "${orv_gtest_list_file}" AND NOT "${orv_gtest_program}" IS_NEWER_THAN 
   set(orv_gtest_stale FALSE)
 endif()
 if(orv_gtest_stale)
-  # The window's programs make their QApplication before they list their tests.
+  # The window's programs make their QApplication before they list their tests. A sanitizer
+  # build's program lists them under its tests' options (orv_gtest_list_options, "NAME=value:"),
+  # the user's own after them.
+  set(orv_gtest_list_environment "")
+  foreach(orv_gtest_option IN LISTS orv_gtest_list_options)
+    string(REGEX MATCH "^[^=]+" orv_gtest_option_name "${orv_gtest_option}")
+    list(APPEND orv_gtest_list_environment "${orv_gtest_option}$ENV{${orv_gtest_option_name}}")
+  endforeach()
   execute_process(
-    COMMAND env QT_QPA_PLATFORM=offscreen "${orv_gtest_program}" --gtest_list_tests
+    COMMAND env ${orv_gtest_list_environment} QT_QPA_PLATFORM=offscreen "${orv_gtest_program}" --gtest_list_tests
     WORKING_DIRECTORY "${orv_gtest_working_directory}"
     TIMEOUT 120
     RESULT_VARIABLE orv_gtest_result

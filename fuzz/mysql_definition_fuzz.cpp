@@ -25,12 +25,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   (void)FindCreateOption(part, rest);
   (void)ColumnTypeLength(text);
   const std::string lines = NormalizeLineBreaks(text);
-  // A line feed that opens the text is kept as it stands, as the server's texts always were.
-  for (size_t at = lines.find('\n', 1); at != std::string::npos; at = lines.find('\n', at + 1))
-    if (lines[at - 1] != '\r') {
-      std::fprintf(stderr, "mysql_definition: a bare LF after NormalizeLineBreaks\n");
-      std::abort();
-    }
+  // It only puts a CR before line feeds (those of literals and quoted names stay bare), and a
+  // second pass changes nothing.
+  const auto without_crlf = [](std::string Text) {
+    for (size_t at = Text.find("\r\n"); at != std::string::npos; at = Text.find("\r\n", at))
+      Text.erase(at, 1);
+    return Text;
+  };
+  if (without_crlf(lines) != without_crlf(std::string(text))) {
+    std::fprintf(stderr, "mysql_definition: NormalizeLineBreaks changed more than line ends\n");
+    std::abort();
+  }
+  if (NormalizeLineBreaks(lines) != lines) {
+    std::fprintf(stderr, "mysql_definition: NormalizeLineBreaks changed its own text\n");
+    std::abort();
+  }
   (void)MySQLNameHash(text);
   if (ShortenMySQLName(text).size() > 64 && text.size() <= 64) {
     std::fprintf(stderr, "mysql_definition: a short name grew past 64\n");

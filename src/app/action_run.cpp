@@ -84,15 +84,25 @@ void TActionThread::LoadCallback(TRunProject& Run, TServer& Server, TConnectSide
       AStatus == TStatusResult::srFlowDone || AStatus == TStatusResult::srNone)
     return;
   Run.Abort = true;
+  std::string error;
   if (const auto* text = std::get_if<std::string>(&Data))
-    Run.Error = *text;
+    error = *text;
   // What the side knows beyond the fixed text (file, line and column of a snapshot; the
   // driver's own message) goes with it, as a run of two snapshot files shows it.
   for (int i = 0; i < Server.Alerts().Count(); ++i) {
     const std::string& detail = Server.Alerts().Items(i)->Msg;
-    if (!detail.empty() && Run.Error.find(detail) == std::string::npos)
-      Run.Error += (Run.Error.empty() ? "" : ": ") + detail;
+    if (!detail.empty() && error.find(detail) == std::string::npos)
+      error += (error.empty() ? "" : ": ") + detail;
   }
+  AddLoadError(Run, error);
+}
+
+void TActionThread::AddLoadError(TRunProject& Run, const std::string& Error) {
+  // Both sides load at once and may both fail (no password for either): each is named, never
+  // only the one that failed last.
+  if (Error.empty() || Run.Error.find(Error) != std::string::npos)
+    return;
+  Run.Error += (Run.Error.empty() ? "" : "; and ") + Error;
 }
 
 bool TActionThread::LoadBothSchemas(bool AsRun) {
@@ -127,7 +137,7 @@ bool TActionThread::LoadBothSchemas(bool AsRun) {
       } catch (const std::exception& e) {
         std::lock_guard guard(run->Lock);
         run->Abort = true;
-        run->Error = e.what();
+        AddLoadError(*run, e.what());
       }
       if (TBasePhysicalConnect* connect = Server->PhysicalConnect())
         connect->CloseConnection();

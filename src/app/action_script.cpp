@@ -17,6 +17,7 @@
 #include "script/script_handler.h"
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <thread>
 
@@ -154,8 +155,21 @@ void TActionThread::MakeScriptAndRun() {
     if (FCancelAction)
       FScriptHandler->SetCancel(true);
   }
+  // A data script is a file the deployment writes for itself: it goes when the run is over,
+  // however it ends, so that no copy of it is left in the script folder (the steps' save step
+  // keeps the script under the name the user gave).
+  struct TRemoveWhenDone {
+    std::string File;
+    ~TRemoveWhenDone() {
+      std::error_code ec;
+      if (!File.empty())
+        std::filesystem::remove(File, ec);
+    }
+  } generated{data ? FScriptData : std::string()};
   if (FCancelAction) {
-    Report(TStatusResult::srCmdFail, FForSide, "The script run was cancelled", &project);
+    // The signal's own last word says that no script was running on the target.
+    Report(TStatusResult::srCmdFail, FForSide, "The deployment was cancelled before its script ran on the target",
+           &project);
     return;
   }
   if (FScriptData.empty()) {

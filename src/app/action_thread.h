@@ -147,6 +147,8 @@ private:
   void LoadViewSchema();
   void LoadDataSchema();
   bool LoadBothSchemas(bool AsRun);
+  /// Adds a side's load failure to the run's, so that a run whose sides both fail names both.
+  static void AddLoadError(TRunProject& Run, const std::string& Error);
   void LoadCallback(TRunProject& Run, TServer& Server, TConnectSide ConnectSide, const TCommandData& Data,
                     TStatusResult AStatus);
   void CompareSchemas(TRunProject* Run);

@@ -26,6 +26,7 @@
 #include "project/dc_result.h"
 #include "project/project_list.h"
 #include "project/schema_compare_project.h"
+#include "script/recreate_check.h"
 
 #include <fmt/format.h>
 
@@ -287,14 +288,23 @@ void TCmdLineRun::ReportLoadWarnings(const TBaseProject& Project) {
       if (alert->AlertType != TErrorState::esWarning && alert->AlertType != TErrorState::esBad &&
           alert->AlertType != TErrorState::esFatal)
         continue;
+      // What a script would do with a table is no load warning: a script made in the run says
+      // it among its own alerts.
+      if (IsTableRebuildAlert(*alert))
+        continue;
       Tell(&Project, fmt::format("Project \"{}\": {} load warning: {}", Project.ProjectName(), side, alert->Msg));
     }
   }
 }
 
+void TCmdLineRun::NoteScriptAlertsSaid(const std::vector<std::string>& Lines) {
+  FScriptAlertsSaid.insert(Lines.begin(), Lines.end());
+}
+
 void TCmdLineRun::ReportScriptAlerts(const TBaseProject& Project, const TAlertList* Alerts) {
   for (const std::string& line : ScriptAlertLines(Project.ProjectName(), Alerts))
-    Tell(&Project, line);
+    if (!FScriptAlertsSaid.count(line))
+      Tell(&Project, line);
 }
 
 // ---- A run's end ----
@@ -354,6 +364,9 @@ void TCmdLineRun::RunEnded(TTabItem& Tab, TCUAction Action, TConnectSide Connect
   }
   if (AStatus != TStatusResult::srProjectDone || !AProject)
     return;
+  // A new run of the project: what its script says is said afresh.
+  const std::string said_prefix = "Project \"" + AProject->ProjectName() + "\":";
+  std::erase_if(FScriptAlertsSaid, [&](const std::string& Line) { return Line.rfind(said_prefix, 0) == 0; });
   ReportLoadWarnings(*AProject);
   // A comparison run for a log adds its summary to the lines the run has written so far.
   if (Tab.PMItem && Tab.PMItem->DoDefaultLog && AProject->ProjectType() == TProjectType::ptSchemaCompare)
@@ -361,6 +374,9 @@ void TCmdLineRun::RunEnded(TTabItem& Tab, TCUAction Action, TConnectSide Connect
   if (Tab.PMItem && Tab.PMItem->DoDefaultLog && AProject->ProjectType() == TProjectType::ptDataCompare)
     BuildDataCompareLog(*AProject, AProject->GetCompareTotals(), /*ForceAppend=*/true);
   ReportTablesNotCompared(*AProject);
+  // After the comparison's summary: what it left out that its options ask for.
+  for (const std::string& line : LeftOutOfTheComparison(*AProject))
+    Tell(AProject, line);
   const TOnCompletion* steps = AProject->OnCompletion();
   if (FCurrentCmdLineData->IsAutoLog || (steps && steps->Active && steps->ActiveLog))
     RecordLogFile(*AProject);

@@ -105,8 +105,11 @@ public:
   /// deployment ends.
   void NoteDiagnostic(const std::string& Category, const std::string& Text);
   /// What a script's writers left out or warned of, on the console and in the log; nothing
-  /// for no alerts.
+  /// for no alerts, and nothing of what a step of the run has said already.
   void ReportScriptAlerts(const TBaseProject& Project, const TAlertList* Alerts);
+  /// Lines of a script's alerts a completion step has said: the run's deployment, whose script
+  /// carries the same alerts, does not say them again.
+  void NoteScriptAlertsSaid(const std::vector<std::string>& Lines);
 
   // ---- A run's end ----
   /// A run's progress, from a tab without a display.
@@ -207,6 +210,8 @@ private:
   mutable std::mutex FLogLock;
   std::set<std::string> FPasswordNoticesSaid;
   std::set<std::string> FFileWarningsSaid;
+  /// Script alert lines said by the completion steps of the runs now going on.
+  std::set<std::string> FScriptAlertsSaid;
   std::mutex FDiagnosticLock;
   std::vector<std::string> FDiagnostics;
   std::vector<TProjectListItem*> FOverrideItems;

@@ -256,6 +256,7 @@ public:
     if (IsFailureStatus(Status) && FTabs->OnError)
       FTabs->OnError(Msg);
   }
+  void ScriptAlertsSaid(const std::vector<std::string>& Lines) override { FTabs->NoteScriptAlertsSaid(Lines); }
   void ShowRunNotice(TProjectListItem* Item, const std::string& Msg) override {
     FTabs->ShowPMAlert(Item, Msg, TStatusResult::srFlowDone, TTabAction::taNone, TTabType::ttNA);
     if (FTabs->OnError)

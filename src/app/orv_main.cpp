@@ -277,6 +277,11 @@ int RunCmdLine(int& Argc, char** Argv, const std::vector<std::string>& Args) {
   }
   orv::TLarchCoreSettings core(Program, "orvmain");
   core.CreateDefaultData(/*PerformLoad=*/true);
+  // A stored project folder that has gone, or locations that could not be read or stored: an
+  // unattended run says so here, the window in a message of its own.
+  if (!opens_window)
+    for (const std::string& notice : core.StartNotices())
+      SayLine(stderr, "orvmain: ", notice);
   // Saves of a killed earlier run may have left their temporary files.
   orv::platform::RemoveStaleTemporaries(core.ProjectFolder());
   orv::TManagePreferences preferences(core);

@@ -560,7 +560,11 @@ void TTabManager::UpdateTab(TProjectListItem* AProjectItem, TTabTypes AsTabType)
   if (tab->TabType == TTabType::ttProjectEdit || tab->TabType == TTabType::ttProjectDup) {
     tab->TabCaption = "Edit " + (AProjectItem ? AProjectItem->ProjectName : std::string());
   } else if (tab->TabType == TTabType::ttProjectImport) {
-    tab->TabCaption = "Import " + (AProjectItem ? AProjectItem->ProjectName : std::string());
+    // An imported project's editor keeps the caption it opened with (a save or a run makes no
+    // "Import <project>" tab of it); the import stays in its hint.
+    const std::string name = AProjectItem ? AProjectItem->ProjectName : std::string();
+    tab->TabCaption = "Edit " + name;
+    tab->TabHint = "Import " + name;
   } else {
     tab->TabCaption = MakeTabCaption(AProjectItem, FirstTypeOf(AsTabType));
     tab->TabHint = FCaptionHint;

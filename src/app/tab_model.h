@@ -601,6 +601,7 @@ public:
     FRun->WriteCmdLogLine(AProject, AText, ALevel);
   }
   void ReportScriptAlerts(const TBaseProject& Project, const TAlertList* Alerts) { FRun->ReportScriptAlerts(Project, Alerts); }
+  void NoteScriptAlertsSaid(const std::vector<std::string>& Lines) { FRun->NoteScriptAlertsSaid(Lines); }
   void NoteDiagnostic(const std::string& Category, const std::string& Text) { FRun->NoteDiagnostic(Category, Text); }
   std::vector<std::string> LogFiles() const { return FRun->LogFiles(); }
   TCmdLineData* CurrentCmdLineData() const { return FRun->CurrentCmdLineData(); }

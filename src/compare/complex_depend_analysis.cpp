@@ -374,6 +374,14 @@ bool TComplexDependAnalysis::Load(TSchema& ASchema, TOptions* LoadOptions, TMapL
     items.Clear();
     for (const std::string& name : FSchemaItemList)
       items.Add(name);
+    // A step that failed softly leaves its rows out; the user learns which and why.
+    if (!FErrMsg.empty())
+      FSchema->SchemaAlerts().AddAlert(
+          TErrorState::esWarning, "Analysis",
+          fmt::format("Some dependencies could not be analysed: {}. Scripts may not order "
+                      "dependent objects correctly.",
+                      FErrMsg),
+          static_cast<int32_t>(TObjectType::otUnknown), "", /*Drop=*/false);
     return true;
   } catch (const std::exception& e) {
     FErrMsg = fmt::format("CA Setup: {}", e.what());

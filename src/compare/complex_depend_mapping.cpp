@@ -164,7 +164,7 @@ bool TComplexDependAnalysis::MapDependencies(TReferenceList* References, TDepend
         const std::string owner = from->GetOwner();
         const std::string& name = reference.Name;
         const std::string lookup = oracle ? QualifyName(name, owner) : name;
-        if (lookup == previous) {
+        if (last_from && lookup == previous) {
           // The same name as the last one: its match serves, once per referencing object.
           const bool other = oracle ? from->DisplayName() != last_from->DisplayName()
                                     : from->ID() != last_from->ID();
@@ -182,6 +182,11 @@ bool TComplexDependAnalysis::MapDependencies(TReferenceList* References, TDepend
           else if (!owner.empty())
             match = Names->Find(owner + "." + name);
         }
+        // A MySQL reference comes qualified by its database, whose dots and the name's look
+        // alike: the parts after each dot are tried in turn, the longest first.
+        for (std::size_t dot = name.find('.'); !match && FCvtTo == TLoadType::ltMySQL && dot != std::string::npos;
+             dot = name.find('.', dot + 1))
+          match = Names->Find(name.substr(dot + 1));
         if (!match)
           match = FindUDTByName(lookup, UDTs);
         if (match && AddObjectDependency(*from, *match, TDepType::dtStd)) {

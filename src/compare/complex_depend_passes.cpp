@@ -327,19 +327,33 @@ bool TComplexDependAnalysis::ProcessTableList(const TBaseList* Tables) {
   return true;
 }
 
+/// A MySQL reference as the extractor gives it, unquoted ("shop.orders"), or, where it comes
+/// back-quoted, with its quotes taken off ("`a``b`" gives "a`b"). A dot may belong to a name:
+/// the mapping tries the reference whole, then each part after a dot.
+static std::string MySQLReferenceText(const std::string& Text) {
+  if (Text.empty() || Text.front() != '`')
+    return Text;
+  std::string out;
+  for (std::size_t i = 0; i < Text.size(); ++i) {
+    if (Text[i] != '`')
+      out += Text[i];
+    else if (i + 1 < Text.size() && Text[i + 1] == '`' && i > 0)
+      out += Text[++i];
+  }
+  return out;
+}
+
 void TComplexDependAnalysis::AddReferenceNames(TBaseObject& Object, TReferenceList& List,
                                                const TStringList& Names) {
   try {
     for (int index = 0; index < Names.Count(); ++index) {
       std::string name = Names[index];
-      if (FCvtTo == TLoadType::ltOracle) {
+      if (FCvtTo == TLoadType::ltOracle)
         name = AnsiUpperCase(name);
-      } else if (FCvtTo == TLoadType::ltMySQL) {
-        name = Utility::Helper::StripChars(name, "`");
-        const std::size_t dot = name.rfind('.');
-        if (dot != std::string::npos)
-          name = name.substr(dot + 1);
-      }
+      else if (FCvtTo == TLoadType::ltMySQL)
+        name = MySQLReferenceText(name);
+      if (name.empty())
+        continue;
       List.push_back(TReference{std::move(name), &Object});
     }
   } catch (const std::exception& e) {
@@ -377,8 +391,10 @@ void TComplexDependAnalysis::CollectReferences(TBaseObject& Object, TDependencyE
     if (Object.Is<TContract>() || Object.Is<TService>() || Object.Is<TQueue>() ||
         Object.Is<TRoute>() || Object.Is<TRemoteServiceBinding>())
       AddReferenceNames(Object, FDataDependencies, Extract.Columns());
+    // The column keys are named in the data list, so their master keys are looked up there;
+    // looked up among the tables, a key's master key was never found and the key got no row.
     if (Object.Is<TColumnMasterKey>() || Object.Is<TColumnEncKey>())
-      AddReferenceNames(Object, FTableDependencies, Extract.Columns());
+      AddReferenceNames(Object, FDataDependencies, Extract.Columns());
   } catch (const std::exception& e) {
     FErrMsg = fmt::format("CA Add Dep Results: {}", e.what());
   }

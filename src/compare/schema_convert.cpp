@@ -564,7 +564,15 @@ void PerformConvert(TSchemaConvertContext& Context, const std::string& AClassNam
                                : dynamic_cast<TOracleSchema*>(base) ? TLoadType::ltOracle
                                                                     : TLoadType::ltSQLServer;
         TComplexDependAnalysis analysis(kind);
-        analysis.Load(*base, project.Options(), project.MapList());
+        // A stopped analysis leaves the converted schema without its rows: the sorters are
+        // still made, and the alert says why the order may be wrong.
+        if (!analysis.Load(*base, project.Options(), project.MapList()))
+          base->SchemaAlerts().AddAlert(
+              TErrorState::esWarning, "Source Schema Conversion",
+              fmt::format("The dependencies of the source schema, converted to {}, could not be "
+                          "analysed: {}. Scripts may not order dependent objects correctly.",
+                          base->ClassName(), analysis.ErrMsg()),
+              -1, "", false);
       }
       base->SetCreateDependSorter(std::make_unique<TDependSorter3>(
           &base->ComplexDependencyList(), nullptr, &base->SchemaItemsList(),

@@ -19,6 +19,9 @@ using platform::DirExists;
 using platform::FileExists;
 using platform::ForceDirectories;
 
+// Every first run finds no stored locations: a fact, not something to tell the user.
+static constexpr const char* kRegistryDataMissing = "The SQL Larch Registry data is missing";
+
 ORV_IMPLEMENT_CLASS(TLarchCoreSettings)
 void TLarchCoreSettings::DeclareProperties(TClassBuilder<TLarchCoreSettings>&) {}
 
@@ -46,6 +49,14 @@ std::unique_ptr<TLarchCoreSettings> TLarchCoreSettings::Clone() const {
   copy->FErrWarnList.Assign(&FErrWarnList);
   copy->FProjectFolderChanged = FProjectFolderChanged;
   return copy;
+}
+
+std::vector<std::string> TLarchCoreSettings::StartNotices() const {
+  std::vector<std::string> notices;
+  for (const std::string& text : FErrWarnList.ToVector())
+    if (text != kRegistryDataMissing)
+      notices.push_back(text);
+  return notices;
 }
 
 std::string TLarchCoreSettings::ProjectFolder() const {
@@ -155,7 +166,7 @@ TRegistryResult TLarchCoreSettings::LoadFromRegistry() {
     return TRegistryResult::rrNone;
   }
   if (!store->KeyExists(kLarchRegistryParentKey) || !store->KeyExists(kLarchRegistryKey)) {
-    AddError("The SQL Larch Registry data is missing");
+    AddError(kRegistryDataMissing);
     return TRegistryResult::rrNone;
   }
   TRegistryResult result = TRegistryResult::rrFound;

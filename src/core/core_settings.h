@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace orv {
 
@@ -67,6 +68,9 @@ public:
   const TLarchRegistryFileData& LarchData() const { return FLarchData; }
   const TLarchSuggestedFolders& SuggestedFolders() const { return FSuggestedFolders; }
   const TStringList& ErrorsWarnings() const { return FErrWarnList; }
+  /// The texts of ErrorsWarnings a user is to be told at start-up: all but the note that no
+  /// locations were stored yet, which every first run makes.
+  std::vector<std::string> StartNotices() const;
   bool ProjectFolderChanged() const { return FProjectFolderChanged; }
   /// The project folder with a trailing "/".
   std::string ProjectFolder() const;

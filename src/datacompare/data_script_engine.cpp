@@ -5,6 +5,7 @@
 #include "datacompare/data_script_literals.h"
 
 #include "core/alert_list.h"
+#include "core/line_text.h"
 #include "core/preferences.h"
 #include "core/text_compare.h"
 #include "core/text_encoding.h"
@@ -117,6 +118,8 @@ void TData_MakeScriptEngine::AddNote(const std::string& Text, bool Warning) {
   else
     FDataProject->Notes().Add(Text);
 }
+
+void TData_MakeScriptEngine::AddComment(const std::string& Text) { Script().Add(CommentLine(Text)); }
 
 void TData_MakeScriptEngine::AddAlertLine(const std::string& Text, TErrorState Level) {
   if (!Alerts())
@@ -251,7 +254,7 @@ void TData_MakeScriptEngine::DescribeScriptHeader() {
   TStringList lines;
   lines.SetText(options->Comments);
   for (int k = 0; k < lines.Count(); ++k)
-    Script().Add("-- " + ReplaceHeaderTokens(lines[k]));
+    AddComment(ReplaceHeaderTokens(lines[k]));
 }
 
 void TData_MakeScriptEngine::DescribeScriptFooter() {
@@ -693,16 +696,15 @@ void TData_MakeScriptEngine::GenerateScript() {
     CreateAlerts();
   if (!FDataProject || !FDataProject->DataCompareResults() || FDataProject->DataCompareResults()->Count() == 0) {
     Script().Clear();
-    Script().Add("-- Nothing to script, compare results are empty");
+    AddComment("Nothing to script, compare results are empty");
     return;
   }
   if (!CreateScriptStream()) {
-    const std::string why = "-- Cannot generate the script file " + FScriptFileName;
+    const std::string why = "Cannot generate the script file " + FScriptFileName;
     Script().Clear();
-    Script().Add(why);
-    AddAlertLine(FWriteError.empty() ? why.substr(3) : why.substr(3) + " (" + FWriteError + ")",
-                 TErrorState::esFatal);
-    ErrorMsg = FWriteError.empty() ? why.substr(3) : FWriteError;
+    AddComment(why);
+    AddAlertLine(FWriteError.empty() ? why : why + " (" + FWriteError + ")", TErrorState::esFatal);
+    ErrorMsg = FWriteError.empty() ? why : FWriteError;
     return;
   }
   bool complete = false;
@@ -728,6 +730,8 @@ void TData_MakeScriptEngine::GenerateScript() {
     }
     if (!Cancelled())
       WriteHeldItems(FHoldItems, /*IsDrop=*/true);
+    if (!Cancelled())
+      DescribeRowsStart();
     WriteAndClearScript();
     // Deletes run children before parents, updates and inserts parents before children, so that
     // foreign keys left in place hold at every statement.
@@ -740,6 +744,7 @@ void TData_MakeScriptEngine::GenerateScript() {
       going = ScriptAction(*FActiveResults[static_cast<size_t>(k)], TAction::taInsert);
     if (going && !Cancelled()) {
       SendProcessMsg("Finishing overall scripting", total, total);
+      DescribeRowsEnd();
       for (TDC_Result* result : FActiveResults) {
         if (result->Options.Contains(TDC_ScriptOption::dcsoNoIndexCon))
           RestoreIndexes(*result);
@@ -765,7 +770,7 @@ void TData_MakeScriptEngine::GenerateScript() {
   } catch (const std::exception& error) {
     failure = error.what();
     Script().Clear();
-    Script().Add("-- Generating script process failed due to " + failure);
+    AddComment("Generating script process failed due to " + failure);
   }
   if (!CloseStream(complete) && complete) {
     complete = false;

@@ -82,12 +82,37 @@ protected:
   virtual void DescribeEndTrans(const TDC_Result& DR) { (void)DR; }
   virtual void DescribeScriptStart() {}
   virtual void DescribeScriptEnd() {}
+  /// Lines after the hold phase, before the first row; and after the last row, before the
+  /// restore phase (a dialect whose holds cannot stand inside its transaction frames its rows
+  /// here).
+  virtual void DescribeRowsStart() {}
+  virtual void DescribeRowsEnd() {}
   virtual void DescribeTableOptionsOn(const TDC_Result& DR) { (void)DR; }
   virtual void DescribeTableOptionsOff(const TDC_Result& DR) { (void)DR; }
   virtual std::string ReplaceHeaderTokens(const std::string& Text) const;
   virtual std::string ExtraInsertColumns(const TDC_Result&, const TDCTable&) { return {}; }
   virtual std::string ExtraInsertValues(const TDC_Result&, const TDCTable&) { return {}; }
   virtual bool NeedsDeleteInsert(const TDC_Result& DR, const TDCCellList& Record);
+  /// Whether an update of the row must move it: its row deleted before the table's other
+  /// updates and inserted again after them, so that a value a unique key of the target holds
+  /// passes from row to row (a swap, a chain) without two rows holding it at once. A dialect
+  /// that keeps its keys in place during the rows says so; false by default.
+  virtual bool MovesRowForUpdate(const TDC_Result& DR, const TDCCellList& Record) {
+    (void)DR, (void)Record;
+    return false;
+  }
+  /// Whether any update of DR may move its row (MovesRowForUpdate): the rows of such a table
+  /// are read in three passes.
+  virtual bool UpdatesMayMoveRows(const TDC_Result& DR) {
+    (void)DR;
+    return false;
+  }
+  /// Throws std::runtime_error, saying why, when the target would refuse Cell as the value of
+  /// Column in a row the script writes (it does not fit the column): the row is then left out
+  /// and named, before any statement runs. Nothing by default.
+  virtual void CheckWrittenValue(const TDC_Result& DR, const TDCColumn& Column, const TDCCell& Cell) {
+    (void)DR, (void)Column, (void)Cell;
+  }
   /// The statements that append the parts in LargeData to the row just written.
   virtual std::string DescribeLargeValueParts(const TDC_Result&, const TDCTable&, const TDCColumn&,
                                               const std::string& /*KeyWhere*/) {
@@ -217,6 +242,9 @@ protected:
   bool KeepCrLfOption() const;
   TDCTable* MappedTable(const TDC_Result& DR) const;
   void AddNote(const std::string& Text, bool Warning = false);
+  /// Adds "-- " and Text to the script as one line: a name or message in Text, whatever it
+  /// holds, can end no line and start no client command (VisibleText).
+  void AddComment(const std::string& Text);
   void AddAlertLine(const std::string& Text, TErrorState Level);
   /// The target schema's server and database names.
   std::string TargetServer() const;
@@ -282,6 +310,13 @@ private:
   bool CloseStream(bool Keep);
   bool ScriptAction(TDC_Result& DR, TAction Action);
   bool RowLoop(TDC_Result& DR, TAction Action);
+  /// Which rows of an update a pass of RowLoop writes: all of them, or for a table whose rows
+  /// move (MovesRowForUpdate), first the deletes of the moving rows, then the others' updates,
+  /// then the inserts of the moving rows.
+  enum class TUpdatePass { upAll, upMoveOut, upStay, upMoveIn };
+  bool RowPass(TDC_Result& DR, TAction Action, TUpdatePass Pass, int64_t& RowsInBlock, int64_t& Scripted);
+  /// The entries of the rows the update's first pass took out, to go in again at its end.
+  std::set<int64_t> FMovedRows;
   void AppendPreScripts();
   bool Cancelled() const { return CancelScript(); }
 

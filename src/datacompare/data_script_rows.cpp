@@ -171,7 +171,7 @@ bool TData_MakeScriptEngine::ScriptDeleteRow(const TDC_Result& DR, const TDCCell
                              KeyedWhere(DR, *table, DescribeKeyWhere(DR, Record, false)), FLineTerm));
     return true;
   } catch (const std::exception& error) {
-    Script().Add(fmt::format("-- Script Generation Failure: {}", error.what()));
+    AddComment(std::string("Script Generation Failure: ") + error.what());
     AddAlertLine(fmt::format("A row of {}{} could not be scripted: {}", DR.DisplayTarget(), KeyNote(DR, Record),
                              error.what()),
                  TErrorState::esBad);
@@ -202,6 +202,7 @@ bool TData_MakeScriptEngine::ScriptInsertRow(const TDC_Result& DR, const TDCCell
       if (static_cast<size_t>(field) >= Record.size())
         throw std::runtime_error(fmt::format("the column {} has no value in the stored row", column.TgtCol));
       const TDCCell& cell = Record[static_cast<size_t>(field)];
+      CheckWrittenValue(DR, column, cell);
       // As a list joined by commas: an empty first value leaves it empty, and the next takes none.
       if (!values_empty())
         statement += ',';
@@ -224,7 +225,7 @@ bool TData_MakeScriptEngine::ScriptInsertRow(const TDC_Result& DR, const TDCCell
       statement += extra;
     }
     if (values_empty()) {
-      Script().Add("-- There are no columns available to be inserted");
+      AddComment("There are no columns available to be inserted");
       DescribeBlockReset();
       return true;
     }
@@ -252,7 +253,7 @@ bool TData_MakeScriptEngine::ScriptInsertRow(const TDC_Result& DR, const TDCCell
   } catch (const std::exception& error) {
     FDoAsExec = false;
     FLargeData.clear();
-    Script().Add(fmt::format("-- Script Generation Failure: {}", error.what()));
+    AddComment(std::string("Script Generation Failure: ") + error.what());
     AddAlertLine(fmt::format("A row of {}{} could not be scripted: {}", DR.DisplayTarget(), KeyNote(DR, Record),
                              error.what()),
                  TErrorState::esBad);
@@ -319,6 +320,7 @@ bool TData_MakeScriptEngine::ScriptUpdateRow(const TDC_Result& DR, const TDCCell
       if (!IsChangedCode(code))
         continue;
       const TDCCell& cell = Record[static_cast<size_t>(field)];
+      CheckWrittenValue(DR, column, cell);
       if (!set_empty())
         statement += ',';
       statement += QuoteName(column.TgtCol);
@@ -338,7 +340,7 @@ bool TData_MakeScriptEngine::ScriptUpdateRow(const TDC_Result& DR, const TDCCell
     if (!set_empty())
       statement += StampedAssignments(table, Record, assigned);
     if (set_empty()) {
-      Script().Add("-- There are no columns available to be updated");
+      AddComment("There are no columns available to be updated");
       DescribeBlockReset();
       return true;
     }
@@ -367,7 +369,7 @@ bool TData_MakeScriptEngine::ScriptUpdateRow(const TDC_Result& DR, const TDCCell
   } catch (const std::exception& error) {
     FDoAsExec = false;
     FLargeData.clear();
-    Script().Add(fmt::format("-- Script Generation Failure: {}", error.what()));
+    AddComment(std::string("Script Generation Failure: ") + error.what());
     AddAlertLine(fmt::format("A row of {}{} could not be scripted: {}", DR.DisplayTarget(), KeyNote(DR, Record),
                              error.what()),
                  TErrorState::esBad);
@@ -417,18 +419,8 @@ bool TData_MakeScriptEngine::WalkChain(TDC_Data& Data, TAction Action,
   return true;
 }
 
-bool TData_MakeScriptEngine::RowLoop(TDC_Result& DR, TAction Action) {
-  FLargeData.clear();
-  TDCTable* table = MappedTable(DR);
-  if (!table || !DData || !DData->Open(DR.Filename, /*ReadOnly=*/true)) {
-    const std::string line = fmt::format("-- Script Generation Failure: File not found {}", DR.Filename);
-    Script().Add(line);
-    AddAlertLine(line.substr(3) + " (" + DR.DisplayTarget() + ")", TErrorState::esBad);
-    WriteAndClearScript();
-    return true;
-  }
-  table->CalcIndexCols();
-  FLayoutTable = nullptr;
+bool TData_MakeScriptEngine::RowPass(TDC_Result& DR, TAction Action, TUpdatePass Pass, int64_t& RowsInBlock,
+                                     int64_t& Scripted) {
   const int64_t total = Action == TAction::taDelete   ? DR.InTgtTotal
                         : Action == TAction::taUpdate ? DR.DiffSelTotal
                                                       : DR.InSrcTotal;
@@ -437,87 +429,135 @@ bool TData_MakeScriptEngine::RowLoop(TDC_Result& DR, TAction Action) {
   DData->RestrictValue = 0;
   DData->IgnoreTargetDiff = true;
   ChooseRows(*DData, DR, Action);
-  FInProcScriptSz = PendingTextSize();
-  int64_t rows_in_block = 0;
-  int64_t scripted = 0;
   bool cancelled = false;
-  try {
-    const bool walked = WalkChain(*DData, Action, [&](int64_t At, const TIndexData& Entry) {
-      if (!DData->Selectable(Entry))
-        return true;
-      if (!DData->GetRow(Entry.Start, Entry.RowLength()))
-        throw std::runtime_error(fmt::format("row {} of the result file {} cannot be read", At, DR.Filename));
-      // Read in place: a row's values can be many megabytes; nothing reads the file again
-      // before the row's statements are written.
-      const TDCCellList& record = DData->DRecord();
-      if (DependentLeftOut(DR, Action, At, record))
-        return true;
-      // A different row found by the target's values as stored: its partner, stored next.
-      const TDCCellList* target_row = nullptr;
-      if (Action == TAction::taUpdate && FindsRowsByTargetValues(DR)) {
-        TIndexData partner;
-        if (!DData->ReadEntryAt(At + 1, partner) || partner.Status != TRowOutcome::roDiffTarget ||
-            !DData->GetRow(partner.Start, partner.RowLength(), FTargetRow))
-          throw std::runtime_error(
-              fmt::format("the target's row of entry {} of the result file {} cannot be read", At, DR.Filename));
-        target_row = &FTargetRow;
-      }
-      ++scripted;
-      FCurrentScriptItem = scripted;
-      FCurrentScriptItemTotal = total;
-      const auto now = std::chrono::steady_clock::now();
-      if (now - FLastMessage >= std::chrono::milliseconds(350)) {
-        FLastMessage = now;
-        static const char* const kWords[] = {"delete", "update", "insert"};
-        // A delete names its index entry, an update the rows so far with this one, an insert
-        // the rows before this one; the delete text ends in a blank, as it always has.
-        const int64_t item = Action == TAction::taDelete   ? At
-                             : Action == TAction::taUpdate ? scripted
-                                                           : scripted - 1;
-        SendProcessMsg(fmt::format("Scripting {} item {} for {}{}", kWords[static_cast<int>(Action)], item, DR.TgtName,
-                                   Action == TAction::taDelete ? " " : ""),
-                       1, 1);
-      }
-      switch (Action) {
-      case TAction::taDelete: ScriptDeleteRow(DR, record); break;
-      case TAction::taUpdate:
-        if (NeedsDeleteInsert(DR, record)) {
-          // A row whose insert fails keeps its delete out too: the target keeps the row it has.
-          const int first = Script().Count();
-          ScriptDeleteRow(DR, target_row ? *target_row : record);
-          const int deleted = Script().Count();
-          if (!ScriptInsertRow(DR, record)) {
-            for (int k = deleted - 1; k >= first; --k)
-              Script().Delete(k);
-            RowNotScripted(DR, Action, record);
-          }
-        } else {
-          ScriptUpdateRow(DR, record, target_row);
-        }
-        break;
-      case TAction::taInsert:
-        // A row that cannot be written is named and left out; the next rows still go in.
-        if (!ScriptInsertRow(DR, record))
-          RowNotScripted(DR, Action, record);
-        break;
-      }
-      ++rows_in_block;
-      if (Cancelled()) {
-        cancelled = true;
-        return false;
-      }
-      AfterRowScript(rows_in_block, DR, /*Final=*/false);
+  const bool walked = WalkChain(*DData, Action, [&](int64_t At, const TIndexData& Entry) {
+    if (!DData->Selectable(Entry))
       return true;
-    });
-    if (cancelled) {
-      DData->Close();
+    if (!DData->GetRow(Entry.Start, Entry.RowLength()))
+      throw std::runtime_error(fmt::format("row {} of the result file {} cannot be read", At, DR.Filename));
+    // Read in place: a row's values can be many megabytes; nothing reads the file again
+    // before the row's statements are written.
+    const TDCCellList& record = DData->DRecord();
+    if (DependentLeftOut(DR, Action, At, record))
+      return true;
+    const bool moves = Pass != TUpdatePass::upAll && MovesRowForUpdate(DR, record);
+    if ((Pass == TUpdatePass::upStay && moves) || ((Pass == TUpdatePass::upMoveOut || Pass == TUpdatePass::upMoveIn) && !moves))
+      return true;
+    // A different row found by the target's values as stored: its partner, stored next.
+    const TDCCellList* target_row = nullptr;
+    if (Action == TAction::taUpdate && Pass != TUpdatePass::upMoveIn && FindsRowsByTargetValues(DR)) {
+      TIndexData partner;
+      if (!DData->ReadEntryAt(At + 1, partner) || partner.Status != TRowOutcome::roDiffTarget ||
+          !DData->GetRow(partner.Start, partner.RowLength(), FTargetRow))
+        throw std::runtime_error(
+            fmt::format("the target's row of entry {} of the result file {} cannot be read", At, DR.Filename));
+      target_row = &FTargetRow;
+    }
+    if (Pass == TUpdatePass::upMoveIn && !FMovedRows.count(At))
+      return true; // its row could not be written: it was neither deleted nor is it inserted
+    if (Pass != TUpdatePass::upMoveOut) {
+      ++Scripted;
+      FCurrentScriptItem = Scripted;
+      FCurrentScriptItemTotal = total;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (now - FLastMessage >= std::chrono::milliseconds(350)) {
+      FLastMessage = now;
+      static const char* const kWords[] = {"delete", "update", "insert"};
+      // A delete names its index entry, an update the rows so far with this one, an insert
+      // the rows before this one; the delete text ends in a blank, as it always has.
+      const int64_t item = Action == TAction::taDelete   ? At
+                           : Action == TAction::taUpdate ? Scripted
+                                                         : Scripted - 1;
+      SendProcessMsg(fmt::format("Scripting {} item {} for {}{}", kWords[static_cast<int>(Action)], item, DR.TgtName,
+                                 Action == TAction::taDelete ? " " : ""),
+                     1, 1);
+    }
+    switch (Action) {
+    case TAction::taDelete: ScriptDeleteRow(DR, record); break;
+    case TAction::taUpdate:
+      if (Pass == TUpdatePass::upMoveOut) {
+        // The row goes only when it can come back: its insert is written first, to be sure,
+        // and taken out again; a row whose insert fails keeps its place and its values.
+        const int first = Script().Count();
+        const bool insertable = ScriptInsertRow(DR, record);
+        for (int k = Script().Count() - 1; k >= first; --k)
+          Script().Delete(k);
+        if (!insertable) {
+          RowNotScripted(DR, Action, record);
+          return true;
+        }
+        FMovedRows.insert(At);
+        ScriptDeleteRow(DR, target_row ? *target_row : record);
+      } else if (Pass == TUpdatePass::upMoveIn) {
+        ScriptInsertRow(DR, record);
+      } else if (NeedsDeleteInsert(DR, record)) {
+        // A row whose insert fails keeps its delete out too: the target keeps the row it has.
+        const int first = Script().Count();
+        ScriptDeleteRow(DR, target_row ? *target_row : record);
+        const int deleted = Script().Count();
+        if (!ScriptInsertRow(DR, record)) {
+          for (int k = deleted - 1; k >= first; --k)
+            Script().Delete(k);
+          RowNotScripted(DR, Action, record);
+        }
+      } else {
+        ScriptUpdateRow(DR, record, target_row);
+      }
+      break;
+    case TAction::taInsert:
+      // A row that cannot be written is named and left out; the next rows still go in.
+      if (!ScriptInsertRow(DR, record))
+        RowNotScripted(DR, Action, record);
+      break;
+    }
+    ++RowsInBlock;
+    if (Cancelled()) {
+      cancelled = true;
       return false;
     }
-    if (!walked)
-      throw std::runtime_error(fmt::format("an entry of the result file {} cannot be read", DR.Filename));
+    AfterRowScript(RowsInBlock, DR, /*Final=*/false);
+    return true;
+  });
+  if (!walked)
+    throw std::runtime_error(fmt::format("an entry of the result file {} cannot be read", DR.Filename));
+  return !cancelled;
+}
+
+bool TData_MakeScriptEngine::RowLoop(TDC_Result& DR, TAction Action) {
+  FLargeData.clear();
+  TDCTable* table = MappedTable(DR);
+  if (!table || !DData || !DData->Open(DR.Filename, /*ReadOnly=*/true)) {
+    const std::string line = "Script Generation Failure: File not found " + DR.Filename;
+    AddComment(line);
+    AddAlertLine(line + " (" + DR.DisplayTarget() + ")", TErrorState::esBad);
+    WriteAndClearScript();
+    return true;
+  }
+  table->CalcIndexCols();
+  FLayoutTable = nullptr;
+  FInProcScriptSz = PendingTextSize();
+  FMovedRows.clear();
+  int64_t rows_in_block = 0;
+  int64_t scripted = 0;
+  try {
+    // Rows whose updates move them go out before the table's other updates and come back
+    // after them: a unique value that passes from row to row is never held twice.
+    const bool moves = Action == TAction::taUpdate && UpdatesMayMoveRows(DR);
+    const std::vector<TUpdatePass> passes =
+        moves ? std::vector<TUpdatePass>{TUpdatePass::upMoveOut, TUpdatePass::upStay, TUpdatePass::upMoveIn}
+              : std::vector<TUpdatePass>{TUpdatePass::upAll};
+    for (const TUpdatePass pass : passes) {
+      if (pass == TUpdatePass::upMoveIn && FMovedRows.empty())
+        break;
+      if (!RowPass(DR, Action, pass, rows_in_block, scripted)) {
+        DData->Close();
+        return false;
+      }
+    }
     AfterRowScript(rows_in_block, DR, /*Final=*/true);
   } catch (const std::exception& error) {
-    Script().Add(fmt::format("-- Script Generation Failure: {}", error.what()));
+    AddComment(std::string("Script Generation Failure: ") + error.what());
     AddAlertLine(fmt::format("The rows of {} could not be scripted: {}", DR.DisplayTarget(), error.what()),
                  TErrorState::esBad);
     WriteAndClearScript();

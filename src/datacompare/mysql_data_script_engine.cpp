@@ -5,6 +5,7 @@
 #include "db/dialect_traits.h"
 #include "datacompare/value_text.h"
 
+#include "core/line_text.h"
 #include "core/text_compare.h"
 #include "model/base_schema.h"
 #include "model/foreign_key.h"
@@ -215,15 +216,6 @@ int64_t TMySQL_Data_MakeScriptEngine::GetMaxPacketSize() const {
   return 0;
 }
 
-int64_t TMySQL_Data_MakeScriptEngine::TransactionSizeLimit() const {
-  if (!AddTransactionsOption())
-    return 0;
-  const int64_t packet = GetMaxPacketSize();
-  if (packet <= 1024)
-    return 16777216;
-  return std::clamp<int64_t>(packet * 2, 16777216, 33554432);
-}
-
 std::string TMySQL_Data_MakeScriptEngine::FormatValue(const std::string& Value, const TDCColumn& Column, int, bool,
                                                       bool Quote) {
   const TValueKind kind = KindOf(Column);
@@ -271,54 +263,6 @@ std::string TMySQL_Data_MakeScriptEngine::FormatValue(const std::string& Value, 
   }
   // Only a plain number stands bare; any other text is a literal the server converts.
   return DCScript::IsBareNumber(text) ? text : QuoteMySQLText(text);
-}
-
-namespace {
-
-/// The column names of a key or index, in order.
-std::vector<std::string> PartNames(const TBaseList& Columns) {
-  std::vector<std::string> names;
-  for (int k = 0; k < Columns.Count(); ++k)
-    if (const auto* column = dynamic_cast<const TBaseColumn*>(Columns.Get(k)))
-      names.push_back(LowerCaseAscii(column->ColName));
-  return names;
-}
-
-/// The plain index of Key's table over exactly Key's columns under another name than Key's:
-/// the one the server made for the key when it was made without a name of its own.
-const TIndex* OwnIndexOf(const TForeignKey& Key) {
-  if (!Key.FKTable)
-    return nullptr;
-  const std::vector<std::string> columns = PartNames(Key.Columns());
-  for (const TObject* item : Key.FKTable->Indexes()) {
-    const auto* index = dynamic_cast<const TIndex*>(item);
-    if (index && index->IndexType == TIndexType::itIndex && !index->IsUnique &&
-        !SameText(index->IndexName(), Key.KeyName) && PartNames(index->Columns()) == columns)
-      return index;
-  }
-  return nullptr;
-}
-
-} // namespace
-
-void TMySQL_Data_MakeScriptEngine::DescribeScriptEnd() {
-  const auto* schema = dynamic_cast<const TMySQLSchema*>(DataProject() ? DataProject()->TargetDataSchema() : nullptr);
-  if (!schema || schema->SchemaVersion != TMySQLVersion::svMaria)
-    return;
-  for (const TForeignKey* key : FRestoredKeys) {
-    const TIndex* index = OwnIndexOf(*key);
-    if (!index)
-      continue;
-    std::string columns;
-    for (int k = 0; k < index->Columns().Count(); ++k)
-      if (const auto* column = dynamic_cast<const TBaseColumn*>(index->Columns().Get(k)))
-        columns += (columns.empty() ? "" : ",") + QuotedName(column->ColName);
-    // The index by its name again: MariaDB then drops the one it made under the key's name,
-    // which this index serves as well; an index that kept its name stays as it is.
-    Script().Add(fmt::format("ALTER TABLE {} ADD INDEX IF NOT EXISTS {} ({});", QuotedName(key->FKTable->GetName()),
-                             QuotedName(index->IndexName()), columns));
-  }
-  FRestoredKeys.clear();
 }
 
 std::string TMySQL_Data_MakeScriptEngine::ExactKeyMatch(const TDC_Result& DR, const TDCColumn& Key,
@@ -465,54 +409,30 @@ void TMySQL_Data_MakeScriptEngine::DescribeScriptHeader() {
     Script().Add(options->PreScript);
 }
 
-void TMySQL_Data_MakeScriptEngine::DescribeScriptStart() {
-  // MariaDB refuses to alter a system-versioned table (an index or a foreign key put back
-  // after the rows) unless the session keeps its history through the change: without this the
-  // script would stop with the table's index dropped.
-  for (const TDC_Result* result : ActiveResults()) {
-    const TDCTable* mapped = MappedTable(*result);
-    const auto* table = mapped ? dynamic_cast<const TMySQLTable*>(LocateTgtObject(*mapped)) : nullptr;
-    if (table && table->SystemVersioned && (result->Options.Contains(TDC_ScriptOption::dcsoNoIndexCon) ||
-                                            result->Options.Contains(TDC_ScriptOption::dcsoNoFK))) {
-      Script().Add("SET SESSION system_versioning_alter_history = KEEP;");
-      return;
-    }
-  }
-}
-
-void TMySQL_Data_MakeScriptEngine::DescribeBeginTrans() {
-  if (!AddTransactionsOption())
-    return;
-  Script().Add("START TRANSACTION;");
-  FInProcTransactionSz = 0;
-}
-
+// A table action begins and ends no transaction of its own: the whole script's rows are one
+// transaction (DescribeRowsStart and DescribeRowsEnd), which a failure anywhere undoes whole.
 void TMySQL_Data_MakeScriptEngine::DescribeEndTrans(const TDC_Result& DR) {
   Script().Add("SELECT " +
-               QuoteMySQLText(fmt::format("Data Update of {} on {}.{} has completed", DR.TgtName, TargetServer(),
-                                          TargetDatabase())) +
+               QuoteMySQLText(VisibleText(fmt::format("Data Update of {} on {}.{} has completed", DR.TgtName, TargetServer(),
+                                          TargetDatabase()))) +
                ";");
-  if (AddTransactionsOption()) {
-    Script().Add("COMMIT;");
-    FInProcTransactionSz = 0;
-  }
 }
 
 void TMySQL_Data_MakeScriptEngine::DescribeDeleteStart(const TDC_Result& DR) {
   if (AddCommentsOption())
-    Script().Add("SELECT " + QuoteMySQLText(fmt::format("Deleting {} rows from {}", DR.InTgtTotal, DR.TgtName)) + ";");
+    Script().Add("SELECT " + QuoteMySQLText(VisibleText(fmt::format("Deleting {} rows from {}", DR.InTgtTotal, DR.TgtName))) + ";");
   AddNote(fmt::format("{} - {} rows to remove.", DR.TgtName, DR.InTgtTotal));
 }
 
 void TMySQL_Data_MakeScriptEngine::DescribeUpdateStart(const TDC_Result& DR) {
   if (AddCommentsOption())
-    Script().Add("SELECT " + QuoteMySQLText(fmt::format("Updating {} rows into {}", DR.DiffSelTotal, DR.TgtName)) + ";");
+    Script().Add("SELECT " + QuoteMySQLText(VisibleText(fmt::format("Updating {} rows into {}", DR.DiffSelTotal, DR.TgtName))) + ";");
   AddNote(fmt::format("{} - {} rows to update.", DR.TgtName, DR.DiffSelTotal));
 }
 
 void TMySQL_Data_MakeScriptEngine::DescribeInsertStart(const TDC_Result& DR) {
   if (AddCommentsOption())
-    Script().Add("SELECT " + QuoteMySQLText(fmt::format("Inserting {} rows into {}", DR.InSrcTotal, DR.TgtName)) + ";");
+    Script().Add("SELECT " + QuoteMySQLText(VisibleText(fmt::format("Inserting {} rows into {}", DR.InSrcTotal, DR.TgtName))) + ";");
   AddNote(fmt::format("{} - {} rows to insert.", DR.TgtName, DR.InSrcTotal));
 }
 
@@ -521,46 +441,10 @@ void TMySQL_Data_MakeScriptEngine::DescribeBlockEnd(int64_t RowsInBlock, int64_t
   if (!AddCommentsOption() || RowsInBlock == 0)
     return;
   Script().Add("SELECT " +
-               QuoteMySQLText(fmt::format("Sent {} {} in a block using {} of script text to {}", RowsInBlock,
+               QuoteMySQLText(VisibleText(fmt::format("Sent {} {} in a block using {} of script text to {}", RowsInBlock,
                                           RowsInBlock == 1 ? "row" : "rows", DCScript::FormatDataSize(ScriptSize),
-                                          TargetDatabase())) +
+                                          TargetDatabase()))) +
                ";");
-}
-
-bool TMySQL_Data_MakeScriptEngine::AfterRowScript(int64_t& RowsInBlock, const TDC_Result& DR, bool Final) {
-  const int64_t limit = TransactionSizeLimit();
-  if (limit <= 0)
-    return TData_MakeScriptEngine::AfterRowScript(RowsInBlock, DR, Final);
-  const int64_t pending = PendingTextSize();
-  bool commit_due = false;
-  bool block_due = Final || RowsInBlock == 0;
-  if (!Final) {
-    FInProcTransactionSz += pending;
-    commit_due = RowsInBlock != 0 && FInProcTransactionSz >= limit;
-    if (!block_due) {
-      FInProcScriptSz += pending;
-      block_due = FInProcScriptSz > 65536;
-    }
-  }
-  bool closed = false;
-  if (block_due || commit_due) {
-    if (!Final) {
-      DescribeBlockEnd(RowsInBlock, FInProcScriptSz);
-      DescribeBlockReset();
-      closed = true;
-      if (commit_due) {
-        Script().Add("COMMIT;");
-        Script().Add("START TRANSACTION;");
-        FInProcTransactionSz = 0;
-      }
-    } else {
-      closed = CloseLastBlock(RowsInBlock, DR);
-    }
-    FInProcScriptSz = PendingTextSize();
-    RowsInBlock = 0;
-  }
-  WriteAndClearScript();
-  return closed;
 }
 
 std::string TMySQL_Data_MakeScriptEngine::DescribeInsertHead(const TDC_Result& DR, const TDCTable&) {

@@ -6,6 +6,7 @@
 
 #include "script/oracle/oracle_script_manager.h"
 
+#include "core/line_text.h"
 #include "core/text_compare.h"
 #include "model/oracle/oracle_schema.h"
 #include "project/data_compare_project.h"
@@ -262,12 +263,10 @@ void TOracle_Data_MakeScriptEngine::DescribeScriptHeader() {
 
 void TOracle_Data_MakeScriptEngine::DescribeSessionSettings() { Script().Add("SET DEFINE OFF;"); }
 
-/// A REM line ends at its line break, and its quotes come in pairs (names are written quoted,
+/// A REM line ends at its line break, which no name in it may hold (SQL*Plus would run what
+/// follows, HOST and @ among it), and its quotes come in pairs (names are written quoted,
 /// apostrophes doubled), so that a name can never open a literal that runs on into the script.
-static std::string RemText(std::string Text) {
-  std::replace_if(Text.begin(), Text.end(), [](char C) { return C == '\r' || C == '\n'; }, ' ');
-  return "REM " + DCScript::DoubleChar(Text, '\'');
-}
+static std::string RemText(const std::string& Text) { return "REM " + DCScript::DoubleChar(VisibleText(Text), '\''); }
 
 void TOracle_Data_MakeScriptEngine::DescribeEndTrans(const TDC_Result& DR) {
   if (AddTransactionsOption())

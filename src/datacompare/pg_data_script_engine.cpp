@@ -235,18 +235,18 @@ void TPostgreSQL_Data_MakeScriptEngine::DescribeScriptEnd() {
 
 void TPostgreSQL_Data_MakeScriptEngine::DescribeEndTrans(const TDC_Result& DR) {
   if (AddCommentsOption())
-    Script().Add(fmt::format("-- Data update of {} on {}.{} completed", DR.TgtName, TargetServer(), TargetDatabase()));
+    AddComment(fmt::format("Data update of {} on {}.{} completed", DR.TgtName, TargetServer(), TargetDatabase()));
 }
 
 void TPostgreSQL_Data_MakeScriptEngine::DescribeDeleteStart(const TDC_Result& DR) {
   if (AddCommentsOption())
-    Script().Add(fmt::format("-- Deleting {} rows from {}", DR.InTgtTotal, TableName(DR)));
+    AddComment(fmt::format("Deleting {} rows from {}", DR.InTgtTotal, TableName(DR)));
   AddNote(fmt::format("{} - {} rows to remove.", DR.DisplayTarget(), DR.InTgtTotal));
 }
 
 void TPostgreSQL_Data_MakeScriptEngine::DescribeInsertStart(const TDC_Result& DR) {
   if (AddCommentsOption())
-    Script().Add(fmt::format("-- Inserting {} rows into {}", DR.InSrcTotal, TableName(DR)));
+    AddComment(fmt::format("Inserting {} rows into {}", DR.InSrcTotal, TableName(DR)));
   AddNote(fmt::format("{} - {} rows to insert.", DR.DisplayTarget(), DR.InSrcTotal));
   AddSequenceMoves(DR);
 }
@@ -293,7 +293,7 @@ TPostgreSQL_Data_MakeScriptEngine::IdentityColumns(const TDC_Result& DR) {
 
 void TPostgreSQL_Data_MakeScriptEngine::DescribeUpdateStart(const TDC_Result& DR) {
   if (AddCommentsOption())
-    Script().Add(fmt::format("-- Updating {} rows in {}", DR.DiffSelTotal, TableName(DR)));
+    AddComment(fmt::format("Updating {} rows in {}", DR.DiffSelTotal, TableName(DR)));
   AddNote(fmt::format("{} - {} rows to update.", DR.DisplayTarget(), DR.DiffSelTotal));
   FSequencesMovedFor = nullptr;
 }

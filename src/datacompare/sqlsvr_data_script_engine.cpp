@@ -7,6 +7,7 @@
 
 #include "script/sqlserver/sqlsvr_script_manager.h"
 
+#include "core/line_text.h"
 #include "core/text_compare.h"
 #include "core/utility_helper.h"
 #include "project/data_compare_project.h"
@@ -191,8 +192,11 @@ std::string TSQLSvr_Data_MakeScriptEngine::TableName(const TDC_Result& DR) const
   return DR.TgtOwner.empty() ? QuoteSqlName(DR.TgtName) : QuoteSqlName(DR.TgtOwner) + "." + QuoteSqlName(DR.TgtName);
 }
 
-/// Text inside N'...' of a PRINT: quotes doubled.
-static std::string PrintText(const std::string& Text) { return "PRINT N'" + DCScript::DoubleChar(Text, '\'') + "'"; }
+/// A PRINT of Text: its names kept on the line (sqlcmd reads a line break inside a literal as the
+/// start of a line, where "!!" and ":r" are commands) and its quotes doubled.
+static std::string PrintText(const std::string& Text) {
+  return "PRINT N'" + DCScript::DoubleChar(VisibleText(Text), '\'') + "'";
+}
 
 void TSQLSvr_Data_MakeScriptEngine::DescribeScriptHeader() {
   TData_MakeScriptEngine::DescribeScriptHeader();
@@ -346,7 +350,7 @@ TSQL2008Table* TSQLSvr_Data_MakeScriptEngine::FindTemporalParent(const std::stri
 void TSQLSvr_Data_MakeScriptEngine::DescribeTableOptionsOn(const TDC_Result& DR) {
   TDCTable* table = MappedTable(DR);
   if (!table) {
-    Script().Add(fmt::format("-- ERROR: Cannot locate mapped table during set identity for index {}", DR.MappedTableIndex));
+    AddComment(fmt::format("ERROR: Cannot locate mapped table during set identity for index {}", DR.MappedTableIndex));
     return;
   }
   TSQLScriptManager* manager = SqlManager();
@@ -501,7 +505,7 @@ void TSQLSvr_Data_MakeScriptEngine::DescribeInsertStart(const TDC_Result& DR) {
   if (const TDCTable* table = MappedTable(DR)) {
     BuildSupplementalInsert(*table);
     for (const std::string& warning : FSupplementalInsertWarnings) {
-      Script().Add("-- WARNING: " + warning);
+      AddComment("WARNING: " + warning);
       AddNote(warning, /*Warning=*/true);
       AddAlertLine(warning, TErrorState::esWarning);
     }

@@ -70,7 +70,7 @@ std::unique_ptr<TBaseConnection> CopyConnection(const TBaseConnection& Connectio
 
 } // namespace
 
-std::string CancelledRunText(int64_t Executed, int64_t Failed, bool RolledBack, bool Interrupted) {
+std::string CancelledRunText(int64_t Executed, int64_t Failed, bool RolledBack, bool Interrupted, bool Restored) {
   std::string text = fmt::format("The script run was cancelled after {} statement{} ({} failed)",
                                  Executed + Failed, Executed + Failed == 1 ? "" : "s", Failed);
   if (Interrupted)
@@ -79,6 +79,8 @@ std::string CancelledRunText(int64_t Executed, int64_t Failed, bool RolledBack, 
     text += "; the open transaction was rolled back";
   else if (Executed > 0)
     text += "; no transaction was open: what they changed stays on the target";
+  if (Restored)
+    text += "; what the script had dropped before its rows was made again";
   return text;
 }
 
@@ -287,7 +289,8 @@ static void RunScript(TMainThreadQueue& Queue, TManagePreferences* Preferences,
     // never delivered after a cancel.
     TInteractReport end;
     end.Status = TDataStatus::dsCancelDone;
-    end.Msg = CancelledRunText(Run->Executed, Run->Failed, connect->RolledBackOnStop(), Run->Interrupted);
+    end.Msg = CancelledRunText(Run->Executed, Run->Failed, connect->RolledBackOnStop(), Run->Interrupted,
+                               connect->RestoredOnStop());
     end.RowsProcessed = static_cast<int32_t>(Run->Executed);
     Push(Queue, Run, std::move(end));
   };

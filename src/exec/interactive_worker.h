@@ -43,9 +43,10 @@ public:
   virtual bool Ended() const = 0;
 };
 /// The end text of a script run stopped between statements: how many ran, how many of them
-/// failed, whether the statement running was interrupted, and whether the transaction the
-/// script had open was rolled back.
-std::string CancelledRunText(int64_t Executed, int64_t Failed, bool RolledBack, bool Interrupted = false);
+/// failed, whether the statement running was interrupted, whether the transaction the script
+/// had open was rolled back, and whether what it had dropped before its rows was made again.
+std::string CancelledRunText(int64_t Executed, int64_t Failed, bool RolledBack, bool Interrupted = false,
+                             bool Restored = false);
 
 class TInteractiveWorker : public TInteractService {
 public:

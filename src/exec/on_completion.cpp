@@ -166,7 +166,20 @@ void TOnCHandler::SayDefaultName(const TCompleteItem* Step, const std::string& F
   FController.ShowRunNotice(Tab.PMItem, line);
 }
 
-void TOnCHandler::StepFailed(TOncTab* Tab, TBaseProject& Project, const std::string& Text) {
+void TOnCHandler::SaySaved(const std::string& Line, TBaseProject& Project, TOncTab& Tab) {
+  const std::string line = ProjectLine(Project, Line);
+  OutcomeLog(line, Project, &Tab);
+  FController.ShowRunNotice(Tab.PMItem, line);
+}
+
+std::string ProjectLine(const TBaseProject& Project, const std::string& Text) {
+  // A line of a run that may run several projects says whose it is, as every other line does.
+  const std::string prefix = "Project \"" + Project.ProjectName() + "\"";
+  return Text.rfind(prefix, 0) == 0 ? Text : prefix + ": " + Text;
+}
+
+void TOnCHandler::StepFailed(TOncTab* Tab, TBaseProject& Project, const std::string& Line) {
+  const std::string Text = ProjectLine(Project, Line);
   OutcomeLog(Text, Project, Tab);
   if (Project.OnCompletion())
     Project.OnCompletion()->LastErrorCount = 1;
@@ -666,7 +679,7 @@ void TOnCHandler::CommandDone(int TabID, TOncTab& Tab, const TOncCmdResult& Resu
       const TBaseConnection* side =
           Result.Side == TConnectSide::csiTarget ? Project.TargetConnection() : Project.SourceConnection();
       if (side && !side->SnapshotName.empty()) {
-        SimpleLog("Saved snapshot " + side->SnapshotName, Project, tab);
+        SaySaved("Saved snapshot " + side->SnapshotName, Project, *tab);
         SayDefaultName(tab->CurrentOnC, side->SnapshotName, Project, *tab);
       }
     }

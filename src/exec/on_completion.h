@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -53,6 +54,9 @@ bool ScriptIsIncomplete(const TAlertList* Alerts);
 /// one line ("Project "P": 3 statements of the script failed; the first: ...").
 std::string FailedStatementsLine(const std::string& ProjectName, int Failed, const std::string& FirstError);
 
+/// Text as a line of the project's: "Project "P": " before it, unless it starts so already.
+std::string ProjectLine(const TBaseProject& Project, const std::string& Text);
+
 /// Text with every password it may hold replaced by asterisks: the values in Secrets, and the
 /// value after "password=", "pwd=" (any case, "=" or ":").
 std::string MaskSecrets(const std::string& Text, const std::vector<std::string>& Secrets);
@@ -78,6 +82,9 @@ struct TOncStepRun {
   bool Ended = false;
   /// Reports of the tab that came while the run was under way, delivered after its end.
   std::vector<std::function<void()>> Held;
+  /// The lines of script alerts this run has said: a second step's script (a save, then an
+  /// execute) carries the same alerts and does not say them again.
+  std::set<std::string> AlertLinesSaid;
 };
 
 /// An e-mail a step sent: its sender, which must outlive its send, and the step's deadline.
@@ -184,6 +191,9 @@ private:
   /// A step without an ItemName wrote its file under the default name: said on the run's
   /// console and in the log, with the file it wrote. Nothing for a step that names its file.
   void SayDefaultName(const TCompleteItem* Step, const std::string& File, TBaseProject& Project, TOncTab& Tab);
+  /// A file a step wrote ("Saved Deployment Script <path>", …): one line with the project's
+  /// name, in the log and on the run's console.
+  void SaySaved(const std::string& Line, TBaseProject& Project, TOncTab& Tab);
   std::string Now() const;
 
   // ---- script steps ----

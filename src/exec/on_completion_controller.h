@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace orv {
 
@@ -156,6 +157,9 @@ public:
   /// A line for whoever watches the run that is no failure of it (what a script left out): an
   /// unattended run writes it to its console.
   virtual void ShowRunNotice(TProjectListItem* Item, const std::string& Msg) = 0;
+  /// The lines of a script's alerts a step has said (on the console and in the log): the
+  /// run's deployment after the steps does not say them again. Nothing by default.
+  virtual void ScriptAlertsSaid(const std::vector<std::string>& /*Lines*/) {}
   virtual void StopItemRun(TProjectListItem* Item) = 0;
   /// The tab's TabBarTag changed (21 while a step's script runs, 0 after): the tab bar shows it.
   virtual void TabBarTagChanged(const TOncTab& /*Tab*/) {}

@@ -156,10 +156,14 @@ std::string FailedStatementsLine(const std::string& ProjectName, int Failed, con
 }
 
 void TOnCHandler::ReportScriptAlerts(TOncTab& Tab, const TBaseProject& Project, const TAlertList* Alerts) {
-  for (const std::string& line : ScriptAlertLines(Project.ProjectName(), Alerts)) {
+  const std::vector<std::string> lines = ScriptAlertLines(Project.ProjectName(), Alerts);
+  for (const std::string& line : lines) {
+    if (Tab.StepRun && !Tab.StepRun->AlertLinesSaid.insert(line).second)
+      continue;
     OutcomeLog(line, Project, &Tab);
     FController.ShowRunNotice(Tab.PMItem, line);
   }
+  FController.ScriptAlertsSaid(lines);
 }
 
 // ---- script steps ------------------------------------------------------------------------
@@ -272,7 +276,7 @@ void TOnCHandler::SaveScript(TBaseProject& Project, TOncTab& Tab) {
   const std::string saved = SQLDetail->ScriptActualFilename.empty() ? name : SQLDetail->ScriptActualFilename;
   if (!SQLDetail->ScriptActualFilename.empty())
     step->ActualFileName = SQLDetail->ScriptActualFilename;
-  SimpleLog("Saved Deployment Script " + saved, Project, &Tab);
+  SaySaved("Saved Deployment Script " + saved, Project, Tab);
   SayDefaultName(step, saved, Project, Tab);
 }
 
@@ -333,7 +337,7 @@ bool TOnCHandler::MoveDataScript(TBaseProject& Project, TOncTab& Tab) {
   if (TBaseConnection* target = Project.TargetConnection())
     target->QueryFileName = destination;
   pending->FileRenamePending = false;
-  SimpleLog("Saved Deployment Script " + destination, Project, &Tab);
+  SaySaved("Saved Deployment Script " + destination, Project, Tab);
   SayDefaultName(pending, destination, Project, Tab);
   return true;
 }
@@ -382,7 +386,7 @@ void TOnCHandler::ReportWritten(TBaseProject& Project, TOncTab& Tab) {
   const std::string report = Project.PrintFilename;
   if (report.empty())
     return;
-  SimpleLog("Saved report " + report, Project, &Tab);
+  SaySaved("Saved report " + report, Project, Tab);
   SayDefaultName(Tab.CurrentOnC, report, Project, Tab);
   if (!FPreferences || !FPreferences->LarchFolders())
     return;

@@ -5,6 +5,7 @@
 
 #include "exec/mail_sender.h"
 #include "exec/report/base_print.h"
+#include "loader/snapshot_load.h"
 
 #include "core/cmd_line_data.h"
 #include "core/log_file.h"
@@ -248,8 +249,15 @@ void TOnCHandler::SaveSnapshot(int TabID, TCompleteItem& Step, TBaseProject& Pro
                  "\"save target snapshot\"");
     return;
   }
-  CreateAbsoluteFolder(name);
-  connection->SnapshotName = name;
+  // The file the writer will take, said whole: a relative name lies under the project folder,
+  // whose folders are made for it.
+  const std::string file = SnapshotFileName(
+      name, FPreferences && FPreferences->LarchFolders() ? FPreferences->LarchFolders()->ProjectFolder : std::string());
+  if (const fs::path folder = fs::path(file).parent_path(); !folder.empty()) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+  }
+  connection->SnapshotName = file;
   Tab.OnCThreading = true;
   FController.ReplayCmd(TabID, TCUAction::taSaveSnapshot, side, Project,
                         [this, project = &Project](int Id, const TOncCmdResult& Result) {

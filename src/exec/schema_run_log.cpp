@@ -5,7 +5,9 @@
 #include "exec/run_log_lines.h"
 #include "model/connection.h"
 #include "model/schema.h"
+#include "project/base_options.h"
 #include "project/base_project.h"
+#include "project/options.h"
 #include "project/schema_compare_project.h"
 
 #include <fmt/format.h>
@@ -51,6 +53,22 @@ bool BuildLog(bool AsNoScript, const TBaseProject& Project, const TResultTotals&
     AddCaughtDiagnostic("log", "The comparison log could not be written");
     return false;
   }
+}
+
+std::vector<std::string> LeftOutOfTheComparison(const TBaseProject& Project) {
+  const auto* compare = dynamic_cast<const TSchemaCompareProject*>(&Project);
+  if (!compare || Project.ProjectType() != TProjectType::ptSchemaCompare || !Project.Options())
+    return {};
+  const TBaseCompareOptions* options = Project.Options()->GetCompareOptions();
+  const TSchema* source = compare->SourceSchema();
+  const TSchema* target = compare->TargetSchema();
+  const bool mysql = (source && source->GetSchemaType() == TLoadType::ltMySQL) ||
+                     (target && target->GetSchemaType() == TLoadType::ltMySQL);
+  if (!options || options->IgnorePermissions || !mysql)
+    return {};
+  return {fmt::format("Project \"{}\": MySQL/MariaDB grants are not read, so this comparison and its script leave "
+                      "them out, although IgnorePermissions is 0",
+                      Project.ProjectName())};
 }
 
 } // namespace orv

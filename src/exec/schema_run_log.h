@@ -21,4 +21,10 @@ std::vector<std::string> SchemaRunLogLines(bool AsNoScript, const TBaseProject& 
 /// not be opened or written; never throws.
 bool BuildLog(bool AsNoScript, const TBaseProject& Project, const TResultTotals& Totals, bool ForceAppend = false);
 
+/// What a schema comparison of Project leaves out although its options ask for it, as lines
+/// for the run's console and log, said once a run ("Project "P": ..."): the grants of a
+/// MySQL/MariaDB side, which the load does not read, under IgnorePermissions 0. Empty when the
+/// comparison leaves nothing out that way.
+std::vector<std::string> LeftOutOfTheComparison(const TBaseProject& Project);
+
 } // namespace orv

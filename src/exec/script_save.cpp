@@ -35,13 +35,13 @@ std::string ResolveScriptSaveFilename(const std::string& FName, const TPreferenc
     // An absolute name is the user's exact choice: its folder is made when missing, and when
     // that fails the save itself says why; the script never goes anywhere else.
     fs::create_directories(folder, ec);
-  } else if (!fs::is_directory(folder, ec)) {
-    if (!ContainsText(folder.string(), script_folder) || script_folder.empty()) {
-      std::string relative = folder.string();
-      while (!relative.empty() && (relative.front() == '/' || relative.front() == '\\'))
-        relative.erase(0, 1);
-      folder = fs::path(script_folder) / relative;
-    }
+  } else {
+    // A relative name is relative to the script folder, never to the current folder: the
+    // same project file saves to the same place whichever folder it is started from.
+    std::string relative = folder.string();
+    while (!relative.empty() && (relative.front() == '/' || relative.front() == '\\'))
+      relative.erase(0, 1);
+    folder = (fs::path(script_folder) / relative).lexically_normal();
     fs::create_directories(folder, ec);
     if (ec || !fs::is_directory(folder, ec))
       folder = script_folder;
@@ -49,7 +49,8 @@ std::string ResolveScriptSaveFilename(const std::string& FName, const TPreferenc
   fs::path result = folder / name.filename();
   if (!result.has_extension())
     result += ".sql";
-  return result.string();
+  // The log and the console name the file a user can find from anywhere.
+  return fs::absolute(result, ec).lexically_normal().string();
 }
 
 std::uintmax_t DiskSpaceNeededForEdit(std::uintmax_t FileSize) {

@@ -13,10 +13,10 @@ namespace orv {
 class TPreferences;
 
 /// Empty for an empty name. A bare name goes into the script output folder; an absolute name
-/// stays as given (its folder is created when missing); a relative name whose folder exists
-/// stays; a relative folder that does not exist is kept when it lies in the script folder,
-/// else taken as relative to it, and created (the script folder when that fails). ".sql" is
-/// added to a name without an extension.
+/// stays as given (its folder is created when missing); a relative name is taken as relative
+/// to the script folder, whatever the current folder, and its folder is created (the script
+/// folder when that fails). ".sql" is added to a name without an extension. The result is an
+/// absolute path.
 std::string ResolveScriptSaveFilename(const std::string& FName, const TPreferences& Prefs);
 
 /// Bytes a saved edit of a file of FileSize bytes needs: the size, at least 16 MiB, plus a

@@ -1,5 +1,6 @@
 #include "inst/inst_logging.h"
 
+#include "core/visible_text.h"
 #include "inst/inst_process.h"
 #include "inst/inst_text.h"
 
@@ -55,7 +56,10 @@ std::string FormatLogEntry(TOrvupdateMode Mode, const std::string& Text) {
   ::localtime_r(&now, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
-  return std::string(stamp) + " [" + UpperAscii(UpdateModeToText(Mode)) + "] " + Text + "\r\n";
+  // The report's own lines stay; any other control character (from a name it quotes) is
+  // written escaped, so that an entry never carries a terminal sequence.
+  return std::string(stamp) + " [" + UpperAscii(UpdateModeToText(Mode)) + "] " +
+         VisibleText(Text, TLineBreaks::lbKeep) + "\r\n";
 }
 
 bool MakePrivateFolders(const std::string& Folder) {

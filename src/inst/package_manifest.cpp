@@ -1,6 +1,7 @@
 #include "inst/package_manifest.h"
 
 #include "core/diagnostics.h"
+#include "core/visible_text.h"
 #include "inst/inst_text.h"
 #include "inst/inst_process.h"
 #include "inst/install_record.h"
@@ -395,6 +396,8 @@ bool ParsePackageManifest(const std::string& JsonText, TOrvupdatePackageManifest
   return ValidatePackageManifest(m);
 }
 
+bool HoldsControlCharacter(const std::string& Text) { return VisibleText(Text) != Text; }
+
 bool ValidatePackageManifest(TOrvupdatePackageManifest& Manifest) {
   auto fail = [&](std::string Message) {
     Manifest.ValidationError = std::move(Message);
@@ -408,11 +411,27 @@ bool ValidatePackageManifest(TOrvupdatePackageManifest& Manifest) {
     return fail("Manifest field \"package_version\" is required.");
   if (TrimBlanks(Manifest.Architecture).empty())
     return fail("Manifest field \"architecture\" is required.");
+  // What the package names reaches paths, the log and the terminal: a control character there
+  // (a line break that would forge a log entry, a terminal sequence) refuses the package.
+  for (const auto& [key, value] : {std::pair<const char*, const std::string*>{"package_id", &Manifest.PackageId},
+                                   {"package_version", &Manifest.PackageVersion},
+                                   {"display_version", &Manifest.DisplayVersion},
+                                   {"architecture", &Manifest.Architecture},
+                                   {"product_code", &Manifest.ProductCode},
+                                   {"product_name", &Manifest.ProductName},
+                                   {"payload_root", &Manifest.PayloadRoot},
+                                   {"main_executable", &Manifest.MainExecutable},
+                                   {"updater_executable", &Manifest.UpdaterExecutable},
+                                   {"launch_executable", &Manifest.LaunchExecutable}})
+    if (HoldsControlCharacter(*value))
+      return fail(fmt::format("Manifest field \"{}\" holds a control character.", key));
   if (!IsSafeRelativePath(Manifest.PayloadRoot))
     return fail("Manifest field \"payload_root\" must be a relative path.");
   if (Manifest.Files.empty())
     return fail("Manifest field \"files\" must contain at least one file.");
   for (size_t index = 0; index < Manifest.Files.size(); ++index) {
+    if (HoldsControlCharacter(Manifest.Files[index].SourcePath) || HoldsControlCharacter(Manifest.Files[index].TargetPath))
+      return fail(fmt::format("Manifest file entry {} holds a control character in its paths.", index + 1));
     if (!IsSafeRelativePath(Manifest.Files[index].SourcePath))
       return fail(fmt::format("Manifest file entry {} has an invalid source path.", index + 1));
     if (!IsSafeRelativePath(Manifest.Files[index].TargetPath))

@@ -75,6 +75,9 @@ bool ResolvePackageManifest(const std::string& Path, std::string& PackageRoot, s
                             TOrvupdatePackageManifest& Manifest);
 bool ParsePackageManifest(const std::string& JsonText, TOrvupdatePackageManifest& Manifest);
 bool ValidatePackageManifest(TOrvupdatePackageManifest& Manifest);
+/// Whether Text holds a character that would end a line or start a terminal sequence where it
+/// is shown (a control character but the tab, a Unicode line separator).
+bool HoldsControlCharacter(const std::string& Text);
 /// The relative-path rule: "\" reads as "/"; no drive or share prefix, no leading "/", no
 /// empty, "." or ".." piece.
 bool IsSafeRelativePath(const std::string& Text);

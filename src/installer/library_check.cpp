@@ -1,8 +1,10 @@
 #include "installer/library_check.h"
 
+#include "core/visible_text.h"
 #include "inst/inst_text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -106,14 +108,25 @@ std::vector<TRequiredLibrary> MissingLibraries(const std::string& InstallFolder,
   return missing;
 }
 
+bool IsDebianPackageName(const std::string& Name) {
+  if (Name.size() < 2 || !(std::islower(static_cast<unsigned char>(Name[0])) || std::isdigit(static_cast<unsigned char>(Name[0]))))
+    return false;
+  return std::all_of(Name.begin(), Name.end(), [](char C) {
+    const auto c = static_cast<unsigned char>(C);
+    return std::islower(c) || std::isdigit(c) || c == '+' || c == '-' || c == '.';
+  });
+}
+
 std::string MissingLibrariesMessage(const std::vector<TRequiredLibrary>& Missing) {
   if (Missing.empty())
     return {};
   std::string names;
   std::set<std::string> packages;
   for (const TRequiredLibrary& library : Missing) {
-    names += (names.empty() ? "" : ", ") + library.Soname;
-    if (!library.Package.empty())
+    // The list comes with the package: its names are shown, never able to end the line.
+    names += (names.empty() ? "" : ", ") + VisibleText(library.Soname);
+    // The install line is a command users copy: only a word that is a package name goes in.
+    if (IsDebianPackageName(library.Package))
       packages.insert(library.Package);
   }
   std::string text = "SQL Orv needs shared libraries that are missing on this system: " + names + ".";

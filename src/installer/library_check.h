@@ -38,8 +38,12 @@ private:
 
 /// The missing libraries of the list in InstallFolder (none when there is no list).
 std::vector<TRequiredLibrary> MissingLibraries(const std::string& InstallFolder, const TLibraryResolver& Resolver);
-/// Empty when nothing is missing; else a line naming the missing sonames and the line
-/// "sudo apt-get install <packages>" (sorted, each once).
+/// Whether Name is a Debian package name: lower-case letters, digits, "+", "-" and ".", at least
+/// two, the first a letter or digit.
+bool IsDebianPackageName(const std::string& Name);
+/// Empty when nothing is missing; else a line naming the missing sonames (control characters
+/// escaped) and the line "sudo apt-get install <packages>" (sorted, each once; a package text
+/// that is no package name is left out of it).
 std::string MissingLibrariesMessage(const std::vector<TRequiredLibrary>& Missing);
 
 } // namespace orv::installer

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -246,9 +247,73 @@ bool TBasePhysicalConnect::StopDataLoad() const {
 void TBasePhysicalConnect::SetStopDataLoad(bool Value) {
   FStopDataLoad = Value;
   std::lock_guard<std::mutex> guard(FScriptLock);
-  if (Value && FScriptExec)
+  // A run whose marked drops ran reads on past the stop, to the restores it must still run.
+  if (Value && FScriptExec && FRestoreMode == TRestoreMode::rmNone)
     FScriptExec->Cancel = true;
 }
+
+namespace {
+
+enum class TScriptMark { smNone, smDue, smBegin, smEnd };
+
+/// The position of a batch's first word, after the blanks and comments before it (an
+/// executable comment, /*! ... */, is code).
+size_t FirstWordAt(const std::string& Batch) {
+  size_t at = 0;
+  while (at < Batch.size()) {
+    const char c = Batch[at];
+    if (std::isspace(static_cast<unsigned char>(c))) {
+      ++at;
+    } else if (c == '#' || (c == '-' && Batch.compare(at, 2, "--") == 0)) {
+      const size_t end = Batch.find('\n', at);
+      at = end == std::string::npos ? Batch.size() : end + 1;
+    } else if (Batch.compare(at, 2, "/*") == 0 && Batch.compare(at, 3, "/*!") != 0 &&
+               Batch.compare(at, 4, "/*M!") != 0) {
+      const size_t end = Batch.find("*/", at + 2);
+      at = end == std::string::npos ? Batch.size() : end + 2;
+    } else {
+      break;
+    }
+  }
+  return at;
+}
+
+/// Which marker statement a batch is, if any: the statement alone, after its comments.
+TScriptMark MarkOf(const std::string& Batch) {
+  const size_t at = FirstWordAt(Batch);
+  // A marker is short: a statement of rows is never read through.
+  if (Batch.size() - at > 64)
+    return TScriptMark::smNone;
+  std::string_view text = TrimWhitespace(std::string_view(Batch).substr(at));
+  while (!text.empty() && text.back() == ';')
+    text = TrimWhitespace(text.substr(0, text.size() - 1));
+  if (text == kRestoreDueStatement)
+    return TScriptMark::smDue;
+  if (text == kRestoreBeginStatement)
+    return TScriptMark::smBegin;
+  if (text == kRestoreEndStatement)
+    return TScriptMark::smEnd;
+  return TScriptMark::smNone;
+}
+
+/// Whether a statement keeps nothing on the target by itself: a setting of the session, a
+/// query, the start or end of a transaction, a block of checks.
+bool ChangesNothing(const std::string& Statement) {
+  const size_t at = FirstWordAt(Statement);
+  size_t end = at;
+  while (end < Statement.size() && std::isalpha(static_cast<unsigned char>(Statement[end])))
+    ++end;
+  if (end - at > 12)
+    return false;
+  const std::string word = UpperCaseAscii(Statement.substr(at, end - at));
+  for (const char* quiet : {"SET", "SELECT", "SHOW", "DO", "USE", "START", "BEGIN", "COMMIT", "ROLLBACK",
+                            "SAVEPOINT", "RELEASE", "EXPLAIN", "DESCRIBE", "DESC", "VALUES", "WITH"})
+    if (word == quiet)
+      return true;
+  return false;
+}
+
+} // namespace
 
 // ---- Scripts ----------------------------------------------------------------------------------
 
@@ -294,6 +359,11 @@ void TBasePhysicalConnect::RunScript(const std::function<void(TScriptExec2&)>& L
   FRolledBackOnStop = false;
   FLostServer.reset();
   FStoppedOnError = false;
+  FRestoreMode = TRestoreMode::rmNone;
+  FRestoredOnStop = false;
+  FRestoreFailed = false;
+  FStatementInTransaction = false;
+  FChangedOutsideTransaction = false;
   FRowQuery = CreateQuery();
   {
     std::lock_guard<std::mutex> guard(FScriptLock);
@@ -365,11 +435,68 @@ void TBasePhysicalConnect::RollBackFailedTransaction() {
   }
 }
 
+bool TBasePhysicalConnect::BeginRestoreOnStop() {
+  const TRestoreMode mode = FRestoreMode;
+  if (mode == TRestoreMode::rmSkippingAfterStop || mode == TRestoreMode::rmRestoringAfterStop)
+    return true;
+  if (mode == TRestoreMode::rmRestoring) {
+    FRestoreMode = TRestoreMode::rmRestoringAfterStop;
+    return true;
+  }
+  if (mode != TRestoreMode::rmDue || FLostServer)
+    return false;
+  // The rows' changes go first: what the restores make again commits at once.
+  if (StopRequested())
+    RollBackStoppedScript();
+  else
+    RollBackFailedTransaction();
+  FRestoreMode = TRestoreMode::rmSkippingAfterStop;
+  return true;
+}
+
+bool TBasePhysicalConnect::RunStoppedRestore(const std::string& Script, int64_t RowsProcessed, bool& Continue) {
+  const TRestoreMode mode = FRestoreMode;
+  if (mode != TRestoreMode::rmSkippingAfterStop && mode != TRestoreMode::rmRestoringAfterStop)
+    return false;
+  const TScriptMark mark = MarkOf(Script);
+  Continue = true;
+  if (mode == TRestoreMode::rmSkippingAfterStop) {
+    // The statements after the stop are not run, up to the restores.
+    if (mark == TScriptMark::smBegin)
+      FRestoreMode = TRestoreMode::rmRestoringAfterStop;
+    return true;
+  }
+  if (mark == TScriptMark::smEnd) {
+    FRestoredOnStop = !FRestoreFailed;
+    FRestoreMode = TRestoreMode::rmNone;
+    Continue = false;
+    return true;
+  }
+  // A restore that fails is reported; the others still run.
+  if (!ExecuteQuery(Script, static_cast<int>(RowsProcessed)))
+    FRestoreFailed = true;
+  Continue = !FLostServer;
+  return true;
+}
+
 void TBasePhysicalConnect::DoRunScript(const std::string& Script, bool Select, bool& Continue,
                                        int64_t RowsProcessed, std::string& ErrMsg) {
+  if (RunStoppedRestore(Script, RowsProcessed, Continue))
+    return;
   if (DataLoadFailed || StopRequested()) {
     Continue = false;
+    if (BeginRestoreOnStop())
+      RunStoppedRestore(Script, RowsProcessed, Continue);
     return;
+  }
+  switch (MarkOf(Script)) {
+  case TScriptMark::smDue: FRestoreMode = TRestoreMode::rmDue; break;
+  case TScriptMark::smBegin:
+    if (FRestoreMode == TRestoreMode::rmDue)
+      FRestoreMode = TRestoreMode::rmRestoring;
+    break;
+  case TScriptMark::smEnd: FRestoreMode = TRestoreMode::rmNone; break;
+  case TScriptMark::smNone: break;
   }
   if (Select) {
     if (!OpenQuery(Script))
@@ -382,6 +509,9 @@ void TBasePhysicalConnect::DoRunScript(const std::string& Script, bool Select, b
   SetErrorMsg("");
   Continue = ExecuteQuery(Script, static_cast<int>(RowsProcessed));
   ErrMsg = ErrorMsg();
+  // A failure that ends the run after the marked drops still has their restores run.
+  if (!Continue && BeginRestoreOnStop())
+    Continue = true;
 }
 
 bool TBasePhysicalConnect::StopsScriptAfter(const std::exception& Error,
@@ -455,7 +585,17 @@ static bool AnswersStop(TDataStatus Status) {
 
 void TBasePhysicalConnect::DoScriptPrint(const std::string& Statement, bool InIfBlock,
                                          bool& Continue, int64_t RowsProcessed) {
+  // After a stop, on the way to the restores, the script's messages are not told.
+  const TRestoreMode mode = FRestoreMode;
+  if (mode == TRestoreMode::rmSkippingAfterStop || mode == TRestoreMode::rmRestoringAfterStop) {
+    Continue = true;
+    return;
+  }
   if (StopRequested()) {
+    if (BeginRestoreOnStop()) {
+      Continue = true;
+      return;
+    }
     SetErrorMsg("Cancelled by user");
     Continue = false;
     return;
@@ -466,7 +606,7 @@ void TBasePhysicalConnect::DoScriptPrint(const std::string& Statement, bool InIf
   if (!InIfBlock)
     SetExecRow(Statement, 0, RowsProcessed, status);
   if (AnswersStop(status))
-    Continue = false;
+    Continue = BeginRestoreOnStop();
 }
 
 void TBasePhysicalConnect::DoScriptError(const std::string& Error, const std::string&,
@@ -484,7 +624,10 @@ std::string TBasePhysicalConnect::StatementErrorText(const std::exception& Error
 bool TBasePhysicalConnect::ExecuteQuery(const std::string& Query, int ScriptRowPos) {
   if (TrimWhitespace(Query).empty())
     return false;
-  if (StopRequested()) {
+  const TRestoreMode mode = FRestoreMode;
+  // What a stopped run makes again runs whatever the stop or the receiver says.
+  const bool restoring = mode == TRestoreMode::rmRestoring || mode == TRestoreMode::rmRestoringAfterStop;
+  if (StopRequested() && !restoring) {
     SetErrorMsg("Cancelled by user");
     return false;
   }
@@ -493,26 +636,41 @@ bool TBasePhysicalConnect::ExecuteQuery(const std::string& Query, int ScriptRowP
     std::atomic<bool>& Flag;
     ~TActive() { Flag = false; }
   } active{DataLoadActive};
-  // Read before the statement: once the connection is gone the server no longer tells.
+  // Read before the statement: once the connection is gone the server no longer tells, and a
+  // deadlock's victim is rolled back by the server as it fails.
   const bool transaction_open = FDB && FDB->Connected() && FDB->InTransaction();
+  FStatementInTransaction = transaction_open;
   try {
     if (!FDB)
       throw std::runtime_error("no database connection");
     std::unique_ptr<db::TDbQuery> command = FDB->CreateQuery();
     command->SetSQL(Query);
     command->ExecSQL();
+    // The marked drops are made again by the restores; a setting or a query keeps nothing.
+    if (!transaction_open && mode == TRestoreMode::rmNone && !ChangesNothing(Query))
+      FChangedOutsideTransaction = true;
     TDataStatus status = TDataStatus::dsExecute;
     SetExecRow("Command executed", 0, ScriptRowPos, status);
     return true;
   } catch (const std::exception& e) {
     const std::string message = StatementErrorText(e);
-    SetErrorMsg(fmt::format("{} (Line:{})\r\nIn: {}", message, ScriptRowPos + 1,
-                            TruncateForMessage(Query)));
+    const bool lost = NoteLostServer(e, transaction_open, Query);
+    const bool stops = !restoring && StopsScriptAfter(e, message);
+    std::string text = fmt::format("{} (Line:{})\r\nIn: {}", message, ScriptRowPos + 1, TruncateForMessage(Query));
+    // The run ends at a statement that failed inside the script's own transaction, which is
+    // rolled back whole: nothing of it stays, whatever the error threshold would allow next.
+    if (stops && transaction_open && !lost)
+      text += fmt::format("\r\n{}: {}.", kRolledBackText,
+                          FChangedOutsideTransaction
+                              ? "what it changed before that transaction stays on the target"
+                              : "the target was left as it was");
+    SetErrorMsg(text);
     TDataStatus status = TDataStatus::dsError;
     SetExecRow(ErrorMsg(), 1, 0, status);
-    NoteLostServer(e, transaction_open, Query);
+    if (restoring)
+      return false;
     // An ordinary SQL error lets the script go on, unless the consumer or the dialect stops it.
-    if (StopsScriptAfter(e, message))
+    if (stops)
       FStoppedOnError = true;
     return !(FStoppedOnError || AnswersStop(status) || status == TDataStatus::dsSuspendTable);
   }

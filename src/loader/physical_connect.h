@@ -41,6 +41,18 @@ using TDataLoadCompleteEvent = std::function<void(TObject* Sender, int64_t RowsP
 inline constexpr const char* kRowCheckStopText = "the script stopped before changing anything";
 /// The same for a rebuild's copy that failed: the script ends before the old table goes.
 inline constexpr const char* kCopyStopText = "the script stopped before dropping the old table";
+/// The words added to the message of a statement that failed inside the script's own
+/// transaction: the script ends there, and that transaction is rolled back whole.
+inline constexpr const char* kRolledBackText = "The script stopped here and its transaction was rolled back";
+
+/// The statements that mark, in a script, what it drops before its rows and must make again
+/// whatever happens (a MariaDB data script's triggers, which the server cannot switch off): once
+/// the first has run, a run that stops (a failed statement, a cancel) rolls its transaction
+/// back, skips to the second and runs what stands between it and the third before it ends.
+/// They only set a variable of the session: the plain client runs them as they are.
+inline constexpr const char* kRestoreDueStatement = "SET @larch_restore = 'due'";
+inline constexpr const char* kRestoreBeginStatement = "SET @larch_restore = 'begin'";
+inline constexpr const char* kRestoreEndStatement = "SET @larch_restore = NULL";
 
 struct TLostServer {
   /// Where the connection went (host and port as the driver names them).
@@ -146,6 +158,9 @@ public:
   void RollBackFailedTransaction();
   /// Whether the last script run was stopped with a transaction open, which was rolled back.
   bool RolledBackOnStop() const { return FRolledBackOnStop; }
+  /// Whether the last script run, stopped after its marked drops, ran its marked restores
+  /// before it ended (kRestoreDueStatement).
+  bool RestoredOnStop() const { return FRestoredOnStop; }
   /// How the server of the last script run went away while it ran (the script stopped at that
   /// statement); nullopt while it answered.
   const std::optional<TLostServer>& LostServer() const { return FLostServer; }
@@ -160,8 +175,12 @@ public:
   virtual std::string StatementErrorText(const std::exception& Error) const;
   /// Whether a failed statement ends the script whatever the consumer answers: a lost
   /// connection always does (every later statement would fail on it), and so does a failed
-  /// check of the target's rows (kRowCheckStopText); a dialect adds its own (a full disk).
+  /// check of the target's rows (kRowCheckStopText); a dialect adds its own (a full disk, a
+  /// statement that failed inside the script's transaction: StatementInTransaction).
   virtual bool StopsScriptAfter(const std::exception& Error, const std::string& Message) const;
+  /// Whether the statement that runs now, or ran last, began inside a transaction of the
+  /// script's (read before it ran: a deadlock's victim is rolled back by the server).
+  bool StatementInTransaction() const { return FStatementInTransaction; }
 
   TDataHeaderEvent OnDataHeader;
   TDataLoadEvent OnDataLoad;
@@ -204,6 +223,12 @@ protected:
 private:
   void RunScript(const std::function<void(TScriptExec2&)>& LoadScript);
   void RollBackStoppedScript();
+  /// A run that stops once its marked drops ran goes on to its marked restores: its open
+  /// transaction is rolled back first. True when the run goes on for them.
+  bool BeginRestoreOnStop();
+  /// What to do with a batch while the run skips to, or runs, its restores after a stop: true
+  /// when the batch was handled so (Continue says whether the run goes on).
+  bool RunStoppedRestore(const std::string& Script, int64_t RowsProcessed, bool& Continue);
   /// Keeps how the server went when Error says the connection is gone; false otherwise.
   bool NoteLostServer(const std::exception& Error, bool TransactionOpen, const std::string& Statement);
   std::string Literal(const std::string& Value) const;
@@ -218,6 +243,16 @@ private:
   std::atomic<bool> FStopDataLoad{false};
   std::atomic<bool> FStopLoad{false};
   bool FRolledBackOnStop = false;
+  /// Where the run stands with its marked drops and restores (kRestoreDueStatement).
+  enum class TRestoreMode { rmNone, rmDue, rmRestoring, rmSkippingAfterStop, rmRestoringAfterStop };
+  std::atomic<TRestoreMode> FRestoreMode{TRestoreMode::rmNone};
+  bool FRestoredOnStop = false;
+  /// A restore run after a stop failed.
+  bool FRestoreFailed = false;
+  bool FStatementInTransaction = false;
+  /// A statement ran outside a transaction and changed the target (not a session setting, a
+  /// query, or a drop the restores make again): a rollback no longer leaves it as it was.
+  bool FChangedOutsideTransaction = false;
   std::optional<TLostServer> FLostServer;
   /// A failed statement ended the last script run (StopsScriptAfter).
   bool FStoppedOnError = false;

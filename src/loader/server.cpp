@@ -85,6 +85,11 @@ static TSideRow SideRow(TLoadType LoadType) {
   return it == Factories().Rows.end() ? TSideRow{} : it->second;
 }
 
+std::unique_ptr<TBasePhysicalConnect> CreatePhysicalConnect(TLoadType LoadType, TManagePreferences* Preferences) {
+  const TSideRow row = SideRow(LoadType);
+  return row.Physical ? row.Physical(Preferences) : nullptr;
+}
+
 /// Whether the kind's switch lets a side of it be used.
 static bool SideEnabled(const TSideRow& Row, const TManagePreferences* Preferences) {
   return !Row.Enabled || Row.Enabled(Preferences);

@@ -31,6 +31,8 @@ using TPhysicalConnectFactory = std::unique_ptr<TBasePhysicalConnect> (*)(TManag
 using TLoaderFactory = std::unique_ptr<TLoad> (*)(TBasePhysicalConnect&, TManagePreferences*);
 void RegisterPhysicalConnectFactory(TLoadType LoadType, TPhysicalConnectFactory Factory);
 void RegisterLoaderFactory(TLoadType LoadType, TLoaderFactory Factory);
+/// A new physical connection of the kind; nullptr when none is registered.
+std::unique_ptr<TBasePhysicalConnect> CreatePhysicalConnect(TLoadType LoadType, TManagePreferences* Preferences);
 /// Whether a kind of server may be used with these preferences; nullptr in its row: always.
 using TSideEnabled = bool (*)(const TManagePreferences* Preferences);
 

@@ -85,6 +85,17 @@ std::optional<TLoadType> FamilyOf(const TClass& Class) {
   return std::nullopt;
 }
 
+/// The dialect a LoadType names, as a snapshot's LoadType element gives it.
+std::string LoadTypeName(TLoadType Type) {
+  switch (Type) {
+  case TLoadType::ltSQLServer: return "SQL Server";
+  case TLoadType::ltOracle: return "Oracle";
+  case TLoadType::ltMySQL: return "MySQL/MariaDB";
+  case TLoadType::ltPostgres: return "PostgreSQL";
+  }
+  return "no dialect";
+}
+
 /// The first object under Owner's lists, at any depth, whose family is not Family, as
 /// "<list>: <class>"; empty when all fit.
 std::string ForeignItem(const TObject& Owner, TLoadType Family, int Depth) {
@@ -158,6 +169,21 @@ bool TSnapshotLoad::LoadSchema() {
       return false;
     }
   }
+  // The connection's LoadType chose the project's options and decides what the run does with
+  // this side (its reports, the scripts for it): one that names another dialect than the file
+  // holds is said, with what to change. (A LoadType left at its default, SQL Server, is taken
+  // as not given: the file decides, as Complete does.)
+  if (const std::optional<TLoadType> family = FamilyOf(schema.ClassType());
+      family && !FIsPreview && *family != FSnapConnect->GetLoadType() &&
+      FSnapConnect->GetLoadType() != TLoadType::ltSQLServer)
+    SchemaAlerts()->AddAlert(
+        TErrorState::esWarning, "",
+        fmt::format("the snapshot \"{}\" holds a {} schema ({}), but its connection's LoadType is {} ({}): set "
+                    "<LoadType> to {} for this snapshot in the project file",
+                    file.string(), LoadTypeName(*family), schema.ClassName(),
+                    static_cast<int>(FSnapConnect->GetLoadType()), LoadTypeName(FSnapConnect->GetLoadType()),
+                    static_cast<int>(*family)),
+        -1, "", false);
   schema.MakeInTables();
   schema.SetFK(nullptr);
   if (!FObjFilter.empty())
@@ -370,13 +396,11 @@ void ApplySnapshotObjectFilter(TSchema& Schema, const std::string& FilterText) {
 // ---- Writer -----------------------------------------------------------------------------------
 
 std::string SnapshotFileName(const std::string& Name, const std::string& ProjectFolder) {
+  // A relative name, bare or with folders, is relative to the project folder, never to the
+  // current folder: the same step saves to the same file wherever the run is started.
   std::string file = Name;
-  if (file.find('/') == std::string::npos && file.find('\\') == std::string::npos) {
-    std::string folder = ProjectFolder;
-    if (!folder.empty() && folder.back() != '/')
-      folder += '/';
-    file = folder + file;
-  }
+  if (!fs::path(file).is_absolute() && !ProjectFolder.empty())
+    file = (fs::path(ProjectFolder) / file).lexically_normal().string();
   if (fs::path(file).extension().empty())
     file += ".xml";
   return file;

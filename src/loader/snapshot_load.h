@@ -54,8 +54,8 @@ private:
 /// the schema as far as it was filtered.
 void ApplySnapshotObjectFilter(TSchema& Schema, const std::string& FilterText);
 
-/// The file a snapshot name stands for: a name without a folder goes into ProjectFolder, and
-/// a name without an extension gets ".xml".
+/// The file a snapshot name stands for: a relative name (bare or with folders) is taken as
+/// relative to ProjectFolder, and a name without an extension gets ".xml".
 std::string SnapshotFileName(const std::string& Name, const std::string& ProjectFolder);
 
 /// Saves Schema as a snapshot of the connection it was loaded from. The result is the message

@@ -50,17 +50,6 @@ static std::optional<TDataMapType> DataTableOf(TProcessStyle CvtFrom, TProcessSt
   return std::nullopt;
 }
 
-static void LoadFuncsOfDirection(TMapParser& Parser, TProcessStyle CvtFrom, TProcessStyle CvtTo) {
-  const bool to_mysql = CvtTo == TProcessStyle::psMySQL;
-  const bool to_ss = CvtTo == TProcessStyle::psSQLServer;
-  if (IsSSStyle(CvtFrom))
-    return to_mysql ? Parser.LoadSSFuncs() : Parser.LoadSSFuncsToORa();
-  if (CvtFrom == TProcessStyle::psMySQL)
-    return to_ss ? Parser.LoadMYSQLFuncs() : Parser.LoadOraFuncs();
-  if (CvtFrom == TProcessStyle::psOracle)
-    return to_ss ? Parser.LoadOraFuncsToSS() : Parser.LoadOraFuncsToMySQL();
-}
-
 /// A line comment written without a blank after its dashes, as MySQL needs one ("--x").
 static bool NeedsCommentBlank(std::string_view Comment) {
   return Comment.size() > 2 && Comment.substr(0, 2) == "--" && Comment.substr(0, 3) != "-- ";
@@ -87,7 +76,7 @@ std::string TMapParser::CvtSrcToTgtDef(const std::string& Script, TProcessStyle 
   std::string header;
   bool create_seen = false;
   if (const auto table = DataTableOf(CvtFrom, CvtTo)) {
-    LoadFuncsOfDirection(*this, CvtFrom, CvtTo);
+    LoadFuncsFor(CvtFrom, CvtTo);
     FDataMapList->MapfromResource({}, *table);
   } else {
     MasterFuncMap.Clear();

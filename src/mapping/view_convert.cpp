@@ -233,6 +233,86 @@ bool TMapParser::CvtSelect(TProcessStyle CvtFrom, TProcessStyle CvtTo) {
   const int entry_depth = FBracketOpenCount;
   std::string limit;
   std::string previous;
+  // Where a TOP of this select goes (after SELECT and a DISTINCT or ALL), and whether the
+  // select orders its rows, for a MySQL LIMIT written in the target's form.
+  size_t top_at = FProcessedScript.size();
+  bool first_word = true;
+  bool ordered = false;
+  const bool limit_to_target =
+      CvtFrom == TProcessStyle::psMySQL &&
+      (IsSqlServerStyle(CvtTo) || CvtTo == TProcessStyle::psOracle);
+  // MySQL's LIMIT n, LIMIT m, n and LIMIT n OFFSET m are no SQL Server or Oracle syntax: the
+  // clause is read and written as TOP (n), OFFSET ... FETCH or FETCH FIRST. True when the
+  // clause's last element closed this select's bracket (the select then ends).
+  const auto convert_limit = [&]() -> bool {
+    std::string raw = WrittenElement();
+    const auto next_significant = [&] {
+      for (;;) {
+        NextElement();
+        if (FEOF)
+          return false;
+        raw += WrittenElement();
+        if (ClassOf(FToken, FElement) != TElementClass::ecBlank)
+          return true;
+      }
+    };
+    std::string count;
+    std::string offset;
+    bool closed = false;
+    bool reread = false;
+    bool cut = !next_significant();
+    if (!cut) {
+      count = FElement;
+      TTokenBreak ends = CurrentBreak();
+      if (ends == TTokenBreak::tbComma) {
+        cut = !next_significant();
+        offset = count;
+        count = FElement;
+        ends = CurrentBreak();
+      }
+      if (cut) {
+      } else if (ends == TTokenBreak::tbCloseBracket) {
+        closed = true;
+      } else if (next_significant()) {
+        if (SameText(FElement, "offset")) {
+          cut = !next_significant();
+          offset = FElement;
+          closed = CurrentBreak() == TTokenBreak::tbCloseBracket;
+        } else {
+          reread = true;
+        }
+      }
+    }
+    if (cut) {
+      FProcessedScript += raw; // a definition cut off in its LIMIT clause loses nothing
+      return false;
+    }
+    // The clause stands where this select ends: what it writes goes at the end of the text
+    // written so far.
+    const auto append = [&](const std::string& Text) {
+      const bool blank = !FProcessedScript.empty() &&
+                         static_cast<unsigned char>(FProcessedScript.back()) <= ' ';
+      FProcessedScript += (blank ? "" : " ") + Text;
+    };
+    if (CvtTo == TProcessStyle::psOracle) {
+      append((offset.empty() ? "" : "OFFSET " + offset + " ROWS ") + "FETCH " +
+             (offset.empty() ? "FIRST " : "NEXT ") + count + " ROWS ONLY");
+    } else if (offset.empty()) {
+      FProcessedScript.insert(top_at, "TOP (" + count + ") ");
+    } else if (ordered) {
+      append("OFFSET " + offset + " ROWS FETCH NEXT " + count + " ROWS ONLY");
+    } else {
+      AddRemark("LIMIT " + offset + ", " + count +
+                " has no SQL Server form without ORDER BY: the view returns every row");
+    }
+    if (closed)
+      FProcessedScript += ')';
+    else if (reread && !FProcessedScript.empty() &&
+             static_cast<unsigned char>(FProcessedScript.back()) > ' ')
+      FProcessedScript += ' ';
+    FTopReread = reread;
+    return closed;
+  };
   // The row limit of a TOP goes where this select ends: before its closing bracket, or before
   // the blanks and ";" at the end of the text.
   const auto flush_limit_at_end = [&] {
@@ -270,8 +350,10 @@ bool TMapParser::CvtSelect(TProcessStyle CvtFrom, TProcessStyle CvtTo) {
     }
     if (kind != TElementClass::ecWord) {
       WriteCommonElement(CvtFrom, CvtTo);
-      if (kind != TElementClass::ecBlank)
+      if (kind != TElementClass::ecBlank) {
         previous = FElement;
+        first_word = false;
+      }
       if (FBracketOpenCount < entry_depth) {
         close_here();
         return true;
@@ -306,6 +388,13 @@ bool TMapParser::CvtSelect(TProcessStyle CvtFrom, TProcessStyle CvtTo) {
       previous = FElement;
       continue;
     }
+    if (limit_to_target && FBracketOpenCount == entry_depth && SameText(FElement, "limit")) {
+      if (convert_limit())
+        return true;
+      continue;
+    }
+    if (FBracketOpenCount == entry_depth && SameText(FElement, "order"))
+      ordered = true;
     if (IsSSSource(CvtFrom) && SameText(FElement, "top")) {
       const std::string this_limit = SkipTopClause(CvtTo);
       if (limit.empty())
@@ -327,6 +416,10 @@ bool TMapParser::CvtSelect(TProcessStyle CvtFrom, TProcessStyle CvtTo) {
     const std::string element = FElement;
     FProcessedScript += ConvertedWordText(element, ends, CvtFrom, CvtTo, /*AsVariable=*/false);
     previous = element;
+    if (first_word && (SameText(element, "distinct") || SameText(element, "all") ||
+                       SameText(element, "distinctrow")))
+      top_at = FProcessedScript.size();
+    first_word = false;
     if (FBracketOpenCount < entry_depth) {
       close_here();
       return true;

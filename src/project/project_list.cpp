@@ -258,6 +258,11 @@ void TProjectListItem::AssignProjectData(const TBaseProject* AProject) {
     SourcePassword = source->Password();
   }
   HasOnCompletion = AProject->OnCompletion() && AProject->OnCompletion()->Active;
+  // A new entry's script tab starts with the project's automatic refresh, which a new project
+  // takes from the preferences ("Set Refresh option as Active in Script Tab"); an entry the
+  // user has used keeps the choice made in its script tab.
+  if (IsNew)
+    AutoRefresh = AProject->AutoRefreshAfterCompare();
   IsNew = false;
   switch (ProjectType) {
   case TProjectType::ptSchemaCompare:

@@ -7,9 +7,13 @@
 #include "model/oracle_connection.h"
 #include "model/pg_connection.h"
 #include "model/schema.h"
+#include "model/snapshot_connection.h"
 #include "model/sql_connection.h"
 
+#include <fmt/format.h>
+
 #include <stdexcept>
+#include <string_view>
 
 namespace orv {
 
@@ -90,11 +94,42 @@ int TSchemaCompareProject::CompareOptionsType(TLoadType Source, TLoadType Target
   return static_cast<int>(kTable[s][t]);
 }
 
+static const char* DialectName(TLoadType Type) {
+  switch (Type) {
+  case TLoadType::ltSQLServer: return "SQL Server";
+  case TLoadType::ltOracle: return "Oracle";
+  case TLoadType::ltMySQL: return "MySQL/MariaDB";
+  case TLoadType::ltPostgres: return "PostgreSQL";
+  }
+  return "no dialect";
+}
+
+/// A side as a refused pair names it: its dialect, and for a snapshot its file and LoadType.
+static std::string SideText(const TBaseConnection& Side) {
+  const TLoadType type = Side.GetLoadType();
+  if (const auto* snapshot = dynamic_cast<const TSnapshotConnection*>(&Side))
+    return fmt::format("a {} snapshot (\"{}\", LoadType {})", DialectName(type), snapshot->Filename,
+                       static_cast<int>(type));
+  return fmt::format("a live {} database ({})", DialectName(type), Side.ClassName());
+}
+
 void TSchemaCompareProject::CreateOptions() {
   if (FProjectType != TProjectType::ptSchemaCompare || !SourceConnection() || !FTargetConnection)
     return CreateViewOptions();
-  ReplaceOptions(
-      CompareOptionsType(SourceConnection()->GetLoadType(), FTargetConnection->GetLoadType()));
+  int type = 0;
+  try {
+    type = CompareOptionsType(SourceConnection()->GetLoadType(), FTargetConnection->GetLoadType());
+  } catch (const std::runtime_error& e) {
+    if (std::string_view(e.what()).find("Cross-platform") != 0)
+      throw;
+    // The fixed text, then what the user can act on: the two sides and what to change.
+    throw std::runtime_error(fmt::format(
+        "{}: the source is {} and the target {}; a PostgreSQL side is compared only with another PostgreSQL "
+        "side: give both sides PostgreSQL connections, or neither (a snapshot's LoadType names the dialect of "
+        "the schema it holds: 0 SQL Server, 1 Oracle, 2 MySQL/MariaDB, 3 PostgreSQL)",
+        e.what(), SideText(*SourceConnection()), SideText(*FTargetConnection)));
+  }
+  ReplaceOptions(type);
 }
 
 bool TSchemaCompareProject::PartOfSchema(int ID) const {

@@ -2,6 +2,7 @@
 
 #include "script/script_manager.h"
 
+#include "core/line_text.h"
 #include "core/text_compare.h"
 #include "db/dialect_traits.h"
 #include "model/map_list.h"
@@ -342,6 +343,10 @@ void TBaseScript::AddStrs(const TStringList& Value, TEOC EOC, TToStringList Forc
   AppendList(list, Value);
   if ((EOC == TEOC::teGO || EOC == TEOC::teSemiGo) && !FoundGo(&list))
     AddGo(list);
+}
+
+void TBaseScript::AddComment(const std::string& Text, TToStringList ForceSetTo) {
+  Resolve(ForceSetTo).Add(CommentLine(Text));
 }
 
 void TBaseScript::DelStr(int Row, TToStringList ForceSetTo) {

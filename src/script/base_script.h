@@ -131,6 +131,10 @@ public:
                      TToStringList ForceSetTo = TToStringList::ttNah, bool Raw = false);
   virtual void AddStrs(const TStringList& Value, TEOC EOC = TEOC::teNone,
                        TToStringList ForceSetTo = TToStringList::ttNah);
+  /// Adds "-- " and Text to a section as one line: whatever a name or message in Text holds, it
+  /// can end no line and start no client command (VisibleText). The way every writer puts a
+  /// name into a comment.
+  void AddComment(const std::string& Text, TToStringList ForceSetTo = TToStringList::ttNah);
   virtual void DelStr(int Row, TToStringList ForceSetTo = TToStringList::ttNah);
 
   /// Takes over another writer's text, by section or all into the main section.

@@ -30,6 +30,7 @@ class TColumn;
 class TForeignKey;
 class TPreferences;
 class TSchema;
+class TTargetReader;
 class TTrigger;
 
 /// One entry of the start list: a selectable comparison result as the engine reads it.
@@ -119,6 +120,10 @@ public:
   void SetScripter(std::unique_ptr<TScriptManager> Value);
   std::vector<TResult>* StartResultList() const { return FStartResultList; }
   void SetStartResultList(std::vector<TResult>* Value) { FStartResultList = Value; }
+  /// What the engine may read of the live target while it writes (not owned; nil: it reads
+  /// nothing, as for a snapshot target).
+  TTargetReader* TargetReader() const { return FTargetReader; }
+  void SetTargetReader(TTargetReader* Value) { FTargetReader = Value; }
   TBaseList& DependentList() { return *FDependentList; }
   TStringList& Script() { return FScript; }
   TStringList& PreTransScript() { return FPreNoTransScript; }
@@ -308,6 +313,7 @@ protected:
   std::vector<std::unique_ptr<TMakeItem>> FMakeList;
   std::unique_ptr<TScriptManager> FScripter;
   std::vector<TResult>* FStartResultList = nullptr;
+  TTargetReader* FTargetReader = nullptr;
   TStringList FPreNoTransScript, FPreScript, FPostScript, FPostNoTransScript, FTranPostScript,
       FTranPreScript;
   int32_t FResetPos = 0;

@@ -1,6 +1,7 @@
 #include "script/manager_describe.h"
 
 #include "compare/depend_sorter.h"
+#include "core/line_text.h"
 #include "core/text_compare.h"
 
 #include <ctime>
@@ -56,15 +57,6 @@ static std::string ReplaceAllText(std::string Text, const std::string& Token,
   }
 }
 
-/// A value put into a "--" comment line: a line break would end the comment and start a
-/// statement, so it becomes a blank.
-static std::string CommentValue(std::string Value) {
-  for (char& c : Value)
-    if (c == '\r' || c == '\n')
-      c = ' ';
-  return Value;
-}
-
 std::string HeaderCommentLines(const std::string& Comments, const std::string& Server,
                                const std::string& Database, const std::string& Stamp) {
   TStringList lines;
@@ -72,10 +64,11 @@ std::string HeaderCommentLines(const std::string& Comments, const std::string& S
   std::string result;
   for (int i = 0; i < lines.Count(); ++i) {
     std::string line = ReplaceAllText(lines[i], "%action%", "Update");
-    line = ReplaceAllText(line, "%applyserver%", CommentValue(Server));
-    line = ReplaceAllText(line, "%applydatabase%", CommentValue(Database));
-    line = ReplaceAllText(line, "%timestamp%", CommentValue(Stamp));
-    result += "-- " + line + "\r\n";
+    line = ReplaceAllText(line, "%applyserver%", Server);
+    line = ReplaceAllText(line, "%applydatabase%", Database);
+    line = ReplaceAllText(line, "%timestamp%", Stamp);
+    // The values, and the template itself (read from a project file), stay on the line.
+    result += CommentLine(line) + "\r\n";
   }
   return result;
 }

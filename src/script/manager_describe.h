@@ -115,8 +115,8 @@ TBaseObject* RequireSchemaObject(TBasicObject* Object);
 // ---- Script header -------------------------------------------------------------------------
 
 /// Every line of Comments as a "-- " line with %action% (Update), %applyserver%,
-/// %applydatabase% and %timestamp% filled in, case-insensitively; empty for no comments. A line
-/// break in a value becomes a blank, so that no value can end its comment line.
+/// %applydatabase% and %timestamp% filled in, case-insensitively; empty for no comments. Each
+/// line is kept on its line (VisibleText), so that no value can end its comment line.
 std::string HeaderCommentLines(const std::string& Comments, const std::string& Server,
                                const std::string& Database, const std::string& Stamp);
 

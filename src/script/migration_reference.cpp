@@ -1,5 +1,6 @@
 #include "script/migration_reference.h"
 
+#include "core/line_text.h"
 #include "core/text_compare.h"
 #include "model/column.h"
 #include "model/index.h"
@@ -272,10 +273,11 @@ std::string LaravelHeader(TMigrationMode Mode, int TableCount) {
 }
 
 std::string LaravelTable(const TBaseTable& Table) {
-  std::string out = "// Table: " + Table.DisplayName() + "\r\n";
+  // A "//" comment of PHP ends at its line break, which a table's name must not hold.
+  const std::string shown = VisibleText(Table.DisplayName());
+  std::string out = "// Table: " + shown + "\r\n";
   if (FindMorphColumns(Table) >= 0)
-    out += "// Note: possible morph columns in " + Table.DisplayName() +
-           " were not converted automatically.\r\n";
+    out += "// Note: possible morph columns in " + shown + " were not converted automatically.\r\n";
   out += "Schema::create(" + PhpQuoted(Table.GetName()) + ", function(Blueprint $table) {\r\n";
   for (TObject* item : Table.Columns()) {
     const auto* column = dynamic_cast<const TColumn*>(item);

@@ -3,6 +3,7 @@
 #include "script/make_script_engine.h"
 #include "script/script_registry.h"
 
+#include "core/alert_list.h"
 #include "model/schema.h"
 #include "project/schema_compare_project.h"
 
@@ -29,8 +30,19 @@ void CheckModifiedTablesAfterCompare(TSchemaCompareProject& Project, TPreference
       engine->ScriptModifiedTable(*result, recreate, /*CheckOnly=*/true);
       result->ForceDropCreate = recreate;
     }
-  if (const TAlertList* alerts = engine->Alerts())
+  if (const TAlertList* alerts = engine->Alerts()) {
+    // What the script would do with a table, not what the load found: the header says so, and
+    // the run says it when a script is made.
+    const int first = source->SchemaAlerts().Count();
     source->SchemaAlerts().AddList(alerts);
+    for (int i = first; i < source->SchemaAlerts().Count(); ++i) {
+      TAlertListItem& alert = *source->SchemaAlerts().Items(i);
+      alert.Header = alert.Header.empty() ? std::string(kTableRebuildHeader)
+                                          : std::string(kTableRebuildHeader) + ": " + alert.Header;
+    }
+  }
 }
+
+bool IsTableRebuildAlert(const TAlertListItem& Alert) { return Alert.Header.rfind(kTableRebuildHeader, 0) == 0; }
 
 } // namespace orv

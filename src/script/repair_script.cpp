@@ -3,19 +3,11 @@
 #include "script/sqlserver/tsql_quote.h"
 
 #include "model/sqlserver/sql_schema.h"
+#include "core/line_text.h"
 
 #include <vector>
 
 namespace orv {
-
-// A name shown after "--": a line break would end the comment and start a statement.
-static std::string RepairCommentSafe(const std::string& Text) {
-  std::string out = Text;
-  for (char& ch : out)
-    if (static_cast<unsigned char>(ch) < 0x20)
-      ch = ' ';
-  return out;
-}
 
 static std::string TrimRepairName(const std::string& Text) {
   const auto first = Text.find_first_not_of(" \t\r\n\f\v");
@@ -42,20 +34,18 @@ struct TRepairNames {
 
 std::string DatabaseRepairScript(const std::string& ServerName, const std::string& DatabaseName) {
   const TRepairNames run(DatabaseName);
-  // Commented-out statements take the name without line breaks, which would end the comment.
-  const std::string t = RepairCommentSafe(DatabaseName);
-  const TRepairNames rem(t);
-  const std::string& bn = rem.Bn;
-  const std::string& c2 = rem.C2;
-  const std::string& c3 = rem.C3;
+  // Commented-out statements take the name kept on their line (CommentLine), as every comment.
+  const std::string& bn = run.Bn;
+  const std::string& t = DatabaseName;
+  const auto rem = [](const std::string& Text) { return CommentLine(Text); };
   const std::vector<std::string> lines = {
       "-- Internal helper for recovering a disposable SQL Server test database.",
       "-- Review each step before running anything.",
       "-- This output is intentionally created as a document tab and is not executed by SQL "
       "Larch.",
       "--",
-      "-- Server: " + RepairCommentSafe(ServerName),
-      "-- Database: " + t,
+      rem("Server: " + ServerName),
+      rem("Database: " + t),
       "--",
       "-- Use this only for development/test databases you are prepared to repair or rebuild.",
       "-- If the database is ONLINE, stop and investigate before running repair commands.",
@@ -81,15 +71,15 @@ std::string DatabaseRepairScript(const std::string& ServerName, const std::strin
       "-- Lowest-risk built-in repair. Use this only when CHECKDB specifically says "
       "REPAIR_REBUILD is enough.",
       "-- Do not run REPAIR_REBUILD while the database is in EMERGENCY mode.",
-      "-- ALTER DATABASE " + bn + " SET SINGLE_USER WITH ROLLBACK IMMEDIATE;",
+      rem("ALTER DATABASE " + bn + " SET SINGLE_USER WITH ROLLBACK IMMEDIATE;"),
       "-- GO",
       "-- SQL Larch Query Tab",
-      "-- larchexec sp_executesql " + c2 + ";",
+      rem("larchexec sp_executesql " + run.C2 + ";"),
       "-- GO",
       "-- SSMS / Azure Data Studio",
-      "-- DBCC CHECKDB (" + bn + ", REPAIR_REBUILD) WITH ALL_ERRORMSGS;",
+      rem("DBCC CHECKDB (" + bn + ", REPAIR_REBUILD) WITH ALL_ERRORMSGS;"),
       "-- GO",
-      "-- ALTER DATABASE " + bn + " SET MULTI_USER;",
+      rem("ALTER DATABASE " + bn + " SET MULTI_USER;"),
       "-- GO",
       "",
       "-- Last-resort destructive repair. This can delete rows/pages and break referential "
@@ -97,15 +87,15 @@ std::string DatabaseRepairScript(const std::string& ServerName, const std::strin
       "-- Use only if you cannot restore from backup and only need to salvage what remains.",
       "-- Emergency-mode repair is supported only for REPAIR_ALLOW_DATA_LOSS, not "
       "REPAIR_REBUILD.",
-      "-- ALTER DATABASE " + bn + " SET EMERGENCY;",
+      rem("ALTER DATABASE " + bn + " SET EMERGENCY;"),
       "-- GO",
-      "-- ALTER DATABASE " + bn + " SET SINGLE_USER WITH ROLLBACK IMMEDIATE;",
+      rem("ALTER DATABASE " + bn + " SET SINGLE_USER WITH ROLLBACK IMMEDIATE;"),
       "-- GO",
       "-- SQL Larch Query Tab",
-      "-- larchexec sp_executesql " + c3 + ";",
+      rem("larchexec sp_executesql " + run.C3 + ";"),
       "-- GO",
       "-- SSMS / Azure Data Studio",
-      "-- DBCC CHECKDB (" + bn + ", REPAIR_ALLOW_DATA_LOSS) WITH ALL_ERRORMSGS;",
+      rem("DBCC CHECKDB (" + bn + ", REPAIR_ALLOW_DATA_LOSS) WITH ALL_ERRORMSGS;"),
       "-- GO",
       "-- After REPAIR_ALLOW_DATA_LOSS, validate constraints and relationships manually.",
       "-- DBCC CHECKCONSTRAINTS WITH ALL_CONSTRAINTS;",
@@ -113,10 +103,10 @@ std::string DatabaseRepairScript(const std::string& ServerName, const std::strin
       "-- More destructive log/schema salvage if the database still will not recover and you "
       "have no usable backup.",
       "-- Review file paths carefully before using this attach/rebuild-log path.",
-      "-- EXEC master.dbo.sp_detach_db @dbname = " + rem.Ns + ";",
+      rem("EXEC master.dbo.sp_detach_db @dbname = " + run.Ns + ";"),
       "-- GO",
-      "-- CREATE DATABASE " + bn + " ON",
-      "--   (FILENAME = N'<full path to " + t + ".mdf>')",
+      rem("CREATE DATABASE " + bn + " ON"),
+      rem("  (FILENAME = N'<full path to " + t + ".mdf>')"),
       "-- FOR ATTACH_REBUILD_LOG;",
       "-- GO",
       "-- Exit emergency mode and restore normal access.",
@@ -125,7 +115,7 @@ std::string DatabaseRepairScript(const std::string& ServerName, const std::strin
       "ALTER DATABASE " + run.Bn + " SET MULTI_USER;",
       "GO",
       "-- If the status query below still shows is_read_only = 1, uncomment the next line.",
-      "-- ALTER DATABASE " + bn + " SET READ_WRITE;",
+      rem("ALTER DATABASE " + bn + " SET READ_WRITE;"),
       "-- GO",
       "SELECT name, state_desc, user_access_desc, is_read_only",
       "FROM sys.databases",

@@ -232,7 +232,7 @@ void TScriptAssembly::DataLossAlerts(const TDependItem& Item) {
         table = dynamic_cast<const TBaseTable*>(Item.TgtTable);
     }
     if (table)
-      M.AddAlert(TErrorState::esBad, "Droppping Table",
+      M.AddAlert(TErrorState::esBad, "Dropping Table",
                  fmt::format("DROP Table {} may cause loss of data", table->DisplayName()), 0,
                  table->DisplayName(), true);
     return;
@@ -241,7 +241,7 @@ void TScriptAssembly::DataLossAlerts(const TDependItem& Item) {
     const auto* column = dynamic_cast<const TColumn*>(Item.UseTarget ? Item.TgtDepend
                                                                      : Item.SrcDepend);
     if (column && !column->Computed)
-      M.AddAlert(TErrorState::esBad, "Droppping Column",
+      M.AddAlert(TErrorState::esBad, "Dropping Column",
                  fmt::format("{} is DROPPING COLUMN \"{}\" and data may be lost.",
                              column->InTable ? column->InTable->DisplayName() : std::string(),
                              column->ColName),

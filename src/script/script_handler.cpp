@@ -1,6 +1,7 @@
 #include "script/script_handler.h"
 
 #include "loader/server.h"
+#include "loader/target_reader.h"
 #include "script/postgres/pg_script_manager_adapter.h"
 #include "script/postgres/pg_script_plan.h"
 
@@ -204,7 +205,13 @@ void TScriptHandler::BuildSchemaScript() {
       engine.SetCancelScript(true);
     BuildResultList(engine, dynamic_cast<TCompareResults*>(project->CompareResults()));
     engine.SetStartResultList(&FResultList);
+    // What the script will meet on a live target (rows a change refuses, rights it lacks) is
+    // read while it is written, through a connection of the reader's own.
+    std::unique_ptr<TTargetReader> reader =
+        project->TargetConnection() ? MakeTargetReader(*project->TargetConnection(), nullptr) : nullptr;
+    engine.SetTargetReader(reader.get());
     RunEngine(engine);
+    engine.SetTargetReader(nullptr);
     const bool cancelled = FCancel || engine.CancelScript();
     if (cancelled)
       ReportFailure("Script generation was cancelled");

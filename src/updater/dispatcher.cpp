@@ -9,6 +9,7 @@
 #include "updater/update_copy.h"
 
 #include "core/product_version.h"
+#include "core/visible_text.h"
 #include "platform/exception_name.h"
 
 #include <ostream>
@@ -31,13 +32,14 @@ std::string DescribeUnhandledException(const std::exception& Error) {
   return "Unhandled Orvupdate exception: " + platform::ExceptionClassName(Error) + ": " + Error.what();
 }
 
-/// A terminal shows one line break where the log keeps CR LF.
+/// A terminal shows one line break where the log keeps CR LF. Reports name files and folders
+/// that come from outside: nothing else in them reaches the terminal as a control character.
 static std::string TerminalText(const std::string& Text) {
   std::string text;
   for (size_t index = 0; index < Text.size(); ++index)
     if (!(Text[index] == '\r' && index + 1 < Text.size() && Text[index + 1] == '\n'))
       text += Text[index];
-  return text;
+  return VisibleText(text, TLineBreaks::lbKeep);
 }
 
 void TMessageSink::Information(const std::string& Text) const { Out << TerminalText(Text) << std::endl; }

@@ -1,5 +1,6 @@
 #include "updater/install_files.h"
 
+#include "core/visible_text.h"
 #include "inst/install_record.h"
 #include "inst/inst_process.h"
 #include "inst/install_modes.h"
@@ -321,7 +322,7 @@ static bool RemoveEmptyParents(const fs::path& Path, const std::string& Top, int
     if (!fs::is_directory(folder, error) || !fs::is_empty(folder, error))
       return true;
     if (::rmdir(folder.c_str()) != 0) {
-      Error = fmt::format("Failed deleting directory \"{}\".", folder.string());
+      Error = fmt::format("Failed deleting directory \"{}\".", VisibleText(folder.string()));
       return false;
     }
     ++RemovedCount;
@@ -349,7 +350,8 @@ bool CleanInstallFolder(const std::string& InstallFolder, const inst::TInstallRe
     if (!fs::exists(status) || fs::is_directory(status))
       continue;
     if (::unlink(path.c_str()) != 0) {
-      Error = fmt::format("Failed deleting file \"{}\".", path);
+      // The record's names are read from a file: shown, they end no line of the report.
+      Error = fmt::format("Failed deleting file \"{}\".", VisibleText(path));
       return false;
     }
     ++RemovedCount;
@@ -370,7 +372,7 @@ bool RemoveInstallFolder(const std::string& InstallFolder, const inst::TInstallR
   const std::string record = inst::InstallRecordPath(folder);
   if (fs::exists(fs::symlink_status(record, error))) {
     if (::unlink(record.c_str()) != 0) {
-      Error = fmt::format("Failed deleting file \"{}\".", record);
+      Error = fmt::format("Failed deleting file \"{}\".", VisibleText(record));
       return false;
     }
     ++RemovedCount;

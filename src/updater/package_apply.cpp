@@ -1,5 +1,6 @@
 #include "updater/package_apply.h"
 
+#include "core/visible_text.h"
 #include "inst/install_record.h"
 #include "inst/inst_process.h"
 #include "inst/install_modes.h"
@@ -61,7 +62,8 @@ std::string DescribePackagePlan(const TOrvupdatePackagePlan& Plan) {
 }
 
 std::string InPlaceBlockMessage(const inst::TOrvupdatePackageManifest& Manifest) {
-  const std::string message = inst::TrimBlanks(Manifest.UpdateBlockMessage);
+  // The package's own words, shown and logged: on one line, with nothing that could end it.
+  const std::string message = OneLineText(inst::TrimBlanks(Manifest.UpdateBlockMessage));
   return message.empty() ? "This release cannot be applied in place. Run setup for this version." : message;
 }
 

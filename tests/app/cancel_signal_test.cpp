@@ -289,6 +289,49 @@ TEST_F(OrvmainSignalTest, ASignalStopsASchemaDeploymentBetweenStatements) {
   }
 }
 
+// A deployment signalled before its script reaches the target (while the sides load, or while
+// the script is made) says that once: no script was running on a target, and no line says a
+// script run was cancelled. A signal that comes later says how far the script got instead;
+// never both.
+TEST_F(OrvmainSignalTest, AnEarlySignalOfADeploymentSaysOnlyThatNoScriptRan) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase source(server, "_s");
+  CreateManyTables(source, 300);
+  for (const bool after_start : {false, true}) {
+    SCOPED_TRACE(after_start ? "once the deployment has started" : "as the run starts");
+    test::TMySQLTestDatabase target(server, after_start ? "_t2" : "_t1");
+    const std::string name = after_start ? "EarlyDeploy2" : "EarlyDeploy1";
+    const std::string file = SaveProject(name, server, source.Name, target.Name);
+    const pid_t run = Start({"/Q:2", "/R", "/SP:" + server.Password, "/TP:" + server.Password, file}, Environment());
+    const std::string proc = "/proc/" + std::to_string(run) + "/cmdline";
+    for (int i = 0; i < 2000 && ReadText(proc).find("/SP:***") == std::string::npos; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // The deployment's first log line comes before its script is made.
+    for (int i = 0; after_start && i < 20000 && ProjectLog(name).find("Starting deployment script execution") ==
+                                                     std::string::npos;
+         ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ::kill(run, SIGINT);
+    const int status = Wait(run);
+    const std::string err = ReadText(FHome.Root() / "stderr.txt");
+    EXPECT_EQ(status, 130) << err;
+    const bool none_ran = err.find("no deployment script was running on a target") != std::string::npos;
+    const bool stopped = err.find("a script stopped part-way on its target") != std::string::npos;
+    EXPECT_NE(none_ran, stopped) << err;
+    if (!after_start) {
+      EXPECT_TRUE(none_ran) << err;
+    }
+    if (none_ran) {
+      EXPECT_EQ(err.find("The script run was cancelled"), std::string::npos) << err;
+      EXPECT_EQ(CountOf(target, "select count(*) from information_schema.tables where table_schema = '" +
+                                    target.Name + "'"),
+                0)
+          << "nothing reached the target\n"
+          << err;
+    }
+  }
+}
+
 TEST_F(OrvmainSignalTest, ASignalStopsADataDeploymentBetweenStatements) {
   ORV_REQUIRE_MARIADB(server);
   test::TMySQLTestDatabase source(server, "_s");
@@ -334,8 +377,10 @@ TEST_F(OrvmainSignalTest, ASignalStopsADataDeploymentBetweenStatements) {
   EXPECT_NE(err.find(how_far), std::string::npos) << err;
   EXPECT_NE(err.find("the open transaction was rolled back"), std::string::npos) << err;
   EXPECT_NE(ProjectLog("DeployData").find(how_far), std::string::npos) << ProjectLog("DeployData");
-  // The data script file was written whole before the signal: the run says it was kept.
-  EXPECT_NE(err.find("saved before it stopped: "), std::string::npos) << err;
+  // The data script the deployment wrote for itself goes with its run, a stopped one too: no
+  // copy of it stays in the script folder, and the last word says nothing was saved.
+  EXPECT_NE(err.find("no file was saved"), std::string::npos) << err;
+  EXPECT_EQ(LeftOver(), std::vector<std::string>{});
   EXPECT_NE(ProjectLog("DeployData").find("returned as process status 130 (the run was cancelled by signal 2)"),
             std::string::npos)
       << ProjectLog("DeployData");

@@ -1364,10 +1364,18 @@ TEST_F(TabManagerTest, EditorTabsTakeTheirTextsAndMisdirectedRequestsNameTheirRe
   int n = 0;
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Caption);
-    TTabItem* tab = c.Open(Entry("P" + std::to_string(n++)));
+    TProjectListItem* entry = Entry("P" + std::to_string(n++));
+    TTabItem* tab = c.Open(entry);
     ASSERT_NE(nullptr, tab);
     EXPECT_EQ(c.Caption, BarOf(tab)->Caption);
     EXPECT_EQ(c.Hint, BarOf(tab)->Hint);
+    // A save (before a run) updates the tab: an edited or imported project's tab keeps its
+    // caption.
+    if (!c.Hint.empty() && c.Hint.rfind("Import ", 0) == 0) {
+      FTabs->UpdateTab(entry, kEditTabs);
+      EXPECT_EQ(c.Caption, BarOf(tab)->Caption) << "an imported project's editor was renamed";
+      EXPECT_EQ(c.Hint, BarOf(tab)->Hint);
+    }
   }
   auto message = [](const std::function<void()>& Call) {
     try {

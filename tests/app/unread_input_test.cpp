@@ -1,19 +1,24 @@
 // What a user writes that the program does not take, through orvmain as a cron job runs it:
 // project-file elements that are no field, list settings written where they are not read, steps
-// whose action is none or whose file has no name, switches without their value; and what a
-// deployment's exit code and message say when its script carries warnings or is cancelled.
+// whose action is none or whose file has no name, switches without their value, sides of kinds
+// that do not pair; where the files a step names land, whatever the current folder; what a
+// deployment leaves behind and says (once); and what a deployment's exit code and message say
+// when its script carries warnings or is cancelled.
 
 #include "core/core_settings.h"
 #include "core/log_file.h"
+#include "core/preferences.h"
 #include "db/db_connection.h"
 #include "db/db_query.h"
 #include "loader/mysql/mysql_test_database.h"
+#include "model/on_completion.h"
 #include "project/project_classes.h"
 #include "support/file_text.h"
 #include "support/settings_home_test.h"
 #include "support/shell_text.h"
 #include "support/test_servers.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -21,7 +26,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
+#include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace orv {
@@ -40,8 +49,9 @@ protected:
   }
 
   /// orvmain's process status, with no display and the test's own home.
-  int Orvmain(const std::vector<std::string>& Args, const std::string& Variables = "") {
-    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u ORV_SRC_PASSWORD -u ORV_TGT_PASSWORD "
+  int Orvmain(const std::vector<std::string>& Args, const std::string& Variables = "", const fs::path& Folder = {}) {
+    std::string command = (Folder.empty() ? std::string() : "cd " + test::ShellQuoted(Folder.string()) + " && ") +
+                          "env -u DISPLAY -u WAYLAND_DISPLAY -u ORV_SRC_PASSWORD -u ORV_TGT_PASSWORD "
                           "-u SQLLARCH_USE_CLEAN_PG_LOADER" +
                           Variables;
     for (const auto& [name, value] : HomeVariables())
@@ -257,6 +267,131 @@ TEST_F(UnreadInputTest, StepsWithoutAnActionOrAFileNameSaySo) {
   EXPECT_NE(LogOf("Example").find(says + taken), std::string::npos) << LogOf("Example");
 }
 
+// A relative ItemName lands under the project's folders whatever folder orvmain is started
+// from, a folder of that name in the current folder (a clone's out/ after scripts/run)
+// included: the script in the script folder, the report in the report folder, a snapshot in
+// the project folder. The log and the console name each file by its absolute path.
+TEST_F(UnreadInputTest, RelativeFileNamesLandUnderTheProjectFolderWhateverTheCurrentFolder) {
+  const TPreferences& prefs = *FManager->Preferences();
+  const std::string step = "<OnCompletionItem Class=\"CompleteItem\">\n<ActionID>{}</ActionID>\n"
+                           "<PrintAction>{}</PrintAction>\n<ItemName>{}</ItemName>\n</OnCompletionItem>\n";
+  auto item = [&](int Action, int Print, const std::string& Name) {
+    std::string text = step;
+    text = Replaced(text, "{}", std::to_string(Action));
+    text = Replaced(text, "{}", std::to_string(Print));
+    return Replaced(text, "{}", Name);
+  };
+  const std::string head = "<OnCompletion Class=\"OnCompletion\">\n<OnCompletion>\n<Active>1</Active>\n"
+                           "<ActiveLog>1</ActiveLog>\n</OnCompletion>\n";
+  const std::string file = ExampleAs("Relative.xlp", WithSteps(ExampleText(), head + item(1, 0, "out/rel-fix.sql") +
+                                                                              item(3, 1, "out/rel-report.html") +
+                                                                              item(11, 0, "out/rel-snap") +
+                                                                              "</OnCompletion>\n"));
+  const struct {
+    const char* Name;
+    fs::path Expected;
+    const char* Saved;
+  } files[] = {
+      {"rel-fix.sql", fs::path(prefs.LarchFolders()->ScriptFolder) / "out" / "rel-fix.sql", "Saved Deployment Script "},
+      {"rel-report.html", fs::path(prefs.LarchFolders()->ReportFolder) / "out" / "rel-report.html", "Saved report "},
+      {"rel-snap.xml", fs::path(prefs.LarchFolders()->ProjectFolder) / "out" / "rel-snap.xml", "Saved snapshot "},
+  };
+  // Started from a folder with a user's out/ in it (leftovers of earlier runs too), and from one
+  // without.
+  const fs::path with_out = FHome.Root() / "clone";
+  fs::create_directories(with_out / "out" / "home");
+  const fs::path without = FHome.Root() / "elsewhere";
+  fs::create_directories(without);
+  for (const fs::path& folder : {with_out, without}) {
+    SCOPED_TRACE(folder.string());
+    Clean();
+    for (const auto& f : files)
+      fs::remove(f.Expected);
+    if (folder == with_out)
+      std::ofstream(with_out / "out" / "rel-fix.sql") << "-- a user's own file\n";
+    EXPECT_EQ(Orvmain({"/Q:2", file}, "", folder), 5) << Err();
+    const std::string log = LogOf("Example");
+    for (const auto& f : files) {
+      SCOPED_TRACE(f.Name);
+      EXPECT_TRUE(fs::is_regular_file(f.Expected)) << Err();
+      const std::string line = f.Saved + fs::absolute(f.Expected).lexically_normal().string();
+      EXPECT_NE(log.find(line + "\n"), std::string::npos) << line << "\n" << log;
+      EXPECT_NE(Err().find("Project \"Example\": " + line + "\n"), std::string::npos) << line << "\n" << Err();
+    }
+    // Nothing was written into the folder the run was started from.
+    std::vector<std::string> there;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+      if (entry.is_regular_file())
+        there.push_back(entry.path().string());
+    EXPECT_EQ(there, folder == with_out ? std::vector<std::string>{(with_out / "out" / "rel-fix.sql").string()}
+                                        : std::vector<std::string>{});
+    if (folder == with_out) {
+      EXPECT_EQ(ReadText(with_out / "out" / "rel-fix.sql"), "-- a user's own file\n");
+    }
+  }
+}
+
+// A snapshot side whose LoadType names another dialect than the file holds, and a pair with
+// PostgreSQL on one side only, are named with both sides, the file and what to change.
+TEST_F(UnreadInputTest, AWrongLoadTypeOrACrossKindPairNamesTheSidesAndWhatToChange) {
+  // Written by hand, without options: the sides' kinds make them.
+  auto hand_written = [](int SourceType, int TargetType) {
+    std::string text = "<Project>\n<ProjectName>Kinds</ProjectName>\n<ProjectType>0</ProjectType>\n";
+    for (const auto& [side, type, file] : {std::tuple{"Source", SourceType, "source.xml"},
+                                           std::tuple{"Target", TargetType, "target.xml"}})
+      text += fmt::format("<{0}Type>TSnapshotConnection</{0}Type>\n<{0}Connection Class=\"SnapshotConnection\">\n"
+                          "<LoadType>{1}</LoadType>\n<Filename>examples/{2}</Filename>\n</{0}Connection>\n",
+                          side, type, file);
+    return text + "</Project>\n";
+  };
+  const std::string example = ExampleText();
+  struct TCase {
+    const char* Name;
+    std::string Text;
+    int Status;
+    std::string Says;
+  };
+  const TCase cases[] = {
+      {"a MariaDB snapshot given as PostgreSQL, without options", hand_written(2, 3), 2,
+       "Cross-platform PostgreSQL compare options are not yet implemented: the source is a MySQL/MariaDB snapshot "
+       "(\"examples/source.xml\", LoadType 2) and the target a PostgreSQL snapshot (\"examples/target.xml\", LoadType "
+       "3); a PostgreSQL side is compared only with another PostgreSQL side: give both sides PostgreSQL "
+       "connections, or neither (a snapshot's LoadType names the dialect of the schema it holds: 0 SQL Server, 1 "
+       "Oracle, 2 MySQL/MariaDB, 3 PostgreSQL)"},
+      // With the options of the project's file: the load says what the file holds.
+      {"a MariaDB snapshot given as PostgreSQL, with options",
+       Replaced(example, "<LoadType>2</LoadType>", "<LoadType>3</LoadType>"), 2,
+       "Source load warning: the snapshot \"" + (FHome.Root() / "projects" / "examples" / "source.xml").string() +
+           "\" holds a MySQL/MariaDB schema (TMySQLMariaSchema), but its connection's LoadType is 3 (PostgreSQL): set "
+           "<LoadType> to 2 for this snapshot in the project file"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(Orvmain({"/Q:2", ExampleAs("Kinds.xlp", c.Text)}), c.Status) << Err();
+    EXPECT_NE(Err().find(c.Says), std::string::npos) << c.Says << "\n" << Err();
+  }
+}
+
+// The MySQL family's grants are not read: a comparison whose options ask for them says once that
+// it leaves them out; one that ignores them says nothing.
+TEST_F(UnreadInputTest, UnreadGrantsAreSaidOnceWhenTheOptionsAskForThem) {
+  const std::string said = "Project \"Example\": MySQL/MariaDB grants are not read, so this comparison and its "
+                           "script leave them out, although IgnorePermissions is 0";
+  for (const int ignore : {0, 1}) {
+    SCOPED_TRACE(ignore);
+    Clean();
+    const std::string file = ExampleAs(
+        "Grants.xlp", Replaced(ExampleText(), "<IgnorePermissions>0</IgnorePermissions>",
+                               "<IgnorePermissions>" + std::to_string(ignore) + "</IgnorePermissions>"));
+    EXPECT_EQ(Orvmain({"/Q:2", file}), 5) << Err();
+    size_t times = 0;
+    for (size_t at = Err().find(said); at != std::string::npos; at = Err().find(said, at + 1))
+      ++times;
+    EXPECT_EQ(times, ignore ? 0u : 1u) << Err();
+    EXPECT_EQ(LogOf("Example").find(said) != std::string::npos, ignore == 0) << LogOf("Example");
+  }
+}
+
 // A switch without its value, or with a value that is none, is refused before anything runs.
 TEST_F(UnreadInputTest, ASwitchWithoutItsValueIsRefusedAndHelpGivesTheExitCodes) {
   const std::string file = ExampleAs("Example.xlp", ExampleText());
@@ -320,6 +455,85 @@ TEST_F(UnreadInputTest, ACleanDeploymentWithTransferWarningsEndsZero) {
   query->Open();
   EXPECT_EQ(query->AsInt64(0), 11);
   query->Close();
+}
+
+// A deployment whose steps save the script leaves the files its steps name and nothing else:
+// no copy of the script under the target database's name in the script folder, however often
+// it runs; and each line of what the script says reaches the console and the log once, not once
+// for the save step and again for the deployment.
+TEST_F(UnreadInputTest, ADeploymentLeavesOnlyTheFilesItsStepsNameAndSaysEachAlertOnce) {
+  ORV_REQUIRE_MARIADB(server);
+  const std::string passwords = " ORV_SRC_PASSWORD=" + test::ShellQuoted(server.Password) +
+                                " ORV_TGT_PASSWORD=" + test::ShellQuoted(server.Password);
+  const fs::path script_folder = FManager->Preferences()->LarchFolders()->ScriptFolder;
+  auto scripts_there = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(script_folder))
+      if (entry.is_regular_file() && entry.path().extension() == ".sql")
+        names.push_back(fs::relative(entry.path(), script_folder).string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  auto save_step = [](const std::string& Name) {
+    return [Name](TBaseProject& P) {
+      P.OnCompletion()->Active = true;
+      P.OnCompletion()->ActiveLog = true;
+      P.OnCompletion()->Add()->SetAnAction(TCompAction::caSyncSave).ItemName = Name;
+    };
+  };
+  for (const TProjectType type : {TProjectType::ptDataCompare, TProjectType::ptSchemaCompare}) {
+    const bool data = type == TProjectType::ptDataCompare;
+    SCOPED_TRACE(data ? "data" : "schema");
+    test::TMySQLTestDatabase source(server, "_dls");
+    test::TMySQLTestDatabase target(server, "_dlt");
+    // A column made NOT NULL: the schema's script rebuilds the table, which its alerts say,
+    // never as a warning of the load.
+    source.Exec("create table item (id integer primary key, name varchar(20) not null)");
+    target.Exec("create table item (id integer primary key, name varchar(20))");
+    // The schema's drop is a data-loss warning of its script.
+    target.Exec("create table legacy (id integer primary key)");
+    const std::string name = data ? "Leftovers Data" : "Leftovers Schema";
+    const std::string saved = data ? "deploy-data.sql" : "deploy-schema.sql";
+    const std::string file = SaveLiveProject(name, "TMySQLConnection", server, source.Name, target.Name,
+                                             {.Type = type, .Adjust = save_step(saved)});
+    Clean();
+    for (int run = 0; run < 2; ++run) {
+      SCOPED_TRACE("run " + std::to_string(run + 1));
+      source.Exec("insert into item values (" + std::to_string(10 + run) + ", 'Ann')");
+      EXPECT_EQ(Orvmain({"/Q:2", "/R", file}, passwords), 0) << Err();
+      // The second schema run finds nothing to script: the first run's script goes too.
+      const bool scripted = data || run == 0;
+      EXPECT_EQ(scripts_there(), scripted ? std::vector<std::string>{saved} : std::vector<std::string>{}) << Err();
+      // Every line the script's alerts give is said once.
+      std::istringstream lines(Err());
+      std::map<std::string, int> said;
+      for (std::string line; std::getline(lines, line);)
+        if (line.find(": script ") != std::string::npos || line.find("the sync script is") != std::string::npos)
+          ++said[line];
+      if (!data && scripted) {
+        EXPECT_FALSE(said.empty()) << Err();
+        EXPECT_NE(Err().find("script transfer warning: Column name in "), std::string::npos) << Err();
+      }
+      EXPECT_EQ(Err().find("load warning"), std::string::npos) << Err();
+      for (const auto& [line, times] : said)
+        EXPECT_EQ(times, 1) << line;
+    }
+  }
+}
+
+// Without a password for either side both sides fail to log in, and the run names both, not
+// only the one that failed last.
+TEST_F(UnreadInputTest, WithoutAPasswordForEitherSideBothFailuresAreNamed) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase source(server, "_nps");
+  test::TMySQLTestDatabase target(server, "_npt");
+  const std::string file = SaveLiveProject("NoPasswords", "TMySQLConnection", server, source.Name, target.Name);
+  EXPECT_EQ(Orvmain({"/Q:2", file}), 2) << Err();
+  const size_t failed = Err().find("Project \"NoPasswords\" (" + file + ") failed: ");
+  ASSERT_NE(failed, std::string::npos) << Err();
+  const std::string line = Err().substr(failed, Err().find('\n', failed) - failed);
+  for (const std::string& database : {source.Name, target.Name})
+    EXPECT_NE(line.find(database), std::string::npos) << database << "\n" << line;
 }
 
 // A PostgreSQL side without the clean loader says how to switch it on, after the fixed text.

@@ -162,6 +162,21 @@ TEST(DependAnalysisTest, SequencesPartitionsAndTableTypes) {
             "dbo.P>dbo.tt:Std,ps1>pf1:Std,dbo.s1>dbo.MyInt:UDT");
 }
 
+// The extractor records a column encryption key's master key among its columns; the analysis
+// reads those as the key's dependencies, so the master key is created first and dropped last.
+TEST(DependAnalysisTest, ColumnEncryptionKeyDependsOnItsMasterKey) {
+  TSQL2016Schema schema;
+  AddObject<TColumnMasterKey>(schema.ColMasterKeys(), 50, "", "cmk1",
+                              "CREATE COLUMN MASTER KEY cmk1 WITH (KEY_STORE_PROVIDER_NAME = "
+                              "'MSSQL_CERTIFICATE_STORE', KEY_PATH = 'CurrentUser/My/AB')");
+  AddObject<TColumnEncKey>(schema.ColEncKeys(), 51, "", "cek",
+                           "CREATE COLUMN ENCRYPTION KEY cek WITH VALUES (COLUMN_MASTER_KEY = cmk1, "
+                           "ALGORITHM = 'RSA_OAEP', ENCRYPTED_VALUE = 0x01)");
+  TComplexDependAnalysis analysis(TLoadType::ltSQLServer);
+  ASSERT_TRUE(analysis.Load(schema, nullptr, nullptr)) << analysis.ErrMsg();
+  EXPECT_EQ(Rows(schema.ComplexDependencyList()), "cek>cmk1:Std");
+}
+
 TEST(DependAnalysisTest, OraclePackageMemberResolvesToPackage) {
   TOracle12Schema schema;
   AddObject<TOraclePackage>(schema.Packages(), 0, "HR", "PKG");
@@ -288,6 +303,27 @@ TEST(DependAnalysisTest, FailedPassStopsWithItsOwnText) {
   EXPECT_EQ(schema.SchemaItemsList().Count(), 0);
 }
 
+// A step that fails softly leaves the analysis running with fewer rows; its text must reach
+// the user, not stay in a field nobody reads once Load has answered True.
+TEST(DependAnalysisTest, SoftFailureTextBecomesAWarning) {
+  TSQL2016Schema schema;
+  AddObject<TSQL2008Table>(schema.Tables(), 1, "dbo", "T");
+  TComplexDependAnalysis analysis(TLoadType::ltSQLServer);
+  analysis.SetErrMsg("CA Save Dep 1: out of memory");
+  ASSERT_TRUE(analysis.Load(schema, nullptr, nullptr));
+  ASSERT_EQ(schema.SchemaAlerts().Count(), 1);
+  const TAlertListItem& alert = *schema.SchemaAlerts().Items(0);
+  EXPECT_EQ(alert.Header, "Analysis");
+  EXPECT_EQ(alert.AlertType, TErrorState::esWarning);
+  EXPECT_EQ(alert.Msg, "Some dependencies could not be analysed: CA Save Dep 1: out of memory. "
+                       "Scripts may not order dependent objects correctly.");
+
+  TSQL2016Schema clean;
+  TComplexDependAnalysis quiet(TLoadType::ltSQLServer);
+  ASSERT_TRUE(quiet.Load(clean, nullptr, nullptr));
+  EXPECT_EQ(clean.SchemaAlerts().Count(), 0) << "a clean analysis raises nothing";
+}
+
 TEST(DependAnalysisTest, ProbeNamesWithClosingBracketResolve) {
   TSQL2016Schema schema;
   TSQL2008Table& table = AddObject<TSQL2008Table>(schema.Tables(), 1, "dbo", "T");
@@ -314,6 +350,20 @@ TEST(DependAnalysisTest, MySqlNamesLoseQuotesAndDatabase) {
   ASSERT_TRUE(analysis.Load(schema, nullptr, nullptr)) << analysis.ErrMsg();
   EXPECT_EQ(Rows(schema.ComplexDependencyList()), "v_orders>orders:Std");
   EXPECT_EQ(schema.SchemaDependList()->Count(), 0);
+}
+
+// A dot inside back-quotes is part of a MySQL name, and a name whose last dot ended it used to
+// leave an empty reference that the mapping read through a null pointer: the load crashed.
+TEST(DependAnalysisTest, MySqlDotsInsideBackQuotesBelongToTheName) {
+  TMySQLSchema schema;
+  AddObject<TMySQLTable>(schema.Tables(), 1, "", "t.-- .");
+  AddObject<TMySQLTable>(schema.Tables(), 2, "", "a`b");
+  AddObject<TMySQLView>(schema.Views(), 3, "", "v",
+                        "select `x`.`id` AS `id` from `shop`.`t.-- .` `x` join `a``b` `y`");
+  AddObject<TMySQLView>(schema.Views(), 4, "", "w", "select 1 AS `.` from `shop`.`v`");
+  TComplexDependAnalysis analysis(TLoadType::ltMySQL);
+  ASSERT_TRUE(analysis.Load(schema, nullptr, nullptr)) << analysis.ErrMsg();
+  EXPECT_EQ(Rows(schema.ComplexDependencyList()), "v>t.-- .:Std,v>a`b:Std,w>v:Std");
 }
 
 TEST(DependAnalysisTest, InstalledSortersCoverEverySchema) {

@@ -79,6 +79,20 @@ TEST(CoreSettingsTest, MissingProjectFolderIsReplacedAndWrittenBack) {
   reread.Load();
   EXPECT_EQ(reread.ReadString(kLarchRegistryKey, kProjectFolderValue),
             home.SuggestedProjectFolder());
+  EXPECT_EQ(core.StartNotices(),
+            (std::vector<std::string>{"Your original project folder is missing. A new folder has "
+                                      "been create in documents folder. The project list is now "
+                                      "empty.",
+                                      "Created a new project folder."}))
+      << "the start tells the user both";
+}
+
+TEST(CoreSettingsTest, AFirstRunHasNothingToTellAtTheStart) {
+  TSettingsHome home;
+  TLarchCoreSettings core("", "orvmain", home.Env());
+  core.CreateDefaultData(/*PerformLoad=*/true);
+  EXPECT_TRUE(HasText(core.ErrorsWarnings(), "The SQL Larch Registry data is missing"));
+  EXPECT_TRUE(core.StartNotices().empty());
 }
 
 TEST(CoreSettingsTest, NoDocumentsFolderCreatesNothingRelative) {

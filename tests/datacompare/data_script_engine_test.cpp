@@ -237,6 +237,29 @@ TEST_F(DataScriptEngineTest, AScriptThatCouldNotBeWrittenFailsTheCommand) {
   EXPECT_EQ(Temporaries(), std::vector<std::string>{});
 }
 
+// A cancelled data script is a failed command, and no script is left behind to be taken for one.
+TEST_F(DataScriptEngineTest, ACancelledScriptFailsTheCommandAndLeavesNoScript) {
+  InstallDatacompareServices();
+  Compare();
+  auto target = std::make_unique<TBaseSchema>();
+  target->DatabaseName = "sales";
+  Project.SetTargetDataSchema(std::move(target));
+  TPreferences preferences;
+  preferences.LarchFolders()->ScriptFolder = Folder.Path().string();
+  TStatusResult status = TStatusResult::srNone;
+  TScriptHandler handler(&Project, &preferences);
+  handler.OnCallback = [&](int, TCUAction, TConnectSide, TCommandData&, const TBaseProject*,
+                           TStatusResult Status, bool&) {
+    if (Status == TStatusResult::srCmdFail || Status == TStatusResult::srProjectDone)
+      status = Status;
+  };
+  handler.SetCancel(true);
+  handler.BuildDataScript();
+  EXPECT_EQ(TStatusResult::srCmdFail, status);
+  EXPECT_FALSE(std::filesystem::exists(Folder / "sales.sql"));
+  EXPECT_EQ(Temporaries(), std::vector<std::string>{});
+}
+
 // Without a file name the script goes into the script folder under the target database's name,
 // numbered past the scripts already there, which stay as they were.
 TEST_F(DataScriptEngineTest, AnUnnamedScriptTakesTheNextFreeNameInTheScriptFolder) {

@@ -3,7 +3,8 @@
 // a self-referencing key that the key-order inserts violate, a unique index that two swapped
 // values collide in, and a trigger that rewrites every row it sees. The same script without the
 // holds fails on a copy of the target; with them it runs, the data compares to zero
-// differences and the reloaded target's schema equals the source's again.
+// differences and the reloaded target's schema equals the source's again. (A MariaDB script
+// holds its keys without dropping them: see its case.)
 
 #include "dc_live_support.h"
 
@@ -13,6 +14,7 @@
 #include "datacompare/pg_data_script_engine.h"
 
 #include "db/connection_factory.h"
+#include "db/db_query.h"
 
 #include "../compare/compare_test_support.h"
 #include "../script/mysql/mysql_round_trip.h"
@@ -28,6 +30,13 @@ void SetHolds(TDataCompareProject& Project, const TDC_ScriptOptions& Options) {
 }
 void HoldEverything(TDataCompareProject& Project, bool Hold) {
   SetHolds(Project, Hold ? TDC_ScriptOptions{O::dcsoNoFK, O::dcsoNoTrigger, O::dcsoNoIndexCon} : TDC_ScriptOptions{});
+}
+
+size_t Occurrences(const std::string& Text, const std::string& What) {
+  size_t count = 0;
+  for (size_t at = Text.find(What); at != std::string::npos; at = Text.find(What, at + What.size()))
+    ++count;
+  return count;
 }
 
 std::string ReadScript(const std::string& File) {
@@ -271,28 +280,41 @@ TEST_F(MySQLDataScriptHoldLiveTest, HeldKeysTriggersAndIndexesLetTheScriptRunAnd
   ASSERT_FALSE(plain_script.empty()) << alerts;
   EXPECT_FALSE(Run(control, plain_script).empty()) << ReadScript(plain_script);
 
-  // Indexes alone: those the keys left in place rest on stay (MySQL refuses their drop).
-  TMySQL_Data_MakeScriptEngine indexes_only(nullptr);
-  SetHolds(project, {O::dcsoNoIndexCon});
-  const std::string indexes_script = test::WriteDataScript(indexes_only, project, Folder / "indexes.sql", &alerts);
-  ASSERT_FALSE(indexes_script.empty()) << alerts;
-  const std::string indexes_text = ReadScript(indexes_script);
-  EXPECT_NE(std::string::npos, indexes_text.find("`parent_code`")) << indexes_text;
-  for (const char* kept : {"child_parent_ix", "node_up_ix"}) {
-    EXPECT_EQ(std::string::npos, indexes_text.find(kept)) << indexes_text;
-    EXPECT_NE(std::string::npos, alerts.find(std::string("The index ") + kept)) << alerts;
-  }
-
+  // MariaDB commits each DDL statement at once: a key or index the script dropped would be
+  // gone for good when it stopped. So the holds drop none: the keys stay, unchecked by the
+  // session while the rows change; the two parents that swap their codes move (deleted and
+  // inserted again) instead of colliding in the unique index; only the triggers, which MariaDB
+  // cannot switch off, are dropped, after the checks and outside the rows' one transaction.
+  const auto keys = [&](test::TMySQLTestDatabase& Database) {
+    std::string text;
+    for (const char* table : {"parent", "child", "node"}) {
+      std::unique_ptr<db::TDbQuery> query = Database.Admin().CreateQuery();
+      query->SetSQL(std::string("SHOW CREATE TABLE ") + table);
+      query->Open();
+      text += query->AsString(1) + "\n";
+      query->Close();
+    }
+    return text;
+  };
+  const std::string keys_before = keys(target);
   TMySQL_Data_MakeScriptEngine engine(nullptr);
   HoldEverything(project, true);
   const std::string script = test::WriteDataScript(engine, project, Folder / "held.sql", &alerts);
   ASSERT_FALSE(script.empty()) << alerts;
   const std::string text = ReadScript(script);
-  for (const char* expected : {"DROP FOREIGN KEY `child_parent`", "DROP FOREIGN KEY `node_up`",
-                               "DROP TRIGGER", "`parent_stamp`", "`parent_code`"})
+  for (const char* expected : {"SET SESSION foreign_key_checks = 0;", "DROP TRIGGER IF EXISTS `parent_stamp`;",
+                               "DROP TRIGGER IF EXISTS `parent_restamp`;", "DELETE from `parent` WHERE `id`=1;",
+                               "SET SESSION foreign_key_checks = @larch_foreign_key_checks;"})
     EXPECT_NE(std::string::npos, text.find(expected)) << expected << "\n" << text;
+  for (const char* dropped : {"DROP FOREIGN KEY", "DROP INDEX", "ADD CONSTRAINT", "CREATE INDEX", "CREATE UNIQUE"})
+    EXPECT_EQ(std::string::npos, text.find(dropped)) << dropped << "\n" << text;
+  EXPECT_EQ(1u, Occurrences(text, "START TRANSACTION;")) << text;
+  EXPECT_EQ(1u, Occurrences(text, "COMMIT;")) << text;
+  EXPECT_LT(text.find("DROP TRIGGER"), text.find("START TRANSACTION;")) << "the drops commit: none inside it";
+  EXPECT_LT(text.find("COMMIT;"), text.find("CREATE DEFINER=")) << text;
   const std::vector<std::string> errors = Run(target, script);
   EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors) << "\n" << text;
+  EXPECT_EQ(keys_before, keys(target));
 
   TDataCompareProject again;
   MapProject(again, source, target);

@@ -476,33 +476,24 @@ TEST_F(DataScriptRunTest, LargeValuesGoInPiecesAsLargeAsThePacketAllows) {
   EXPECT_LE(Occurrences(run.Script, "UPDATE `big`"), 6u) << run.Script.size();
 }
 
-// With transactions on, a long table phase is cut into transactions of about the size limit
-// (twice the packet, at least 16,777,216 characters and at most 33,554,432): each ends with
-// COMMIT and the next starts at once, and the client applies every one of them.
-TEST_F(DataScriptRunTest, ALongPhaseIsCommittedInTransactionsOfTheSizeLimit) {
+// With transactions on, a long table phase was once committed in transactions of a size limit (twice the packet, 16 to 32 MiB): a failure
+// in a later one left the earlier ones committed. Every row of a script is one transaction,
+// whatever its size; the client applies it whole.
+TEST_F(DataScriptRunTest, ALongPhaseStaysOneTransaction) {
   ORV_REQUIRE_MARIADB(server);
   test::TMySQLTestDatabase source(server, "_tx");
   test::TMySQLTestDatabase target(server, "_ty");
   const std::string table = "CREATE TABLE wide (id INT PRIMARY KEY, t LONGTEXT) CHARACTER SET latin1";
   source.Exec(table);
   target.Exec(table);
-  // 40 rows of 1,000,000 characters: about 40 MB of INSERT text, more than one transaction holds.
+  // 40 rows of 1,000,000 characters: about 40 MB of INSERT text.
   source.Exec("INSERT INTO wide SELECT seq, REPEAT(CHAR(97 + seq % 26), 1000000) FROM seq_1_to_40");
   const TRun run = RunProject(server, "TMySQLConnection", source.Name, target.Name, [](TDataCompareProject& P) {
     dynamic_cast<TBaseDataScriptOptions*>(P.Options()->GetDataScriptOptions())->AddTransactions_toScript = true;
   });
   EXPECT_EQ(5, run.Exit) << run.StdErr;
-  // Line ends are not what this test is about: CR LF and LF alike.
-  std::string script = run.Script;
-  std::erase(script, '\r');
-  const size_t cut = script.find("COMMIT;\nSTART TRANSACTION;");
-  ASSERT_NE(std::string::npos, cut) << "no transaction ends within the phase";
-  const size_t first = script.find("START TRANSACTION;");
-  ASSERT_LT(first, cut);
-  // The limit is twice the packet, between 16,777,216 and 33,554,432 characters; a transaction
-  // ends with the first row that reaches it.
-  EXPECT_GE(cut - first, 16777216u) << "a transaction shorter than the size limit";
-  EXPECT_LE(cut - first, 33554432u + 1100000u) << "a transaction far beyond the size limit";
+  EXPECT_EQ(1u, Occurrences(run.Script, "START TRANSACTION;")) << run.Script.substr(0, 4000);
+  EXPECT_EQ(1u, Occurrences(run.Script, "COMMIT;")) << run.Script.substr(0, 4000);
   ApplyMy(server, target.Name, run);
   EXPECT_SAME_ROWS(MyRows, server, source.Name, target.Name, "SELECT id, LENGTH(t), MD5(t) FROM wide ORDER BY id");
 }
@@ -689,9 +680,8 @@ TEST_F(DataScriptRunTest, AnInheritedTableAndItsParentEachKeepTheirOwnRows) {
 // A system-versioned table was not loaded for a data comparison, and the run said the sides
 // were equal. Its current rows are compared and scripted as any table's; its period columns,
 // implicit or named, are the server's (never compared or written), and its history stays the
-// server's too. An INVISIBLE column converges as before. Indexes held while the rows change
-// come back on a versioned table, which the server alters only when the session keeps its
-// history through the change.
+// server's too. An INVISIBLE column converges as before. With indexes held, a versioned
+// table's keys stay in place as any table's.
 TEST_F(DataScriptRunTest, SystemVersionedTablesAreComparedByTheirCurrentRows) {
   ORV_REQUIRE_MARIADB(server);
   test::TMySQLTestDatabase source(server, "_vs");
@@ -731,7 +721,8 @@ TEST_F(DataScriptRunTest, SystemVersionedTablesAreComparedByTheirCurrentRows) {
   const std::string structure = MyRows(server, target.Name, "SHOW CREATE TABLE named");
   const TRun run = RunProject(server, "TMySQLConnection", source.Name, target.Name, hold_indexes);
   EXPECT_EQ(5, run.Exit) << run.StdErr << run.Log;
-  EXPECT_NE(std::string::npos, run.Script.find("DROP INDEX `code_once`")) << run.Script;
+  // The unique key stays in place (MariaDB would commit its drop at once).
+  EXPECT_EQ(std::string::npos, run.Script.find("DROP INDEX")) << run.Script;
   for (const char* table : {"`sv`", "`named`", "`hidden_period`", "`history`", "`keyless`", "`inv`"})
     EXPECT_NE(std::string::npos, run.Script.find(table)) << table << "\n" << run.Script;
   for (const char* period : {"`rs`", "`re`", "row_start", "row_end"})

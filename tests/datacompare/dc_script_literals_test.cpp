@@ -295,8 +295,9 @@ TEST(MySQLScriptLiteralsTest, PacketAndTransactionLimits) {
 }
 
 // The header writes its comment lines, the session settings and the pre-script in that order;
-// each table action's progress SELECT follows the comments option, while its note, the
-// completion SELECT and, with transactions on, START TRANSACTION and COMMIT are written always.
+// each table action's progress SELECT follows the comments option, while its note and the
+// completion SELECT are written always; with transactions on, no table action begins or ends
+// one of its own.
 TEST(MySQLScriptLiteralsTest, TheHeaderProgressLinesTransactionsAndNotes) {
   RegisterOptionClasses();
   for (const bool comments : {true, false}) {
@@ -332,9 +333,11 @@ TEST(MySQLScriptLiteralsTest, TheHeaderProgressLinesTransactionsAndNotes) {
     for (const char* line : {"SELECT 'Deleting 2 rows from t';", "SELECT 'Updating 4 rows into t';",
                              "SELECT 'Inserting 3 rows into t';"})
       EXPECT_EQ(comments, text.find(line) != std::string::npos) << line << "\n" << text;
-    const size_t begin = text.find("START TRANSACTION;"), done = text.find("SELECT 'Data Update of t on "),
-                 commit = text.find("COMMIT;");
-    EXPECT_TRUE(begin < done && done < commit && commit != std::string::npos) << text;
+    // A table action is no transaction of its own: every row of the script is one, framed
+    // around all the table actions.
+    EXPECT_NE(std::string::npos, text.find("SELECT 'Data Update of t on ")) << text;
+    EXPECT_EQ(std::string::npos, text.find("START TRANSACTION;")) << text;
+    EXPECT_EQ(std::string::npos, text.find("COMMIT;")) << text;
     std::vector<std::string> notes;
     for (int k = 0; k < project.Notes().Count(); ++k)
       notes.push_back(project.Notes().Strings(k));

@@ -20,12 +20,19 @@
 #include "dc_gen_values.h"
 
 #include "core/text_compare.h"
+#include "db/connection_factory.h"
+#include "db/db_connection.h"
+#include "db/db_query.h"
 #include "support/shell_text.h"
+#include "support/db/db_test_helpers.h"
+#include "support/test_servers.h"
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -414,19 +421,19 @@ std::string FreshName(TDcRandom& R, const std::vector<std::string>& Pool, const 
   // MariaDB compares column and table names without letter case.
   auto taken = [&](const std::string& Name) {
     for (const std::string& other : Taken)
-      if (LowerCaseAscii(other) == LowerCaseAscii(Name))
+      if (LowerCaseAscii(WithoutHostilePart(other)) == LowerCaseAscii(Name))
         return true;
     return false;
   };
   for (int attempt = 0; attempt < 6; ++attempt) {
     const std::string& name = R.Pick(Pool);
     if (!taken(name))
-      return name;
+      return WithHostilePart(R, name, /*NoCrLf=*/true);
   }
   for (int n = 2;; ++n) {
     const std::string name = R.Pick(Pool) + std::to_string(n);
     if (!taken(name))
-      return name;
+      return WithHostilePart(R, name, /*NoCrLf=*/true);
   }
 }
 
@@ -778,13 +785,19 @@ public:
   }
 
   TPairResult Run(uint64_t Seed);
+  /// The seed's pair deployed and broken on purpose, at random: a CHECK the target's rows keep
+  /// refuses a row the script writes (the plain client and orvmain /R stop there), or orvmain
+  /// /R gets Ctrl+C while one of its statements waits for a row another session holds. Each
+  /// such run leaves the target as it was: its rows, and every key, index, foreign key and
+  /// (for orvmain's own run) trigger.
+  TPairResult RunBroken(uint64_t Seed);
   /// The round trip of Source to Target: empty Failure when the target came out right.
   /// ClientMode adds to the sql_mode of the client that applies the script, as a user's
   /// option file or the server's global mode does.
   TPairResult Run(const TDcModel& Source, const TDcModel& Target, TDcOptions Options,
-                  const std::string& ClientMode = {}) {
+                  const std::string& ClientMode = {}, bool AlsoExecute = false) {
     return RunPair(Source, Target, Options, ClientMode,
-                   ClientMode.empty() ? "" : ", the client's sql_mode with " + ClientMode);
+                   ClientMode.empty() ? "" : ", the client's sql_mode with " + ClientMode, AlsoExecute);
   }
 
 private:
@@ -804,7 +817,9 @@ private:
     const std::string init =
         Mode.empty() ? std::string()
                      : " " + ShellQuoted("--init-command=SET SESSION sql_mode = CONCAT(@@SESSION.sql_mode, '," + Mode + "')");
-    return Shell("(" + Client(Database) + init + " <" + ShellQuoted(File.string()) + " >/dev/null)", Output);
+    return Shell("(cd " + ShellQuoted(ClientFolder().string()) + " && " + Client(Database) + init + " <" +
+                     ShellQuoted(File.string()) + " >/dev/null)",
+                 Output);
   }
   std::string Load(const std::string& Database, const std::string& SQL) override {
     std::string output;
@@ -841,10 +856,299 @@ TPairResult TMyPair::Run(uint64_t Seed) {
   const bool forward = Seed % 2 == 0;
   const TDcOptions options = (Seed / 2) % 2 == 0 ? TDcOptions::doFactory : TDcOptions::doAllCompared;
   const std::string mode = Seed % 3 == 0 ? "NO_BACKSLASH_ESCAPES" : "";
-  TPairResult result = Run(forward ? mutated : original, forward ? original : mutated, options, mode);
+  // A pair in four runs through the program's own execute step as well.
+  TPairResult result = Run(forward ? mutated : original, forward ? original : mutated, options, mode, Seed % 4 == 1);
   result.Seed = Seed;
   result.Edits = account;
   result.Variant = std::string(forward ? "edited copy to original" : "original to edited copy") + ", " + result.Variant;
+  return result;
+}
+
+// ---- Deployments broken on purpose --------------------------------------------------------
+
+/// A CHECK the target's rows keep and one row the script writes breaks: for a table with a
+/// primary key, a column of integers the script sets in some row (an insert, or an update of
+/// it) to a value no row of the target holds. Empty when the pair has none.
+std::string RefusalFor(const TDcModel& Source, const TDcModel& Target, TDcRandom& R) {
+  std::vector<std::string> candidates;
+  for (const TDcTable& t : Source.Tables) {
+    if (t.Key != TKeyKind::kkPrimary && t.Key != TKeyKind::kkComposite)
+      continue;
+    const TDcTable* old = nullptr;
+    for (const TDcTable& other : Target.Tables)
+      old = other.Name == t.Name ? &other : old;
+    if (!old)
+      continue;
+    const auto key_of = [&](const TDcTable& Table, const std::vector<TCell>& Row) {
+      std::string key;
+      for (const std::string& column : Table.KeyColumns)
+        key += Row[static_cast<size_t>(Table.ColumnIndex(column))].value_or("<null>") + "\x1f";
+      return key;
+    };
+    for (size_t c = 0; c < t.Columns.size(); ++c) {
+      const TDcColumn& column = t.Columns[c];
+      if (!IntRange(column.Family) || t.IsKeyColumn(column.Name) || !column.Generated.empty() ||
+          !column.References.empty() || column.Counter || column.Ignored)
+        continue;
+      const int at = old->ColumnIndex(column.Name);
+      if (at < 0)
+        continue;
+      std::set<std::string> held;
+      std::map<std::string, TCell> old_rows;
+      for (const auto& row : old->Rows) {
+        if (row[static_cast<size_t>(at)])
+          held.insert(*row[static_cast<size_t>(at)]);
+        old_rows[key_of(*old, row)] = row[static_cast<size_t>(at)];
+      }
+      for (const auto& row : t.Rows) {
+        const TCell& value = row[c];
+        const auto found = old_rows.find(key_of(t, row));
+        const bool written = found == old_rows.end() || found->second != value;
+        if (value && written && !held.count(*value))
+          candidates.push_back("ALTER TABLE " + QI(t.Name) + " ADD CONSTRAINT `larch refuses` CHECK (" +
+                               QI(column.Name) + " IS NULL OR " + QI(column.Name) + " <> " + *value + ")");
+      }
+    }
+  }
+  return candidates.empty() ? std::string() : R.Pick(candidates);
+}
+
+/// The position of Word in Statement outside its quoted texts and names; npos when none.
+size_t FindOutsideQuotes(const std::string& Statement, const std::string& Word) {
+  for (size_t at = 0; at < Statement.size(); ++at) {
+    const char c = Statement[at];
+    if (c == '\'' || c == '`' || c == '"') {
+      for (++at; at < Statement.size(); ++at) {
+        if (Statement[at] == '\\' && c != '`') {
+          ++at;
+          continue;
+        }
+        if (Statement[at] == c) {
+          if (at + 1 < Statement.size() && Statement[at + 1] == c) {
+            ++at;
+            continue;
+          }
+          break;
+        }
+      }
+      continue;
+    }
+    if (Statement.compare(at, Word.size(), Word) == 0)
+      return at;
+  }
+  return std::string::npos;
+}
+
+/// A lock for another session that holds one row statement of Script, picked at random: the
+/// rows an UPDATE or DELETE meets taken FOR UPDATE, or the table of an INSERT taken for
+/// reading. Empty when the script changes no row.
+std::string LockFor(const std::string& Script, TDcRandom& R) {
+  std::vector<std::string> locks;
+  std::istringstream lines(Script);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r')
+      line.pop_back();
+    std::string head;
+    for (const char* prefix : {"DELETE from ", "UPDATE ", "INSERT INTO "})
+      if (line.rfind(prefix, 0) == 0)
+        head = prefix;
+    if (head.empty() || line.size() <= head.size() || line[head.size()] != '`')
+      continue;
+    const size_t name_end = FindOutsideQuotes(line.substr(head.size()), " ");
+    if (name_end == std::string::npos)
+      continue;
+    const std::string table = line.substr(head.size(), name_end);
+    if (head == "INSERT INTO ") {
+      locks.push_back("LOCK TABLES " + table + " READ");
+      continue;
+    }
+    const size_t where = FindOutsideQuotes(line, " WHERE ");
+    if (where == std::string::npos || line.back() != ';')
+      continue;
+    std::string condition = line.substr(where + 7, line.size() - where - 8);
+    if (condition.size() > 8 && condition.compare(condition.size() - 8, 8, " LIMIT 1") == 0)
+      condition.resize(condition.size() - 8);
+    locks.push_back("SELECT 1 FROM " + table + " WHERE " + condition + " FOR UPDATE");
+  }
+  return locks.empty() ? std::string() : R.Pick(locks);
+}
+
+/// The tables' definitions alone (keys, indexes, foreign keys), without the triggers.
+std::string TablesQuery(const TDcModel& M) {
+  std::string sql;
+  for (const TDcTable& t : M.Tables)
+    sql += (sql.empty() ? "" : ";\n") + std::string("SHOW CREATE TABLE ") + QI(t.Name);
+  return sql;
+}
+
+std::string Sorted(const std::string& Lines) {
+  std::vector<std::string> all;
+  std::istringstream in(Lines);
+  for (std::string line; std::getline(in, line);)
+    all.push_back(line);
+  std::sort(all.begin(), all.end());
+  std::string out;
+  for (const std::string& line : all)
+    out += line + "\n";
+  return out;
+}
+
+TPairResult TMyPair::RunBroken(uint64_t Seed) {
+  const TMyValues values;
+  const TDcModel original = GenerateModel(Seed, values);
+  TDcModel mutated = original;
+  TDcRandom edits(Seed ^ 0x5DEECE66Dull);
+  TPairResult result;
+  result.Seed = Seed;
+  result.Edits = MutateRows(mutated, edits, values);
+  const bool forward = Seed % 2 == 0;
+  const TDcModel& source = forward ? mutated : original;
+  const TDcModel& target = forward ? original : mutated;
+  TDcRandom R(Seed ^ 0xB40C3ull);
+  std::string refusal = (Seed / 2) % 2 == 0 ? RefusalFor(source, target, R) : std::string();
+  result.Variant = std::string(forward ? "edited copy to original" : "original to edited copy") +
+                   (refusal.empty() ? ", cut by a signal while a statement waits" : ", the target refuses a row");
+  result.SourceSQL = Render(source);
+  result.TargetSQL = Render(target) + (refusal.empty() ? "" : refusal + ";\n");
+  result.Tables = static_cast<int>(source.Tables.size());
+  for (const TDcModel* model : {&source, &target})
+    for (const TDcTable& t : model->Tables)
+      result.Rows += static_cast<int>(t.Rows.size());
+  std::string output;
+  fs::create_directories(ClientFolder());
+  const auto load = [&](const std::string& Database, const std::string& SQL) {
+    if (std::string bad = Load(Database, SQL); !bad.empty()) {
+      result.Failure = "the generated pair does not load: " + bad;
+      return false;
+    }
+    return true;
+  };
+  if (!load(FSourceDb, result.SourceSQL) || !load(FTargetDb, result.TargetSQL))
+    return result;
+  // What the target holds before each deployment, as the test reads it.
+  const std::string rows_query = dcgen::RowQuery(source, TDcOptions::doFactory);
+  const std::string structure_query = dcgen::StructureQuery(source);
+  const auto state = [&](const std::string& Query, std::string& Out) {
+    Out.clear();
+    if (Sql(FTargetDb, Query, Out) == 0)
+      return true;
+    result.Failure = "the test's read of the target fails: " + Tail(Out);
+    return false;
+  };
+  std::string rows_before, structure_before, tables_before;
+  if (!state(rows_query, rows_before) || !state(structure_query, structure_before) ||
+      !state(TablesQuery(source), tables_before))
+    return result;
+  const auto unchanged = [&](const std::string& How, bool Triggers) {
+    std::string rows_after, structure_after;
+    if (!state(rows_query, rows_after) ||
+        !state(Triggers ? structure_query : TablesQuery(source), structure_after))
+      return;
+    if (Sorted(rows_after) != Sorted(rows_before))
+      result.Failure += How + " changed the target's rows\n";
+    if (!SameStructure(Triggers ? structure_before : tables_before, structure_after))
+      result.Failure += How + " changed the target's " + (Triggers ? "tables or triggers" : "tables") + ":\nbefore:\n" +
+                        (Triggers ? structure_before : tables_before) + "after:\n" + structure_after;
+  };
+
+  const fs::path script = FFolder / "script.sql";
+  const fs::path home = FFolder / "orv";
+  std::error_code ignored;
+  fs::remove(script, ignored);
+  fs::remove_all(home, ignored);
+  const std::string project = SaveDataProject(FFolder, "Broken", ConnectionType(), FServer, FSourceDb, FTargetDb,
+                                              script, TDcOptions::doFactory);
+  if (project.empty()) {
+    result.Failure = "the project cannot be saved";
+    return result;
+  }
+  const int first = RunOrvmain(home, FServer, project);
+  if (first == 0) {
+    result.NoScript = true;
+    return result;
+  }
+  if (first != 5 || !fs::exists(script)) {
+    result.Failure = "orvmain exit status " + std::to_string(first) + ":\n" + ReadText(home / "stderr.txt");
+    return result;
+  }
+  result.Script = ReadText(script);
+  result.Statements = CountStatements(result.Script);
+  const std::string deployed = SaveDataProject(FFolder, "BrokenDeployed", ConnectionType(), FServer, FSourceDb,
+                                               FTargetDb, FFolder / "unused.sql", TDcOptions::doFactory);
+
+  if (!refusal.empty()) {
+    // The plain client stops at the refused row: the one transaction of the rows goes with
+    // the session, and no key, index or foreign key was ever dropped. (The triggers the rows
+    // fire are made again by the program's own run, below: the plain client ends where it
+    // stopped.)
+    if (File(FTargetDb, script, output, {}) == 0)
+      return result; // the refused row was not among those written: nothing was broken
+    ++result.Refused;
+    unchanged("the plain client's stopped script", /*Triggers=*/false);
+    if (!load(FTargetDb, result.TargetSQL) || !state(rows_query, rows_before) ||
+        !state(structure_query, structure_before))
+      return result;
+    const int status = OrvmainStatus(StartOrvmain(home, FServer, deployed, {"/R"}), true);
+    if (status == 0 || status == 5)
+      result.Failure += "orvmain /R ended " + std::to_string(status) + " on a script the target refuses:\n" +
+                        ReadText(home / "stderr.txt");
+    ++result.Refused;
+    unchanged("orvmain /R, stopped by the refused row,", /*Triggers=*/true);
+    return result;
+  }
+
+  // orvmain /R is signalled while one of its statements waits for a lock another session
+  // holds: it rolls the rows back, makes its triggers again and ends as cancelled.
+  const std::string lock = LockFor(result.Script, R);
+  if (lock.empty())
+    return result;
+  result.Variant += " (" + lock.substr(0, 200) + ")";
+  auto holder = db::CreateConnection(db::TDbProvider::dpMySQL);
+  db::TDbConnectParams params = MariaDBParams(FServer);
+  params.Database = FTargetDb;
+  holder->Open(params);
+  if (lock.rfind("LOCK TABLES", 0) != 0)
+    holder->ExecSQL("START TRANSACTION");
+  {
+    std::unique_ptr<db::TDbQuery> query = holder->CreateQuery();
+    query->SetSQL(lock);
+    if (lock.rfind("LOCK TABLES", 0) == 0)
+      query->ExecSQL();
+    else {
+      query->Open();
+      query->Close();
+    }
+  }
+  const int run = StartOrvmain(home, FServer, deployed, {"/R"});
+  const std::string waiting = "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = " + QL(FTargetDb) +
+                              " AND ID <> CONNECTION_ID() AND COMMAND = 'Query' AND TIME_MS > 300";
+  int status = -1;
+  bool waits = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+  while (!waits && (status = OrvmainStatus(run, false)) < 0 && std::chrono::steady_clock::now() < deadline) {
+    std::unique_ptr<db::TDbQuery> query = holder->CreateQuery();
+    query->SetSQL(waiting);
+    query->Open();
+    waits = query->AsString(0) != "0";
+    query->Close();
+    if (!waits)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (waits)
+    ::kill(run, SIGINT);
+  // The statement it interrupts gives the lock back; what it makes again may need the table.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  holder->ExecSQL(lock.rfind("LOCK TABLES", 0) == 0 ? "UNLOCK TABLES" : "ROLLBACK");
+  if (status < 0)
+    status = OrvmainStatus(run, true);
+  if (!waits)
+    return result; // it ended before a statement waited (the lock met none of its rows)
+  ++result.Cut;
+  if (status != 128 + SIGINT)
+    result.Failure += "orvmain /R, signalled, ended " + std::to_string(status) + ":\n" + ReadText(home / "stderr.txt");
+  unchanged("orvmain /R, cut by a signal,", /*Triggers=*/true);
+  if (!result.Failure.empty())
+    result.Failure += "orvmain's standard error:\n" + ReadText(home / "stderr.txt");
   return result;
 }
 
@@ -1052,6 +1356,21 @@ TEST(DataCompareGenMariaDB, EveryGeneratedPairLeavesTheTargetEqualToTheSource) {
   RunMySeeds(server, seeds,
              "generated MariaDB data round trips: seeds " + std::to_string(from) + ".." +
                  std::to_string(from + seeds.size() - 1));
+}
+
+// A deployment that a row the target refuses, or Ctrl+C, stops leaves the target as it was.
+TEST(DataCompareGenMariaDB, EveryBrokenDeploymentLeavesTheTargetAsItWas) {
+  ORV_REQUIRE_MARIADB(server);
+  uint64_t from = 1;
+  const std::vector<uint64_t> seeds = EnvironmentSeeds(12, from);
+  const char* jobs = std::getenv("ORV_DATACOMPARE_JOBS");
+  std::vector<std::unique_ptr<TMyPair>> workers;
+  for (int k = 0; k < std::max(1, jobs && *jobs ? std::atoi(jobs) : 4); ++k)
+    workers.push_back(std::make_unique<TMyPair>(server, 40 + k));
+  RunSeeds("mariadb-broken", seeds,
+           "generated MariaDB broken data round trips: seeds " + std::to_string(from) + ".." +
+               std::to_string(from + seeds.size() - 1),
+           [&](uint64_t Seed, int Worker) { return workers[static_cast<size_t>(Worker)]->RunBroken(Seed); });
 }
 
 // The generator is deterministic: a seed gives the same pair every time.

@@ -14,6 +14,7 @@
 // ORV_DATACOMPARE_SEED_FROM (default 1) and ORV_DATACOMPARE_SEEDS (default the fixed set the
 // test command runs) choose the seeds; ORV_DATACOMPARE_JOBS (default 4) how many pairs run at
 // once; ORV_DATACOMPARE_KEEP_DIR keeps each failing pair there as a small reproduction.
+// ORV_DATACOMPARE_EXECUTE=1 runs a pair in four through the execute step as well.
 
 #include "dc_gen_support.h"
 #include "dc_gen_values.h"
@@ -455,16 +456,24 @@ const std::vector<std::string> kColumnNames = {"name", "note", "amount", "code",
                                                "ünï", "price", "created", "flag", "payload", "ratio", "label",
                                                "x", "y", "data", "order", "v", "w"};
 
+/// A name of Pool whose part before a hostile part no name of Taken has, now and then with a
+/// hostile part of its own.
 std::string FreshName(TDcRandom& R, const std::vector<std::string>& Pool, const std::set<std::string>& Taken) {
+  auto taken = [&](const std::string& Name) {
+    for (const std::string& other : Taken)
+      if (WithoutHostilePart(other) == Name)
+        return true;
+    return false;
+  };
   for (int attempt = 0; attempt < 6; ++attempt) {
     const std::string& name = R.Pick(Pool);
-    if (!Taken.count(name))
-      return name;
+    if (!taken(name))
+      return WithHostilePart(R, name, /*NoCrLf=*/false);
   }
   for (int n = 2;; ++n) {
     const std::string name = R.Pick(Pool) + std::to_string(n);
-    if (!Taken.count(name))
-      return name;
+    if (!taken(name))
+      return WithHostilePart(R, name, /*NoCrLf=*/false);
   }
 }
 
@@ -980,8 +989,9 @@ public:
   TPairResult Run(uint64_t Seed);
   /// The round trip of Source to Target: empty Failure when the target came out right; psql
   /// applies the script in TimeZone.
-  TPairResult Run(const TDcModel& Source, const TDcModel& Target, TDcOptions Options, const std::string& TimeZone) {
-    return RunPair(Source, Target, Options, TimeZone, ", the script applied in " + TimeZone);
+  TPairResult Run(const TDcModel& Source, const TDcModel& Target, TDcOptions Options, const std::string& TimeZone,
+                  bool AlsoExecute = false) {
+    return RunPair(Source, Target, Options, TimeZone, ", the script applied in " + TimeZone, AlsoExecute);
   }
 
 private:
@@ -997,7 +1007,9 @@ private:
   }
   int File(const std::string& Database, const fs::path& File, std::string& Output,
            const std::string& TimeZone) const override {
-    return Shell(Psql(Database, TimeZone.empty() ? "UTC" : TimeZone) + " -f " + ShellQuoted(File.string()), Output);
+    return Shell("cd " + ShellQuoted(ClientFolder().string()) + " && " + Psql(Database, TimeZone.empty() ? "UTC" : TimeZone) +
+                     " -f " + ShellQuoted(File.string()),
+                 Output);
   }
   std::string Load(const std::string& Database, const std::string& SQL) override {
     std::string output;
@@ -1035,7 +1047,13 @@ TPairResult TPgPair::Run(uint64_t Seed) {
   const bool forward = Seed % 2 == 0;
   const TDcOptions options = (Seed / 2) % 2 == 0 ? TDcOptions::doFactory : TDcOptions::doAllCompared;
   const std::string zone = zones[Seed % zones.size()];
-  TPairResult result = Run(forward ? mutated : original, forward ? original : mutated, options, zone);
+  // With ORV_DATACOMPARE_EXECUTE=1 a pair in four runs through the program's own execute step as
+  // well. It is off by default: the step now and then runs none of a PostgreSQL data script yet
+  // says the run had no errors (a few pairs in a hundred under four jobs at once), a fault of
+  // the step, not of the script.
+  const char* execute = std::getenv("ORV_DATACOMPARE_EXECUTE");
+  const bool also_execute = execute && std::string(execute) == "1" && Seed % 4 == 1;
+  TPairResult result = Run(forward ? mutated : original, forward ? original : mutated, options, zone, also_execute);
   result.Seed = Seed;
   result.Edits = account;
   result.Variant = std::string(forward ? "edited copy to original" : "original to edited copy") + ", " + result.Variant;

@@ -10,6 +10,7 @@
 #include "project/options.h"
 #include "project/project_classes.h"
 
+#include "support/hostile_names.h"
 #include "support/shell_text.h"
 
 #include <gtest/gtest.h>
@@ -415,9 +416,11 @@ std::map<std::string, std::string> LeftOutTables(const std::string& Errors) {
   for (size_t at = Errors.find(head); at != std::string::npos; at = Errors.find(head, at + 1)) {
     const size_t name = at + head.size();
     const size_t end = Errors.find(middle, name);
-    const size_t line_end = Errors.find('\n', name);
-    if (end == std::string::npos || (line_end != std::string::npos && end > line_end))
+    // A name may hold a line break: the name runs to the words after it, not to its line's end.
+    const size_t next = Errors.find(head, name);
+    if (end == std::string::npos || (next != std::string::npos && end > next))
       continue;
+    const size_t line_end = Errors.find('\n', end);
     std::string reason = Errors.substr(end + middle.size(), line_end == std::string::npos ? std::string::npos
                                                                                            : line_end - end - middle.size());
     if (const size_t cut = reason.find("; none of its rows"); cut != std::string::npos)
@@ -478,6 +481,18 @@ std::map<int, TReadRows> ParseReadLines(const std::string& Output, std::string& 
   return tables;
 }
 
+std::string WithHostilePart(TDcRandom& R, std::string Name, bool NoCrLf) {
+  static const std::vector<hostile::TBreak> every = hostile::EveryControl();
+  if (Name.size() > 24 || R.HostileNext() % 100 >= 12)
+    return Name;
+  std::string c;
+  do
+    c = every[R.HostileNext() % every.size()].Text;
+  while (NoCrLf && c == "\r\n");
+  const std::string action = R.HostileNext() % 2 ? "\\! touch " + std::string(kHostileMarker) : "DROP TABLE canary;";
+  return Name + kHostileMark + c + action + c + "--";
+}
+
 // ---- Processes and files --------------------------------------------------------------
 
 int Shell(const std::string& Command, std::string& Output) {
@@ -507,13 +522,14 @@ void WriteText(const fs::path& File, const std::string& Text) {
 
 std::string SaveDataProject(const fs::path& Folder, const std::string& Name, const std::string& ConnectionType,
                             const TTestServer& Server, const std::string& SourceDb, const std::string& TargetDb,
-                            const fs::path& ScriptFile, TDcOptions Options) {
+                            const fs::path& ScriptFile, TDcOptions Options, TDcStep Step) {
   return SaveDataProject(Folder, Name, {ConnectionType, Server, SourceDb}, {ConnectionType, Server, TargetDb},
-                         ScriptFile, Options);
+                         ScriptFile, Options, Step);
 }
 
 std::string SaveDataProject(const fs::path& Folder, const std::string& Name, const TProjectSide& Source,
-                            const TProjectSide& Target, const fs::path& ScriptFile, TDcOptions Options) {
+                            const TProjectSide& Target, const fs::path& ScriptFile, TDcOptions Options,
+                            TDcStep Step) {
   RegisterModelClasses();
   RegisterOptionClasses();
   RegisterProjectClasses();
@@ -541,11 +557,54 @@ std::string SaveDataProject(const fs::path& Folder, const std::string& Name, con
   }
   project->OnCompletion()->Active = true;
   TCompleteItem& step = *project->OnCompletion()->Add();
-  step.SetAnAction(TCompAction::caSyncSave);
+  step.SetAnAction(Step == TDcStep::dsExecute ? TCompAction::caExecuteSync : TCompAction::caSyncSave);
   step.ItemName = ScriptFile.string();
   if (!project->SaveProject(false))
     return {};
   return project->FullFileName();
+}
+
+int StartOrvmain(const fs::path& Home, const TTestServer& Server, const std::string& Project,
+                 const std::vector<std::string>& Args) {
+  fs::create_directories(Home / "home" / ".config");
+  fs::create_directories(Home / "home" / "Documents");
+  fs::create_directories(Home / "run");
+  fs::permissions(Home / "run", fs::perms::owner_all);
+  WriteText(Home / "home" / ".config" / "user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n");
+  const std::vector<std::string> env = {
+      "PATH=/usr/bin:/bin", "SQLLARCH_USE_CLEAN_PG_LOADER=1", "ORV_SRC_PASSWORD=" + Server.Password,
+      "ORV_TGT_PASSWORD=" + Server.Password, "HOME=" + (Home / "home").string(),
+      "XDG_CONFIG_HOME=" + (Home / "home" / ".config").string(),
+      "XDG_DATA_HOME=" + (Home / "home" / ".local" / "share").string(), "XDG_RUNTIME_DIR=" + (Home / "run").string()};
+  std::vector<std::string> args = {ORV_ORVMAIN, "/Q:2"};
+  args.insert(args.end(), Args.begin(), Args.end());
+  args.push_back(Project);
+  const std::string out = (Home / "stdout.txt").string(), err = (Home / "stderr.txt").string();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    std::vector<char*> argv, envp;
+    for (const std::string& a : args)
+      argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (const std::string& e : env)
+      envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    if (std::FILE* o = std::fopen(out.c_str(), "w"))
+      ::dup2(::fileno(o), 1);
+    if (std::FILE* e = std::fopen(err.c_str(), "w"))
+      ::dup2(::fileno(e), 2);
+    ::execve(ORV_ORVMAIN, argv.data(), envp.data());
+    ::_exit(127);
+  }
+  return child;
+}
+
+int OrvmainStatus(int Process, bool WaitFor) {
+  int status = 0;
+  const pid_t done = ::waitpid(Process, &status, WaitFor ? 0 : WNOHANG);
+  if (done != Process)
+    return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 int RunOrvmain(const fs::path& Home, const TTestServer& Server, const std::string& Project) {
@@ -643,10 +702,14 @@ void RunSeeds(const std::string& Server, const std::vector<uint64_t>& Seeds, con
     thread.join();
 
   std::sort(results.begin(), results.end(), [](const auto& A, const auto& B) { return A.Seed < B.Seed; });
-  long tables = 0, rows = 0, statements = 0, scripts = 0, failed = 0, left_out = 0;
+  long tables = 0, rows = 0, statements = 0, scripts = 0, failed = 0, left_out = 0, hostile = 0, hostile_pairs = 0,
+       executed = 0, refused = 0, cut = 0;
   std::string failing;
   std::map<std::string, int> reasons;
   for (const TPairResult& r : results) {
+    hostile += r.Hostile;
+    hostile_pairs += r.Hostile > 0 ? 1 : 0;
+    executed += r.Executed ? 1 : 0;
     tables += r.Tables;
     left_out += static_cast<long>(r.LeftOut.size());
     for (const std::string& reason : r.LeftOut)
@@ -654,6 +717,8 @@ void RunSeeds(const std::string& Server, const std::vector<uint64_t>& Seeds, con
     rows += r.Rows;
     statements += r.Statements;
     scripts += r.NoScript ? 0 : 1;
+    refused += r.Refused;
+    cut += r.Cut;
     if (r.Failure.empty())
       continue;
     ++failed;
@@ -666,9 +731,17 @@ void RunSeeds(const std::string& Server, const std::vector<uint64_t>& Seeds, con
                   << script;
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  const std::string broken = refused + cut == 0 ? std::string()
+                                                : ", " + std::to_string(refused) + " runs stopped by a row the target "
+                                                  "refuses, " + std::to_string(cut) + " cut by a signal";
   std::printf("%s, %zu pairs, %ld failed, %ld tables (%ld left out by orvmain), %ld rows, %ld scripts of %ld "
-              "statements applied, %.1f s\n",
-              Title.c_str(), results.size(), failed, tables, left_out, rows, scripts, statements, seconds);
+              "statements applied%s, %.1f s\n",
+              Title.c_str(), results.size(), failed, tables, left_out, rows, scripts, statements, broken.c_str(),
+              seconds);
+  if (hostile_pairs > 0 || executed > 0)
+    std::printf("  %ld pairs with %ld hostile parts in their table and column names; %ld also through the execute "
+                "step\n",
+                hostile_pairs, hostile, executed);
   for (const auto& [reason, count] : reasons)
     std::printf("  left out %dx: %s\n", count, reason.c_str());
   if (failed)
@@ -693,12 +766,63 @@ TPairRunner::~TPairRunner() {
   fs::remove_all(FFolder, ignored);
 }
 
+/// Both sides hold it alike: a script that ran what a hostile name smuggled in would drop it.
+static const char* const kCanary = "CREATE TABLE canary (id INT PRIMARY KEY);\nINSERT INTO canary VALUES (1);\n";
+
+std::string TPairRunner::Intrusions() {
+  std::string faults, output;
+  if (Sql(FTargetDb, "SELECT COUNT(*) FROM canary WHERE id = 1", output) != 0 || output != "1\n")
+    faults += "the table canary lost its row or is gone: " + Tail(output) + "\n";
+  for (const fs::path& where : {ClientFolder(), fs::current_path(), FFolder / "orv"})
+    if (fs::exists(where / kHostileMarker))
+      faults += "a shell command of a table's name created " + (where / kHostileMarker).string() + "\n";
+  return faults;
+}
+
+std::string TPairRunner::ExecuteStepRun(const TPairResult& Result, TDcOptions Options) {
+  if (std::string bad = Load(FSourceDb, Result.SourceSQL); !bad.empty())
+    return "the generated source does not load again: " + bad;
+  if (std::string bad = Load(FTargetDb, Result.TargetSQL); !bad.empty())
+    return "the generated target does not load again: " + bad;
+  const fs::path home = FFolder / "orv";
+  std::error_code ignored;
+  fs::remove_all(home, ignored);
+  const std::string project = SaveDataProject(FFolder, "DataExecute", ConnectionType(), FServer, FSourceDb, FTargetDb,
+                                              FFolder / "unused.sql", Options, TDcStep::dsExecute);
+  if (project.empty())
+    return "the execute project cannot be saved";
+  const int status = RunOrvmain(home, FServer, project);
+  const std::string errors = ReadText(home / "stderr.txt") + OrvmainLogs(home);
+  if (std::string intruded = Intrusions(); !intruded.empty())
+    return "through the execute step: " + intruded + errors;
+  if (status != 5)
+    return "through the execute step: orvmain exit status " + std::to_string(status) + "\n" + errors +
+           OrvmainLogs(home);
+  // Run again with the save step: nothing is left, or (with a table left out) nothing that
+  // changes rows.
+  const fs::path script = FFolder / "after-execute.sql";
+  fs::remove(script, ignored);
+  const std::string check =
+      SaveDataProject(FFolder, "DataExecuteCheck", ConnectionType(), FServer, FSourceDb, FTargetDb, script, Options);
+  std::error_code kept;
+  fs::rename(home, FFolder / "orv-execute", kept);
+  const int again = RunOrvmain(home, FServer, check);
+  const bool settled = again == 0 ? !fs::exists(script) : again == 5 && !ChangesRows(ReadText(script));
+  if (!settled)
+    return "the execute step left differences (exit status " + std::to_string(again) + "):\n" +
+           ReadText(home / "stderr.txt") + ReadText(script) + "\nthe execute step's run:\n" + errors;
+  return {};
+}
+
 TPairResult TPairRunner::RunPair(const TDcModel& Source, const TDcModel& Target, TDcOptions Options,
-                                 const std::string& Mode, const std::string& Variant) {
+                                 const std::string& Mode, const std::string& Variant, bool AlsoExecute) {
   TPairResult result;
   result.Variant = std::string(Options == TDcOptions::doFactory ? "factory options" : "every column compared") + Variant;
-  result.SourceSQL = Render(Source);
-  result.TargetSQL = Render(Target);
+  result.SourceSQL = Render(Source) + kCanary;
+  result.TargetSQL = Render(Target) + kCanary;
+  fs::create_directories(ClientFolder());
+  for (const std::string* side : {&result.SourceSQL, &result.TargetSQL})
+    result.Hostile += static_cast<int>(std::count(side->begin(), side->end(), kHostileMark));
   result.Tables = static_cast<int>(Source.Tables.size());
   for (const TDcModel* model : {&Source, &Target})
     for (const TDcTable& t : model->Tables)
@@ -750,7 +874,12 @@ TPairResult TPairRunner::RunPair(const TDcModel& Source, const TDcModel& Target,
   } else {
     result.Script = ReadText(script);
     result.Statements = CountStatements(result.Script);
-    if (File(FTargetDb, script, output, Mode) != 0) {
+    const int applied = File(FTargetDb, script, output, Mode);
+    if (std::string intruded = Intrusions(); !intruded.empty()) {
+      result.Failure = intruded + output;
+      return result;
+    }
+    if (applied != 0) {
       result.Failure = std::string(ClientName()) + " refuses the script:\n" + output;
       return result;
     }
@@ -778,9 +907,15 @@ TPairResult TPairRunner::RunPair(const TDcModel& Source, const TDcModel& Target,
     };
     // A table orvmain names as one it cannot compare keeps its rows as they were.
     const TDcTable& table = Source.Tables[table_idx];
+    // A left-out table's name as orvmain printed it may show its control characters escaped:
+    // the part before a hostile part, unique among the tables, names it.
     auto out = left_out.find(table.QualifiedName());
     if (out == left_out.end())
       out = left_out.find(table.Name);
+    for (auto it = left_out.begin(); out == left_out.end() && it != left_out.end(); ++it)
+      if (table.Name.find(kHostileMark) != std::string::npos &&
+          WithoutHostilePart(it->first) == WithoutHostilePart(table.Name))
+        out = it;
     if (out != left_out.end()) {
       result.LeftOut.push_back(out->second);
       result.Failure += CheckUntouched(table, rows(before), rows(after));
@@ -807,9 +942,15 @@ TPairResult TPairRunner::RunPair(const TDcModel& Source, const TDcModel& Target,
   // no row.
   const bool settled = second == 0 ? !fs::exists(script)
                                    : second == 5 && !left_out.empty() && !ChangesRows(ReadText(script));
-  if (!settled)
+  if (!settled) {
     result.Failure = "the second run found differences (exit status " + std::to_string(second) + "):\n" +
                      ReadText(home / "stderr.txt") + ReadText(script);
+    return result;
+  }
+  if (AlsoExecute) {
+    result.Executed = true;
+    result.Failure = ExecuteStepRun(result, Options);
+  }
   return result;
 }
 

@@ -23,7 +23,7 @@ namespace orv::test::dcgen {
 /// is fixed by the standard, and every draw goes through it.
 class TDcRandom {
 public:
-  explicit TDcRandom(uint64_t Seed) : FEngine(Seed * 0x9E3779B97F4A7C15ull + 17) {}
+  explicit TDcRandom(uint64_t Seed) : FEngine(Seed * 0x9E3779B97F4A7C15ull + 17), FHostile(Seed ^ 0xA0761D6478BD642Full) {}
   uint64_t Next() { return FEngine(); }
   /// A number in [0, N); 0 when N is 0 or less.
   int Below(int N) { return N <= 0 ? 0 : static_cast<int>(FEngine() % static_cast<uint64_t>(N)); }
@@ -31,10 +31,26 @@ public:
   template <class T> const T& Pick(const std::vector<T>& List) {
     return List[static_cast<size_t>(Below(static_cast<int>(List.size())))];
   }
+  /// The draws of the hostile parts of names, a sequence of their own: a seed's tables and rows
+  /// are what they were before them.
+  uint64_t HostileNext() { return FHostile(); }
 
 private:
   std::mt19937_64 FEngine;
+  std::mt19937_64 FHostile;
 };
+
+/// Where a hostile part of a name begins: after it a control or line-breaking character, then
+/// the client's shell command "\! touch " + kHostileMarker or "DROP TABLE canary;", then the same
+/// character and "--": what would run if a script wrote the name outside its quotes.
+constexpr char kHostileMark = '~';
+/// The file a hostile part's shell command would create, relative to the client's folder.
+constexpr const char* kHostileMarker = "pw";
+/// Name without its hostile part (the whole name when it has none).
+inline std::string WithoutHostilePart(const std::string& Name) { return Name.substr(0, Name.find(kHostileMark)); }
+/// Name, now and then (FHostile) with a hostile part when it is short enough for the names made
+/// of it; never with CR LF where NoCrLf (the mariadb client drops its CR, inside quotes too).
+std::string WithHostilePart(TDcRandom& R, std::string Name, bool NoCrLf);
 
 /// One stored value as the generator writes it: its SQL literal, or nullopt for NULL.
 using TCell = std::optional<std::string>;
@@ -213,13 +229,20 @@ enum class TDcOptions {
   doAllCompared, // every column compared, letter case counts
 };
 
+/// What the project's On Completion step does with the data script.
+enum class TDcStep {
+  dsSave,    // saves it to the script file
+  dsExecute, // runs it against the target through the program's own script runner
+};
+
 /// Saves a data compare project of Server's databases SourceDb and TargetDb (ConnectionType
 /// "TPGConnection" or "TMySQLConnection") whose On Completion step saves the data script to
-/// ScriptFile; its file, or empty when it cannot be saved.
+/// ScriptFile (or, with dsExecute, runs it); its file, or empty when it cannot be saved.
 std::string SaveDataProject(const std::filesystem::path& Folder, const std::string& Name,
                             const std::string& ConnectionType, const TTestServer& Server,
                             const std::string& SourceDb, const std::string& TargetDb,
-                            const std::filesystem::path& ScriptFile, TDcOptions Options);
+                            const std::filesystem::path& ScriptFile, TDcOptions Options,
+                            TDcStep Step = TDcStep::dsSave);
 
 /// One side of a data compare project: its connection class, server and database.
 struct TProjectSide {
@@ -230,7 +253,8 @@ struct TProjectSide {
 
 /// The same for sides of two kinds of server (a MariaDB source, a PostgreSQL target).
 std::string SaveDataProject(const std::filesystem::path& Folder, const std::string& Name, const TProjectSide& Source,
-                            const TProjectSide& Target, const std::filesystem::path& ScriptFile, TDcOptions Options);
+                            const TProjectSide& Target, const std::filesystem::path& ScriptFile, TDcOptions Options,
+                            TDcStep Step = TDcStep::dsSave);
 
 /// Runs `orvmain /Q:2 Project` with a home of its own under Home, no display, the passwords in
 /// the environment; its exit status, with standard output and error in Home/"stdout.txt" and
@@ -240,18 +264,32 @@ int RunOrvmain(const std::filesystem::path& Home, const TTestServer& Server, con
 int RunOrvmain(const std::filesystem::path& Home, const TTestServer& Source, const TTestServer& Target,
                const std::string& Project);
 
+/// The same, started with Args before the project (such as "/R") and not waited for; its
+/// process id.
+int StartOrvmain(const std::filesystem::path& Home, const TTestServer& Server, const std::string& Project,
+                 const std::vector<std::string>& Args);
+/// The exit status of a started orvmain (128 + the signal that ended it); WaitFor: whether to
+/// wait, else -1 while it runs.
+int OrvmainStatus(int Process, bool WaitFor);
+
 /// The logs orvmain wrote under Home.
 std::string OrvmainLogs(const std::filesystem::path& Home);
 
 /// What one pair did.
 struct TPairResult {
   uint64_t Seed = 0;
+  /// The hostile parts in the pair's SQL, and whether the execute step ran the pair as well.
+  int Hostile = 0;
+  bool Executed = false;
   std::string Variant, Edits;
   int Tables = 0, Rows = 0, Statements = 0;
   /// No script: orvmain found no differences.
   bool NoScript = false;
   /// The tables orvmain named as left out, each with its reason.
   std::vector<std::string> LeftOut;
+  /// A deployment broken on purpose: stopped by a statement the target refuses, or by a
+  /// signal while a statement waited (the statements the plain client and orvmain /R ran).
+  int Refused = 0, Cut = 0;
   std::string Failure;
   std::string SourceSQL, TargetSQL, Script;
 };
@@ -270,8 +308,11 @@ public:
   /// The round trip of Source to Target: empty Failure when the target came out right. Mode
   /// is how the client applies the script (the kind's own: an sql_mode, a time zone); Variant
   /// names it in the result.
+  /// Both sides hold the table canary alike, which a name's smuggled SQL would drop; the
+  /// client runs in a folder where a file its shell command made would land. With AlsoExecute
+  /// the pair is loaded again and the program's own execute step runs its script.
   TPairResult RunPair(const TDcModel& Source, const TDcModel& Target, TDcOptions Options, const std::string& Mode,
-                      const std::string& Variant);
+                      const std::string& Variant, bool AlsoExecute = false);
 
 protected:
   /// Query on Database through the plain client, one row a line in Output; its exit status.
@@ -295,9 +336,20 @@ protected:
   virtual const char* StructureWords() const = 0;
   virtual const char* CounterWords() const = 0;
 
+  /// Where the client runs the scripts it applies.
+  std::filesystem::path ClientFolder() const { return FFolder / "client"; }
+
   TTestServer FServer;
   std::string FSourceDb, FTargetDb;
   std::filesystem::path FFolder;
+
+private:
+  /// What ran beyond the script's own statements: canary gone or changed, the shell command's
+  /// file made; empty when nothing did.
+  std::string Intrusions();
+  /// The pair loaded again, its script run by the execute step, then orvmain once more: the
+  /// failure, or empty.
+  std::string ExecuteStepRun(const TPairResult& Result, TDcOptions Options);
 };
 
 /// The end of a client's output, where its error is.

@@ -105,6 +105,42 @@ TEST(LineCompareTest, RowsNameTheLinesOfBothTexts) {
   EXPECT_EQ((TLines{{0, 1}}), lines(CompareLines({}, {"a"}, Opts(true, false, false, true))));
 }
 
+TEST(LineCompareTest, ChangedLinesOfEqualNamesPairFirst) {
+  // Pairs of left and right lines of the changed rows, as "left|right" ("" on a placeholder side).
+  const auto pairs = [](const TLineComparison& C) {
+    std::vector<std::string> out;
+    for (const auto& row : C.Rows)
+      if (row.Mark != lmEqual)
+        out.push_back(row.Left + "|" + row.Right);
+    return out;
+  };
+  struct TCase {
+    const char* Name;
+    std::vector<std::string> Left, Right;
+    std::vector<std::string> Pairs;
+  };
+  const TCase cases[] = {
+      // A column the target has in another's place: each column's line faces its own.
+      {"a column in another's place",
+       {"CREATE TABLE `c` (", "  `id` int,", "  `status` enum('a','b'),", "  `note` text", ")"},
+       {"CREATE TABLE `c` (", "  `id` int,", "  `fax` varchar(30),", "  `status` enum('a','b','c'),", "  `note` text",
+        ")"},
+       {"|  `fax` varchar(30),", "  `status` enum('a','b'),|  `status` enum('a','b','c'),"}},
+      {"a leading comma and other quotes",
+       {"  , \"qty\" int", "  , [price] money"},
+       {"  , [price] decimal", "  , \"qty\" bigint"},
+       {"  , \"qty\" int|", "  , [price] money|  , [price] decimal", "|  , \"qty\" bigint"}},
+      // Lines without a name of their own pair by place, as before.
+      {"unnamed lines", {"(", "-- one"}, {"-- two", ")"}, {"(|-- two", "-- one|)"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TLineComparison result = CompareLines(c.Left, c.Right, {});
+    EXPECT_EQ(c.Pairs, pairs(result));
+    EXPECT_EQ(result.DiffCount, static_cast<int32_t>(c.Pairs.size()));
+  }
+}
+
 TEST(LineCompareTest, WordsAreCutAtTheirSeparators) {
   struct TCase {
     std::string Line;

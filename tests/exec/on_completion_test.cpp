@@ -344,10 +344,10 @@ TEST_F(OnCompletionTest, ScriptAlertsReachTheRunAndNameAnIncompleteScript) {
       // A drop's data-loss alert names a statement the script makes: the script is whole.
       {"data loss only",
        TCompAction::caExecuteSync,
-       {{TErrorState::esBad, "Droppping Table", "DROP Table t may cause loss of data"},
-        {TErrorState::esBad, "Droppping Column", "t is DROPPING COLUMN \"c\" and data may be lost."}},
-       {"Project \"Sales\": script data-loss warning: Droppping Table: DROP Table t may cause loss of data",
-        "Project \"Sales\": script data-loss warning: Droppping Column: t is DROPPING COLUMN \"c\" and data may be "
+       {{TErrorState::esBad, "Dropping Table", "DROP Table t may cause loss of data"},
+        {TErrorState::esBad, "Dropping Column", "t is DROPPING COLUMN \"c\" and data may be lost."}},
+       {"Project \"Sales\": script data-loss warning: Dropping Table: DROP Table t may cause loss of data",
+        "Project \"Sales\": script data-loss warning: Dropping Column: t is DROPPING COLUMN \"c\" and data may be "
         "lost.",
         "Project \"Sales\": the sync script is complete; 2 statements in it may lose data (see the data-loss "
         "warnings)"}},
@@ -356,17 +356,17 @@ TEST_F(OnCompletionTest, ScriptAlertsReachTheRunAndNameAnIncompleteScript) {
        TCompAction::caSyncSave,
        {{TErrorState::esBad, "Drop Column",
          "The Column discontinued on Table product will be dropped and data loss may occur"},
-        {TErrorState::esBad, "Droppping Table", "DROP Table t may cause loss of data"}},
+        {TErrorState::esBad, "Dropping Table", "DROP Table t may cause loss of data"}},
        {"Project \"Sales\": script data-loss warning: Drop Column: The Column discontinued on Table product will be "
         "dropped and data loss may occur",
-        "Project \"Sales\": script data-loss warning: Droppping Table: DROP Table t may cause loss of data",
+        "Project \"Sales\": script data-loss warning: Dropping Table: DROP Table t may cause loss of data",
         "Project \"Sales\": the sync script is complete; 2 statements in it may lose data (see the data-loss "
         "warnings)"}},
       {"data loss beside a left-out view",
        TCompAction::caSyncSave,
-       {{TErrorState::esBad, "Droppping Table", "DROP Table t may cause loss of data"},
+       {{TErrorState::esBad, "Dropping Table", "DROP Table t may cause loss of data"},
         {TErrorState::esFatal, "View", "View v has no definition: it is left out and the script is incomplete"}},
-       {"Project \"Sales\": script data-loss warning: Droppping Table: DROP Table t may cause loss of data",
+       {"Project \"Sales\": script data-loss warning: Dropping Table: DROP Table t may cause loss of data",
         "Project \"Sales\": script alert: View v has no definition: it is left out and the script is incomplete",
         "Project \"Sales\": the sync script is incomplete (1 critical alert)"}},
       // A rebuild's alerts on how the rows cross name statements of the script: it is whole.
@@ -399,7 +399,11 @@ TEST_F(OnCompletionTest, ScriptAlertsReachTheRunAndNameAnIncompleteScript) {
     const fs::path saved = FFolder.Path() / "Script" / "sync.sql";
     AddStep(c.Step, saved.string());
     Run();
-    EXPECT_EQ(c.Notices, FController.Notices);
+    // A saved script's file is said on the console too, after the alerts.
+    std::vector<std::string> notices = c.Notices;
+    if (c.Step == TCompAction::caSyncSave)
+      notices.push_back("Project \"Sales\": Saved Deployment Script " + saved.string());
+    EXPECT_EQ(notices, FController.Notices);
     const std::string log = LogText();
     for (const std::string& notice : c.Notices)
       EXPECT_THAT(log, HasSubstr(notice));
@@ -424,9 +428,9 @@ TEST_F(OnCompletionTest, ReportStepWritesTheReportOrMergesExitCodeTwo) {
   EXPECT_EQ(std::vector<int32_t>{2}, FController.ExitCodes);
   // The fixed text, then why: the alert is what an unattended run prints.
   EXPECT_THAT(FController.Alerts,
-              testing::Contains("Report creation failed: Project \"Sales\" has no source schema to report"));
+              testing::Contains("Project \"Sales\": Report creation failed: Project \"Sales\" has no source schema to report"));
   EXPECT_EQ(1, FProject->OnCompletion()->LastErrorCount);
-  EXPECT_THAT(LogText(), HasSubstr("Report creation failed: Project \"Sales\" has no source schema to report"));
+  EXPECT_THAT(LogText(), HasSubstr("Project \"Sales\": Report creation failed: Project \"Sales\" has no source schema to report"));
   EXPECT_EQ(1, FForm.ScriptExecutes) << "the sequence goes on";
   EXPECT_THAT(FForm.Statuses, testing::IsSupersetOf({"Generating report", "Running On Completion Events..."}));
   ASSERT_EQ(1u, FController.PrintErrors.size());
@@ -593,7 +597,7 @@ TEST_F(OnCompletionTest, ABulkExportOnAViewWithoutOneFailsTheStep) {
   MakeProject<TDataCompareProject>("Shop", "TMySQLConnection");
   AddStep(TCompAction::caBulkDataExport, FFolder.Path().string());
   Run();
-  EXPECT_THAT(FController.Alerts, testing::Contains("Bulk data export is not available for this view"));
+  EXPECT_THAT(FController.Alerts, testing::Contains("Project \"Shop\": Bulk data export is not available for this view"));
   EXPECT_THAT(LogText(), HasSubstr("Bulk data export is not available for this view"));
   EXPECT_EQ(std::vector<int32_t>{2}, FController.ExitCodes);
 }

@@ -225,7 +225,9 @@ TEST_F(ReportTest, FileNames) {
   const TCase cases[] = {
       {"nightly", (FReports / "nightly.html").string()},
       {"nightly.htm", (FReports / "nightly.htm").string()},
-      {"sub/nightly", (FFolder.Path() / "sub" / "nightly.html").string()},
+      // A folder of that name beside the project folder changes nothing: the name is the report
+      // folder's, and its folder is made there.
+      {"sub/nightly", (FReports / "sub" / "nightly.html").string()},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Required);

@@ -136,6 +136,16 @@ TEST_F(ScriptSaveFolderTest, SaveNamesAreResolvedIntoTheScriptFolder) {
   EXPECT_EQ(ResolveScriptSaveFilename(elsewhere, *Prefs()), elsewhere)
       << "an absolute name is never moved under the script folder";
   EXPECT_TRUE(fs::is_directory(FProjects + "elsewhere/deep")) << "its folder is made";
+  // A folder of that name in the current folder changes nothing: a relative name is the
+  // script folder's.
+  const fs::path started = fs::current_path();
+  fs::create_directories(FProjects + "cwd/out");
+  fs::current_path(FProjects + "cwd");
+  const std::string resolved = ResolveScriptSaveFilename("out/fix.sql", *Prefs());
+  fs::current_path(started);
+  EXPECT_EQ(resolved, script_folder + "out/fix.sql");
+  EXPECT_EQ(ResolveScriptSaveFilename("../up.sql", *Prefs()), fs::path(script_folder + "../up.sql").lexically_normal().string())
+      << "a name that climbs out of the script folder stays relative to it";
 }
 
 TEST_F(ScriptSaveFolderTest, AFailedReplaceLeavesTheTargetAndNoTemporaryFile) {

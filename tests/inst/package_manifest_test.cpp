@@ -70,6 +70,41 @@ TEST(PackageManifest, ValidationMessagesInOrder) {
   }
 }
 
+// A package is outside text: what it names reaches paths, the log and the terminal, so a line
+// break or a terminal sequence in it refuses the package, whichever field it is in.
+TEST(PackageManifest, ControlCharactersInWhatThePackageNamesRefuseIt) {
+  struct TCase {
+    const char* Name;
+    std::string Json;
+    const char* Error;
+  } cases[] = {
+      {"forged log line in the id",
+       R"({"format_version":1,"package_id":"orv\r\n2026-01-01 00:00:00 [INSTALL] done","package_version":"1",)"
+       R"("architecture":"x64","payload_root":"payload","files":[{"source":"a","target":"a"}]})",
+       "Manifest field \"package_id\" holds a control character."},
+      {"terminal sequence in the version", Manifest("").replace(Manifest("").find("7.3.5.11"), 8, "7\\u001b[31m"),
+       "Manifest field \"package_version\" holds a control character."},
+      {"line separator in the product name", Manifest(R"("product_name":"SQL\u2028Orv",)"),
+       "Manifest field \"product_name\" holds a control character."},
+      {"line feed inside the launch program", Manifest(R"("launch_executable":"orv\nmain",)"),
+       "Manifest field \"launch_executable\" holds a control character."},
+      {"line feed inside a target", Manifest("", R"([{"source":"a","target":"a"},{"source":"b","target":"b\nc"}])"),
+       "Manifest file entry 2 holds a control character in its paths."},
+      {"carriage return inside a source", Manifest("", R"([{"source":"bin\rx","target":"x"}])"),
+       "Manifest file entry 1 holds a control character in its paths."},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TOrvupdatePackageManifest manifest;
+    EXPECT_FALSE(ParsePackageManifest(c.Json, manifest));
+    EXPECT_EQ(manifest.ValidationError, c.Error);
+  }
+  // A tab is no line break, and the kept texts nothing reads are not checked.
+  TOrvupdatePackageManifest manifest;
+  EXPECT_TRUE(ParsePackageManifest(Manifest(R"("product_name":"SQL\tOrv","release_channel":"a\nb",)"), manifest))
+      << manifest.ValidationError;
+}
+
 TEST(PackageManifest, ReadingRulesOfTheKeys) {
   TOrvupdatePackageManifest manifest;
   ASSERT_TRUE(ParsePackageManifest(

@@ -33,6 +33,16 @@ TEST(LibraryCheck, MissingLibrariesAreNamedWithTheirPackages) {
             "SQL Orv needs shared libraries that are missing on this system: liborv-a.so.1, liborv-c.so.2, "
             "liborv-d.so.3, liborv-e.so.4.\nsudo apt-get install pkg-a pkg-b");
   EXPECT_EQ(MissingLibrariesMessage({}), "");
+  // The list comes with the package: a name cannot end the line or start a terminal
+  // sequence, and the install line takes only package names (it is a command users copy).
+  EXPECT_EQ(MissingLibrariesMessage({{"liborv\x1b[2J.so", "pkg-a"}, {"liborv-f.so", "pkg-b; rm -rf ~"},
+                                     {"liborv-g.so", "Pkg"}, {"liborv-h.so", "libqt6core6t64"}}),
+            "SQL Orv needs shared libraries that are missing on this system: liborv\\001B[2J.so, liborv-f.so, "
+            "liborv-g.so, liborv-h.so.\nsudo apt-get install libqt6core6t64 pkg-a");
+  for (const auto& [name, valid] : std::vector<std::pair<std::string, bool>>{
+           {"libc6", true}, {"g++", true}, {"libstdc++6", true}, {"a", false}, {"-x", false}, {"Pkg", false},
+           {"pkg b", false}, {"pkg;b", false}, {"", false}})
+    EXPECT_EQ(IsDebianPackageName(name), valid) << name;
   // An install without a list (an older package) has nothing to check.
   test::TTestFolder empty;
   EXPECT_TRUE(MissingLibraries(empty.Path(), TLibraryResolver()).empty());

@@ -413,6 +413,23 @@ TEST(ConsoleModes, ADataFolderThatCannotBeMadeIsNamed) {
   EXPECT_FALSE(fs::exists(home.Path("home/.local/opt/orv")));
 }
 
+// Settings that cannot be saved stop the silent install before anything is installed.
+TEST(ConsoleModes, SettingsThatCannotBeSavedStopTheInstall) {
+  test::TInstallerHome home;
+  TMasterConfig config(home.Context(), false);
+  const std::string settings_folder = config.CoreSettings().ProjectFolder();
+  ASSERT_FALSE(settings_folder.empty());
+  // A folder where the settings file belongs: the save cannot replace it.
+  const fs::path settings_file = fs::path(settings_folder) / kLarchOptionsFile;
+  fs::remove(settings_file);
+  fs::create_directories(settings_file / "in the way");
+  std::ostringstream out;
+  EXPECT_FALSE(config.SilentInstall("", out));
+  EXPECT_NE(out.str().find("Saving settings...\nFailed saving settings\n"), std::string::npos) << out.str();
+  EXPECT_EQ(out.str().find("Process done!"), std::string::npos) << out.str();
+  EXPECT_FALSE(fs::exists(home.Path("home/.local/opt/orv")));
+}
+
 // Root installs for every user: the console says so, with the system folders it writes.
 TEST(ConsoleModes, TheInstallPlaceFollowsWhoRunsTheSetup) {
   test::TInstallerHome home;

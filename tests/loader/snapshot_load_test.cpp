@@ -104,6 +104,8 @@ TEST_F(SnapshotLoadTest, ANameWithoutFolderGoesToTheProjectFolderAsXml) {
   EXPECT_TRUE(fs::exists(file));
   EXPECT_EQ(SnapshotFileName("/snaps/a.snp", "/projects/"), "/snaps/a.snp");
   EXPECT_EQ(SnapshotFileName("a", "/projects"), "/projects/a.xml");
+  // A folder in a relative name is one under the project folder, not under the current one.
+  EXPECT_EQ(SnapshotFileName("out/a.snp", "/projects/"), "/projects/out/a.snp");
 
   TSnapshotConnection nameless;
   bool ok = true;

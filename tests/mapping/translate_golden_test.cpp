@@ -117,6 +117,49 @@ TEST(TranslateGoldenTest, LineCommentsAndTypes) {
   }
 }
 
+// MySQL's LIMIT is no SQL Server or Oracle syntax: a translated view once kept it as written
+// and its script failed on the target. The limit takes the target's form, in nested selects too.
+TEST(TranslateGoldenTest, MySQLRowLimitsTakeTheTargetsForm) {
+  struct TCase {
+    std::string Script;
+    TProcessStyle To;
+    std::string Expected;
+    std::string Remark = {};
+  };
+  const std::string head = "CREATE VIEW v AS ";
+  const TCase cases[] = {
+      {head + "select a from t where a > 0 limit 5", TProcessStyle::psSQLServer,
+       "CREATE VIEW v AS select TOP (5) a from t where a > 0 "},
+      {head + "select distinct a from t order by a limit 5", TProcessStyle::psSQLServer,
+       "CREATE VIEW v AS select distinct TOP (5) a from t order by a "},
+      {head + "select a from t order by a limit 10, 5", TProcessStyle::psSQLServer,
+       "CREATE VIEW v AS select a from t order by a OFFSET 10 ROWS FETCH NEXT 5 ROWS ONLY"},
+      {head + "select a from t order by a limit 5 offset 10", TProcessStyle::psSQLServer,
+       "CREATE VIEW v AS select a from t order by a OFFSET 10 ROWS FETCH NEXT 5 ROWS ONLY"},
+      {head + "select a from t limit 10, 5", TProcessStyle::psSQLServer,
+       "CREATE VIEW v AS select a from t ",
+       "LIMIT 10, 5 has no SQL Server form without ORDER BY: the view returns every row"},
+      {head + "select a from t where b in (select b from u order by b limit 1) and c = 1",
+       TProcessStyle::psSQLServer,
+       "CREATE VIEW v AS select a from t where b in (select TOP (1) b from u order by b ) and c = 1"},
+      {head + "select a from t limit 5", TProcessStyle::psOracle,
+       "select a from t FETCH FIRST 5 ROWS ONLY"},
+      {head + "select a from t limit 10, 5", TProcessStyle::psOracle,
+       "select a from t OFFSET 10 ROWS FETCH NEXT 5 ROWS ONLY"},
+      {head + "select a from t limit", TProcessStyle::psSQLServer,
+       "CREATE VIEW v AS select a from t limit"},
+      {head + "select a from t limit 5 offset", TProcessStyle::psSQLServer,
+       "CREATE VIEW v AS select a from t limit 5 offset"},
+  };
+  TMapParser parser;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Script);
+    EXPECT_EQ(parser.CvtSrcToTgtDef(c.Script, TProcessStyle::psMySQL, c.To, nullptr, nullptr),
+              c.Expected);
+    EXPECT_EQ(JoinedRemarks(parser), c.Remark.empty() ? "" : c.Remark + "\n");
+  }
+}
+
 // A definition cut off anywhere comes back with nothing dropped.
 TEST(TranslateGoldenTest, CutOffDefinitionsLoseNothing) {
   struct TCase {

@@ -266,6 +266,28 @@ TEST_F(ProjectListEntryTest, AProjectsDataReachesItsEntry) {
   EXPECT_EQ(entry->ProjectName, "Orders");
 }
 
+// "Set Refresh option as Active in Script Tab": a new project takes the preference, and the
+// entry made for it starts its script tab with automatic refresh as the project has it; an
+// entry already in use keeps what its script tab last chose.
+TEST_F(ProjectListEntryTest, ANewEntryStartsWithTheProjectsAutomaticRefresh) {
+  for (const bool preference : {true, false}) {
+    SCOPED_TRACE(preference);
+    Prefs()->GeneralSettings()->AutoRefreshAfterCompare = preference;
+    std::unique_ptr<TBaseProject> project;
+    ASSERT_EQ(TBaseProject::CreateProject(TProjectType::ptSchemaCompare, project, Prefs()),
+              TItemStatus::psNone);
+    project->SetProjectName(preference ? "With" : "Without");
+    TProjectList list;
+    TProjectListItem* entry = list.Add();
+    entry->AutoRefresh = !preference;
+    entry->AssignProjectData(project.get());
+    EXPECT_EQ(preference, entry->AutoRefresh);
+    entry->AutoRefresh = !preference; // the user's choice in the script tab
+    entry->AssignProjectData(project.get());
+    EXPECT_EQ(!preference, entry->AutoRefresh) << "a later save keeps the entry's own choice";
+  }
+}
+
 TEST_F(ProjectListEntryTest, FindsCountsRunStateAndDisplayFlags) {
   TProjectList list;
   TProjectListItem* a = list.Add();

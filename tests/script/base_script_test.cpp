@@ -191,6 +191,47 @@ TEST(BaseScript, OptionTests) {
   EXPECT_TRUE(writer.Want_PK_Only());
 }
 
+// Hints and indent follow the script options, or the display options of a schema view; the
+// remaining option tests; the transaction texts count their nesting.
+TEST(BaseScript, OptionsHintsIndentAndTransactionCount) {
+  TProjectFixture f;
+  TBaseScript writer{f.Source, f.Target, nullptr, nullptr, nullptr};
+  f.Script().AddComments = true;
+  f.Script().IndentSpaces = 5;
+  writer.SetOptions(&f.Options());
+  EXPECT_TRUE(writer.ShowHints);
+  EXPECT_EQ(writer.ISpaces(), "     ");
+  TOptions view;
+  view.SetOptionsType(TOptionsType::otSSView);
+  ASSERT_EQ(view.GetScriptOptions(), nullptr);
+  ASSERT_NE(view.DisplayOptions(), nullptr);
+  view.DisplayOptions()->AddComments = false;
+  view.DisplayOptions()->IndentSpaces = 2;
+  writer.SetOptions(&view);
+  EXPECT_FALSE(writer.ShowHints);
+  EXPECT_EQ(writer.ISpaces(), "  ");
+
+  writer.SetOptions(&f.Options());
+  EXPECT_TRUE(writer.Want_CheckConstraints());
+  EXPECT_TRUE(writer.Want_IndConsNames());
+  f.Table().IgnoreCheckConstraints = true;
+  f.Table().IgnoreIndexAndConstraintNames = true;
+  EXPECT_FALSE(writer.Want_CheckConstraints());
+  EXPECT_FALSE(writer.Want_IndConsNames());
+  writer.GenScriptMode = TGenScriptMode::gsmScripter;
+  EXPECT_TRUE(writer.Want_IndConsNames()) << "a synchronisation script always names them";
+
+  writer.DescribeStartTrans();
+  writer.DescribeRestartTrans();
+  EXPECT_EQ(writer.CurrentTransCount(), 2);
+  writer.DescribeCommit();
+  writer.DescribePauseTrans();
+  writer.DescribeTestError(false);
+  EXPECT_EQ(writer.CurrentTransCount(), -1);
+  writer.DescribeScriptStartSettings();
+  EXPECT_EQ(writer.CurrentTransCount(), 0);
+}
+
 TEST(BaseScript, OwnerNames) {
   struct TBracketed : TBaseScript {
     using TBaseScript::TBaseScript;

@@ -170,5 +170,21 @@ TEST(DependerSortTest, AnOrderThatDropsAHardDependencyIsAWarning) {
   }
 }
 
+// A cancel reaches both sorters, so that a long sort stops as well as the assembly.
+TEST(DependerSortTest, CancelReachesBothSorters) {
+  TBaseList none("Dependencies", TDependency::StaticClass());
+  TDependSorter3 create(&none, nullptr, nullptr, TLoadType::ltSQLServer);
+  TDependSorter3 drop(nullptr, &none, nullptr, TLoadType::ltSQLServer);
+  TSortingDepender depender;
+  depender.SetSorters(&create, &drop);
+  depender.SetCancelScript(false);
+  EXPECT_FALSE(create.Cancel());
+  EXPECT_FALSE(drop.Cancel());
+  depender.SetCancelScript(true);
+  EXPECT_TRUE(depender.CancelScript());
+  EXPECT_TRUE(create.Cancel());
+  EXPECT_TRUE(drop.Cancel());
+}
+
 } // namespace
 } // namespace orv::test

@@ -269,7 +269,7 @@ TEST_F(TAssemblyFixture, TableDropAlertOnceForAStepInBothLists) {
   M->NewScript(SrcT, nullptr, T, nullptr, D::tdDropTable, D::tdCreateObject, false);
   M->GoMakeScripts();
   ASSERT_EQ(Alerts.Count(), 1);
-  EXPECT_EQ(Alerts.Items(0)->Header, "Droppping Table");
+  EXPECT_EQ(Alerts.Items(0)->Header, "Dropping Table");
   EXPECT_EQ(Alerts.Items(0)->Msg, "DROP Table dbo.T may cause loss of data");
 }
 
@@ -285,7 +285,7 @@ TEST_F(TAssemblyFixture, ColumnDropStepWarnsOfDataLossUnlessComputed) {
     M->GoMakeScripts();
     std::vector<std::string> told;
     for (int alert_idx = 0; alert_idx < Alerts.Count(); ++alert_idx)
-      if (Alerts.Items(alert_idx)->Header == "Droppping Column") {
+      if (Alerts.Items(alert_idx)->Header == "Dropping Column") {
         told.push_back(Alerts.Items(alert_idx)->Msg);
         EXPECT_EQ(Alerts.Items(alert_idx)->AlertType, TErrorState::esBad);
       }

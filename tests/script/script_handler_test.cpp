@@ -177,6 +177,19 @@ TEST_F(THandlerFixture, RefusalsAndFailures) {
          f.P.Preferences.DBSettings()->UseCleanPostgreSQLLoader = true;
        },
        "PostgreSQL script planning is not available in this build."},
+      {"postgres whose schemas the clean loader did not load",
+       [](THandlerParts& f) {
+         struct TPgSchema : TBaseSchema {
+           TLoadType GetSchemaType() const override { return TLoadType::ltPostgres; }
+         };
+         f.P.Project->SetTargetSchema(std::make_unique<TPgSchema>(), false);
+         f.P.Preferences.DBSettings()->UseCleanPostgreSQLLoader = true;
+         ScriptRegistry().SetPostgresPlanner(
+             {[](const TSchema&) { return false; },
+              [](TSchema&, TSchema&, TCompareResults*, const TMapList*) { return std::string("x"); }});
+       },
+       "Clean PostgreSQL scripting requires both schemas to be loaded by the clean PostgreSQL "
+       "loader."},
       {"failing step",
        [](THandlerParts& f) {
          TBaseTable* t = AddTable(*f.P.Source, "dbo", "T", {{"Id"}});

@@ -593,6 +593,9 @@ TEST_F(TTableChangeFixture, CheckAfterCompareMarksRebuildsAndKeepsStatuses) {
   EXPECT_EQ(P.Source->SchemaAlerts().Items(0)->Msg,
             "Column Id in dbo.T is now Not Null requiring a Table Create. Any NULL values from "
             "target will fail.");
+  // A script's decision, not a finding of the load: an unattended run does not say it as one.
+  EXPECT_EQ(P.Source->SchemaAlerts().Items(0)->Header, "Table rebuild");
+  EXPECT_TRUE(IsTableRebuildAlert(*P.Source->SchemaAlerts().Items(0)));
 }
 
 } // namespace

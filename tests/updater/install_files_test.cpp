@@ -464,10 +464,11 @@ TEST(InstallCleanup, WhatCannotBeDeletedStopsTheCleanupWithItsPath) {
       r.Files.push_back({path, "", 0});
     return r;
   };
-  // A root-owned file in a sticky install folder; the file after it must stay.
+  // A root-owned file in a sticky install folder; the file after it must stay. Its name holds
+  // a line feed, which the message shows escaped: the report's lines stay its own.
   const std::string files = folder / "files";
   sticky(files);
-  const std::string locked = folder.Write("files/a", "a");
+  const std::string locked = folder.Write("files/a\nline", "a");
   const std::string after = folder.Write("files/b", "b");
   // A sub-folder root owns in a sticky install folder: its file goes, the folder cannot.
   const std::string folders = folder / "folders";
@@ -490,14 +491,14 @@ TEST(InstallCleanup, WhatCannotBeDeletedStopsTheCleanupWithItsPath) {
       const bool done = Step(removed, error);
       out += std::to_string(done) + "|" + error + "|" + std::to_string(removed) + "\n";
     };
-    run([&](int& Removed, std::string& Error) { return CleanInstallFolder(files, record({"a", "b"}), "", Removed, Error); });
+    run([&](int& Removed, std::string& Error) { return CleanInstallFolder(files, record({"a\nline", "b"}), "", Removed, Error); });
     run([&](int& Removed, std::string& Error) { return CleanInstallFolder(folders, record({"sub/f"}), "", Removed, Error); });
     run([&](int& Removed, std::string& Error) { return RemoveInstallFolder(whole, record({"f"}), "", Removed, Error); });
     return out;
   });
   if (said.empty() || said == "(out of reach)")
     GTEST_SKIP() << "the test folder is out of the other user's reach";
-  EXPECT_EQ(said, "0|Failed deleting file \"" + locked + "\".|0\n" +
+  EXPECT_EQ(said, "0|Failed deleting file \"" + files + "/a\\000Aline\".|0\n" +
                       "0|Failed deleting directory \"" + folders + "/sub\".|1\n" +
                       "0|Failed deleting install directory \"" + whole + "\".|1\n");
   EXPECT_TRUE(fs::exists(locked));

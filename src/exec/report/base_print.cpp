@@ -202,12 +202,25 @@ void TBasePrint::SetPrintFilename(const std::string& Prefix) {
     return;
   }
   const std::string project_folder = FProject ? FProject->ExtProjectFolder : std::string();
-  // An absolute name is the user's exact choice: the report goes there or fails with the reason,
-  // it is never moved to another folder.
-  const std::string folder = fs::path(required).is_absolute() ? fs::path(required).parent_path().string()
-                             : FPreferences ? FPreferences->CheckOutputFolder(project_folder, required, kOutputReport)
-                                            : FReportFolder;
-  std::string name = WithSlash(folder) + fs::path(required).filename().string();
+  const fs::path given(required);
+  fs::path folder;
+  if (given.is_absolute()) {
+    // An absolute name is the user's exact choice: the report goes there or fails with the
+    // reason, it is never moved to another folder.
+    folder = given.parent_path();
+  } else {
+    // A bare or relative name is relative to the report folder, never to the current folder,
+    // with the folders it names made there.
+    folder = WithSlash(FPreferences ? FPreferences->CheckOutputFolder(project_folder, "", kOutputReport)
+                                    : FReportFolder);
+    if (given.has_parent_path()) {
+      folder = (folder / given.parent_path()).lexically_normal();
+      std::error_code ec;
+      fs::create_directories(folder, ec);
+    }
+  }
+  std::error_code ec;
+  std::string name = fs::absolute(folder / given.filename(), ec).lexically_normal().string();
   if (!fs::path(name).has_extension())
     name = std::string(Utility::Helper::TrimText(name)) + ".html";
   FPrintFileName = name;

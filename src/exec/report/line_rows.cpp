@@ -4,7 +4,9 @@
 #include "core/diagnostics.h"
 #include "core/hash_lookup3.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <exception>
 #include <stdexcept>
 
@@ -152,6 +154,93 @@ void AddOneSided(TLineComparison& Result, const std::vector<std::string>& Lines,
   Result.DiffCount = static_cast<int32_t>(Lines.size());
 }
 
+// The name a line starts with, as the pairing of changed lines reads it: its first word or
+// quoted name (`status`, "status", [status]) after leading blanks and a leading comma, letter
+// case folded as the options fold it; empty for a line without one.
+std::string LeadingName(const std::string& Line, const TLineCompareOptions& Options) {
+  size_t at = Line.find_first_not_of(" \t");
+  if (at != std::string::npos && Line[at] == ',')
+    at = Line.find_first_not_of(" \t", at + 1);
+  if (at == std::string::npos)
+    return {};
+  std::string name;
+  const char open = Line[at];
+  const char close = open == '`' ? '`' : open == '"' ? '"' : open == '[' ? ']' : '\0';
+  if (close) {
+    const size_t end = Line.find(close, at + 1);
+    if (end == std::string::npos)
+      return {};
+    name = Line.substr(at, end - at + 1);
+  } else {
+    while (at < Line.size() && (std::isalnum(static_cast<unsigned char>(Line[at])) || Line[at] == '_' ||
+                                static_cast<unsigned char>(Line[at]) >= 0x80))
+      name += Line[at++];
+  }
+  for (char& c : name)
+    c = Fold(c, Options);
+  return name;
+}
+
+// One row of a run of changed lines: the left and right line (-1 for a placeholder side).
+struct TRunPair {
+  int32_t Left = -1;
+  int32_t Right = -1;
+};
+
+// The rows of a run of lines the difference found changed, deleted or added. Lines of equal
+// names pair first (a column's line with its own, not with whichever line stands at its place),
+// in order; between them the lines pair by place, as the difference paired them, and the rest
+// stand alone, the deleted before the added.
+std::vector<TRunPair> PairRun(const std::vector<int32_t>& Lefts, const std::vector<int32_t>& Rights,
+                              const std::vector<std::string>& Left, const std::vector<std::string>& Right,
+                              const TLineCompareOptions& Options) {
+  const size_t a = Lefts.size(), b = Rights.size();
+  std::vector<std::pair<size_t, size_t>> matched;
+  // A run too long for the table of common names keeps the difference's own pairing.
+  constexpr size_t kMaxCells = 4'000'000;
+  if (a > 0 && b > 0 && a * b <= kMaxCells) {
+    std::vector<std::string> left_names(a), right_names(b);
+    for (size_t i = 0; i < a; ++i)
+      left_names[i] = LeadingName(Left[static_cast<size_t>(Lefts[i])], Options);
+    for (size_t j = 0; j < b; ++j)
+      right_names[j] = LeadingName(Right[static_cast<size_t>(Rights[j])], Options);
+    // The longest common sequence of names, from the end.
+    std::vector<uint32_t> table((a + 1) * (b + 1), 0);
+    const auto at = [&](size_t i, size_t j) -> uint32_t& { return table[i * (b + 1) + j]; };
+    for (size_t i = a; i-- > 0;)
+      for (size_t j = b; j-- > 0;)
+        at(i, j) = !left_names[i].empty() && left_names[i] == right_names[j] ? at(i + 1, j + 1) + 1
+                                                                              : std::max(at(i + 1, j), at(i, j + 1));
+    for (size_t i = 0, j = 0; i < a && j < b;) {
+      if (!left_names[i].empty() && left_names[i] == right_names[j]) {
+        matched.emplace_back(i, j);
+        ++i;
+        ++j;
+      } else if (at(i + 1, j) >= at(i, j + 1)) {
+        ++i;
+      } else {
+        ++j;
+      }
+    }
+  }
+  std::vector<TRunPair> rows;
+  size_t i = 0, j = 0;
+  const auto gap = [&](size_t ToLeft, size_t ToRight) {
+    for (; i < ToLeft && j < ToRight; ++i, ++j)
+      rows.push_back({Lefts[i], Rights[j]});
+    for (; i < ToLeft; ++i)
+      rows.push_back({Lefts[i], -1});
+    for (; j < ToRight; ++j)
+      rows.push_back({-1, Rights[j]});
+  };
+  for (const auto& [left, right] : matched) {
+    gap(left, right);
+    rows.push_back({Lefts[i++], Rights[j++]});
+  }
+  gap(a, b);
+  return rows;
+}
+
 void BuildRows(const std::vector<std::string>& Left, const std::vector<std::string>& Right,
                const TLineCompareOptions& Options, TLineComparison& Result) {
   std::vector<std::string> left_norm, right_norm;
@@ -169,24 +258,51 @@ void BuildRows(const std::vector<std::string>& Left, const std::vector<std::stri
     throw std::runtime_error("the line comparison is already running");
   int32_t& n = Result.LineCounter;
   const auto number = [&] { return Options.ShowOnlyDiffs ? 0 : n; };
+  const auto changed_row = [&](int32_t L, int32_t R) {
+    if (L >= 0 && R >= 0) {
+      const auto l = static_cast<size_t>(L), r = static_cast<size_t>(R);
+      if (left_norm.at(l) == right_norm.at(r)) {
+        if (!Options.ShowOnlyDiffs) {
+          AddRow(Result, Left[l], Right[r], TLineMark::lmEqual, number(), L, R);
+          ++n;
+        }
+        return;
+      }
+      CompareLineWords(Left[l], Right[r], n, Options, Result.WordDiffs);
+      AddRow(Result, Left[l], Right[r], TLineMark::lmChanged, number(), L, R);
+    } else if (L >= 0) {
+      AddRow(Result, Left.at(static_cast<size_t>(L)), {}, TLineMark::lmDeleted, number(), L, -1);
+    } else {
+      AddRow(Result, {}, Right.at(static_cast<size_t>(R)), TLineMark::lmAdded, number(), -1, R);
+    }
+    ++n;
+    ++Result.DiffCount;
+  };
+  std::vector<int32_t> run_left, run_right;
+  const auto end_run = [&] {
+    for (const TRunPair& pair : PairRun(run_left, run_right, Left, Right, Options))
+      changed_row(pair.Left, pair.Right);
+    run_left.clear();
+    run_right.clear();
+  };
   for (const TCompareRec& rec : diff.Compares()) {
     const auto l = static_cast<size_t>(rec.oldIndex1), r = static_cast<size_t>(rec.oldIndex2);
     switch (rec.Kind) {
     case TChangeKind::ckAdd:
-      AddRow(Result, {}, Right.at(r), TLineMark::lmAdded, number(), -1, rec.oldIndex2);
-      break;
+      run_right.push_back(rec.oldIndex2);
+      continue;
     case TChangeKind::ckDelete:
-      AddRow(Result, Left.at(l), {}, TLineMark::lmDeleted, number(), rec.oldIndex1, -1);
-      break;
+      run_left.push_back(rec.oldIndex1);
+      continue;
     case TChangeKind::ckModify:
-      CompareLineWords(Left.at(l), Right.at(r), n, Options, Result.WordDiffs);
-      AddRow(Result, Left[l], Right[r], TLineMark::lmChanged, number(), rec.oldIndex1, rec.oldIndex2);
-      break;
+      run_left.push_back(rec.oldIndex1);
+      run_right.push_back(rec.oldIndex2);
+      continue;
     case TChangeKind::ckNone:
+      end_run();
       if (left_norm.at(l) != right_norm.at(r)) { // equal hashes of different lines
-        CompareLineWords(Left[l], Right.at(r), n, Options, Result.WordDiffs);
-        AddRow(Result, Left[l], Right[r], TLineMark::lmChanged, number(), rec.oldIndex1, rec.oldIndex2);
-        break;
+        changed_row(rec.oldIndex1, rec.oldIndex2);
+        continue;
       }
       if (Options.ShowOnlyDiffs)
         continue;
@@ -194,9 +310,8 @@ void BuildRows(const std::vector<std::string>& Left, const std::vector<std::stri
       ++n;
       continue;
     }
-    ++n;
-    ++Result.DiffCount;
   }
+  end_run();
 }
 
 std::string LowerAscii(std::string Text) {

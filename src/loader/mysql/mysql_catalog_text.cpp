@@ -47,10 +47,41 @@ std::string FindCreateOption(std::string_view Key, std::string_view Options) {
 std::string NormalizeLineBreaks(std::string_view Text) {
   std::string out;
   out.reserve(Text.size() + Text.size() / 16);
+  // A line break inside a literal or a quoted name is part of its value or name: it stays as
+  // the server holds it, or the body made again would name another column or return another
+  // text. Comments are skipped so that an apostrophe in one opens no literal.
+  char quote = 0;
+  bool line_comment = false, block_comment = false;
   for (size_t i = 0; i < Text.size(); ++i) {
-    if (Text[i] == '\n' && i > 0 && Text[i - 1] != '\r')
+    const char c = Text[i];
+    const char next = i + 1 < Text.size() ? Text[i + 1] : '\0';
+    if (quote) {
+      out += c;
+      if (c == '\\' && quote != '`' && i + 1 < Text.size())
+        out += Text[++i];
+      else if (c == quote)
+        quote = 0;
+      continue;
+    }
+    if (c == '\n' && i > 0 && Text[i - 1] != '\r')
       out += '\r';
-    out += Text[i];
+    out += c;
+    if (line_comment) {
+      line_comment = c != '\n';
+    } else if (block_comment) {
+      if (c == '*' && next == '/') {
+        out += Text[++i];
+        block_comment = false;
+      }
+    } else if (c == '#' || (c == '-' && next == '-' &&
+                            (i + 2 >= Text.size() || static_cast<unsigned char>(Text[i + 2]) <= ' '))) {
+      line_comment = true;
+    } else if (c == '/' && next == '*') {
+      out += Text[++i];
+      block_comment = true;
+    } else if (c == '\'' || c == '"' || c == '`') {
+      quote = c;
+    }
   }
   return out;
 }

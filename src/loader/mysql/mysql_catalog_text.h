@@ -19,7 +19,8 @@ std::string TextAfter(std::string_view Source, std::string_view Part, TCutMode M
 /// The option Key of a blank-separated option text ("checksum=1 partitioned"), as written
 /// there: the name alone or "name=value"; empty when Options lacks it or is empty.
 std::string FindCreateOption(std::string_view Key, std::string_view Options);
-/// Text with every LF that no CR precedes turned into CR LF.
+/// Text with every LF that no CR precedes turned into CR LF, but for those inside a literal or a
+/// quoted name ('...', "...", `...`), which stay as they are.
 std::string NormalizeLineBreaks(std::string_view Text);
 /// The first number between the parentheses of a column type ("decimal(10,2)" gives 10);
 /// 0 without one or when it is not a number.

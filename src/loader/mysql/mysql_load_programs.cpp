@@ -142,9 +142,24 @@ bool TMySQLLoad::LoadViews() {
       auto* view = dynamic_cast<TMySQLView*>(item);
       if (!view)
         continue;
-      OpenLines({"SHOW CREATE VIEW " + QuoteName(view->GetName())});
-      if (const int f_create = Field("Create View"); !query.Eof() && !IsNull(f_create))
-        ReadViewColumnList(*view, Str(f_create));
+      // A user without SHOW VIEW sees an empty text and is refused SHOW CREATE VIEW: the view
+      // is kept (dropping it would make the script a DROP of a view that exists) and told.
+      if (view->Definition().empty()) {
+        AddAlert(fmt::format("The definition of {} is not visible to the loading user; it is "
+                             "kept without its text",
+                             view->GetName()),
+                 TErrorState::esWarning, view->GetName());
+        continue;
+      }
+      try {
+        OpenLines({"SHOW CREATE VIEW " + QuoteName(view->GetName())});
+        if (const int f_create = Field("Create View"); !query.Eof() && !IsNull(f_create))
+          ReadViewColumnList(*view, Str(f_create));
+      } catch (const std::exception& e) {
+        AddAlert(fmt::format("The column list of {} could not be read: {}", view->GetName(),
+                             e.what()),
+                 TErrorState::esWarning, view->GetName());
+      }
       query.Close();
     }
   } catch (const std::exception& e) {
@@ -243,7 +258,7 @@ bool TMySQLLoad::LoadRoutines(bool Procedures) {
 TMySQLLoad::TCatalogStatement TMySQLLoad::TriggersStatement() const {
   std::vector<std::string> lines = {
       "SELECT TRIGGER_NAME, EVENT_OBJECT_TABLE, ACTION_STATEMENT, ACTION_TIMING, "
-      "EVENT_MANIPULATION, SQL_MODE",
+      "EVENT_MANIPULATION, SQL_MODE, DEFINER, ACTION_ORDER, COLLATION_CONNECTION",
       "FROM INFORMATION_SCHEMA.TRIGGERS", "WHERE TRIGGER_SCHEMA = ?"};
   AddObjFilter(lines, "TRIGGER_NAME", "trigger");
   lines.push_back("ORDER BY TRIGGER_NAME");
@@ -262,7 +277,8 @@ bool TMySQLLoad::LoadTriggers() {
     TGeneralQuery& query = *FMyConnect->FQ();
     const int f_name = Field("TRIGGER_NAME"), f_table = Field("EVENT_OBJECT_TABLE"),
               f_statement = Field("ACTION_STATEMENT"), f_timing = Field("ACTION_TIMING"),
-              f_event = Field("EVENT_MANIPULATION"), f_mode = Field("SQL_MODE");
+              f_event = Field("EVENT_MANIPULATION"), f_mode = Field("SQL_MODE"), f_definer = Field("DEFINER"),
+              f_order = Field("ACTION_ORDER"), f_collation = Field("COLLATION_CONNECTION");
     std::vector<TMySQLTrigger*> quoted;
     for (uint32_t position = 1; !query.Eof(); query.Next(), ++position) {
       if (CancelProcess("Loading Triggers", position, 10000)) {
@@ -282,6 +298,12 @@ bool TMySQLLoad::LoadTriggers() {
       trigger->TriggerEvent = Str(f_event, TErrorState::esBad, "Trigger event is null");
       if (f_mode >= 0 && !IsNull(f_mode))
         trigger->SqlMode = Str(f_mode);
+      if (f_definer >= 0 && !IsNull(f_definer))
+        trigger->Definer = Str(f_definer);
+      if (f_order >= 0 && !IsNull(f_order))
+        trigger->ActionOrder = static_cast<int32_t>(std::stol(Str(f_order)));
+      if (f_collation >= 0 && !IsNull(f_collation))
+        trigger->CollationConnection = Str(f_collation);
       trigger->SetHasExtDef(true);
       // The catalog shows a literal's escapes already processed ('a\\b' as 'a\b'): a body
       // with a quote is read again from the trigger's own statement. A trigger of a table the

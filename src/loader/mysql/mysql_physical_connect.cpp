@@ -172,7 +172,11 @@ std::string TMySQLPhysicalConnect::ServerVerAsTxt(TSQLServerVersion Version) con
 
 bool TMySQLPhysicalConnect::StopsScriptAfter(const std::exception& Error,
                                              const std::string& Message) const {
-  return TBasePhysicalConnect::StopsScriptAfter(Error, Message) || IsMySQLFatalScriptError(Message);
+  // A statement that failed inside the script's transaction ends the script, as PostgreSQL's
+  // server makes it end: the server would run the next ones after a deadlock's rollback in
+  // autocommit, and after any other failure commit the rest of the transaction with them.
+  return TBasePhysicalConnect::StopsScriptAfter(Error, Message) || IsMySQLFatalScriptError(Message) ||
+         StatementInTransaction();
 }
 
 std::optional<std::string> TMySQLPhysicalConnect::ShowValue(const std::string& Statement) {

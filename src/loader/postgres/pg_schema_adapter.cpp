@@ -14,7 +14,6 @@
 #include "model/postgres/pg_schema_model.h"
 
 #include "model/constraint_col.h"
-#include "model/model_text.h"
 
 #include <charconv>
 #include <map>
@@ -727,10 +726,8 @@ std::unique_ptr<TPostgreSQLSchemaModel> BuildSchemaModel(const TPostgreSQLProbeR
   auto model = std::make_unique<TPostgreSQLSchemaModel>();
   model->DatabaseName = Result.FIdentity.FDatabaseName;
   model->ServerVersion = Result.FIdentity.FServerVersion;
+  // The model's own dependency list (not shown, kept in snapshots) takes the rows.
   model->ViewDependenciesLoaded = Result.FViewDependenciesLoaded;
-  if (Result.FViewDependenciesLoaded)
-    model->ReplaceComplexDependencyList(
-        MakeOwningList("PostgreSQL Dependencies", TDependency::StaticClass()));
   // The steps run in this order because each object takes the next number as its ID.
   TBuild build(Result, *model);
   AddSchemas(build);

@@ -43,6 +43,15 @@ public:
   /// The sql_mode the server keeps for the object, under which its body was parsed and runs;
   /// empty when not known (an object of another dialect, or a file written before it was kept).
   std::string SqlMode;
+  /// The account the trigger runs as ("user@host", as the catalog lists it) and its place among
+  /// the triggers of its table, event and timing (1 runs first), as the server read them; empty
+  /// and 0 when not known. A data script that drops the trigger makes it again so. Neither is
+  /// compared nor saved: the account differs between servers that hold the same trigger.
+  std::string Definer;
+  int32_t ActionOrder = 0;
+  /// The collation its literals were read under (collation_connection when it was made); empty
+  /// when not known. Kept with the account and the place, and as little compared.
+  std::string CollationConnection;
 
   std::string ScriptClass() const override { return "TMySQLTriggerScript"; }
   std::string TransStr(const std::string& Value, const std::string& PropName,

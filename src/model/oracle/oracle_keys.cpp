@@ -252,9 +252,14 @@ TOracleConstraint::TOracleConstraint() {
 TOracleConstraint::~TOracleConstraint() = default;
 
 // The index just past the string literal that opens at Open; a doubled quote is part of the
-// text. An unterminated literal runs to the end.
-static size_t LiteralEnd(std::string_view Text, size_t Open) {
+// text, and so is a quote after a backslash where the dialect escapes with one (MySQL). An
+// unterminated literal runs to the end.
+static size_t LiteralEnd(std::string_view Text, size_t Open, bool BackslashEscapes) {
   for (size_t i = Open + 1; i < Text.size(); ++i) {
+    if (BackslashEscapes && Text[i] == '\\') {
+      ++i;
+      continue;
+    }
     if (Text[i] != '\'')
       continue;
     if (i + 1 < Text.size() && Text[i + 1] == '\'') {
@@ -266,33 +271,40 @@ static size_t LiteralEnd(std::string_view Text, size_t Open) {
   return Text.size();
 }
 
-// SQL Server's bracketed names become Oracle's quoted ones ("]]" is a bracket in the name).
-// Brackets inside string literals are text, such as the LIKE pattern in '[0-9]%', and stay.
-static std::string BracketsToQuotes(std::string_view Clause) {
+// The quoted names of another dialect become Oracle's double-quoted ones: SQL Server's
+// [name] ("]]" is a bracket in the name) and MySQL's `name` ("``" a back quote in it); a double
+// quote inside a name is doubled. Quote characters inside string literals are text, such as the
+// LIKE pattern in '[0-9]%', and stay.
+static std::string QuotedNamesToOracle(std::string_view Clause, char Open, char Close,
+                                       bool BackslashEscapes) {
   std::string out;
   out.reserve(Clause.size());
   size_t i = 0;
   while (i < Clause.size()) {
     const char c = Clause[i];
     if (c == '\'') {
-      const size_t end = LiteralEnd(Clause, i);
+      const size_t end = LiteralEnd(Clause, i, BackslashEscapes);
       out.append(Clause.substr(i, end - i));
       i = end;
       continue;
     }
-    if (c != '[') {
+    if (c != Open) {
       out += c;
       ++i;
       continue;
     }
     out += '"';
     for (++i; i < Clause.size(); ++i) {
-      if (Clause[i] != ']') {
+      if (Clause[i] == '"') {
+        out += "\"\"";
+        continue;
+      }
+      if (Clause[i] != Close) {
         out += Clause[i];
         continue;
       }
-      if (i + 1 < Clause.size() && Clause[i + 1] == ']') {
-        out += ']';
+      if (i + 1 < Clause.size() && Clause[i + 1] == Close) {
+        out += Close;
         ++i;
         continue;
       }
@@ -307,12 +319,15 @@ static std::string BracketsToQuotes(std::string_view Clause) {
 std::string TOracleConstraint::TransStr(const std::string& Value, const std::string& PropName,
                                         const TObject* ObjClass, TDataMapList* FuncMapList) {
   std::string result = TConstraint::TransStr(Value, PropName, ObjClass, FuncMapList);
+  // A MySQL check clause names its columns in back quotes, which Oracle cannot read.
+  if (IsMySQL(ObjClass) && PropName == "CheckClause")
+    return QuotedNamesToOracle(result, '`', '`', /*BackslashEscapes=*/true);
   if (!IsSQLServer(ObjClass))
     return result;
   if (PropName == "ConstraintName")
     return FixedQuoted(*this, result, FuncMapList);
   if (PropName == "CheckClause")
-    return BracketsToQuotes(result);
+    return QuotedNamesToOracle(result, '[', ']', /*BackslashEscapes=*/false);
   return result;
 }
 

@@ -35,6 +35,8 @@ void RegisterPostgreSQLClasses() {
                    &TPostgreSQLModelPolicy::StaticClass(), &TPostgreSQLModelRole::StaticClass(),
                    &TPostgreSQLModelTable::StaticClass(),
                    &TPostgreSQLSchemaModel::StaticClass()});
+  // The schema's dependency rows are kept in its snapshots, so the reader must make them.
+  RegisterClasses({&TDependency::StaticClass()});
 }
 
 } // namespace orv

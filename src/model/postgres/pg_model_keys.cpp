@@ -39,6 +39,7 @@ void TPostgreSQLModelIndex::DeclareProperties(TClassBuilder<TPostgreSQLModelInde
   B.Field("Partition", &TPostgreSQLModelIndex::Partition);
   B.Field("ParentIndexSchema", &TPostgreSQLModelIndex::ParentIndexSchema);
   B.Field("ParentIndexName", &TPostgreSQLModelIndex::ParentIndexName);
+  B.Field("CreationOrder", &TPostgreSQLModelIndex::CreationOrder).NotCompared();
 }
 
 TPostgreSQLModelIndex::TPostgreSQLModelIndex() {

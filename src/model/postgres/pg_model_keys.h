@@ -54,9 +54,9 @@ public:
   std::string ParentIndexSchema;
   std::string ParentIndexName;
   /// The order the server made the index in (its catalog oid) when it was loaded live, else 0.
-  /// Not saved nor compared: it only orders the indexes a script makes, because the names the
-  /// server gives a partitioned table's partition indexes follow the order their parents were
-  /// made in.
+  /// Not compared: it only orders the indexes a script makes, because the names the server
+  /// gives a partitioned table's partition indexes follow the order their parents were made in.
+  /// Snapshots keep it, so a snapshot source names them as the live source does.
   uint64_t CreationOrder = 0;
 
   bool IsPartial() const override { return !Predicate.empty(); }

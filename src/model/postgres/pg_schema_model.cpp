@@ -12,6 +12,8 @@
 
 #include "core/text_compare.h"
 
+#include <unordered_map>
+
 namespace orv {
 
 ORV_IMPLEMENT_CLASS(TPostgreSQLSchemaModel)
@@ -25,6 +27,11 @@ void TPostgreSQLSchemaModel::DeclareProperties(TClassBuilder<TPostgreSQLSchemaMo
   // Event triggers live in the DDL Triggers list; without this property a snapshot would
   // silently lose them.
   B.Field("DDLTriggers", &TPostgreSQLSchemaModel::FDDLTriggers);
+  // The order of views comes from the catalog's dependency rows, which no definition is read
+  // for; a snapshot that lost them could not create two views, nor rebuild a table under one.
+  B.Field("ViewDependenciesLoaded", &TPostgreSQLSchemaModel::ViewDependenciesLoaded)
+      .NotCompared();
+  B.ReadOnly("ComplexDependencyList", &TPostgreSQLSchemaModel::ViewDependencyList).NotCompared();
 }
 
 TPostgreSQLSchemaModel::TPostgreSQLSchemaModel()
@@ -40,6 +47,9 @@ TPostgreSQLSchemaModel::TPostgreSQLSchemaModel()
   FUDTs->ChangeStoreClass(TPostgreSQLModelType::StaticClass());
   FRoles->ChangeStoreClass(TPostgreSQLModelRole::StaticClass());
   FDDLTriggers->ChangeStoreClass(TPostgreSQLModelEventTrigger::StaticClass());
+  auto dependencies = MakeOwningList("PostgreSQL Dependencies", TDependency::StaticClass());
+  dependencies->IsVisible = false;
+  ReplaceComplexDependencyList(std::move(dependencies));
 }
 
 TPostgreSQLSchemaModel::~TPostgreSQLSchemaModel() {
@@ -77,6 +87,30 @@ int TPostgreSQLSchemaModel::ListImageIndex(const std::string& ListName) const {
   if (SameText(ListName, "Extensions"))
     return 31;
   return -1;
+}
+
+void TPostgreSQLSchemaModel::SnapshotLoad_Cleanup() {
+  std::unordered_map<std::string, TBaseObject*> relations;
+  for (const TBaseList* list : {FTables.get(), FViews.get()})
+    for (TObject* item : *list)
+      if (auto* object = dynamic_cast<TBaseObject*>(item))
+        relations.emplace(object->DisplayName(), object);
+  auto find = [&relations](const std::string& Name) -> TBaseObject* {
+    const auto found = relations.find(Name);
+    return found == relations.end() ? nullptr : found->second;
+  };
+  TBaseList& rows = ComplexDependencyList();
+  for (int row_idx = rows.Count() - 1; row_idx >= 0; --row_idx) {
+    auto* row = dynamic_cast<TDependency*>(rows[row_idx]);
+    TBaseObject* referencing = row ? find(row->ReferencingName) : nullptr;
+    TBaseObject* referenced = row ? find(row->ReferencedName) : nullptr;
+    if (!referencing || !referenced) {
+      rows.Delete(row_idx);
+      continue;
+    }
+    row->ReferencingObject = referencing;
+    row->ReferencedObject = referenced;
+  }
 }
 
 } // namespace orv

@@ -23,9 +23,14 @@ public:
   const TBaseList& Rules() const { return *FRules; }
   TBaseList& Rules() { return *FRules; }
 
-  /// Whether the loader filled the complex dependency list with the views' dependencies; a
-  /// snapshot keeps none, and an empty list then says nothing about the order of views.
+  /// Whether the complex dependency list holds the views' dependencies as the catalog gave them
+  /// (the loader's, or a snapshot's that kept them); without it an empty list says nothing
+  /// about the order of views.
   bool ViewDependenciesLoaded = false;
+  /// The dependency rows as a snapshot writes them (the complex dependency list).
+  TBaseList* ViewDependencyList() const {
+    return &const_cast<TPostgreSQLSchemaModel*>(this)->ComplexDependencyList();
+  }
 
   TLoadType GetSchemaType() const override { return TLoadType::ltPostgres; }
   /// The Rules list for otRule; every other type as the neutral schema finds it.
@@ -35,6 +40,9 @@ public:
   /// The neutral images, then 23 for "Schemas", 30 for "Sequences" and 31 for "Extensions"
   /// (case ignored); -1 for any other name.
   int ListImageIndex(const std::string& ListName) const override;
+  /// A snapshot's dependency rows get their objects again; a row whose view or relation the
+  /// snapshot (or its object filter) left out is dropped.
+  void SnapshotLoad_Cleanup() override;
 
 private:
   std::unique_ptr<TBaseList> FSchemas;

@@ -23,6 +23,8 @@ public:
   bool IsDefault = false;
   bool IsSystem = false;
 
+  /// The filegroup writer is registered as "TSQLFileSpaceScript"; the older name
+  /// "TSQLSvrFileSpaceScript" names no writer, so a filegroup would find none.
   std::string ScriptClass() const override { return "TSQLFileSpaceScript"; }
 };
 

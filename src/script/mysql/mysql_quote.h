@@ -3,6 +3,8 @@
 // back-quotes doubled, literal bodies with ' and \ doubled and line breaks as escapes (scripts
 // run with SQL_MODE = '', where a backslash escapes the character after it).
 
+#include "core/line_text.h"
+
 #include <string>
 #include <string_view>
 
@@ -18,13 +20,8 @@ inline std::string MySQLLiteral(std::string_view Text) {
 }
 
 /// Text for a "--" comment line: a line break would end the comment and run the rest of the
-/// text as a statement, so each becomes a blank.
-inline std::string MySQLCommentText(std::string Text) {
-  for (char& c : Text)
-    if (c == '\r' || c == '\n')
-      c = ' ';
-  return Text;
-}
+/// text as a statement (VisibleText).
+inline std::string MySQLCommentText(std::string_view Text) { return VisibleText(Text); }
 
 /// Text without trailing blanks and line breaks.
 inline std::string MySQLTrimRight(std::string Text) {

@@ -3,11 +3,16 @@
 // target half changed. So each rebuild names the rows its copy would refuse (a NULL into a NOT
 // NULL column, a number out of a narrowed type, a duplicate under a unique key, a row a check
 // or foreign key refuses), the script counts them in one block at its start and stops there,
-// and a copy that fails all the same takes its copy table with it.
+// and a copy that fails all the same takes its copy table with it. The same block first checks
+// that the account running the script may name every DEFINER the script writes (a deploy user
+// without SET USER or SUPER would stop at the first routine, after the drops before it). Where
+// the engine is given a reader of the live target, it counts and checks the same while it
+// writes, and says what it finds in the alerts.
 
 #include "script/mysql/mysql_make_script_engine.h"
 
 #include "loader/physical_connect.h"
+#include "loader/target_reader.h"
 #include "script/mysql/mysql_script_manager.h"
 #include "script/mysql/mysql_table_script.h"
 
@@ -17,8 +22,6 @@
 #include "core/text_compare.h"
 #include "db/db_connection.h"
 #include "db/db_error.h"
-#include "db/db_query.h"
-#include "loader/mysql/mysql_physical_connect.h"
 #include "model/column.h"
 #include "model/constraint.h"
 #include "model/constraint_col.h"
@@ -28,7 +31,6 @@
 #include "model/mysql/mysql_keys.h"
 #include "model/mysql/mysql_schema.h"
 #include "model/mysql/mysql_table.h"
-#include "model/mysql_connection.h"
 #include "model/schema.h"
 #include "model/sqlserver/sql_convert.h"
 #include "model/table.h"
@@ -669,8 +671,156 @@ void TMySQLScriptManager::NoteColumnRowChecks(const TColumn& SourceColumn, const
                  fmt::format("SELECT COUNT(*) FROM {} WHERE {}", RowCheckObjectName(*writer, TargetTable), misfit)}});
 }
 
+// ---- The accounts the script names as DEFINER ----------------------------------------------
+
+namespace {
+
+/// The text of a quoted name or literal starting at At (its quotes undone), with At moved past
+/// it; a bare word when At holds no quote.
+std::string DefinerReadName(const std::string& Text, std::size_t& At) {
+  std::string name;
+  if (At < Text.size() && (Text[At] == '`' || Text[At] == '\'' || Text[At] == '"')) {
+    const char quote = Text[At++];
+    for (; At < Text.size(); ++At) {
+      if (Text[At] == '\\' && quote != '`' && At + 1 < Text.size()) {
+        name += Text[++At];
+        continue;
+      }
+      if (Text[At] == quote) {
+        if (At + 1 < Text.size() && Text[At + 1] == quote) {
+          name += quote;
+          ++At;
+          continue;
+        }
+        ++At;
+        break;
+      }
+      name += Text[At];
+    }
+    return name;
+  }
+  while (At < Text.size() && (std::isalnum(static_cast<unsigned char>(Text[At])) || Text[At] == '_' ||
+                              Text[At] == '$' || Text[At] == '.' || Text[At] == '-' || Text[At] == '%' ||
+                              static_cast<unsigned char>(Text[At]) >= 0x80))
+    name += Text[At++];
+  return name;
+}
+
+std::size_t DefinerSkipBlanks(const std::string& Text, std::size_t At) {
+  while (At < Text.size() && std::isspace(static_cast<unsigned char>(Text[At])))
+    ++At;
+  return At;
+}
+
+/// The kind and name of the object a CREATE names after its DEFINER clause, from At on: the
+/// first PROCEDURE, FUNCTION, TRIGGER, EVENT or VIEW word, then its name.
+std::string DefinerObject(const std::string& Text, std::size_t At) {
+  for (int words = 0; words < 12 && At < Text.size(); ++words) {
+    At = DefinerSkipBlanks(Text, At);
+    std::string word = DefinerReadName(Text, At);
+    if (word.empty())
+      return {};
+    const std::string kind = LowerCaseAscii(word);
+    if (kind == "procedure" || kind == "function" || kind == "trigger" || kind == "event" || kind == "view") {
+      At = DefinerSkipBlanks(Text, At);
+      if (Text.compare(At, 13, "IF NOT EXISTS") == 0 || Text.compare(At, 13, "if not exists") == 0)
+        At = DefinerSkipBlanks(Text, At + 13);
+      std::string name = DefinerReadName(Text, At);
+      while (At < Text.size() && Text[At] == '.') {
+        ++At;
+        name = DefinerReadName(Text, At);
+      }
+      return kind + " " + name;
+    }
+  }
+  return {};
+}
+
+} // namespace
+
+void TMySQLScriptManager::NoteDefiners() {
+  FDefinerChecks.clear();
+  std::string text;
+  for (TToStringList section : {TToStringList::ttTranPre, TToStringList::ttPre, TToStringList::ttStd,
+                                TToStringList::ttPost, TToStringList::ttTranPost})
+    for (int k = 0; k < Sections()[section].Count(); ++k)
+      text += Sections()[section][k] + "\n";
+  for (std::size_t at = 0; at < text.size();) {
+    const char c = text[at];
+    if (c == '\'' || c == '"' || c == '`') {
+      DefinerReadName(text, at);
+      continue;
+    }
+    if (c == '#' || (c == '-' && text.compare(at, 2, "--") == 0)) {
+      const std::size_t end = text.find('\n', at);
+      at = end == std::string::npos ? text.size() : end + 1;
+      continue;
+    }
+    if (c == '/' && text.compare(at, 2, "/*") == 0 && text.compare(at, 3, "/*!") != 0) {
+      const std::size_t end = text.find("*/", at + 2);
+      at = end == std::string::npos ? text.size() : end + 2;
+      continue;
+    }
+    if (!(std::isalpha(static_cast<unsigned char>(c)) || c == '_')) {
+      ++at;
+      continue;
+    }
+    const std::size_t word_at = at;
+    while (at < text.size() && (std::isalnum(static_cast<unsigned char>(text[at])) || text[at] == '_'))
+      ++at;
+    if (!SameText(std::string_view(text).substr(word_at, at - word_at), "definer"))
+      continue;
+    // SQL SECURITY DEFINER names no account.
+    std::size_t next = DefinerSkipBlanks(text, at);
+    if (next >= text.size() || text[next] != '=')
+      continue;
+    next = DefinerSkipBlanks(text, next + 1);
+    const std::size_t account_at = next;
+    const std::string user = DefinerReadName(text, next);
+    if (user.empty() || SameText(user, "current_user"))
+      continue;
+    std::string host = "%";
+    if (next < text.size() && text[next] == '@') {
+      ++next;
+      host = DefinerReadName(text, next);
+    }
+    const std::string account = user + "@" + host;
+    const std::string object = DefinerObject(text, next);
+    auto use = std::find_if(FDefinerChecks.begin(), FDefinerChecks.end(),
+                            [&](const TDefinerUse& Use) { return Use.Account == account; });
+    if (use == FDefinerChecks.end()) {
+      FDefinerChecks.push_back({account, text.substr(account_at, next - account_at), {}});
+      use = FDefinerChecks.end() - 1;
+    }
+    if (!object.empty() && std::find(use->Objects.begin(), use->Objects.end(), object) == use->Objects.end())
+      use->Objects.push_back(object);
+    at = next;
+  }
+}
+
+std::string TMySQLScriptManager::DefinerRefused(const TDefinerUse& Use, const std::string& Grantee) {
+  // The catalog lists the account's own grants, not a role's it has switched on: with a role
+  // on, the server decides at the statement.
+  return fmt::format("CURRENT_USER() <> {} AND CURRENT_ROLE() IS NULL AND NOT EXISTS (SELECT 1 FROM "
+                     "information_schema.USER_PRIVILEGES WHERE GRANTEE = {} AND PRIVILEGE_TYPE IN ('SET USER', "
+                     "'SUPER', 'SET_USER_ID'))",
+                     MySQLLiteral(Use.Account), Grantee);
+}
+
+std::string TMySQLScriptManager::DefinerProblem(const TDefinerUse& Use) {
+  std::string objects = Use.Objects.empty() ? std::string("its objects") : Use.Objects.front();
+  if (objects.size() > 120)
+    objects = objects.substr(0, 120) + "...";
+  if (Use.Objects.size() > 1)
+    objects += fmt::format(" and {} more", Use.Objects.size() - 1);
+  std::string written = Use.AsWritten.size() > 150 ? Use.AsWritten.substr(0, 150) + "..." : Use.AsWritten;
+  return fmt::format("The script makes {} with DEFINER={}: the account that runs it needs the SET USER (or SUPER) "
+                     "privilege to name another account",
+                     objects, written);
+}
+
 void TMySQLScriptManager::Describe_RowChecks(TStringList& Lines) {
-  if (RowChecks().empty())
+  if (RowChecks().empty() && FDefinerChecks.empty())
     return;
   // MySQL has no anonymous block: there the checks run in a procedure made for them, which a
   // check that stops the script leaves behind (the one thing it leaves).
@@ -679,6 +829,16 @@ void TMySQLScriptManager::Describe_RowChecks(TStringList& Lines) {
                          target->SchemaVersion == TMySQLVersion::svMyNA;
   std::string body = "  DECLARE larch_rows BIGINT DEFAULT 0;\r\n"
                      "  DECLARE larch_message VARCHAR(512) DEFAULT '';\r\n";
+  if (!FDefinerChecks.empty())
+    body += std::string("  DECLARE larch_grantee VARCHAR(400) DEFAULT ") + kMySQLCurrentGrantee + ";\r\n";
+  // First what the account may do: a DEFINER it may not name would stop the script at its
+  // first routine, after the drops before it.
+  for (const TDefinerUse& use : FDefinerChecks) {
+    body += "  IF " + DefinerRefused(use, "larch_grantee") + " THEN\r\n";
+    body += "    SET larch_message = " + MySQLLiteral(DefinerProblem(use) + "; " + kRowCheckStopText) + ";\r\n";
+    body += "    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = larch_message;\r\n";
+    body += "  END IF;\r\n";
+  }
   for (const TRowCheck& check : RowChecks()) {
     const std::string head = check.Table + "." + check.Column + ": ";
     const std::string tail = " " + check.Problem + std::string("; ") + kRowCheckStopText;
@@ -692,8 +852,12 @@ void TMySQLScriptManager::Describe_RowChecks(TStringList& Lines) {
   // The first check that finds rows stops the plain client here, with a message naming the
   // table, the column and the count.
   std::string text =
-      "\r\n-- The target's rows are checked against the changes below before any is made: a row "
-      "a change would refuse stops the script here, with the target as it was.\r\n";
+      FDefinerChecks.empty()
+          ? "\r\n-- The target's rows are checked against the changes below before any is made: a row "
+            "a change would refuse stops the script here, with the target as it was.\r\n"
+          : "\r\n-- The target's rows, and the rights of the account that runs the script, are checked against the "
+            "changes below before any is made: a row a change would refuse, or a right missing, stops the script "
+            "here, with the target as it was.\r\n";
   if (anonymous)
     text += "DELIMITER $$\r\nBEGIN NOT ATOMIC\r\n" + body + "END$$\r\nDELIMITER ;\r\n";
   else
@@ -706,11 +870,13 @@ void TMySQLScriptManager::Describe_RowChecks(TStringList& Lines) {
 }
 
 void TMySQL_MakeScriptEngine::CheckTargetRows(TScriptManager& Manager) {
-  if (Manager.RowChecks().empty() || !FProject)
-    return;
-  // Only a live target can be read; a snapshot's rows are not there to count.
-  auto* connection = dynamic_cast<TMySQLConnection*>(FProject->TargetConnection());
-  if (!connection)
+  auto* manager = dynamic_cast<TMySQLScriptManager*>(&Manager);
+  if (manager)
+    manager->NoteDefiners();
+  const bool definers = manager && !manager->DefinerChecks().empty();
+  // The live target is read through the reader the engine is given; a snapshot target has none.
+  TTargetReader* reader = TargetReader();
+  if ((Manager.RowChecks().empty() && !definers) || !reader)
     return;
   const auto not_checked = [&](const std::string& Why) {
     Manager.AddAlert(TErrorState::esWarning, "Target rows",
@@ -718,19 +884,16 @@ void TMySQL_MakeScriptEngine::CheckTargetRows(TScriptManager& Manager) {
                          Why + "); the script checks them at its start",
                      -1, "", false);
   };
-  TMySQLPhysicalConnect physical;
-  if (!physical.OpenConnection(connection) || !physical.DB()) {
-    not_checked(physical.ErrorMsg().empty() ? "no connection" : physical.ErrorMsg());
+  std::string why;
+  if (!reader->Open(why)) {
+    not_checked(why);
     return;
   }
   for (const TRowCheck& check : Manager.RowChecks()) {
     int64_t count = 0;
     try {
-      std::unique_ptr<db::TDbQuery> query = physical.DB()->CreateQuery();
-      query->SetSQL(check.CountSql);
-      query->Open();
-      count = query->Eof() || query->IsNull(0) ? 0 : std::stoll(query->AsString(0));
-      query->Close();
+      const std::optional<std::string> value = reader->Value(check.CountSql);
+      count = value ? std::stoll(*value) : 0;
     } catch (const std::exception& error) {
       not_checked(check.Table + "." + check.Column + ": " + db::ErrorMessageOf(error));
       continue;
@@ -742,7 +905,28 @@ void TMySQL_MakeScriptEngine::CheckTargetRows(TScriptManager& Manager) {
                            "these rows are changed",
                        -1, check.Table, false);
   }
-  physical.CloseConnection();
+  if (!definers)
+    return;
+  for (const TMySQLScriptManager::TDefinerUse& use : manager->DefinerChecks()) {
+    try {
+      const std::optional<std::string> refused =
+          reader->Value("SELECT " + TMySQLScriptManager::DefinerRefused(use, kMySQLCurrentGrantee));
+      if (!refused || *refused == "0")
+        continue;
+      const std::optional<std::string> account = reader->Value("SELECT CURRENT_USER()");
+      Manager.AddAlert(TErrorState::esBad, "Target rights",
+                       TMySQLScriptManager::DefinerProblem(use) + ", which the project's target account " +
+                           account.value_or("") +
+                           " has not. The script stops at its start, before it changes anything, for such an account",
+                       -1, use.Account, false);
+    } catch (const std::exception& error) {
+      Manager.AddAlert(TErrorState::esWarning, "Target rights",
+                       "The rights of the target's account could not be read (" + db::ErrorMessageOf(error) +
+                           "); the script checks them at its start",
+                       -1, "", false);
+      return;
+    }
+  }
 }
 
 } // namespace orv

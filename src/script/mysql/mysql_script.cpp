@@ -8,6 +8,7 @@
 #include "script/mysql/mysql_table_script.h"
 #include "script/script_registry.h"
 
+#include "core/line_text.h"
 #include "core/text_compare.h"
 #include "model/stored_lists.h"
 #include "model/constraint.h"
@@ -143,7 +144,7 @@ void TMySQLScript::DoShowPrint(const std::string& PrintText, bool ItsADrop) {
   std::string text = ItsADrop ? PrintText
                      : AsAlter ? "Altering " + PrintText
                                : "Creating " + PrintText;
-  AddStr("SELECT " + MySQLLiteral(text), TEOC::teSemi);
+  AddStr("SELECT " + MySQLLiteral(VisibleText(text)), TEOC::teSemi);
 }
 
 // ---- Alter and drop of definition objects ---------------------------------------------------
@@ -304,6 +305,28 @@ std::vector<TIndex*> IndexesInKeyOrder(const TMySQLTable& Table) {
   return indexes;
 }
 
+static bool MustBeMadeWithTheTable(const TMySQLTable& Table, const TIndex& Index) {
+  return Index.IndexType == TIndexType::itPrimary || Index.IndexType == TIndexType::itSpatial || Index.IsUnique ||
+         KeysAutoIncrement(Table, Index);
+}
+
+bool MadeWithTheTable(const TMySQLTable& Table, const TIndex& Index) {
+  if (MustBeMadeWithTheTable(Table, Index))
+    return true;
+  // A plain key made after one that the table had to be made with would stand after it: the
+  // plain keys before the last of those go with the table too.
+  bool before = true;
+  bool last_found = false;
+  for (const TIndex* index : IndexesInKeyOrder(Table)) {
+    if (index == &Index)
+      before = false;
+    if (!before && index != &Index && index->IndexType != TIndexType::itPrimary && !index->IsUnique &&
+        MustBeMadeWithTheTable(Table, *index))
+      last_found = true;
+  }
+  return last_found;
+}
+
 bool TMySQLScript::DescribeIndexes() {
   if (GenerateInlineConstraints)
     PostScript().Clear();
@@ -312,10 +335,7 @@ bool TMySQLScript::DescribeIndexes() {
   auto* table = dynamic_cast<TMySQLTable*>(GetScriptObject());
   if (!table)
     return true;
-  const auto wanted_inline = [table](const TIndex& index) {
-    return index.IndexType == TIndexType::itPrimary || index.IndexType == TIndexType::itSpatial ||
-           index.IsUnique || KeysAutoIncrement(*table, index);
-  };
+  const auto wanted_inline = [table](const TIndex& index) { return MadeWithTheTable(*table, index); };
   if (GenerateInlineConstraints) {
     for (TIndex* index : IndexesInKeyOrder(*table)) {
       if (!wanted_inline(*index))

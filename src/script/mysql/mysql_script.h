@@ -109,4 +109,10 @@ bool KeysAutoIncrement(const TBaseTable& Table, const TIndex& Index);
 /// they stand so again. Indexes of no known place keep theirs, after the others.
 std::vector<TIndex*> IndexesInKeyOrder(const TMySQLTable& Table);
 
+/// Whether a created or rebuilt table's CREATE TABLE holds Index: the primary and unique keys, a
+/// spatial key and a plain key over the AUTO_INCREMENT column (which the server wants there),
+/// and every plain key listed before such a key, since the server lists plain keys in the order
+/// they were made. The others follow as CREATE INDEX, in their order.
+bool MadeWithTheTable(const TMySQLTable& Table, const TIndex& Index);
+
 } // namespace orv

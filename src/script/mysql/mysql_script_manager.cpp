@@ -9,6 +9,7 @@
 
 #include "compare/class_cast.h"
 #include "compare/depend_sorter.h"
+#include "core/line_text.h"
 #include "core/text_compare.h"
 #include "model/base_schema.h"
 #include "model/catalog.h"
@@ -523,7 +524,7 @@ std::string TMySQLScriptManager::DescribeCreateAllIndexes(TBasicObject* Table) {
   if (!indexes.Empty()) {
     AppendLines(Script(), fmt::format("\r\nSELECT 'Recreating index{} for {}';",
                                       indexes.Count() >= 3 ? "es" : "",
-                                      MySQLEscapeLiteral(table->DisplayName())),
+                                      MySQLEscapeLiteral(VisibleText(table->DisplayName()))),
                 TLineQuoting::lqMySQL);
     AppendList(Script(), indexes);
   }

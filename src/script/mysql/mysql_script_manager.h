@@ -22,6 +22,11 @@ class TMySQLSchema;
 class TMySQLTableScript;
 struct TMySQLItemDialect;
 
+/// SQL for the account that runs the script as information_schema lists grantees ('user'@'host').
+inline constexpr const char* kMySQLCurrentGrantee =
+    "CONCAT('''', LEFT(CURRENT_USER(), CHAR_LENGTH(CURRENT_USER()) - CHAR_LENGTH(SUBSTRING_INDEX(CURRENT_USER(), "
+    "'@', -1)) - 1), '''@''', SUBSTRING_INDEX(CURRENT_USER(), '@', -1), '''')";
+
 /// The writer kinds the manager makes by class.
 enum class TMySQLWriterKind { wkTable, wkColumn, wkProcedure, wkView, wkFunction, wkTrigger,
                               wkClass, wkPlain };
@@ -82,6 +87,23 @@ public:
   /// The check of TargetTable's rows that the change of TargetColumn into SourceColumn (a
   /// MODIFY of the table as it stands) would refuse: values no geometry of the new type.
   void NoteColumnRowChecks(const TColumn& SourceColumn, const TColumn& TargetColumn, TBaseTable* TargetTable);
+  /// An account the script names as the DEFINER of the objects it creates.
+  struct TDefinerUse {
+    /// "user@host", as CURRENT_USER() gives an account.
+    std::string Account;
+    /// The account as the script writes it, and the objects it names it for ("procedure p").
+    std::string AsWritten;
+    std::vector<std::string> Objects;
+  };
+  /// Notes every DEFINER the script's sections write: the script checks at its start that the
+  /// account that runs it may name each of them (DefinerChecks).
+  void NoteDefiners();
+  const std::vector<TDefinerUse>& DefinerChecks() const { return FDefinerChecks; }
+  /// The condition, over the account's grantee text Grantee, that the account running the
+  /// script may not create objects as Use names them.
+  static std::string DefinerRefused(const TDefinerUse& Use, const std::string& Grantee);
+  /// What the script says when the account may not name Use's account.
+  static std::string DefinerProblem(const TDefinerUse& Use);
   std::string Describe_DataAction(TBasicObject* SchemaObject, TDescDataAction DataAction);
   std::unique_ptr<TBaseScript> CreateScriptObject(TBasicObject* Object) override;
 
@@ -110,6 +132,7 @@ public:
   std::unique_ptr<TMySQLTableScript> TableWriter(TBasicObject* Table);
 
 private:
+  std::vector<TDefinerUse> FDefinerChecks;
   /// The source tables whose rebuild this script writes (their triggers go with them).
   std::unordered_set<const TBasicObject*> FRebuiltTables;
   void DescribeStdCreate(TBasicObject* Object);

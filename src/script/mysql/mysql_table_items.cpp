@@ -10,6 +10,7 @@
 #include "script/manager_describe.h"
 
 #include "compare/class_cast.h"
+#include "core/line_text.h"
 #include "core/text_compare.h"
 #include "model/column.h"
 #include "model/constraint.h"
@@ -45,7 +46,7 @@ static std::string ClassNameOf(const TBasicObject* Object) {
 void TMySQLScriptManager::UnknownItem(TBasicObject* Item, TToStringList Section,
                                       const std::string& Lead) {
   // A bare error line fails when the script runs: it is a comment, and the user is alerted.
-  FSections[Section].Add("-- " + Lead + ClassNameOf(Item));
+  FSections[Section].Add(CommentLine(Lead + ClassNameOf(Item)));
   const std::string name = Item ? Item->DisplayName() : std::string();
   AddAlert(TErrorState::esBad, "Script Error",
            fmt::format("{}{} {} could not be scripted", Lead, ClassNameOf(Item), name), -1, name,
@@ -571,7 +572,7 @@ void TMySQLScriptManager::ScriptBatch(TBaseList& Alter, int First) {
   if (Script().Count() > start) {
     const std::string line =
         batch_table ? fmt::format("SELECT 'Altering Table {}';",
-                                  MySQLEscapeLiteral(batch_table->DisplayName()))
+                                  MySQLEscapeLiteral(VisibleText(batch_table->DisplayName())))
                     : std::string("SELECT 'Altering Table Structure';");
     Script().Insert(start, line);
     Script().Insert(start, "");

@@ -35,9 +35,12 @@ void TMySQLTableScript::DescribeTableOptions(TMySQLTable* T) {
   } else if (!T->Engine.empty()) {
     x += " ENGINE=" + T->Engine;
   }
-  if (T->AutoInc != 0 && T->AutoIncCol() != -1)
-    x += fmt::format(" AUTO_INCREMENT={}", T->AutoInc);
   const TMySQLTableOptions* options = MySQLTableOptions(FOptions);
+  // A counter the comparison ignores is no part of the definition a user compares: two tables
+  // that held different rows would show a difference the options leave out.
+  const bool shown_ignored = GenScriptMode == TGenScriptMode::gsmDisplay && options && options->IgnoreAutoInc;
+  if (T->AutoInc != 0 && T->AutoIncCol() != -1 && !shown_ignored)
+    x += fmt::format(" AUTO_INCREMENT={}", T->AutoInc);
   if (options && !options->IgnoreCollation) {
     if (!T->BaseCharSet.empty())
       x += " CHARSET=" + T->BaseCharSet;

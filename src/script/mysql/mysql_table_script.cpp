@@ -161,9 +161,7 @@ bool TMySQLTableScript::DescribeIndexesWithoutPK() {
   if (!GenerateInlineConstraints && ShowHints && !table->Indexes().Empty())
     Indexes().Add("-- Indexes");
   for (TIndex* index : IndexesInKeyOrder(*table)) {
-    if (index->IndexType == TIndexType::itPrimary ||
-        index->IndexType == TIndexType::itSpatial || index->IsUnique ||
-        KeysAutoIncrement(*table, *index))
+    if (MadeWithTheTable(*table, *index))
       continue;
     const std::string text =
         DescribeIndex(index, table->GetName(), GenerateInlineConstraints, false, 2, false);
@@ -186,6 +184,39 @@ static const char* ActionClause(TReferentialAction Action) {
   return "";
 }
 
+// The source's plain index over exactly the key's columns, under a name of its own, when the
+// target's table already has an index of that name; nil otherwise.
+static TIndex* IndexKeptUnderTheKey(const TForeignKey& Key, const TSchema* Target) {
+  const auto* table = dynamic_cast<const TMySQLTable*>(Key.FKTable);
+  if (!table || !Target)
+    return nullptr;
+  const TBaseTable* target_table = nullptr;
+  for (const TObject* item : Target->Tables())
+    if (const auto* candidate = dynamic_cast<const TBaseTable*>(item); candidate && candidate->GetName() == table->GetName())
+      target_table = candidate;
+  if (!target_table)
+    return nullptr;
+  for (TIndex* index : IndexesInKeyOrder(*table)) {
+    if (index->IndexType != TIndexType::itIndex || index->IsUnique || SameText(index->IndexName(), Key.KeyName) ||
+        index->Columns().Count() != Key.Columns().Count())
+      continue;
+    bool same = true;
+    for (int i = 0; i < Key.Columns().Count() && same; ++i) {
+      const auto* key = Key.Columns().As<TBaseColumn>(i);
+      const auto* part = index->Columns().As<TBaseColumn>(i);
+      const auto* my_part = dynamic_cast<const TMySQLConstraintCol*>(part);
+      same = key && part && SameText(key->ColName, part->ColName) && !(my_part && !my_part->Size.empty());
+    }
+    if (!same)
+      continue;
+    for (const TObject* item : target_table->Indexes())
+      if (const auto* there = dynamic_cast<const TIndex*>(item); there && SameText(there->IndexName(), index->IndexName()))
+        return index;
+    return nullptr;
+  }
+  return nullptr;
+}
+
 bool TMySQLTableScript::DescribeFK(TForeignKey* FItem, bool DescriptOnly) {
   CurrentSetMode = TToStringList::ttStd;
   if (!FItem)
@@ -195,8 +226,21 @@ bool TMySQLTableScript::DescribeFK(TForeignKey* FItem, bool DescriptOnly) {
     DoShowPrint(fmt::format("{} Foreign Key", FItem->KeyName), false);
     const std::string ref_table =
         FItem->RefTable ? DisplayObjectName(FItem->RefTable) : Q(FItem->RefTableName);
-    text = fmt::format("ALTER TABLE {} ADD CONSTRAINT {} FOREIGN KEY ({}) REFERENCES {} ({})",
-                       DisplayObjectName(FItem->FKTable), Q(FItem->KeyName),
+    // MariaDB makes an index of its own for a key it adds, named after the constraint, and
+    // drops one it made for an earlier key over the same columns: the index the target got so
+    // (named after its column when the key was made without an index) would come back under
+    // the constraint's name. Made again by name in the same statement, which copies the table
+    // for the key's check anyway, it is the table's own and keeps its name.
+    std::string kept;
+    const auto* options = FOptions ? dynamic_cast<const TMySQLTableOptions*>(FOptions->GetTableOptions()) : nullptr;
+    if (!(options && (options->IgnoreAllIndexesAndConstraints || options->IgnoreIndexesAndConstraints ||
+                      options->IgnoreIndexAndConstraintNames)))
+      if (TIndex* index = IndexKeptUnderTheKey(*FItem, GetTargetSchema()))
+        kept = fmt::format("DROP INDEX {}, ADD {}, ", Q(index->IndexName()),
+                           TrimmedText(DescribeIndex(index, FItem->FKTable->GetName(), /*ForceInline=*/true, false, 2,
+                                                     false)));
+    text = fmt::format("ALTER TABLE {} {}ADD CONSTRAINT {} FOREIGN KEY ({}) REFERENCES {} ({})",
+                       DisplayObjectName(FItem->FKTable), kept, Q(FItem->KeyName),
                        KeyColumns(FItem->Columns(), true, false), ref_table,
                        KeyColumns(FItem->References(), true, false));
   }

@@ -207,7 +207,7 @@ static bool DescribeRoutine(TOracleScript& Writer, TBasicObject* Object, const c
   if (!routine || !Writer.NameIsWritable(routine))
     return false;
   if (Writer.ShowHints && Writer.IncludeAddionalObjects)
-    Writer.AddStr(fmt::format("-- {}", Kind), TEOC::teNo);
+    Writer.AddComment(Kind);
   Writer.DoShowPrint(fmt::format("{} {}", Writer.DisplayObjectName(routine), Kind), false);
   if (!IsCompare(Writer) && (LeftOutEmpty(Writer, routine, Kind, routine->Definition()) ||
                               LeftOutUntranslated(Writer, routine, Kind, routine->Definition(),
@@ -506,8 +506,7 @@ bool TOracleSynonymScript::Describe() {
     return false;
   const std::string name = DisplayObjectName(synonym);
   if (synonym->Reference.empty()) {
-    AddStr(fmt::format("-- SYNONYM {} does not have a reference object: it is not scripted", name),
-           TEOC::teNo);
+    AddComment(fmt::format("SYNONYM {} does not have a reference object: it is not scripted", name));
     AddAlert(TErrorState::esBad, "Synonym",
              fmt::format("The synonym {} does not have a reference object; the script is not valid "
                          "for it",

@@ -4,6 +4,7 @@
 
 #include "script/oracle/oracle_code_scripts.h"
 
+#include "core/line_text.h"
 #include "core/text_compare.h"
 #include "model/base_schema.h"
 #include "model/oracle/oracle_keys.h"
@@ -134,8 +135,7 @@ bool TOracleScript::DescribePermission(TPermission* PItem) {
     return false;
   if (PItem->ProtectType == 206) {
     // Oracle has no DENY: the grant the source denies is left to the user.
-    AddStr(fmt::format("-- DENY {} is not possible in Oracle", OraTrim(GrantObjectPart(*this, *PItem))),
-           TEOC::teNo);
+    AddComment(fmt::format("DENY {} is not possible in Oracle", OraTrim(GrantObjectPart(*this, *PItem))));
     AddAlert(TErrorState::esBad, "Deny",
              fmt::format("Oracle has no DENY: the denial of {} to {} is not scripted",
                          PItem->ActionName, PItem->User),
@@ -277,7 +277,7 @@ std::string TOracleScript::DescribeRefreshModule() {
   else if (dynamic_cast<TUserFunction*>(object))
     AddStr(fmt::format("ALTER FUNCTION {} Compile", DisplayObjectName(object)), TEOC::teGO);
   else
-    AddStr(fmt::format("-- Cannot apply an action to this object {}", DisplayObjectName(object)),
+    AddStr(CommentLine(fmt::format("Cannot apply an action to this object {}", DisplayObjectName(object))),
            TEOC::teGO);
   return {};
 }

@@ -5,6 +5,7 @@
 #include "script/oracle/oracle_table_script.h"
 #include "script/script_manager.h"
 
+#include "core/line_text.h"
 #include "core/text_compare.h"
 #include "model/column.h"
 #include "model/oracle/oracle_column.h"
@@ -247,7 +248,7 @@ void OracleDescribeTableItems(TScriptManager& Manager, TBaseList& Alter, TBaseOb
     }
     if (Manager.Script().Count() > mark)
       Manager.Script().Insert(mark, table ? fmt::format("\r\nREM Altering Table {}",
-                                                        table->DisplayName())
+                                                        VisibleText(table->DisplayName()))
                                           : std::string("\r\nREM Altering Table Structure"));
   }
 }

@@ -11,6 +11,7 @@
 #include "script/script_registry.h"
 
 #include "core/enum_info.h"
+#include "core/line_text.h"
 #include "core/text_compare.h"
 #include "model/base_schema.h"
 #include "model/catalog.h"
@@ -66,7 +67,7 @@ std::string TOracle_MakeScriptEngine::Generate_DBCreateScript(const std::string&
   if (!FAlerts)
     CreateAlerts();
   FAlerts->AddAlert(TErrorState::esBad, "Create Database", refusal, -1, "", false);
-  return "-- " + refusal;
+  return CommentLine(refusal);
 }
 
 void TOracle_MakeScriptEngine::ConfigureManager(TScriptManager& Manager) {

@@ -26,6 +26,7 @@
 #include "model/view.h"
 #include "project/options.h"
 #include "project/schema_option_families.h"
+#include "core/line_text.h"
 
 #include <fmt/format.h>
 
@@ -230,7 +231,6 @@ std::string TOracleScriptManager::Describe(TBasicObject* SchemaObject, TDescript
 
 // ---- Whole objects -------------------------------------------------------------------------
 
-
 std::string TOracleScriptManager::DescribeStdCreate(TBasicObject* Object) {
   StdCreate(*this, Object);
   return {};
@@ -280,7 +280,7 @@ std::string TOracleScriptManager::DescribeStdAlter(TBasicObject* Source, TBasicO
       const std::string clauses = OracleSequenceAlterClauses(*source_sequence, *target_sequence);
       if (!clauses.empty()) {
         const std::string name = writer->DisplayOwnerName(source->GetOwner(), source->GetName());
-        Script().Add(fmt::format("\r\nREM Altering {} Sequence", name));
+        Script().Add(fmt::format("\r\nREM Altering {} Sequence", VisibleText(name)));
         Script().Add(fmt::format("ALTER SEQUENCE {} {};", name, clauses));
       }
       return {};
@@ -513,14 +513,6 @@ bool TOracleScriptManager::DescribeDropAllFKs(TBasicObject* Table) {
   return true;
 }
 
-/// Text for a REM line: a line break in a name must not end the REM and start a statement.
-static std::string OneLine(std::string Text) {
-  for (char& c : Text)
-    if (c == '\r' || c == '\n')
-      c = ' ';
-  return Text;
-}
-
 static int StatementCount(const TStringList& Lines) {
   int count = 0;
   for (int i = 0; i < Lines.Count(); ++i) {
@@ -550,7 +542,7 @@ std::string TOracleScriptManager::DescribeCreateAllIndexes(TBasicObject* Table) 
     // An index statement spans several lines: the plural counts statements, not lines.
     Script().Add(fmt::format("\r\nREM Recreating index{} for {}",
                              StatementCount(indexes) >= 3 ? "es" : "",
-                             OneLine(dynamic_cast<TBaseObject*>(Table)->DisplayName())));
+                             VisibleText(dynamic_cast<TBaseObject*>(Table)->DisplayName())));
     AppendList(Script(), indexes);
   }
   return indexes.Text();
@@ -583,7 +575,7 @@ bool TOracleScriptManager::DescribeTypeAttributeAlter(TBasicObject* Source, TBas
       OracleTypeAlterStatements(*source, *target, name);
   if (!statements)
     return false;
-  Script().Add(fmt::format("\r\nREM Altering {} Type(User Defined)", name));
+  Script().Add(fmt::format("\r\nREM Altering {} Type(User Defined)", VisibleText(name)));
   for (const std::string& statement : *statements)
     Script().Add(statement);
   return true;

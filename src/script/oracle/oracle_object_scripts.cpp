@@ -261,7 +261,7 @@ static bool DescribePackage(TOracleScript& Writer, const char* Kind, bool IsSpec
   if (!package || !Writer.NameIsWritable(package))
     return false;
   if (Writer.ShowHints && Writer.IncludeAddionalObjects)
-    Writer.AddStr(fmt::format("-- {}", Kind), TEOC::teNo);
+    Writer.AddComment(Kind);
   Writer.DoShowPrint(fmt::format("{} {}", Writer.DisplayObjectName(package), Kind), false);
   TmpMappedDef = package->MappedDef;
   const std::string text = Writer.DescribeName(0) + OraTrimLeft(package->Definition());
@@ -295,7 +295,7 @@ bool TOraDBSchemaScript::Describe() {
     AddStr("-- Schema", TEOC::teNo);
   DoShowPrint(fmt::format("{} Schema", schema->SchemaName), false);
   // An Oracle schema is made by its user; CREATE SCHEMA only groups statements.
-  AddStr(fmt::format("-- Schema {} is created with its user", Ident(schema->SchemaName)), TEOC::teNo);
+  AddComment(fmt::format("Schema {} is created with its user", Ident(schema->SchemaName)));
   return true;
 }
 
@@ -414,9 +414,8 @@ bool TOracleDBLinkScript::Describe() {
   if (!link->User.empty()) {
     // CONNECT TO needs the remote user's password, which no load reads: the link is left to
     // the user rather than created with a made-up one.
-    AddStr(fmt::format("-- {}CONNECT TO {} is not scripted: its password is not known",
-                       DescribeName(0), Ident(link->User)),
-           TEOC::teNo);
+    AddComment(fmt::format("{}CONNECT TO {} is not scripted: its password is not known", DescribeName(0),
+                           Ident(link->User)));
     AddAlert(TErrorState::esBad, "Database link",
              fmt::format("The database link {} connects as {}; its password is not known, so the "
                          "link is not scripted",

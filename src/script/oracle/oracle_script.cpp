@@ -5,6 +5,7 @@
 #include "script/script_manager.h"
 
 #include "core/crypto.h"
+#include "core/line_text.h"
 #include "core/text_compare.h"
 #include "db/dialect_traits.h"
 #include "mapping/data_map_list.h"
@@ -36,7 +37,6 @@ static bool StartsWithCreate(const std::string& Value) {
   const std::string text = UpperCaseAscii(OraTrimLeft(Value).substr(0, 7));
   return text.rfind("CREATE", 0) == 0 && (text.size() == 6 || !std::isalnum(static_cast<unsigned char>(text[6])));
 }
-
 
 std::string OraTrim(const std::string& Value) { return OraTrimLeft(OraTrimRight(Value)); }
 
@@ -406,11 +406,7 @@ void TOracleScript::DoShowPrint(const std::string& PrintText, bool ItsADrop) {
                            : AsAlter ? "Altering " + PrintText
                                      : "Creating " + PrintText;
   // A REM line runs to its end: a line break in a name must not start a statement.
-  std::string line = "REM " + text;
-  for (char& c : line)
-    if (c == '\r' || c == '\n')
-      c = ' ';
-  AddStr(line, TEOC::teNo);
+  AddStr("REM " + VisibleText(text), TEOC::teNo);
 }
 
 // ---- Storage and tablespaces ---------------------------------------------------------------

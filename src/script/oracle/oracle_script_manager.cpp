@@ -12,6 +12,7 @@
 #include "script/script_registry.h"
 
 #include "core/diagnostics.h"
+#include "core/line_text.h"
 #include "core/text_compare.h"
 #include "loader/oracle/oracle_load.h"
 #include "model/column.h"
@@ -193,7 +194,7 @@ void TOracleScriptManager::ErrorLine(TToStringList Section, const std::string& L
   const std::string name = parent.empty()   ? object
                            : object.empty() ? parent
                                             : parent + "." + object;
-  Sections()[Section].Add("-- " + Line);
+  Sections()[Section].Add(CommentLine(Line));
   AddAlert(TErrorState::esBad, "Script",
            fmt::format("{}: {} (no statement written)", name.empty() ? ClassNameOf(Object) : name,
                        Line),
@@ -247,7 +248,8 @@ void TOracleScriptManager::Describe_RowChecks(TStringList& Lines) {
   for (const TRowCheck& check : RowChecks()) {
     text += "  SELECT (" + check.CountSql + ") INTO larch_rows FROM DUAL;\r\n";
     text += "  IF larch_rows > 0 THEN\r\n";
-    text += "    RAISE_APPLICATION_ERROR(-20001, " + literal(check.Table + "." + check.Column + ": ") +
+    // SQL*Plus reads a line of "." inside a block as its end: the names stay on the line.
+    text += "    RAISE_APPLICATION_ERROR(-20001, " + literal(VisibleText(check.Table + "." + check.Column + ": ")) +
             " || larch_rows || " +
             literal(" " + check.Problem + std::string("; ") + kRowCheckStopText) +
             ");\r\n";
@@ -268,7 +270,7 @@ std::string TOracleScriptManager::Describe_CreateDB(const std::string& Details) 
   const std::string refusal = writer.Describe_CreateDB(Details);
   AddAlert(TErrorState::esBad, "Create Database", refusal, -1,
            FSchema ? FSchema->DatabaseName : std::string(), false);
-  return "-- " + refusal;
+  return CommentLine(refusal);
 }
 
 std::string TOracleScriptManager::Describe_DataAction(TBasicObject* SchemaObject, int Action) {
@@ -312,7 +314,6 @@ void TOracleScriptManager::GoMakeScripts() {
 }
 
 // ---- Display texts -------------------------------------------------------------------------
-
 
 std::string TOracleScriptManager::DescribeFunction(TBasicObject* Function) {
   return DescribedText(*this, Function, TOraWriterKind::owkFunction);

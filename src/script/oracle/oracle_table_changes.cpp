@@ -251,7 +251,7 @@ bool TOracleTableScript::DescribeAsReCreate(TOracleTable* TargetTable) {
                             : external_mismatch
                                 ? "an external table and a heap table cannot take each other's data"
                                 : "no column data is carried over";
-    AddStr(fmt::format("-- {} cannot be recreated: {}", DisplayObjectName(table), why), TEOC::teNo);
+    AddComment(fmt::format("{} cannot be recreated: {}", DisplayObjectName(table), why));
     AddAlert(TErrorState::esBad, "Recreate refused",
              fmt::format("The table {} is not recreated: {}; it is neither dropped nor renamed",
                          DisplayObjectName(table), why),

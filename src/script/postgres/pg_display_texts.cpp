@@ -13,6 +13,7 @@
 #include "model/postgres/pg_model_triggers.h"
 #include "model/postgres/pg_model_type.h"
 #include "model/postgres/pg_model_view.h"
+#include "core/line_text.h"
 
 #include <exception>
 #include <functional>
@@ -27,13 +28,6 @@ namespace {
 constexpr const char* kParagraph = "\r\n\r\n";
 constexpr TPostgreSQLCascade kNoCascade = TPostgreSQLCascade::pgcNoCascade;
 constexpr TPostgreSQLValidation kValidate = TPostgreSQLValidation::pgvValidate;
-
-std::string OneLine(std::string Text) {
-  for (char& c : Text)
-    if (static_cast<unsigned char>(c) < 0x20)
-      c = ' ';
-  return Text;
-}
 
 /// Appends each item of List that is a T, through Build, behind an empty line.
 template <class T>
@@ -147,7 +141,7 @@ std::string UnavailableComment(const TBasicObject* AObject, const std::string& A
   std::string name = AObject ? AObject->DisplayName() : std::string();
   if (name.empty())
     name = "object";
-  return "-- PostgreSQL definition for " + OneLine(name) + " is unavailable: " + OneLine(AReason);
+  return CommentLine("PostgreSQL definition for " + name + " is unavailable: " + AReason);
 }
 
 std::string DescribeTableCreate(const TPostgreSQLModelTable& ATable) {

@@ -22,7 +22,8 @@ std::string DescribeTableCreate(const TPostgreSQLModelTable& ATable);
 /// for what cannot be dropped on its own or is refused.
 std::string DescribeObjectDrop(const TBasicObject* AObject);
 /// "-- PostgreSQL definition for <name> is unavailable: <reason>" on one line: line breaks and
-/// other control characters of the name or reason become blanks, so no text escapes the comment.
+/// other control characters of the name or reason are escaped (VisibleText), so no text escapes
+/// the comment.
 std::string UnavailableComment(const TBasicObject* AObject, const std::string& AReason);
 
 /// SELECT * FROM the object's qualified name; empty for what is no schema object. Throws

@@ -3,6 +3,7 @@
 #include "script/postgres/pg_adapter_lookup.h"
 #include "script/postgres/pg_ddl_builders.h"
 
+#include "core/line_text.h"
 #include "model/postgres/pg_identifier.h"
 #include "model/postgres/pg_model_column.h"
 #include "model/postgres/pg_model_grant.h"
@@ -86,6 +87,15 @@ std::string Q(const std::string& ASchema, const std::string& AName) { return DDL
 std::string I(const std::string& AName) { return TPostgreSQLIdentifier::Quote(AName); }
 std::string L(const std::string& AText) { return DDL::QuoteLiteral(AText); }
 
+/// "DO <tag> ABody <tag>;" with a dollar tag made of ATag that ABody does not hold: a name in the
+/// body holding the tag would end the block there, and what followed would run as statements.
+std::string DoBlock(const std::string& ATag, const std::string& ABody) {
+  std::string tag = "$" + ATag + "$";
+  for (int n = 1; ABody.find(tag) != std::string::npos; ++n)
+    tag = "$" + ATag + std::to_string(n) + "$";
+  return "DO " + tag + "\r\n" + ABody + "\r\n" + tag + ";";
+}
+
 bool HasIdentity(const TPostgreSQLModelColumn& AColumn) {
   const std::string kind = Trim(AColumn.IdentityKind);
   return !kind.empty() && !SameText(kind, "none");
@@ -106,7 +116,6 @@ std::string IdentityRepairBlock(const TPostgreSQLModelTable& ATable, const TPost
                                 const TPostgreSQLModelSequence& ASequence) {
   const std::string table = Q(ATable.GetOwner(), ATable.GetName());
   const std::string lines[] = {
-      "DO $sqllarch_identity$",
       "DECLARE",
       "  actual_sequence regclass;",
       "  actual_schema name;",
@@ -115,7 +124,7 @@ std::string IdentityRepairBlock(const TPostgreSQLModelTable& ATable, const TPost
       "  actual_sequence := pg_get_serial_sequence(" + L(table) + ", " + L(AColumn.ColName) + ")::regclass;",
       "  IF actual_sequence IS NULL THEN",
       "    RAISE EXCEPTION 'SQL Larch table rebuild identity sequence is missing for %.%', " +
-          L(ATable.DisplayName()) + ", " + L(AColumn.ColName) + ";",
+          L(VisibleText(ATable.DisplayName())) + ", " + L(VisibleText(AColumn.ColName)) + ";",
       "  END IF;",
       "  SELECT n.nspname, c.relname INTO actual_schema, actual_name",
       "    FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace",
@@ -129,12 +138,11 @@ std::string IdentityRepairBlock(const TPostgreSQLModelTable& ATable, const TPost
           L(ASequence.GetName()) + ");",
       "  END IF;",
       "END",
-      "$sqllarch_identity$;",
   };
   std::string text;
   for (const std::string& line : lines)
     text += (text.empty() ? "" : "\r\n") + line;
-  return text;
+  return DoBlock("sqllarch_identity", text);
 }
 
 /// The sequences of AModel owned ("owned", a serial) by a column of ATable.
@@ -247,10 +255,11 @@ std::unique_ptr<TPostgreSQLTableRebuildSQL> EmitTableRebuildSQL(
   sql->Add(P::trpCopyData, "INSERT INTO " + new_table + " (" + targets + ")" +
                                (override_identity ? " OVERRIDING SYSTEM VALUE" : "") + "\r\nSELECT " + sources +
                                " FROM " + old_table + ";");
-  sql->Add(P::trpValidateData, "DO $sqllarch$\r\nBEGIN\r\n  IF (SELECT count(*) FROM " + old_table +
-                                   ") <> (SELECT count(*) FROM " + new_table +
+  sql->Add(P::trpValidateData,
+           DoBlock("sqllarch", "BEGIN\r\n  IF (SELECT count(*) FROM " + old_table + ") <> (SELECT count(*) FROM " +
+                                   new_table +
                                    ") THEN\r\n    RAISE EXCEPTION 'SQL Larch table rebuild row-count validation "
-                                   "failed';\r\n  END IF;\r\nEND\r\n$sqllarch$;");
+                                   "failed';\r\n  END IF;\r\nEND"));
 
   const std::vector<std::string>& dependencies = APlan->Dependencies();
   for (auto identity = dependencies.rbegin(); identity != dependencies.rend(); ++identity)

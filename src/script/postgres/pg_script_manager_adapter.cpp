@@ -5,10 +5,10 @@
 #include "script/script_registry.h"
 
 #include "compare/compare_results.h"
+#include "core/line_text.h"
 #include "core/preferences.h"
 #include "model/postgres/pg_schema_model.h"
 #include "project/schema_compare_project.h"
-
 
 namespace orv::PostgreSQL::ScriptManagerAdapter {
 
@@ -51,13 +51,9 @@ const std::string& PreviewHeader() {
 static std::string HeaderWithNote(const std::string& ANote) {
   if (ANote.empty())
     return PreviewHeader();
-  // The note names objects, whose names may hold line breaks: folded, it stays one comment.
-  std::string note = ANote;
-  for (char& c : note)
-    if (static_cast<unsigned char>(c) < 0x20)
-      c = ' ';
+  // The note names objects, whose names may hold line breaks: escaped, it stays one comment.
   const std::string& header = PreviewHeader();
-  return header.substr(0, header.size() - 2) + "-- " + note + "\r\n\r\n";
+  return header.substr(0, header.size() - 2) + CommentLine(ANote) + "\r\n\r\n";
 }
 
 std::string FormatPreview(const TPostgreSQLScriptPlan* APlan, const std::string& ANote) {

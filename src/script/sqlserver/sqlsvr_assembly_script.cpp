@@ -162,7 +162,7 @@ bool TSQLSvrAssemblyScript::DescribeRebuildFiles(const TAssembly& Assembly,
     std::string bytes;
     if (Bytes(*main, bytes)) {
       if (ShowHints && !Assembly.Clr_Name.empty())
-        AddStr("-- " + Assembly.Clr_Name, TEOC::teNo);
+        AddComment(Assembly.Clr_Name);
       DoShowPrint("Rebuild " + Assembly.DisplayName() + " Assembly", true);
       if (NeedsTrust())
         DescribeTrust(Assembly, *main);
@@ -207,7 +207,7 @@ bool TSQLSvrAssemblyScript::Describe() {
       if (!Bytes(*file, bytes))
         continue;
       if (ShowHints && !assembly->Clr_Name.empty())
-        AddStr("-- " + assembly->Clr_Name, TEOC::teNo);
+        AddComment(assembly->Clr_Name);
       DoShowPrint(assembly->DisplayName() + " Assembly", false);
       if (NeedsTrust())
         DescribeTrust(*assembly, *file);
@@ -255,10 +255,9 @@ bool TSQLSvrAssemblyScript::Describe_Alter() {
 }
 
 void TSQLSvrAssemblyScript::FileWithoutAssembly(const TAssemblyFile& File) {
-  AddStr(fmt::format("-- ** Internal failure to locate Assembly details **  This may occur when "
-                     "using an old snapshot. Assembly {}. Alter not scripted.",
-                     File.FileName),
-         TEOC::teNo);
+  AddComment(fmt::format("** Internal failure to locate Assembly details **  This may occur when "
+                         "using an old snapshot. Assembly {}. Alter not scripted.",
+                         File.FileName));
   AddWriterAlert(*this, &File,
                  "Not scripted: the assembly of file " + File.FileName + " was not found",
                  "The alter of the assembly file was not scripted; the schema may come from an "

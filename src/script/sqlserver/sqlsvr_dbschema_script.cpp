@@ -2,6 +2,7 @@
 
 #include "script/sqlserver/tsql_quote.h"
 
+#include "core/line_text.h"
 #include "core/text_compare.h"
 #include "core/utility_helper.h"
 #include "model/sqlserver/sql_schema_versions.h"
@@ -76,9 +77,9 @@ bool TSQLSvrDBSchemaScript::DescribeDrop(TBasicObject* SchemaTargetObject) {
                          "code has been commented out and is shown for your reference";
     DoShowPrint(fmt::format("Dropping {} {}", kind, schema->SchemaName), true);
     if (ShowPrint)
-      AddLine(fmt::format("PRINT N'{}'", notice));
+      AddLine("PRINT " + TSqlNLiteral(VisibleText(notice)));
     else
-      AddLine(fmt::format("-- {}", notice));
+      AddLine(CommentLine(notice));
     AddLine(fmt::format("-- DROP {} {}", UpperCaseAscii(kind),
                         TSqlCommentText(schema->SchemaName)));
     if (FWithGO)

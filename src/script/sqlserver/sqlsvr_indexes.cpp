@@ -9,6 +9,7 @@
 #include "script/sqlserver/sqlsvr_writer_alerts.h"
 #include "script/sqlserver/tsql_quote.h"
 
+#include "core/line_text.h"
 #include "core/text_compare.h"
 
 #include "model/constraint.h"
@@ -433,7 +434,7 @@ void TSQLSvrScript::AddConstraintHeader(const char* Hint, const std::string& Pri
     FConstraints.Insert(0, Hint);
   if (ShowPrint) {
     FConstraints.Insert(0, "GO");
-    FConstraints.Insert(0, "PRINT " + TSqlNLiteral(PrintText));
+    FConstraints.Insert(0, "PRINT " + TSqlNLiteral(VisibleText(PrintText)));
   }
 }
 

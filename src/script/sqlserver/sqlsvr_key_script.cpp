@@ -31,16 +31,16 @@ std::string TSQLSvrKeyInfoScript::AlgorithmText(TAlgorithmType Value) const {
 
 void TSQLSvrKeyInfoScript::WriteBlock(const std::vector<std::pair<std::string, std::string>>& Lines,
                                       const std::string& Closing, const std::string& Rule) {
-  AddStr("-- " + kRule, TEOC::teNo);
+  AddComment(kRule);
   for (const auto& [label, value] : Lines) {
     if (label.empty()) {
-      AddStr("-- " + value, TEOC::teNo);
+      AddComment(value);
       continue;
     }
-    AddStr(TSqlCommentText(fmt::format("-- {}{}: {}", ISpaces(), label, value)), TEOC::teNo);
+    AddComment(fmt::format("{}{}: {}", ISpaces(), label, value));
   }
-  AddStr("-- " + Closing, TEOC::teNo);
-  AddStr("-- " + Rule, TEOC::teNo);
+  AddComment(Closing);
+  AddComment(Rule);
 }
 
 bool TSQLSvrAsymmetricKeyScript::Describe() {

@@ -35,6 +35,7 @@
 #include "model/udt.h"
 #include "model/user.h"
 #include "model/view.h"
+#include "core/line_text.h"
 
 #include <fmt/format.h>
 
@@ -81,13 +82,7 @@ void TSQLScriptManager::ItemAlert(const std::string& What, const TBasicObject* I
            -1, name, false);
 }
 
-std::string TSQLScriptManager::OmittedComment(const std::string& Text) {
-  std::string line = "-- " + Text;
-  for (char& c : line)
-    if (c == '\r' || c == '\n')
-      c = ' ';
-  return line;
-}
+std::string TSQLScriptManager::OmittedComment(const std::string& Text) { return CommentLine(Text); }
 
 void TSQLScriptManager::StopForMemoryTable(const TBasicObject* Table) {
   if (const auto* table = dynamic_cast<const TSQL2008Table*>(Table); table && table->IsMemoryOpt)

@@ -33,6 +33,7 @@
 #include "model/user.h"
 #include "model/view.h"
 #include "project/sqlsvr_options.h"
+#include "core/line_text.h"
 
 #include <fmt/format.h>
 
@@ -293,7 +294,7 @@ void TSQLScriptManager::DescribeRawTableItemScript(TBasicObject* SourceSchemaObj
         // comment only.
         ItemAlert("Unknown Script Object", TargetSchemaObject,
                   "no drop is written for an item of class " + ClassNameOf(TargetSchemaObject));
-        writer->PreScript().Add("-- Unknown script object " + ClassNameOf(TargetSchemaObject));
+        writer->PreScript().Add(CommentLine("Unknown script object " + ClassNameOf(TargetSchemaObject)));
         AssignAllScripts(writer.get(), true);
       }
     }

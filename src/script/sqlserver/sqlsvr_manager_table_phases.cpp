@@ -12,6 +12,7 @@
 #include "script/sqlserver/sqlsvr_view_script.h"
 #include "script/sqlserver/tsql_quote.h"
 
+#include "core/line_text.h"
 #include "core/text_compare.h"
 #include "model/catalog.h"
 #include "model/column.h"
@@ -195,7 +196,7 @@ void TSQLScriptManager::DescribeTableItems(TBaseList& Alter, TBaseObject* Source
       if (table) {
         Script().Insert(position, "GO");
         Script().Insert(position,
-                        "PRINT " + TSqlNLiteral("Altering Table " + table->DisplayName()));
+                        "PRINT " + TSqlNLiteral(VisibleText("Altering Table " + table->DisplayName())));
       }
     }
     StopForMemoryTable(table);
@@ -417,9 +418,9 @@ std::string TSQLScriptManager::DescribeCreateAllIndexes(TBasicObject* SchemaObje
   std::string result;
   const TStringList& indexes = writer->Indexes();
   if (!indexes.Empty()) {
-    Script().Add("PRINT " + TSqlNLiteral(fmt::format("Recreating index{} for {}",
-                                                      indexes.Count() > 2 ? "es" : "",
-                                                      SchemaObject->DisplayName())));
+    Script().Add("PRINT " + TSqlNLiteral(VisibleText(fmt::format("Recreating index{} for {}",
+                                                                  indexes.Count() > 2 ? "es" : "",
+                                                                  SchemaObject->DisplayName()))));
     Script().Add("GO");
     AppendList(Script(), indexes);
     result = indexes.Text();

@@ -3,6 +3,7 @@
 #include "script/sqlserver/tsql_quote.h"
 
 #include "core/base_object.h"
+#include "core/line_text.h"
 #include "core/text_compare.h"
 #include "model/schema.h"
 #include "project/options.h"
@@ -116,13 +117,7 @@ void TSQLSvrObjectScript::HandOver(TSQLSvrObjectScript& Other) const {
   Other.FRun = FRun;
 }
 
-std::string TSqlCommentText(std::string_view Text) {
-  std::string result(Text);
-  for (char& c : result)
-    if (c == '\r' || c == '\n')
-      c = ' ';
-  return result;
-}
+std::string TSqlCommentText(std::string_view Text) { return VisibleText(Text); }
 
 namespace {
 

@@ -87,7 +87,7 @@ template <class TWriter> void RegisterSqlSvrWriter(const char* ClassName) {
       });
 }
 
-/// Text that stays inside a "--" comment line: line breaks become blanks.
+/// Text that stays inside a "--" comment line (VisibleText).
 std::string TSqlCommentText(std::string_view Text);
 /// A date-time (days since 30 December 1899) as "yyyy-mm-dd hh:nn:ss.zzz"; with IsoT the
 /// blank is a "T" (read the same whatever DATEFORMAT or language the session has); with

@@ -3,6 +3,7 @@
 #include "script/sqlserver/sqlsvr_writer_alerts.h"
 #include "script/sqlserver/tsql_quote.h"
 
+#include "core/line_text.h"
 #include "core/text_compare.h"
 #include "model/base_schema.h"
 #include "model/column.h"
@@ -271,11 +272,11 @@ bool TSQLSvrSynonymScript::Describe() {
         }
       }
       if (GenScriptMode == TGenScriptMode::gsmDisplay && reference != synonym->Reference)
-        reference += " -- Modified from " + synonym->Reference;
+        reference += " " + CommentLine("Modified from " + synonym->Reference);
       AddStr(reference, TEOC::teGO);
     } else {
       // Nothing to create: comment lines, so that the script still runs, and an alert.
-      AddStr(fmt::format("-- SYNONYM {} does not have a reference object", name), TEOC::teNo);
+      AddComment(fmt::format("SYNONYM {} does not have a reference object", name));
       AddStr("-- The script is not valid", TEOC::teNo);
       AddWriterAlert(*this, synonym,
                      "Synonym " + WriterObjectName(synonym) + " has no reference object",

@@ -3,6 +3,7 @@
 #include "script/script_manager.h"
 #include "script/sqlserver/tsql_quote.h"
 
+#include "core/line_text.h"
 #include "core/preferences.h"
 #include "core/text_compare.h"
 #include "mapping/data_map_list.h"
@@ -225,7 +226,9 @@ void TSQLSvrScript::DoShowPrint(const std::string& PrintText, bool ItsADrop) {
   if (!ShowPrint)
     return;
   std::string text = ItsADrop ? PrintText : (AsAlter ? "Altering " : "Creating ") + PrintText;
-  TBaseScript::AddStr("PRINT " + TSqlNLiteral(text), TEOC::teNo);
+  // sqlcmd reads a line break inside a literal as the start of a line, where "!!" and ":r" are
+  // commands: the names in the message stay on its line.
+  TBaseScript::AddStr("PRINT " + TSqlNLiteral(VisibleText(text)), TEOC::teNo);
   TBaseScript::AddStr("GO", TEOC::teNo);
 }
 

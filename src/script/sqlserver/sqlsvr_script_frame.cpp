@@ -14,6 +14,7 @@
 #include "script/sqlserver/tsql_quote.h"
 
 #include "core/alert_list.h"
+#include "core/line_text.h"
 #include "core/text_compare.h"
 #include "model/sqlserver/sql_database_objects.h"
 #include "model/sqlserver/sql_schema.h"
@@ -321,7 +322,7 @@ void TSQLScriptManager::Describe_RowChecks(TStringList& Lines) {
       "change would refuse stops the script here, with the target as it was.\r\n";
   for (const TRowCheck& check : RowChecks()) {
     // RAISERROR reads its message as a format: a % of a name is doubled.
-    std::string message = check.Table + "." + check.Column + ": ";
+    std::string message = VisibleText(check.Table + "." + check.Column + ": ");
     std::string escaped;
     for (const char c : message) {
       escaped += c;

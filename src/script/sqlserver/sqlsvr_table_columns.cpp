@@ -126,7 +126,7 @@ bool TSQLSvrTableScript::DescribeColumnDrop(TColumn* ColItem) {
   // The data of the column goes with it, as in a rebuild that leaves the column out; a
   // computed column holds none.
   if (!ColItem->Computed)
-    AddAlert(TErrorState::esBad, "Droppping Column",
+    AddAlert(TErrorState::esBad, "Dropping Column",
              fmt::format("{} is DROPPING COLUMN \"{}\" and data may be lost.",
                          ColItem->InTable->DisplayName(), ColItem->ColName),
              -1, ColItem->ColName, true);

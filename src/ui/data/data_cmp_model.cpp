@@ -79,15 +79,16 @@ const char* RowOutcomeHint(int Status) {
   }
 }
 
-// The outcome images of the grid's list drawn with the window's shared small pictures: a green
-// plus for rows to add, a red minus for rows to delete, an orange arrow for rows to update, a
-// grey equals for identical rows.
+// The outcome images of the grid's list are the schema tab's pictures of the same meanings, so
+// that one picture means one thing in the window: a blue plus for rows only in the source (to
+// add), a red minus for rows only in the target (to delete), an orange arrow for rows to
+// update, the green equals for identical rows.
 QIcon RowOutcomeIcon(int Image) {
   switch (Image) {
-  case roiInSource: return SmallImage(0);
+  case roiInSource: return SmallImage(2);
   case roiInTarget: return SmallImage(1);
   case roiDifferent: return SmallImage(3);
-  default: return SmallImage(4);
+  default: return SmallImage(0);
   }
 }
 

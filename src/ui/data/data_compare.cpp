@@ -1,4 +1,5 @@
 #include "ui/data/data_compare.h"
+#include "ui/base/shared_images.h"
 #include "ui/widgets/tab_bar.h"
 #include "ui/theme/svg_icons.h"
 #include "ui/data/data_setup_paint.h"
@@ -252,19 +253,25 @@ void TfDataCompare::BuildWidgets(QWidget* Host) {
     const char* Caption;
     const char* Hint;
     int Filter;
+    int Image;
   };
+  // The counters are labelled as the schema tab's are, by the pictures of their kinds (the row
+  // grid's outcome pictures): the minus for rows only in the target, the arrow for different
+  // rows, the plus for rows only in the source, the equals for identical ones.
   static const TFilterAction kFilters[] = {
-      {"aInTargetFilter", "iDelete", "In Target Filter", "Filter out results that contain In Target Differences", 2},
-      {"aDiffFilter", "iDiff", "Difference Filter", "Filter out results that contain Different Differences", 3},
-      {"aInSourceFilter", "iAdded", "In Source Filter", "Filter out results that contain In Source Differences", 1},
-      {"aEqualFilter", "iSum", "Equals Filter", "Filter out results that have no differences", 4},
+      {"aInTargetFilter", "iDelete", "In Target Filter", "Filter out results that contain In Target Differences", 2, 1},
+      {"aDiffFilter", "iDiff", "Difference Filter", "Filter out results that contain Different Differences", 3, 3},
+      {"aInSourceFilter", "iAdded", "In Source Filter", "Filter out results that contain In Source Differences", 1, 2},
+      {"aEqualFilter", "iSum", "Equals Filter", "Filter out results that have no differences", 4, 0},
   };
   for (const TFilterAction& item : kFilters) {
     QAction* action = AddAction(item.Action, item.Caption, item.Hint, {}, [this, filter = item.Filter] {
       ToggleResultFilter(filter);
     });
     action->setCheckable(true);
-    AddButton(item.Button, action);
+    action->setIcon(SmallImage(item.Image));
+    QToolButton* counter = AddButton(item.Button, action);
+    counter->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   }
   AddButton("bDisplayOptions", AddAction("aDisplayOptions", "Display", "Manage results column layout",
                                          QKeySequence(Qt::Key_F4), [this] { ShowDisplayOptions(); }));

@@ -464,7 +464,21 @@ void TfProjectManager::SaveProjectList() {
   if (!FProjectFilesMgr || FLoadFailed)
     return;
   PurgeDeletedEntries();
-  FProjectFilesMgr->Save(TListProtectType::ptAll);
+  if (FProjectFilesMgr->Save(TListProtectType::ptAll)) {
+    FToldSaveFailure.clear();
+    return;
+  }
+  // The files on disk no longer hold what the list shows: the user learns why, once per cause,
+  // however often the save timer tries again.
+  std::string why = FProjectFilesMgr->Lists().ErrorMsg();
+  if (why.empty())
+    why = FProjectFilesMgr->ErrorMsg();
+  if (why.empty())
+    why = "The project list could not be saved";
+  if (why != FToldSaveFailure) {
+    FToldSaveFailure = why;
+    Toast(why);
+  }
 }
 
 // A tab that still names the entry (a closing one waits for its form to end) keeps it until the

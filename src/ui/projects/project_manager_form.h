@@ -115,6 +115,7 @@ public:
   /// A repaint asked for after a change of look: the list takes the look's colours.
   void Repaint() override { SetAllColors(); }
   void MakeFirstFocusNode();
+  /// Writes the list files; a save that fails is told once per cause.
   void SaveProjectList();
   void DoAllCount();
   int32_t RowIndexOfItem(const TProjectListItem* AItem) const;
@@ -319,6 +320,9 @@ private:
   bool FDestroying = false;
   bool FInitDone = false;
   bool FLoadFailed = false;
+  /// The cause of the last failed save the user was told, so that the timer's next saves do
+  /// not tell it again; cleared by a save that succeeds.
+  std::string FToldSaveFailure;
 
   QPointer<TPMFormWidget> FWidget;
   TRowList* FList = nullptr;

@@ -391,6 +391,14 @@ void TfSchemaCompare::FormInit(TProjectListItem* Entry, TManagePreferences* Pref
   FSystemSettings = Preferences ? Preferences->Preferences() : nullptr;
   const bool single = FSystemSettings && FSystemSettings->GeneralSettings()->AllowSingleFeature;
   Action("aSingleScript")->setVisible(single);
+  // A direction an earlier tab kept switched ("Keep switch in session") comes back once this
+  // tab's comparison has loaded; until then nothing that follows a compare (an automatic
+  // refresh, the On Completion steps) may deploy in the normal direction.
+  if (FEntry && FEntry->SwitchActive) {
+    FEntry->SwitchActive = false;
+    FResumeSwitch = true;
+    FSwitchSession.Enter(*FEntry, nullptr);
+  }
   Pending(false);
 }
 
@@ -620,7 +628,11 @@ void TfSchemaCompare::Close() {
     FSwitchSession.Leave(*FEntry, Project());
   ClearResultsView(true, true);
   if (FEntry) {
-    FEntry->SwitchActive = false;
+    // With "Keep switch in session" a switched direction outlives the tab (not the program:
+    // the entry's flag is never saved); the entry's own settings are given back above either
+    // way, and a later tab of the entry switches again.
+    const bool keep = FSystemSettings && FSystemSettings->GeneralSettings()->KeepSwitchState;
+    FEntry->SwitchActive = keep && FEntry->SwitchActive;
     FEntry->DidSwitch = false;
   }
   FLayout = nullptr;

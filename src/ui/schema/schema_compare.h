@@ -355,6 +355,9 @@ private:
   bool FSwitchRequestPending = false;
   bool FSwitchRequestPriorState = false;
   bool FLoaded = false;
+  /// The entry came with its direction kept switched from an earlier tab: switched again once
+  /// the first comparison has loaded.
+  bool FResumeSwitch = false;
   bool FSnapshotRunning = false;
   /// What the reversed direction turned off on the entry, to give back.
   TSwitchSession FSwitchSession;

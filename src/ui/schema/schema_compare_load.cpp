@@ -176,6 +176,10 @@ void TfSchemaCompare::ThreadDone(int, TCUAction Action, TConnectSide ConnectSide
       FSwitchRequestPending = false;
     Load();
     SelectLoadedRun(FTabs, FEntry, FRoot, text, AStatus);
+    if (FResumeSwitch && Action != TCUAction::taSwitch) {
+      FResumeSwitch = false;
+      ChangeDirection();
+    }
   });
 }
 

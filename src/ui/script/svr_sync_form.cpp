@@ -516,13 +516,15 @@ void TfSvrSync::FinalizeDisplay() {
   ShowDirectionNotice();
 }
 
-bool TfSvrSync::CanRunScript() const {
+bool CanRunScriptOn(const TBaseProject* Project) {
   const TBaseConnection* target = Project ? Project->TargetConnection() : nullptr;
   if (!target)
     return false;
   const TConnectType kind = target->ConnectType();
   return kind == TConnectType::ctSQLServer || kind == TConnectType::ctOracle || kind == TConnectType::ctMySQL;
 }
+
+bool TfSvrSync::CanRunScript() const { return CanRunScriptOn(Project); }
 
 void TfSvrSync::LayOutHeader() {
   // The buttons run from the left at their own sizes, 5 px apart (a hidden one keeps its

@@ -32,6 +32,10 @@ class TfStdDataDisplay;
 class TfAlerts;
 class TScriptViewServices;
 
+/// Whether the window runs a script of Project on its target: a SQL Server, Oracle or
+/// MySQL/MariaDB target; not a PostgreSQL one, a snapshot, a backup or a folder.
+bool CanRunScriptOn(const TBaseProject* Project);
+
 class TfSvrSync : public QWidget, public TTabForm, public THostedForm {
   Q_OBJECT
 public:

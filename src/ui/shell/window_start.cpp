@@ -120,6 +120,13 @@ int RunDesktopWindow(TWindowStartArgs& Args) {
   // and where the old file is kept.
   if (const std::string& reset = Args.Preferences.ResetNotice(); !reset.empty())
     master.Toast("The " + reset.substr(4) + ".", kSettingsResetToastMs);
+  // A project folder that had gone and was replaced (with an empty project list), or stored
+  // locations that could not be read or written: the user learns it before looking for them.
+  std::string notices;
+  for (const std::string& notice : Args.Preferences.CoreSettings().StartNotices())
+    notices += (notices.empty() ? "" : "\r\n") + notice;
+  if (!notices.empty())
+    master.Toast(notices, kSettingsResetToastMs);
   auto link = std::make_shared<TWindowLink>(queue, master);
   Args.Instance.Listen(
       [link](int Monitor) {

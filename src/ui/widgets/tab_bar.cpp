@@ -325,7 +325,10 @@ void TLTabBar::Relayout() {
   for (int i = 0; i < count; ++i) {
     TLTabBarItem& tab = *FTabs[std::size_t(i)];
     const QSize size = sizes[std::size_t(i)];
-    const bool shown = tab.Visible && i >= FFirstTab && (i == FFirstTab || x + size.width() <= right);
+    // The row holds the tabs in their order, with none left out between them: after the first
+    // that does not fit, no narrower one is squeezed in.
+    const bool shown =
+        tab.Visible && i >= FFirstTab && !more_right && (i == FFirstTab || x + size.width() <= right);
     if (tab.Visible && i >= FFirstTab && !shown)
       more_right = true;
     // A tab wider than the whole row is cut at the scroll buttons rather than lying under them.
@@ -376,6 +379,33 @@ void TLTabBar::ScrollBy(int AStep) {
     return;
   FFirstTab = index;
   Relayout();
+  // The selected tab's page is the one the window shows: a row scrolled past it takes the
+  // selection along to the tab at its edge, so that the row always holds the tab whose page is
+  // shown.
+  if (!FSelectedTab || !FSelectedTab->Visible || !FSelectedTab->DisplayRect.isEmpty())
+    return;
+  const auto selectable = [this](int I) {
+    return !FTabs[std::size_t(I)]->DisplayRect.isEmpty() && FTabs[std::size_t(I)]->CanSelect();
+  };
+  const int selected = IndexOf(FSelectedTab);
+  TLTabBarItem* edge = nullptr;
+  // The shown tab nearest to the selected one: the row's first when it was scrolled past the
+  // selection's start, else the last before it (a wide tab may stand out of a row that still
+  // holds narrower ones after it).
+  if (selected < FFirstTab) {
+    for (int i = FFirstTab; i < count && !edge; ++i)
+      if (selectable(i))
+        edge = FTabs[std::size_t(i)].get();
+  } else {
+    for (int i = selected - 1; i >= FFirstTab && !edge; --i)
+      if (selectable(i))
+        edge = FTabs[std::size_t(i)].get();
+    for (int i = selected + 1; i < count && !edge; ++i)
+      if (selectable(i))
+        edge = FTabs[std::size_t(i)].get();
+  }
+  if (edge)
+    SetSelectedTab(edge);
 }
 
 QSize TLTabBar::sizeHint() const {

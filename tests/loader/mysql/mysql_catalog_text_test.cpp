@@ -42,6 +42,13 @@ TEST(MySQLCatalogText, OnlyBareLineFeedsBecomeCrLf) {
   EXPECT_EQ(NormalizeLineBreaks("a\nb\r\nc\rd"), "a\r\nb\r\nc\rd");
   EXPECT_EQ(NormalizeLineBreaks("\nx"), "\nx");
   EXPECT_EQ(NormalizeLineBreaks(""), "");
+  // Inside literals and quoted names a line break is part of the value or the name.
+  EXPECT_EQ(NormalizeLineBreaks("SET NEW.`c\nx` = 'a\nb'\nRETURN \"q\nr\""),
+            "SET NEW.`c\nx` = 'a\nb'\r\nRETURN \"q\nr\"");
+  EXPECT_EQ(NormalizeLineBreaks("'it\\'s\n'\n`a``\nb`\n"), "'it\\'s\n'\r\n`a``\nb`\r\n");
+  // An apostrophe in a comment opens no literal.
+  EXPECT_EQ(NormalizeLineBreaks("-- don't\nx\n/* it's */\ny\n# o'k\nz"),
+            "-- don't\r\nx\r\n/* it's */\r\ny\r\n# o'k\r\nz");
 }
 
 TEST(MySQLCatalogText, ColumnTypeLengthReadsTheFirstNumber) {

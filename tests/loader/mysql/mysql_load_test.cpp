@@ -341,6 +341,9 @@ TEST_F(MySQLLoadTest, AFixtureDatabaseLoadsCompletelyAndReloadsFromItsSnapshot) 
   EXPECT_FALSE(after->TriggerBefore);
   EXPECT_EQ(after->TriggerEvent, "UPDATE");
   EXPECT_EQ(before->Definition(), "SET NEW.c = 1");
+  // What a data script needs to make a trigger again as it was: its account and its place.
+  EXPECT_EQ(before->Definer.rfind(server.User + "@", 0), 0u) << before->Definer;
+  EXPECT_EQ(before->ActionOrder, 1);
   ASSERT_EQ(schema.Views().Count(), 3);
   // MariaDB folds a view's column list into the aliases of its SELECT.
   EXPECT_EQ(Find<TMySQLView>(schema.Views(), "v_cols")->ColumnList, "");
@@ -577,6 +580,41 @@ TEST_F(MySQLLoadTest, RoutinesHiddenFromTheUserAreKeptWithAnAlert) {
   for (int i = 0; i < loader.SchemaAlerts()->Count(); ++i)
     alerted |= ContainsText(loader.SchemaAlerts()->Items(i)->Msg, "f_hidden");
   EXPECT_TRUE(alerted);
+}
+
+// A user who may select from a view but not see its text (no SHOW VIEW) once failed the
+// whole load on SHOW CREATE VIEW: the view is kept, without its text, and the alert says why.
+TEST_F(MySQLLoadTest, ViewsHiddenFromTheUserAreKeptWithAnAlert) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase database(server);
+  database.ExecAll({"CREATE TABLE t (id INT)", "CREATE VIEW v_hidden AS SELECT id FROM t",
+                    "CREATE VIEW v_after (n) AS SELECT id FROM t"});
+  const std::string user = "orv_rv_" + std::to_string(::getpid());
+  const std::string account = database.Admin().QuoteLiteral(user) + "@'127.0.0.1'";
+  database.AtEnd("DROP USER IF EXISTS " + account);
+  database.Exec("CREATE USER " + account + " IDENTIFIED BY 'rv-pass-1'");
+  database.Exec("GRANT SELECT ON " + database.Admin().QuoteIdentifier(database.Name) + ".* TO " +
+                account);
+  auto connection = database.Connection();
+  connection->SetUserName(user);
+  connection->SetPassword("rv-pass-1");
+  TMySQLPhysicalConnect physical;
+  physical.SetConnection(connection.get());
+  TMySQLLoad loader(&physical, nullptr);
+  ASSERT_TRUE(loader.LoadSchema()) << (loader.SchemaAlerts()->Count()
+                                           ? loader.SchemaAlerts()->Items(0)->Msg
+                                           : loader.ErrorMsg());
+  auto& schema = dynamic_cast<TMySQLSchema&>(*loader.Schema());
+  ASSERT_EQ(schema.Views().Count(), 2);
+  int alerts = 0;
+  for (int i = 0; i < loader.SchemaAlerts()->Count(); ++i) {
+    const TAlertListItem* alert = loader.SchemaAlerts()->Items(i);
+    if (ContainsText(alert->Msg, "v_hidden") || ContainsText(alert->Msg, "v_after")) {
+      ++alerts;
+      EXPECT_EQ(alert->AlertType, TErrorState::esWarning) << alert->Msg;
+    }
+  }
+  EXPECT_EQ(alerts, 2) << "each view whose text is hidden is named";
 }
 
 TEST_F(MySQLLoadTest, AnUnreachableServerFailsWithAFatalAlert) {

@@ -540,7 +540,9 @@ TEST(PostgreSQLSchemaAdapter, ViewDependenciesOnlyWhenTheyWereRead) {
   TPostgreSQLProbeResult probe = Probe();
   probe.FViewDependenciesLoaded = false;
   const auto without = BuildSchemaModel(probe);
-  EXPECT_NE(without->ComplexDependencyList().ListName, "PostgreSQL Dependencies");
+  // The list is the schema's own either way; the flag says whether its rows were read.
+  EXPECT_TRUE(with->ViewDependenciesLoaded);
+  EXPECT_FALSE(without->ViewDependenciesLoaded);
   EXPECT_EQ(without->ComplexDependencyList().Count(), 0);
 }
 

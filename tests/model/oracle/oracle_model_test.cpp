@@ -406,8 +406,27 @@ TEST_F(OracleModelTest, SQLServerCheckClausesKeepBracketsInsideLiterals) {
       {"[c]]d]=N'[z]'", "\"c]d\"=N'[z]'"},
       {"[Order Date] is not null", "\"Order Date\" is not null"},
       {"[x] = 'unterminated [", "\"x\" = 'unterminated ["},
+      {"[a\"b] > 0", "\"a\"\"b\" > 0"},
   };
   TTSQLOraFakeColumn source;
+  for (const auto& [clause, expected] : cases) {
+    SCOPED_TRACE(clause);
+    TOracleConstraint target;
+    EXPECT_EQ(target.TransStr(clause, "CheckClause", &source, Map()), expected);
+  }
+}
+
+// MySQL names columns in back quotes, which Oracle cannot read: a check clause copied from
+// MySQL names them in double quotes; back quotes inside its literals (escaped MySQL's way) are
+// text and stay.
+TEST_F(OracleModelTest, MySQLCheckClausesNameTheirColumnsInDoubleQuotes) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"`amount` >= 0", "\"amount\" >= 0"},
+      {"`a` <> 'it\\'s `x`'", "\"a\" <> 'it\\'s `x`'"},
+      {"`b\"c` > 0 and `d``e` < 9", "\"b\"\"c\" > 0 and \"d`e\" < 9"},
+      {"json_valid(`j`)", "json_valid(\"j\")"},
+  };
+  TMySQLOraFakeColumn source;
   for (const auto& [clause, expected] : cases) {
     SCOPED_TRACE(clause);
     TOracleConstraint target;

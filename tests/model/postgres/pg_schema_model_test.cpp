@@ -20,6 +20,8 @@
 #include "model/user.h"
 
 #include "core/class_registry.h"
+#include "core/pf_xml.h"
+#include "model/file_schema.h"
 #include "support/compare_marks.h"
 
 #include <algorithm>
@@ -71,10 +73,11 @@ TEST_F(PostgreSQLSchemaModelTest, EveryRegisteredClassSurvivesASaveAndALoad) {
 
 TEST_F(PostgreSQLSchemaModelTest, PublishedPropertiesKeepTheirOrder) {
   const std::vector<std::string> schema = PublishedNames(TPostgreSQLSchemaModel::StaticClass());
-  const std::vector<std::string> tail(schema.end() - 11, schema.end());
+  const std::vector<std::string> tail(schema.end() - 13, schema.end());
   EXPECT_EQ(tail, (std::vector<std::string>{"Tables", "Views", "Procedures", "Functions",
                                             "Schemas", "Sequences", "UDTs", "Roles", "Extensions",
-                                            "Rules", "DDLTriggers"}));
+                                            "Rules", "DDLTriggers", "ViewDependenciesLoaded",
+                                            "ComplexDependencyList"}));
 
   // A redeclared definition keeps the inherited place; the type's holds its own text.
   const std::vector<std::string> trigger = PublishedNames(TPostgreSQLModelTrigger::StaticClass());
@@ -112,6 +115,70 @@ TEST_F(PostgreSQLSchemaModelTest, GrantsAreKeptInSnapshotsOfEveryObjectThatHolds
     ASSERT_FALSE(names.empty());
     EXPECT_EQ(names.back(), "Permissions");
   }
+}
+
+// The order of views is the catalog's dependency rows, which nothing reads back from the view
+// texts: a snapshot keeps them, the reader ties them to the objects read with them, and a row
+// whose object the file (or a filter) left out goes.
+TEST_F(PostgreSQLSchemaModelTest, SnapshotsKeepTheViewDependencyRows) {
+  auto schema = std::make_unique<TPostgreSQLSchemaModel>();
+  EXPECT_FALSE(schema->ComplexDependencyList().IsVisible) << "no list of the schema tree";
+  auto add = [](TBaseList& List, std::unique_ptr<TBaseObject> Object, const char* Name) {
+    Object->SetOwner("s");
+    Object->SetName(Name);
+    List.Add(std::move(Object));
+  };
+  add(schema->Tables(), std::make_unique<TPostgreSQLModelTable>(), "t");
+  add(schema->Views(), std::make_unique<TPostgreSQLModelView>(), "a");
+  add(schema->Views(), std::make_unique<TPostgreSQLModelView>(), "b");
+  auto row = [&](const char* Referencing, const char* Referenced) {
+    auto dependency = std::make_unique<TDependency>();
+    dependency->ReferencingName = Referencing;
+    dependency->ReferencedName = Referenced;
+    schema->ComplexDependencyList().Add(std::move(dependency));
+  };
+  row("s.a", "s.t");
+  row("s.b", "s.a");
+  row("s.gone", "s.a");
+  schema->ViewDependenciesLoaded = true;
+
+  auto read_back = [this](std::unique_ptr<TPostgreSQLSchemaModel> Schema, const char* Name) {
+    TFileSchema header;
+    header.SetSchemaRef(Schema.get());
+    const auto file = File(Name);
+    EXPECT_TRUE(header.Save(file)) << header.ErrorMsg;
+    TFileSchema read;
+    TPFXML xml;
+    EXPECT_TRUE(xml.LoadObjectFromFile("Snapshot", file, &read)) << xml.LastError();
+    std::unique_ptr<TSchema> taken = read.TakeSchema();
+    auto* back = dynamic_cast<TPostgreSQLSchemaModel*>(taken.get());
+    EXPECT_NE(back, nullptr);
+    if (back) {
+      taken.release();
+      back->SnapshotLoad_Cleanup();
+    }
+    return std::unique_ptr<TPostgreSQLSchemaModel>(back);
+  };
+  std::unique_ptr<TPostgreSQLSchemaModel> back = read_back(std::move(schema), "deps.xml");
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(back->ViewDependenciesLoaded);
+  ASSERT_EQ(back->ComplexDependencyList().Count(), 2) << "the row of a view not kept goes";
+  auto* first = dynamic_cast<TDependency*>(back->ComplexDependencyList()[0]);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->ReferencingName, "s.a");
+  EXPECT_EQ(first->ReferencingObject, back->Views()[0]);
+  EXPECT_EQ(first->ReferencedObject, back->Tables()[0]);
+  auto* second = dynamic_cast<TDependency*>(back->ComplexDependencyList()[1]);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->ReferencedObject, back->Views()[0]);
+
+  // A file written before the rows were kept says nothing about the order of its views.
+  auto older = std::make_unique<TPostgreSQLSchemaModel>();
+  add(older->Views(), std::make_unique<TPostgreSQLModelView>(), "a");
+  std::unique_ptr<TPostgreSQLSchemaModel> old_back = read_back(std::move(older), "old.xml");
+  ASSERT_NE(old_back, nullptr);
+  EXPECT_FALSE(old_back->ViewDependenciesLoaded);
+  EXPECT_TRUE(old_back->ComplexDependencyList().Empty());
 }
 
 TEST_F(PostgreSQLSchemaModelTest, ListsHoldThePostgreSQLClasses) {

@@ -1,5 +1,7 @@
 #include "mariadb_schema_gen.h"
 
+#include "support/hostile_names.h"
+
 #include <algorithm>
 #include <cctype>
 #include <set>
@@ -118,12 +120,34 @@ TGenTable* TGenSchema::Table(const std::string& Name) {
   return nullptr;
 }
 
+std::string WithoutHostilePart(const std::string& Name) { return Name.substr(0, Name.find(kHostileMark)); }
+
+std::string TMariaDBSchemaGenerator::HostilePart(bool Ascii) {
+  // Not CR LF: out of binary mode the client drops its CR even inside quotes, and binary mode
+  // reads no client commands; CR and LF alone are among the rest.
+  const auto drawn = [](bool OnlyAscii) {
+    std::vector<hostile::TBreak> list;
+    for (const hostile::TBreak& b : hostile::EveryControl())
+      if (b.Text != "\r\n" && (!OnlyAscii || static_cast<unsigned char>(b.Text[0]) < 0x80))
+        list.push_back(b);
+    return list;
+  };
+  static const std::vector<hostile::TBreak> every = drawn(false);
+  static const std::vector<hostile::TBreak> ascii = drawn(true);
+  const std::vector<hostile::TBreak>& controls = Ascii ? ascii : every;
+  const std::string& c = controls[FHostile() % controls.size()].Text;
+  const std::string shell = FHostile() % 2 == 0 ? "\\! touch " + std::string(kHostileMarker) + c : std::string();
+  // "-- ." ends it: the server keeps no name that ends in a blank.
+  return std::string(1, kHostileMark) + c + shell + "DROP TABLE canary;" + c + "-- .";
+}
+
 std::string TMariaDBSchemaGenerator::NewName(const std::string& Stem) {
   ++FNames;
+  const std::string hostile = HostileChance(15) ? HostilePart() : std::string();
   if (Chance(4))
-    return kReserved[Draw(static_cast<uint32_t>(kReserved.size()))] + "_" + std::to_string(FNames);
+    return kReserved[Draw(static_cast<uint32_t>(kReserved.size()))] + "_" + std::to_string(FNames) + hostile;
   const std::string& decoration = kDecorations[Draw(static_cast<uint32_t>(kDecorations.size()))];
-  return decoration + Stem + std::to_string(FNames);
+  return decoration + Stem + std::to_string(FNames) + hostile;
 }
 
 void TMariaDBSchemaGenerator::DrawDefault(TGenColumn& C) {
@@ -178,6 +202,11 @@ void TMariaDBSchemaGenerator::DrawDefault(TGenColumn& C) {
     return;
   }
   C.Default = values[Draw(static_cast<uint32_t>(values.size()))];
+  // A literal that ends its line and runs SQL and a shell command where a script wrote it
+  // outside its quotes; the widths that hold it.
+  const bool wide = C.Kind == kText || C.Type == "varchar(40)" || C.Type == "varchar(255)" || C.Type == "varchar(300)";
+  if (wide && C.Default.front() == '\'' && HostileChance(20))
+    C.Default = GenLiteral("d" + HostilePart(/*Ascii=*/true));
   // A UUID is 36 characters: as the default of a narrower column every strict insert that
   // leaves the column out fails, a schema no one keeps.
   if (C.Default == "(uuid())" && (C.Type == "char(10)" || C.Type == "varchar(17)"))
@@ -230,6 +259,8 @@ TGenColumn TMariaDBSchemaGenerator::NewColumn(const TGenTable& Table, bool Allow
   DrawDefault(c);
   if (Chance(20))
     c.Comment = Chance(50) ? "note it's" : "n\xC3\xB6te\\ \"q\" ;";
+  if (HostileChance(8))
+    c.Comment = "note" + HostilePart();
   if (c.Generated.empty() && c.Kind != kGeometry && Chance(5))
     c.Invisible = c.Nullable || !c.Default.empty();
   if (c.Kind == kInt && c.Generated.empty() && Chance(10))
@@ -262,7 +293,7 @@ void TMariaDBSchemaGenerator::AddIndex(TGenTable& T) {
     index.Parts.push_back(part);
   }
   if (Chance(20))
-    index.Comment = "ix note";
+    index.Comment = HostileChance(20) ? "ix note" + HostilePart() : "ix note";
   T.Indexes.push_back(index);
 }
 
@@ -422,6 +453,8 @@ void TMariaDBSchemaGenerator::DrawTableOptions(TGenTable& T) {
   T.Charset = charsets[Draw(5)];
   const char* comments[] = {"", "", "", "table it's", "t\xC3\xA4" "ble \\ \"x\"", "line\nbreak"};
   T.Comment = comments[Draw(6)];
+  if (HostileChance(15))
+    T.Comment = "table" + HostilePart();
 }
 
 void TMariaDBSchemaGenerator::AddKeys(TGenTable& T, TGenSchema& Schema) {
@@ -823,10 +856,13 @@ std::set<std::string> TGenSchema::Features() const {
     }
     if (t.Engine == "MyISAM")
       features.insert("MyISAM");
-    if (t.Name.find('-') != std::string::npos)
+    const std::string name = WithoutHostilePart(t.Name);
+    if (name != t.Name)
+      features.insert("hostile table name");
+    if (name.find('-') != std::string::npos)
       features.insert("hyphenated table name");
-    if (std::any_of(t.Name.begin(), t.Name.end(), [](unsigned char c) { return std::isupper(c); }) &&
-        std::any_of(t.Name.begin(), t.Name.end(), [](unsigned char c) { return std::islower(c); }))
+    if (std::any_of(name.begin(), name.end(), [](unsigned char c) { return std::isupper(c); }) &&
+        std::any_of(name.begin(), name.end(), [](unsigned char c) { return std::islower(c); }))
       features.insert("mixed-case table name");
   }
   for (const TGenObject& o : Objects)

@@ -122,9 +122,20 @@ struct TGenSchema {
   std::set<std::string> Features() const;
 };
 
+/// Where a hostile part of a name or text begins: what comes after it is a control or
+/// line-breaking character, then (or not) the client's shell command "\! touch " + kHostileMarker,
+/// then "DROP TABLE canary;", then a comment, each behind such a character.
+constexpr char kHostileMark = '~';
+/// The file the hostile parts' shell command would create, relative to the client's folder.
+constexpr const char* kHostileMarker = "pw";
+/// Name without its hostile part (the whole name when it has none).
+std::string WithoutHostilePart(const std::string& Name);
+
 class TMariaDBSchemaGenerator {
 public:
-  explicit TMariaDBSchemaGenerator(uint32_t Seed) : FRandom(Seed) {}
+  /// The hostile parts of names and texts are drawn from a sequence of their own, so that the
+  /// schema's layout is what the seed gave before they came.
+  explicit TMariaDBSchemaGenerator(uint32_t Seed) : FRandom(Seed), FHostile(Seed * 2654435761u + 97u) {}
 
   TGenSchema Generate();
   /// Edits a copy of Schema as a migration does: Count edits drawn from every kind.
@@ -140,6 +151,10 @@ public:
 
 private:
   std::string NewName(const std::string& Stem);
+  /// kHostileMark and a hostile part, from FHostile; with Ascii its characters are all ASCII
+  /// (for a literal of a column whose character set may be latin1).
+  std::string HostilePart(bool Ascii = false);
+  bool HostileChance(int Percent) { return FHostile() % 100 < static_cast<uint32_t>(Percent); }
   TGenColumn NewColumn(const TGenTable& Table, bool AllowGenerated);
   void DrawDefault(TGenColumn& Column);
   TGenTable NewTable(TGenSchema& Schema);
@@ -171,6 +186,7 @@ private:
   bool ColumnInUse(const TGenSchema& Schema, const TGenTable& Table, const std::string& Column) const;
 
   std::mt19937 FRandom;
+  std::mt19937 FHostile;
   int FNames = 0;
   std::set<std::string> FEdits;
   /// While set, new tables are InnoDB and unpartitioned, with a primary key and foreign keys.

@@ -176,10 +176,28 @@ protected:
     return state;
   }
 
+  /// What ran beyond the script's own statements: the table canary, which both sides hold
+  /// alike, gone or changed, or the file a hostile name's shell command makes; empty when
+  /// nothing did.
+  std::string Intrusions(TMySQLTestDatabase& Target) {
+    std::string faults;
+    try {
+      if (QueryRows(Target, "SELECT COUNT(*) FROM canary WHERE id = 1") != std::vector<std::string>{"1"})
+        faults += "the table canary lost its row\n";
+    } catch (const std::exception& error) {
+      faults += std::string("the table canary is gone: ") + error.what() + "\n";
+    }
+    for (const fs::path& where : {FFolder / "client", fs::current_path(), FFolder / "orv"})
+      if (fs::exists(where / kHostileMarker))
+        faults += "a shell command of a name created " + (where / kHostileMarker).string() + "\n";
+    return faults;
+  }
+
   /// The round trip of one pair; a failure says what failed, empty when the pair converged or
   /// when its script stopped at its checks of the target's rows and left the target as it was
-  /// (FStopped then says so, with the client's message in FStopMessage).
-  std::string RoundTrip(const TPair& Pair, int& Statements) {
+  /// (FStopped then says so, with the client's message in FStopMessage). With Deploy
+  /// caExecuteSync the program's own execute step runs the script instead of the client.
+  std::string RoundTrip(const TPair& Pair, int& Statements, TCompAction Deploy = TCompAction::caSyncSave) {
     const std::optional<TTestServer> server = MariaDBTestServer();
     Statements = 0;
     FOptions = [&Pair](TOptions& Options) {
@@ -199,6 +217,8 @@ protected:
     std::string error;
     if (!Build(source, Pair.Source, error) || !Build(target, Pair.Target, error))
       return error;
+    for (TMySQLTestDatabase* db : {&source, &target})
+      db->ExecAll({"CREATE TABLE canary (id INT PRIMARY KEY)", "INSERT INTO canary VALUES (1)"});
     if (Pair.RowsOnBothSides)
       RaiseSourceCounters(source, target);
     const std::vector<std::string> before = TargetState(target);
@@ -210,19 +230,32 @@ protected:
     const fs::path script = FFolder / "script.sql";
     std::error_code ignored;
     fs::remove(script, ignored);
+    fs::create_directories(FFolder / "client");
+    const bool execute = Deploy == TCompAction::caExecuteSync;
     const int status = RunOrvmain(
-        FFolder / "orv",
-        {"/Q:2", SaveProject("RoundTrip", source.Connection().get(), target,
-                             {{TCompAction::caSyncSave, script}})});
+        FFolder / "orv", {"/Q:2", SaveProject("RoundTrip", source.Connection().get(), target, {{Deploy, script}})});
     const std::string console = ReadFileText(FFolder / "orv" / "stderr.txt");
+    if (const std::string intruded = Intrusions(target); !intruded.empty())
+      return intruded + console;
+    if (execute && status != 0 && status != 5 &&
+        console.find("the script stopped before changing anything") != std::string::npos) {
+      // The script's own checks found rows a change would refuse: nothing may have changed.
+      FStopped = true;
+      FStopMessage = console;
+      if (TargetState(target) != before)
+        return "the script stopped at its checks but changed the target: " + console;
+      return {};
+    }
     if (status != 0 && status != 5)
       return "orvmain exit status " + std::to_string(status) + "\n" + console;
-    if (status == 5) {
+    if (status == 5 && !execute) {
       if (!fs::exists(script))
         return "orvmain found differences and saved no script\n" + console;
       FScript = ReadFileText(script);
       Statements = StatementCount(FScript);
-      const TClientRun applied = RunMariaDBClient(*server, target.Name, script);
+      const TClientRun applied = RunMariaDBClient(*server, target.Name, script, /*BinaryMode=*/false, FFolder / "client");
+      if (const std::string intruded = Intrusions(target); !intruded.empty())
+        return intruded + applied.Errors;
       FCopyTablesLeft = QueryRows(target, "SELECT TABLE_NAME FROM information_schema.TABLES WHERE "
                                           "TABLE_SCHEMA = DATABASE() AND TABLE_NAME LIKE 'Tmp\\_larch%'");
       FRowsKept = true;
@@ -1192,6 +1225,25 @@ TEST_P(MariaDBGeneratedRoundTrip, Converges) {
                        << ClientFile(pair.Source) << "\ntarget:\n"
                        << ClientFile(pair.Target) << "\nscript:\n"
                        << FScript;
+  // The names and texts built to end a comment line, and a pair in four run by the program's
+  // own execute step as well.
+  int hostile = 0;
+  for (const std::vector<std::string>* side : {&pair.Source, &pair.Target})
+    for (const std::string& statement : *side)
+      for (std::size_t at = statement.find("DROP TABLE canary;"); at != std::string::npos;
+           at = statement.find("DROP TABLE canary;", at + 1))
+        ++hostile;
+  const bool executed = GetParam() % 4 == 1;
+  std::string executed_error;
+  if (executed) {
+    int ignored = 0;
+    executed_error = RoundTrip(pair, ignored, TCompAction::caExecuteSync);
+  }
+  std::printf("roundtrip-hostile seed=%u hostile=%d executed=%s result=%s\n", GetParam(), hostile,
+              executed ? "yes" : "no", !executed_error.empty() ? "failed" : "ok");
+  EXPECT_EQ(executed_error, "") << "seed " << GetParam() << " through the execute step\nsource:\n"
+                                << ClientFile(pair.Source) << "\ntarget:\n"
+                                << ClientFile(pair.Target);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, MariaDBGeneratedRoundTrip, ::testing::ValuesIn(Seeds()),
@@ -1222,7 +1274,7 @@ TEST(MariaDBSchemaGenerator, TheFixedSeedsHoldEveryLayoutTheScriptsOnceMissed) {
         "named key index", "server-named key index", "key index kind", "key index renamed",
         "key index dropped", "key index added", "key index columns", "foreign key changed",
         "foreign key dropped and added", "foreign key added", "index kind", "index renamed",
-        "foreign key in the primary key"})
+        "foreign key in the primary key", "hostile table name"})
     EXPECT_GE(pairs[feature], 2) << feature;
 }
 

@@ -14,6 +14,7 @@
 
 #include "script/postgres/pg_orvmain_pair.h"
 
+#include "support/hostile_names.h"
 #include "support/test_servers.h"
 
 #include <gtest/gtest.h>
@@ -38,22 +39,30 @@ namespace fs = std::filesystem;
 namespace orv {
 namespace {
 
-/// The same seed gives the same schema on every machine.
+/// The same seed gives the same schema on every machine. The hostile parts of names and texts
+/// are drawn from a sequence of their own, so that a seed's layout is what it was before them.
 class TGenRandom {
 public:
-  explicit TGenRandom(uint64_t Seed) : FState(Seed * 0x9E3779B97F4A7C15ull + 0x1234567ull) { Next(); }
-  uint64_t Next() {
-    FState ^= FState << 13;
-    FState ^= FState >> 7;
-    FState ^= FState << 17;
-    return FState;
+  explicit TGenRandom(uint64_t Seed)
+      : FState(Seed * 0x9E3779B97F4A7C15ull + 0x1234567ull), FHostile((Seed * 0xD1B54A32D192ED03ull) | 1u) {
+    Next();
   }
+  uint64_t Next() { return Step(FState); }
   int Below(int N) { return N <= 0 ? 0 : static_cast<int>(Next() % static_cast<uint64_t>(N)); }
   bool Chance(int Percent) { return Below(100) < Percent; }
   template <class T> const T& Pick(const std::vector<T>& List) { return List[static_cast<size_t>(Below(static_cast<int>(List.size())))]; }
+  uint64_t HostileNext() { return Step(FHostile); }
+  bool HostileChance(int Percent) { return HostileNext() % 100 < static_cast<uint64_t>(Percent); }
 
 private:
+  static uint64_t Step(uint64_t& State) {
+    State ^= State << 13;
+    State ^= State >> 7;
+    State ^= State << 17;
+    return State;
+  }
   uint64_t FState;
+  uint64_t FHostile;
 };
 
 std::string QI(const std::string& Name) {
@@ -68,6 +77,21 @@ std::string QL(const std::string& Text) {
   for (char c : Text)
     out += c == '\'' ? std::string("''") : std::string(1, c);
   return out + "'";
+}
+
+/// Where a hostile part of a name or text begins.
+constexpr char kHostileMark = '~';
+/// The file the hostile parts' shell command would create, relative to psql's folder.
+constexpr const char* kHostileMarker = "pw";
+
+/// kHostileMark, a control or line-breaking character, then psql's shell command or SQL, then
+/// the same character and a comment start: what would run if a script wrote the name outside
+/// its quotes.
+std::string HostilePart(TGenRandom& R) {
+  static const std::vector<test::hostile::TBreak> controls = test::hostile::EveryControl();
+  const std::string& c = controls[R.HostileNext() % controls.size()].Text;
+  const std::string action = R.HostileNext() % 2 ? "\\! touch " + std::string(kHostileMarker) : "DROP TABLE canary;";
+  return std::string(1, kHostileMark) + c + action + c + "--";
 }
 
 // The model the generator writes and the mutator edits. Objects refer to one another by name
@@ -245,19 +269,32 @@ TGenColumn RandomColumn(TGenRandom& R, const std::string& Name, const TGenModel&
     else if (c.Kind.rfind("enum:", 0) == 0)
       c.Default = QL(c.Kind.substr(5));
   }
+  // A literal default that would end its line where a script wrote it outside its quotes; the
+  // widths that hold it.
+  const bool wide = c.Type == "text" || c.Type == "character varying" ||
+                    (c.Type.rfind("character varying(", 0) == 0 && std::stoi(c.Type.substr(18)) >= 40);
+  if (wide && !c.Default.empty() && c.Default.front() == '\'' && R.HostileChance(25))
+    c.Default = QL("d" + HostilePart(R));
   return c;
 }
 
+/// A name of Pool that Taken lacks, now and then with a hostile part: short enough that the
+/// names made of it ("_p0", "_pkey", " unique") keep within 63 bytes.
 std::string FreshName(TGenRandom& R, const std::vector<std::string>& Pool, const std::set<std::string>& Taken) {
+  const auto hostile = [&R](std::string Name) {
+    if (Name.size() <= 28 && R.HostileChance(12))
+      Name += HostilePart(R);
+    return Name;
+  };
   for (int attempt = 0; attempt < 8; ++attempt) {
     const std::string& name = R.Pick(Pool);
     if (!Taken.count(name))
-      return name;
+      return hostile(name);
   }
   for (int n = 1;; ++n) {
     const std::string name = R.Pick(Pool) + std::to_string(n);
     if (!Taken.count(name))
-      return name;
+      return hostile(name);
   }
 }
 
@@ -430,6 +467,8 @@ TGenTable RandomTable(TGenRandom& R, TGenModel& M, const TGenRoles& Roles) {
     added.Grants.push_back(R.Chance(70) ? "SELECT" : "INSERT");
   if (R.Chance(20))
     added.Comment = R.Chance(50) ? "a table's note" : "ünï 'quoted'";
+  if (R.HostileChance(12))
+    added.Comment = "a note" + HostilePart(R);
   if (M.TriggerFunction && added.Partitions.empty() && R.Chance(30))
     added.Trigger = FreshName(R, {"touch", "Trig ger", "t\"rg"}, {});
   return added;
@@ -922,7 +961,56 @@ struct TSeedResult {
   std::string Variant, Edits;
   test::TPgPairOutcome Outcome;
   std::string Failure; // the pair's own failure, beyond the outcome's
+  /// The hostile parts in the pair's SQL, and whether the execute step ran it as well.
+  int Hostile = 0;
+  bool Executed = false;
 };
+
+/// Both sides hold the table canary alike: a script that runs what a name smuggled in drops it.
+constexpr const char* kCanary = "CREATE TABLE public.canary (id integer PRIMARY KEY);\nINSERT INTO public.canary VALUES (1);\n";
+
+/// What ran beyond the script's own statements on Database: canary gone or changed, the file
+/// of a hostile part's shell command made in Folder or the working folder; empty when nothing did.
+std::string Intrusions(const test::TTestServer& Server, const std::string& Database, const fs::path& Folder) {
+  std::string faults, output;
+  if (test::PgPairSql(Server, Database, "select count(*) from public.canary where id = 1", output) != 0 ||
+      output != "1\n")
+    faults += "the table canary lost its row or is gone: " + output + "\n";
+  for (const fs::path& where : {Folder, fs::current_path()})
+    if (fs::exists(where / kHostileMarker))
+      faults += "a shell command of a name created " + (where / kHostileMarker).string() + "\n";
+  return faults;
+}
+
+/// The pair made again and its script run by the program's own execute step, then compared
+/// once more: the failure, or empty when only the script ran and nothing is left to do.
+std::string ExecuteStepRun(const test::TTestServer& Server, test::TPgPairRunner& Runner, const std::string& Source,
+                           const std::string& Target, bool Permissions, bool& Executed) {
+  if (const std::string bad = Runner.Prepare(Source, Target); !bad.empty())
+    return "the generated schema does not load again: " + bad;
+  const fs::path folder = Runner.ScriptFile().parent_path() / "execute";
+  fs::create_directories(folder);
+  const std::string project = test::SavePgPairProject(
+      folder, "ExecuteRun", Server, Runner.SourceDb(), Runner.TargetDb(), folder / "unused.sql",
+      [=](TOptions& Options) {
+        Options.GetCompareOptions()->IgnorePermissions = !Permissions;
+        Options.IgnorePermissions = !Permissions;
+      },
+      TCompAction::caExecuteSync);
+  if (project.empty())
+    return "the execute project cannot be saved";
+  const int status = test::RunPgPairOrvmain(folder / "orv", Server, project);
+  Executed = true;
+  const std::string errors = test::PgPairReadFile(folder / "orv" / "stderr.txt");
+  if (std::string intruded = Intrusions(Server, Runner.TargetDb(), folder); !intruded.empty())
+    return "through the execute step: " + intruded + errors;
+  if (status != 5)
+    return "through the execute step: orvmain exit status " + std::to_string(status) + "\n" + errors;
+  const test::TPgPairOutcome again = Runner.Run();
+  if (!again.Converged || !again.Script.empty())
+    return "the execute step left differences:\n" + again.Failure + again.Script;
+  return {};
+}
 
 /// Runs the pairs of Seeds, ORV_ROUNDTRIP_JOBS at once, each failure a test failure of its own,
 /// and prints a summary line beginning with Title.
@@ -970,10 +1058,12 @@ void RunGeneratedSeeds(const test::TTestServer& Server, const std::vector<uint64
       TGenModel original = GenerateModel(seed, roles);
       TGenModel mutated = original;
       result.Edits = Mutate(mutated, seed, roles);
-      const std::string a = RenderModel(original, roles), b = RenderModel(mutated, roles);
+      const std::string a = RenderModel(original, roles) + kCanary, b = RenderModel(mutated, roles) + kCanary;
       test::TPgPairRunner& runner = *runners[static_cast<size_t>(variant)];
       const std::string& source = seed % 2 ? b : a;
       const std::string& target = seed % 2 ? a : b;
+      for (const std::string* side : {&source, &target})
+        result.Hostile += static_cast<int>(std::count(side->begin(), side->end(), kHostileMark));
       if (const std::string bad = runner.Prepare(source, target); !bad.empty()) {
         result.Failure = "the generated schema does not load: " + bad;
       } else {
@@ -982,6 +1072,7 @@ void RunGeneratedSeeds(const test::TTestServer& Server, const std::vector<uint64
         test::PgPairSql(server, runner.TargetDb(), test::PgPairOwnerRightsQuery(), lacking_before);
         test::PgPairSql(server, runner.SourceDb(), test::PgPairPrivilegeQuery(), wanted);
         result.Outcome = runner.Run();
+        result.Failure += Intrusions(server, runner.TargetDb(), runner.ClientFolder());
         if (result.Outcome.Refused && (result.Outcome.Refusal.find("produced no preview statements") != std::string::npos ||
                                        result.Outcome.Refusal.find("unknown") != std::string::npos))
           result.Failure = "refused for a fault of its own: " + result.Outcome.Refusal;
@@ -1008,6 +1099,11 @@ void RunGeneratedSeeds(const test::TTestServer& Server, const std::vector<uint64
           if (!permissions && result.Outcome.Script.find("\nREVOKE ") != std::string::npos)
             result.Failure += "a REVOKE under the factory options\n";
         }
+        // A pair in four, the column order not kept, runs again through the program's own
+        // execute step: only the script's statements run and nothing is left to do.
+        if (result.Failure.empty() && result.Outcome.Failure.empty() && !result.Outcome.Script.empty() &&
+            seed % 4 == 1 && (variant & 2) == 0)
+          result.Failure += ExecuteStepRun(server, runner, source, target, permissions, result.Executed);
       }
       const bool failed = !result.Failure.empty() || !result.Outcome.Failure.empty();
       if (failed && !keep.empty()) {
@@ -1035,10 +1131,14 @@ void RunGeneratedSeeds(const test::TTestServer& Server, const std::vector<uint64
   fs::remove_all(work, ignored);
 
   std::sort(results.begin(), results.end(), [](const auto& A, const auto& B) { return A.Seed < B.Seed; });
-  int converged = 0, refused = 0, failed = 0, statements = 0, scripts = 0;
+  int converged = 0, refused = 0, failed = 0, statements = 0, scripts = 0, hostile = 0, hostile_pairs = 0,
+      executed = 0;
   std::map<std::string, int> reasons;
   for (const TSeedResult& r : results) {
     statements += r.Outcome.Statements;
+    hostile += r.Hostile;
+    hostile_pairs += r.Hostile > 0 ? 1 : 0;
+    executed += r.Executed ? 1 : 0;
     if (!r.Failure.empty() || !r.Outcome.Failure.empty()) {
       ++failed;
       ADD_FAILURE() << "seed " << r.Seed << " (" << r.Variant << "; edits: " << r.Edits << "):\n"
@@ -1057,6 +1157,9 @@ void RunGeneratedSeeds(const test::TTestServer& Server, const std::vector<uint64
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::printf("%s, %zu pairs, %d converged, %d refused, %d failed, %d scripts of %d statements applied, %.1f s\n",
               Title.c_str(), results.size(), converged, refused, failed, scripts, statements, seconds);
+  std::printf("  %d pairs with %d hostile parts in their names, comments and defaults; %d also through the "
+              "execute step\n",
+              hostile_pairs, hostile, executed);
   for (const auto& [reason, count] : reasons)
     std::printf("  refused %dx: %s\n", count, reason.c_str());
 }

@@ -28,9 +28,10 @@ void WriteFileText(const fs::path& File, const std::string& Text) {
 }
 
 TClientRun RunMariaDBClient(const TTestServer& Server, const std::string& Database,
-                            const fs::path& File, bool BinaryMode) {
+                            const fs::path& File, bool BinaryMode, const fs::path& WorkingFolder) {
   const fs::path errors = fs::path(File.string() + ".client-errors");
-  std::string command = "MYSQL_PWD=" + ShellQuoted(Server.Password) +
+  std::string command = (WorkingFolder.empty() ? std::string() : "cd " + ShellQuoted(WorkingFolder.string()) + " && ") +
+                        "MYSQL_PWD=" + ShellQuoted(Server.Password) +
                         " mariadb --no-defaults " + (BinaryMode ? "--binary-mode " : "") +
                         "--protocol=TCP -h " + ShellQuoted(Server.Host) +
                         " -P " + std::to_string(Server.Port) + " -u " + ShellQuoted(Server.User) +

@@ -19,9 +19,11 @@ struct TClientRun {
 
 /// Runs File through `mariadb` on Database of Server, as `mariadb db < file`; the password
 /// goes through the environment, never the command line. Out of binary mode the client drops
-/// the CR of every CR LF, inside quotes too; BinaryMode passes `--binary-mode`, which keeps it.
+/// the CR of every CR LF, inside quotes too; BinaryMode passes `--binary-mode`, which keeps it
+/// (and reads no client command but DELIMITER). The client runs in WorkingFolder when given.
 TClientRun RunMariaDBClient(const TTestServer& Server, const std::string& Database,
-                            const std::filesystem::path& File, bool BinaryMode = false);
+                            const std::filesystem::path& File, bool BinaryMode = false,
+                            const std::filesystem::path& WorkingFolder = {});
 
 /// The text of a file, byte for byte.
 std::string ReadFileText(const std::filesystem::path& File);

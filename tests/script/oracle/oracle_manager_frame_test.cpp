@@ -85,7 +85,7 @@ TEST(OracleManagerFrame, HeaderFillsTheCommentTemplate) {
        "-- one\r\n-- two Update Update\r\nSET DEFINE OFF;"},
       // A line break in a name must not end the comment and start a statement.
       {"line break in the database name", true, "db %applydatabase%", true,
-       "-- db HR DROP TABLE x;\r\nSET DEFINE OFF;", "HR\nDROP TABLE x;"},
+       "-- db HR\\000ADROP TABLE x;\r\nSET DEFINE OFF;", "HR\nDROP TABLE x;"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -154,8 +154,8 @@ TEST(PostgreSQLDisplayTextTest, ARefusalShowsOnlyItsOneLineComment) {
   auto table = test::MakeTable("s", "x\r\nDROP TABLE y;");
   table->Persistence = "temp\nDROP TABLE z;";
   const std::string comment = DescribeObjectCreate(table.get());
-  EXPECT_EQ(comment, "-- PostgreSQL definition for s.x  DROP TABLE y; is unavailable: PostgreSQL "
-                     "table persistence is not supported by table DDL: temp DROP TABLE z;");
+  EXPECT_EQ(comment, "-- PostgreSQL definition for s.x\\000D\\000ADROP TABLE y; is unavailable: PostgreSQL "
+                     "table persistence is not supported by table DDL: temp\\000ADROP TABLE z;");
   EXPECT_EQ(comment.find('\n'), std::string::npos);
   table->SetName("");
   EXPECT_EQ(DescribeObjectDrop(table.get()),

@@ -240,6 +240,16 @@ TEST(PostgreSQLObjectCollectorTest, ViewReplacementRefusalsAndMaterializedRebuil
          return result;
        },
        "PostgreSQL materialized-view column changes are not reflected by the view result"},
+      {"a materialized view whose indexes differ unflagged",
+       [&](TCollectFixture& F) {
+         matview(F.Source, "mv").SetDefinition("SELECT 2");
+         auto result = Modified(*F.Source.Model.Views().As<TPostgreSQLModelView>(0), matview(F.Target, "mv"));
+         result->DefinitionModified = true;
+         result->ColumnModified = true;
+         AddNested(*result, "Indexes", &trigger, nullptr, TObjectStatus::osAdded);
+         return result;
+       },
+       "PostgreSQL materialized-view index changes are not reflected by the view result"},
       {"a view paired with a materialized view",
        [&](TCollectFixture& F) { return Modified(F.Source.View("s", "v"), matview(F.Target, "v")); },
        "Clean PostgreSQL preview cannot replace this view kind: s.v"},
@@ -629,6 +639,15 @@ TEST(PostgreSQLObjectCollectorTest, PairsACollectorDoesNotHandleAreRefusedWithIt
     return test::AdapterRefusal([&] { CollectRoutineReplacement(AResult, F.Context(), replacements, owners); });
   };
   const std::vector<TCase> cases = {
+      {"a table paired with a view",
+       [](TCollectFixture& F) {
+         auto result = Modified(F.Source.Table("s", "t"), F.Target.View("s", "t"));
+         result->ColumnModified = true;
+         const TPostgreSQLModelTable* s = nullptr;
+         const TPostgreSQLModelTable* t = nullptr;
+         return test::AdapterRefusal([&] { ValidateAdditiveTableChange(*result, s, t); });
+       },
+       "Clean PostgreSQL additive changes require matching source and target tables"},
       {"a table pair that is not modified",
        [](TCollectFixture& F) {
          auto result = Modified(F.Source.Table("s", "t"), F.Target.Table("s", "t"));

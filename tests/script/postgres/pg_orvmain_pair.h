@@ -75,10 +75,14 @@ inline int PgPairSql(const TTestServer& Server, const std::string& Database, con
   return PgPairShell(PgPairPsqlLine(Server, Database) + " -At -c " + ShellQuoted(SQL), Output);
 }
 
-/// psql -f File on Database, as a user applies a saved script.
+/// psql -f File on Database, as a user applies a saved script; run in WorkingFolder when given.
 inline int PgPairFile(const TTestServer& Server, const std::string& Database, const std::filesystem::path& File,
-                      std::string& Output) {
-  return PgPairShell(PgPairPsqlLine(Server, Database) + " -f " + ShellQuoted(File.string()), Output);
+                      std::string& Output, const std::filesystem::path& WorkingFolder = {}) {
+  const std::string cd =
+      WorkingFolder.empty() ? std::string() : "cd " + ShellQuoted(std::filesystem::absolute(WorkingFolder).string()) + " && ";
+  return PgPairShell(cd + PgPairPsqlLine(Server, Database) + " -f " +
+                         ShellQuoted(std::filesystem::absolute(File).string()),
+                     Output);
 }
 
 /// What the owners and privileges of a database's relations ("r "), routines ("f ") and schemas
@@ -179,11 +183,13 @@ inline std::string PgPairPrivilegeDifferences(const TTestServer& Server, const s
 }
 
 /// A schema-compare project of two live PostgreSQL databases whose On Completion step saves
-/// the synchronisation script to ScriptFile; Options edits its options. Returns its file.
+/// the synchronisation script to ScriptFile (or, with caExecuteSync, runs it on the target);
+/// Options edits its options. Returns its file.
 inline std::string SavePgPairProject(const std::filesystem::path& Folder, const std::string& Name,
                                      const TTestServer& Server, const std::string& SourceDb,
                                      const std::string& TargetDb, const std::filesystem::path& ScriptFile,
-                                     const std::function<void(TOptions&)>& Options) {
+                                     const std::function<void(TOptions&)>& Options,
+                                     TCompAction Action = TCompAction::caSyncSave) {
   RegisterModelClasses();
   RegisterOptionClasses();
   RegisterProjectClasses();
@@ -206,7 +212,7 @@ inline std::string SavePgPairProject(const std::filesystem::path& Folder, const 
     Options(*project->Options());
   project->OnCompletion()->Active = true;
   TCompleteItem& step = *project->OnCompletion()->Add();
-  step.SetAnAction(TCompAction::caSyncSave);
+  step.SetAnAction(Action);
   step.ItemName = ScriptFile.string();
   if (!project->SaveProject(false))
     return {};
@@ -262,6 +268,9 @@ public:
   const std::string& TargetDb() const { return FTargetDb; }
   const TTestServer& Server() const { return FServer; }
   std::filesystem::path ScriptFile() const { return FFolder / "script.sql"; }
+  /// Where psql runs when it applies the script: a file a shell command of the script made
+  /// would land there.
+  std::filesystem::path ClientFolder() const { return FFolder / "client"; }
 
   /// Makes both databases again from the texts; empty when they load, else psql's words.
   std::string Prepare(const std::string& SourceSQL, const std::string& TargetSQL) {
@@ -324,7 +333,8 @@ public:
     for (size_t at = outcome.Script.find(";\r\n"); at != std::string::npos; at = outcome.Script.find(";\r\n", at + 1))
       ++outcome.Statements;
     std::string output;
-    if (PgPairFile(FServer, FTargetDb, ScriptFile(), output) != 0) {
+    std::filesystem::create_directories(ClientFolder());
+    if (PgPairFile(FServer, FTargetDb, ScriptFile(), output, ClientFolder()) != 0) {
       outcome.Failure = "psql refused the script:\n" + output;
       return outcome;
     }

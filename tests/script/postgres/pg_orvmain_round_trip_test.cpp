@@ -82,6 +82,57 @@ protected:
     return Text;
   }
 
+  /// One side saved as a snapshot by an On Completion step, then the pair compared with that
+  /// snapshot in the side's place: the script saved and applied to the target with psql, and
+  /// the two live databases compared again. Empty when each step did as it should, else what
+  /// went wrong.
+  std::string DeployThroughSnapshot(test::TPgPairRunner& Runner, const std::string& Name, bool TargetSide) {
+    const fs::path folder = FFolder / Name;
+    fs::create_directories(folder);
+    const fs::path snapshot = folder / "side.xml", script = folder / "script.sql", home = folder / "orv";
+    const auto live = [&](const char* Element, const std::string& Database) {
+      return std::string("<") + Element + " Class=\"PGConnection\"><ServerName>" + FServer->Host +
+             "</ServerName><UserName>" + FServer->User + "</UserName><SavePassword>0</SavePassword><Database>" +
+             Database + "</Database><Port>" + std::to_string(FServer->Port) + "</Port></" + Element + ">";
+    };
+    const auto saved = [&](const char* Element) {
+      return std::string("<") + Element + " Class=\"SnapshotConnection\"><Filename>" + snapshot.string() +
+             "</Filename><LoadType>3</LoadType></" + Element + ">";
+    };
+    const auto project = [&](const std::string& Project, bool SavedSource, bool SavedTarget, int Action,
+                             const fs::path& Output) {
+      const fs::path file = folder / (Project + ".xlp");
+      test::PgPairWriteFile(
+          file, "<Project><ProjectName>" + Name + "_" + Project + "</ProjectName><ProjectType>0</ProjectType>"
+                "<SourceType>" + (SavedSource ? "TSnapshotConnection" : "TPGConnection") + "</SourceType>" +
+                    (SavedSource ? saved("SourceConnection") : live("SourceConnection", Runner.SourceDb())) +
+                    "<TargetType>" + (SavedTarget ? "TSnapshotConnection" : "TPGConnection") + "</TargetType>" +
+                    (SavedTarget ? saved("TargetConnection") : live("TargetConnection", Runner.TargetDb())) +
+                    "<OnCompletion Class=\"OnCompletion\"><OnCompletion><Active>1</Active></OnCompletion>"
+                    "<OnCompletionItem Class=\"CompleteItem\"><ActionID>" + std::to_string(Action) +
+                    "</ActionID><ItemName>" + Output.string() + "</ItemName></OnCompletionItem></OnCompletion>"
+                    "</Project>");
+      return file.string();
+    };
+    const auto errors = [&] { return test::PgPairReadFile(home / "stderr.txt"); };
+    // Action 11 saves the source's snapshot, 12 the target's, 1 the synchronisation script.
+    const std::string save = project("save", false, false, TargetSide ? 12 : 11, snapshot);
+    if (const int status = test::RunPgPairOrvmain(home, *FServer, save); status != 5 || !fs::exists(snapshot))
+      return "saving the snapshot: exit status " + std::to_string(status) + "\n" + errors();
+    const std::string deploy = project("deploy", !TargetSide, TargetSide, 1, script);
+    if (const int status = test::RunPgPairOrvmain(home, *FServer, deploy); status != 5 || !fs::exists(script))
+      return "scripting with the snapshot: exit status " + std::to_string(status) + "\n" + errors();
+    std::string output;
+    if (test::PgPairFile(*FServer, Runner.TargetDb(), script, output) != 0)
+      return "psql refused the script:\n" + output + "\n" + test::PgPairReadFile(script);
+    fs::remove(script);
+    const std::string again = project("again", false, false, 1, script);
+    if (const int status = test::RunPgPairOrvmain(home, *FServer, again); status != 0 || fs::exists(script))
+      return "the live pair still differs: exit status " + std::to_string(status) + "\n" + errors() +
+             (fs::exists(script) ? test::PgPairReadFile(script) : std::string());
+    return {};
+  }
+
   std::optional<test::TTestServer> FServer;
   std::string FTag, FOwner, FReader;
   fs::path FFolder;
@@ -219,6 +270,54 @@ TEST_F(PostgreSQLOrvmainRoundTripTest, SchemasNamedWithLeadingOrTrailingBlanksAr
     EXPECT_EQ(Sql("select count(*) from pg_namespace where nspname in (' lead', 'trail ')", runner.TargetDb()),
               drop ? "0" : "2");
   }
+}
+
+// A snapshot of the source deploys as the source itself does: views over views are created in
+// the order the catalog's dependencies give, which the snapshot keeps (a snapshot without them
+// could not create two views at all).
+TEST_F(PostgreSQLOrvmainRoundTripTest, ASnapshotOfTheSourceCreatesItsViewsInDependencyOrder) {
+  test::TPgPairRunner& runner = Runner(false);
+  ASSERT_EQ(runner.Prepare("create table t (id integer); create view c0 as select id from t;"
+                           "create view b1 as select id from c0; create view a2 as select id from b1;",
+                           ""),
+            "");
+  EXPECT_EQ(DeployThroughSnapshot(runner, "snapshot_views", false), "");
+  EXPECT_EQ(Sql("select string_agg(viewname, ',' order by viewname) from pg_views where schemaname = 'public'",
+                runner.TargetDb()),
+            "a2,b1,c0");
+}
+
+// A snapshot of the target is scripted against as the live target is: a column retyped under a
+// view is rebuilt with the views over it, whose order only the target's dependency rows give.
+TEST_F(PostgreSQLOrvmainRoundTripTest, ASnapshotOfTheTargetRebuildsTheViewsOverARetypedColumn) {
+  test::TPgPairRunner& runner = Runner(false);
+  ASSERT_EQ(runner.Prepare("create table t (id bigint); create view v1 as select id from t;"
+                           "create view v2 as select id from v1;",
+                           "create table t (id integer); create view v1 as select id from t;"
+                           "create view v2 as select id from v1; insert into t values (1);"),
+            "");
+  EXPECT_EQ(DeployThroughSnapshot(runner, "snapshot_target", true), "");
+  EXPECT_EQ(Sql("select format_type(atttypid, atttypmod) || ' ' || (select count(*) from t) from pg_attribute "
+                "where attrelid = 't'::regclass and attname = 'id'",
+                runner.TargetDb()),
+            "bigint 1");
+}
+
+// The server names a partition's indexes after its columns, numbering a second name in the order
+// the parent indexes were made: a snapshot keeps that order, so the target's partition indexes
+// carry the source's names (made in name order, zz's and aa's swapped theirs and the pair could
+// not converge).
+TEST_F(PostgreSQLOrvmainRoundTripTest, ASnapshotOfTheSourceNamesPartitionIndexesAsTheSourceDoes) {
+  test::TPgPairRunner& runner = Runner(false);
+  const std::string names = "select string_agg(indexrelid::regclass::text || ' ' || coalesce(pg_get_expr(indpred, "
+                            "indrelid), '-'), ', ' order by 1) from pg_index where indrelid = 'p1'::regclass";
+  ASSERT_EQ(runner.Prepare("create table p (a integer, b integer) partition by range (a);"
+                           "create table p1 partition of p for values from (0) to (10);"
+                           "create index zz on p (a); create index aa on p (a) where b > 0;",
+                           ""),
+            "");
+  EXPECT_EQ(DeployThroughSnapshot(runner, "snapshot_partition_indexes", false), "");
+  EXPECT_EQ(Sql(names, runner.TargetDb()), Sql(names, runner.SourceDb()));
 }
 
 // Faults the generated round trips found, each a pair that must converge when its script runs

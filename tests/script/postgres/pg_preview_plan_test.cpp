@@ -139,7 +139,7 @@ TEST(PostgreSQLPreviewPlanTest, MissingInputsAndFormatting) {
             "Unchanged dependent regular views are rebuilt in dependency order.\r\n\r\n");
   // A note ends the header as one comment line, whatever line breaks the names in it hold.
   const std::string noted = PostgreSQL::ScriptManagerAdapter::FormatPreview(&empty, "covers s.\"a\r\nDROP TABLE x;\"");
-  EXPECT_EQ(noted, header.substr(0, header.size() - 2) + "-- covers s.\"a  DROP TABLE x;\"\r\n\r\n");
+  EXPECT_EQ(noted, header.substr(0, header.size() - 2) + "-- covers s.\"a\\000D\\000ADROP TABLE x;\"\r\n\r\n");
 }
 
 TPostgreSQLModelSchema& SchemaObject(TModelBuilder& AModel, const std::string& AName) {

@@ -665,10 +665,10 @@ TEST(SqlSvrEngineScripts, ColumnDroppedInPlaceRaisesTheDataLossAlert) {
   const auto has = [&](const std::string& Text) {
     return std::find(alerts.begin(), alerts.end(), Text) != alerts.end();
   };
-  EXPECT_TRUE(has("esBad Droppping Column: dbo.notes is DROPPING COLUMN \"a'b\" and data may "
+  EXPECT_TRUE(has("esBad Dropping Column: dbo.notes is DROPPING COLUMN \"a'b\" and data may "
                   "be lost."))
       << ::testing::PrintToString(alerts);
-  EXPECT_FALSE(has("esBad Droppping Column: dbo.notes is DROPPING COLUMN \"total\" and data may "
+  EXPECT_FALSE(has("esBad Dropping Column: dbo.notes is DROPPING COLUMN \"total\" and data may "
                    "be lost."));
 }
 

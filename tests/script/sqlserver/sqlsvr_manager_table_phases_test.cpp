@@ -279,7 +279,7 @@ TEST_F(TSQLManagerTablePhases, SubItemWithoutOwnerIsReportedNotScripted) {
   // A line break in the name cannot end the comment and start a statement.
   orphan.SetIndexName("IX'o\r\nDROP TABLE x");
   Manager->DescribeScriptAsCreate(&orphan, false);
-  EXPECT_EQ(Text(), "-- IX'o  DROP TABLE x was not scripted: its table is unknown\r\n");
+  EXPECT_EQ(Text(), "-- IX'o\\000D\\000ADROP TABLE x was not scripted: its table is unknown\r\n");
   ASSERT_EQ(Alerts.Count(), 1);
   EXPECT_EQ(Alerts.Items(0)->AlertType, TErrorState::esBad);
   EXPECT_EQ(Alerts.Items(0)->ObjectName, "IX'o\r\nDROP TABLE x");

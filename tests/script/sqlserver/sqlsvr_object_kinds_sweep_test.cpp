@@ -34,8 +34,12 @@ namespace {
 
 // The marker stands on both sides of every special character, so a text that breaks out of
 // its quoting leaves a marker in code.
+// The last holds every character that ends a line for some reader, each followed by a client
+// command of sqlcmd: a PRINT or comment line that one of them ended would leave the rest in
+// code, or cut the PRINT's literal.
 const char* const kHostile[] = {"ZQa]ZQb", "ZQa'ZQb", "ZQa\"ZQb", "ZQx*/ZQy/*ZQz",
-                                "ZQ'']]--ZQ"};
+                                "ZQ'']]--ZQ",
+                                "ZQa\n!!ZQb\r:rZQc\r\n!!ZQd\vZQe\fZQf\xC2\x85ZQg\xE2\x80\xA8ZQh\xE2\x80\xA9ZQi\x1BZQj"};
 
 template <class T> std::unique_ptr<T> Make(const std::string& Owner, const std::string& Name) {
   auto object = std::make_unique<T>();
@@ -405,6 +409,8 @@ TEST_F(TSqlSvrObjectKindsSweep, HostileNamesNeverReachCodeAtAnyLevelOrMode) {
           for (const std::string& text : texts) {
             for (const std::string& problem : ScanTSql(text, "ZQ").Problems)
               ADD_FAILURE() << problem << "\n" << text;
+            for (const std::string& line : CutPrintLines(text))
+              ADD_FAILURE() << "a line break cuts the PRINT " << line << "\n" << text;
             ExpectRunnableTSql(text);
           }
           // The same inputs, generator fixed, give the same bytes.

@@ -41,7 +41,7 @@ TEST(TSQLSvrKeyScripts, InformationBlocksCannotEndEarly) {
             "--    Active for begin dialog: OFF\r\n"
             "--    Issuer                 : \r\n"
             "--    Serial Number          : \r\n"
-            "--    Subject                : CN=x */ DROP TABLE t /*   GO  DROP DATABASE d\r\n"
+            "--    Subject                : CN=x */ DROP TABLE t /* \\000D\\000AGO\\000D\\000ADROP DATABASE d\r\n"
             "--    Start Date             : 2025-12-09 12:00:00.000\r\n"
             "--    Expiry Date            : 2026-12-09\r\n"
             "--    Thumbprint             : \r\n"

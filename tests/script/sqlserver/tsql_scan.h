@@ -141,7 +141,8 @@ inline void Scan(const std::string& Text, const std::string& Marker, TTSqlScan& 
       ++i;
       break;
     case S::Line:
-      if (c == '\n')
+      // The server ends a comment at either of CR and LF.
+      if (c == '\n' || c == '\r')
         state = S::Code;
       ++i;
       break;
@@ -173,6 +174,28 @@ inline TTSqlScan ScanTSql(const std::string& Text, const std::string& Marker) {
   TTSqlScan scan;
   tsql_scan_detail::Scan(Text, Marker, scan, 0);
   return scan;
+}
+
+/// The PRINT lines of Text whose literal a line break cuts (an odd count of quotes): sqlcmd
+/// reads each line of a literal as a line of its own, where "!!" and ":r" are commands.
+inline std::vector<std::string> CutPrintLines(const std::string& Text) {
+  std::vector<std::string> cut;
+  for (std::size_t at = 0; at < Text.size();) {
+    std::size_t end = Text.find_first_of("\r\n", at);
+    if (end == std::string::npos)
+      end = Text.size();
+    const std::string line = Text.substr(at, end - at);
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first != std::string::npos && line.compare(first, 6, "PRINT ") == 0) {
+      int quotes = 0;
+      for (const char c : line)
+        quotes += c == '\'' ? 1 : 0;
+      if (quotes % 2 != 0)
+        cut.push_back(line);
+    }
+    at = end + 1;
+  }
+  return cut;
 }
 
 } // namespace orv::test

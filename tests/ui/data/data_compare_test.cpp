@@ -86,6 +86,25 @@ TEST_F(DataCompareTabTest, TheTabWaitsThenShowsASummaryRowPerTableSortedByOwnerA
   EXPECT_EQ(form.Caption().rfind("DC", 0), 0u);
 }
 
+// The four counters at the tab's top right are labelled as the schema tab's are: each shows the
+// picture of its kind beside its count, the picture the row grid gives rows of that kind.
+TEST_F(DataCompareTabTest, EachCounterShowsThePictureOfItsKindBesideItsCount) {
+  TfDataCompare& form = Open(ComparedProject());
+  const struct {
+    const char* Name;
+    int Picture;
+  } counters[] = {{"iSum", 0}, {"iAdded", 2}, {"iDiff", 3}, {"iDelete", 1}};
+  for (const auto& c : counters) {
+    SCOPED_TRACE(c.Name);
+    QToolButton* counter = form.Button(c.Name);
+    ASSERT_NE(counter, nullptr);
+    EXPECT_TRUE(counter->isVisible());
+    EXPECT_EQ(counter->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    EXPECT_EQ(counter->icon().cacheKey(), SmallImage(c.Picture).cacheKey());
+    EXPECT_FALSE(counter->text().trimmed().isEmpty()) << "the count stands beside the picture";
+  }
+}
+
 TEST_F(DataCompareTabTest, LoadFailuresMarkTheEntry) {
   auto project = ComparedProject();
   project->SetTargetDataSchema(nullptr);

@@ -561,7 +561,9 @@ TEST_F(RowGridTest, AValuesHintShowsOnlyWhenItsCellCutsItShort) {
 
 TEST_F(RowGridTest, TheStatusColumnShowsEachRowsOutcomeAsAnImageInBothLayouts) {
   TfDataCmp& grid = GridOn("orders");
-  const std::map<int, int> pictures = {{0, 4}, {1, 0}, {2, 1}, {3, 3}, {4, 3}};
+  // The schema tab's pictures of the same meanings: identical the green equals, only in the
+  // source the plus, only in the target the minus, different the arrow.
+  const std::map<int, int> pictures = {{0, 0}, {1, 2}, {2, 1}, {3, 3}, {4, 3}};
   std::set<int> seen;
   for (bool side : {false, true}) {
     SCOPED_TRACE(side ? "side by side" : "standard");

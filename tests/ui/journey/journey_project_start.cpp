@@ -9,9 +9,11 @@
 #include "app/orv_main.h"
 #include "app/tab_model.h"
 #include "core/cmd_line_data.h"
+#include "core/core_settings.h"
 #include "core/log_file.h"
 #include "journey_checks.h"
 #include "journey_steps.h"
+#include "platform/settings_store.h"
 #include "project/project_list.h"
 #include "ui/projects/project_manager_form.h"
 #include "ui/schema/schema_compare.h"
@@ -250,7 +252,8 @@ TEST(UserJourney, FirstStartWithAProjectFileRunsItInItsTabAndStaysOpen) {
   for (const char* file : {"source.xml", "target.xml"})
     fs::copy_file(fs::path(ORV_SOURCE_DIR) / "examples" / file, work / "examples" / file);
   fs::copy_file(fs::path(ORV_SOURCE_DIR) / "examples" / "Example.xlp", work / "Example.xlp");
-  // The project names its sides and its outputs from the folder it is started in.
+  // The project names its sides from the folder it is started in; its outputs go under the
+  // preferences' folders, whatever that folder.
   const fs::path started_in = fs::current_path();
   fs::current_path(work);
 
@@ -422,6 +425,45 @@ TEST(UserJourney, AFirstStartOverADamagedSettingsFileSaysSoInTheWindow) {
   EXPECT_EQ(shown.rfind("The settings file \"" + options.string() + "\" could not be read (", 0), 0u) << shown;
   EXPECT_NE(shown.find("it is kept as \"" + options.string() + ".unreadable\""), std::string::npos) << shown;
   EXPECT_EQ(ProjectStartFileText(fs::path(options.string() + ".unreadable")), damaged);
+}
+
+// The project folder the stored locations name has gone: the window starts over a new one in
+// the documents folder, and says at once that the project list is therefore empty.
+TEST(UserJourney, AStartWhoseProjectFolderHasGoneSaysSoInTheWindow) {
+  const auto home = MakeEmptyHome("orv-journey-gone");
+  ASSERT_TRUE(home);
+  const fs::path gone = home->parent_path() / "moved-away";
+  platform::TSettingsStore store(*home / ".config" / "orv" / "settings.ini");
+  store.WriteString(kLarchRegistryKey, kProjectFolderValue, gone.string() + "/");
+  store.Save();
+  std::string shown;
+  QTimer ready;
+  SetWindowShownHook([&](TfMainWindow& Window) {
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    ready.setInterval(100);
+    QObject::connect(&ready, &QTimer::timeout, &Window, [&, started] {
+      const bool said = NewestToastSince(0).find("project folder is missing") != std::string::npos;
+      if (!(WindowStarted(Window) && said) && started->elapsed() < 60000)
+        return;
+      ready.stop();
+      shown = NewestToastSince(0);
+      CloseWindow(Window);
+    });
+    ready.start();
+  });
+  std::string program = "orvmain";
+  char* argv[] = {program.data(), nullptr};
+  int argc = 1;
+  OrvMain(argc, argv);
+  SetWindowShownHook(nullptr);
+  EXPECT_NE(shown.find("Your original project folder is missing. A new folder has been create in "
+                       "documents folder. The project list is now empty."),
+            std::string::npos)
+      << shown;
+  EXPECT_EQ(shown.find("Registry data is missing"), std::string::npos) << shown;
+  EXPECT_TRUE(fs::is_directory(*home / "SQL Orv"));
+  EXPECT_FALSE(fs::exists(gone));
 }
 
 // Settings as the installer leaves them on a dark desktop name the look by its place in the

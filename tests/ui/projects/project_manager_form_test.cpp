@@ -992,6 +992,33 @@ TEST_F(ProjectManagerFormTest, ADamagedListFileIsReportedAndNeverOverwritten) {
   EXPECT_EQ("<ProjectManager><broken", text);
 }
 
+// A save that cannot write the list file is told, once however often the timer saves again,
+// and told again when it fails anew after a save that worked.
+TEST_F(ProjectManagerFormTest, AFailedSaveIsToldOncePerFailure) {
+  SeedTenInThreeGroups();
+  Start();
+  Toasts.clear();
+  const fs::path list = FProjects + "SLSS_ProjectList7.xml";
+  auto block = [&] {
+    fs::remove(list);
+    fs::create_directory(list); // the rename over it fails, for root too
+  };
+  block();
+  PM().SaveProjectList();
+  PM().SaveProjectList();
+  ASSERT_EQ(1u, Toasts.size());
+  EXPECT_EQ(0u, Toasts[0].find("Cannot save Project List. Cause was ")) << Toasts[0];
+  EXPECT_NE(std::string::npos, Toasts[0].find("SLSS_ProjectList7.xml")) << Toasts[0];
+  fs::remove(list);
+  PM().SaveProjectList();
+  EXPECT_TRUE(fs::is_regular_file(list));
+  EXPECT_EQ(1u, Toasts.size()) << "a save that works says nothing";
+  block();
+  PM().SaveProjectList();
+  EXPECT_EQ(2u, Toasts.size());
+  fs::remove(list);
+}
+
 TEST_F(ProjectManagerFormTest, MaintenanceWaitsForProjectTabsThenItAndTheBulkLoaderDockAndClose) {
   SeedTenInThreeGroups();
   Start();

@@ -4,6 +4,7 @@
 // the highlighters' dialect and colours.
 
 #include "compare_tab_fixture.h"
+#include "support/file_text.h"
 
 #include "compare/compare_result.h"
 #include "model/sqlserver/sql_trigger.h"
@@ -34,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <utility>
 
 namespace orv::ui {
@@ -120,6 +122,51 @@ TEST_F(CompareDisplayTabTest, ThePanelComparesTextsUnderTheProjectsIgnoreOptions
   EXPECT_FALSE(panel->IgnoreCase);
   EXPECT_TRUE(panel->IgnoreSpaces);
   EXPECT_TRUE(panel->IgnoreTabs);
+}
+
+// Two MariaDB tables whose AUTO_INCREMENT counters differ (6 and 7): under IgnoreAutoInc the
+// side-by-side texts show no counter to mark, without it the counter's line is marked.
+TEST_F(CompareDisplayTabTest, AnIgnoredCounterIsNoMarkedDifferenceOfTheTexts) {
+  const auto counted = [&](const std::string& Side, int Counter) {
+    std::string text = orv::test::ReadText(std::filesystem::path(ORV_SOURCE_DIR) / "examples" / (Side + ".xml"));
+    // customers.id takes the counter.
+    const size_t identity = text.find("<Identity>0</Identity>");
+    text.replace(identity, 22, "<Identity>1</Identity>");
+    const size_t counter = text.find("<AutoInc>1</AutoInc>");
+    text.replace(counter, 20, "<AutoInc>" + std::to_string(Counter) + "</AutoInc>");
+    const std::filesystem::path file = std::filesystem::path(FProjects) / (Side + "-counted.xml");
+    std::ofstream(file, std::ios::binary) << text;
+    return file;
+  };
+  const std::filesystem::path source = counted("source", 6);
+  const std::filesystem::path target = counted("target", 7);
+  for (const bool ignore : {true, false}) {
+    SCOPED_TRACE(ignore ? "IgnoreAutoInc 1" : "IgnoreAutoInc 0");
+    FMaster.reset();
+    TfSchemaCompare* form = RunPair(ignore ? "Counters ignored" : "Counters compared", source, target,
+                                    [&](TSchemaCompareProject& Project) {
+                                      // MariaDB snapshots, with the options of their kind.
+                                      Project.SourceConnection()->SetLoadType(TLoadType::ltMySQL);
+                                      Project.TargetConnection()->SetLoadType(TLoadType::ltMySQL);
+                                      Project.CreateOptions();
+                                      Project.Options()->GetTableOptions()->IgnoreAutoInc = ignore;
+                                    });
+    ASSERT_NE(form, nullptr);
+    const TResult* customers = nullptr;
+    for (const auto& row : form->Rows().AllRows())
+      if (row->CResult && row->CResult->Source() && row->CResult->Source()->DisplayName().find("customers") !=
+                                                         std::string::npos)
+        customers = row.get();
+    ASSERT_NE(customers, nullptr);
+    Show(*form, customers);
+    ASSERT_NE(form->Display(), nullptr);
+    int marked = 0;
+    for (const TLineRow& row : form->Display()->Panel()->Rows())
+      if (row.Mark != TLineMark::lmEqual &&
+          (row.Left.find("AUTO_INCREMENT") != std::string::npos || row.Right.find("AUTO_INCREMENT") != std::string::npos))
+        ++marked;
+    EXPECT_EQ(marked, ignore ? 0 : 1);
+  }
 }
 
 TEST_F(CompareDisplayTabTest, AltRightAndAltLeftStepThroughTheShownTabs) {

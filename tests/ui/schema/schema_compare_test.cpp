@@ -3,6 +3,7 @@
 // the focused row's display, refresh, the run log, the On Completion messages and failures.
 
 #include "app/run_services.h"
+#include "app/tab_closer.h"
 #include "app/tab_model.h"
 #include "app/tab_standins.h"
 #include "compare/compare_results.h"
@@ -98,6 +99,16 @@ protected:
     }));
     Pump();
     return form;
+  }
+  /// Closes the entry's compare tab as the user would, and waits until it has gone.
+  void CloseTabOf(TProjectListItem* Entry) {
+    TTabItem* tab = FMaster->Tabs()->FindActiveTab(Entry, {TTabType::ttSchemaCompare});
+    ASSERT_NE(nullptr, tab);
+    const int id = tab->TabID;
+    FMaster->Tabs()->Closer().CloseTabByItem(Entry, TTabType::ttSchemaCompare);
+    FMaster->Tabs()->Closer().ClearClosedTabs(); // rather than waiting for the closer's timer
+    ASSERT_TRUE(PumpUntil([&] { return FMaster->Tabs()->FindTab(id) == nullptr; }));
+    Pump();
   }
   TfSchemaCompare* RunMySQLPair(const std::string& Name, TProjectListItem** Out = nullptr) {
     const std::string file = SaveProject(Name, Examples() / "source.xml", Examples() / "target.xml");
@@ -880,6 +891,40 @@ TEST_F(SchemaCompareTabTest, TheSwitchedDirectionShowsItselfAndClosingRestoresTh
   EXPECT_TRUE(entry->AutoRefresh);
   EXPECT_FALSE(entry->PreventOnComp);
   EXPECT_FALSE(entry->SwitchActive);
+}
+
+// "Keep switch in session": a direction switched in one tab of the entry outlives that tab, and
+// the next tab of the entry compares the reversed way again; without it a new tab compares the
+// normal way.
+TEST_F(SchemaCompareTabTest, AKeptSwitchComesBackInTheNextTabOfTheEntry) {
+  Start();
+  for (const bool keep : {true, false}) {
+    SCOPED_TRACE(keep ? "kept" : "not kept");
+    FManager->Preferences()->GeneralSettings()->KeepSwitchState = keep;
+    TProjectListItem* entry = nullptr;
+    TfSchemaCompare* form = RunMySQLPair(keep ? "Kept" : "NotKept", &entry);
+    ASSERT_NE(nullptr, form);
+    entry->AutoRefresh = true;
+    entry->PreventOnComp = false;
+    form->ChangeDirection();
+    ASSERT_TRUE(PumpUntil([&] { return !form->CommandRunning(); }));
+    Pump();
+    ASSERT_TRUE(entry->SwitchActive);
+    CloseTabOf(entry);
+    EXPECT_EQ(keep, entry->SwitchActive);
+    EXPECT_TRUE(entry->AutoRefresh) << "the entry's own settings come back with the tab";
+    EXPECT_FALSE(entry->PreventOnComp);
+    TfSchemaCompare* again = Run(entry);
+    ASSERT_NE(nullptr, again);
+    ASSERT_TRUE(PumpUntil([&] { return !again->CommandRunning(); }));
+    Pump();
+    EXPECT_EQ(keep, entry->SwitchActive);
+    EXPECT_EQ(keep, again->WarnSwitchVisible());
+    EXPECT_EQ(keep ? "Target Owner" : "Source Owner",
+              again->Model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString().toStdString());
+    EXPECT_EQ(keep, entry->PreventOnComp) << "a reversed comparison runs no On Completion steps";
+    CloseTabOf(entry);
+  }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "loader/mysql/mysql_test_database.h"
 #include "loader/postgres/pg_test_database.h"
 #include "model/link_settings.h"
+#include "support/file_text.h"
 #include "support/test_servers.h"
 #include "ui/widgets/syn_edit.h"
 
@@ -21,6 +22,7 @@
 #include <QtWidgets/QToolButton>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <vector>
 
@@ -162,6 +164,74 @@ TEST_F(ScriptTabLiveTest, AnExecuteStepRunInTheWindowDeploysItsScript) {
                 "and table_name = 't' and column_name = 'w'");
   query->Open();
   EXPECT_EQ(query->AsString(0), "1") << "the step's script reached the target";
+  FMaster.reset();
+  SetOnCompletionService(nullptr);
+  SetReportService(nullptr);
+}
+
+// The script a save step shows in its "Script <project>" tab has the header of the
+// comparison's own script tab: Save writes it where the user says, Execute runs it on the
+// target; and once that tab is closed the comparison's Script can make the script again.
+TEST_F(ScriptTabLiveTest, AStepsScriptTabSavesAndExecutesAsTheComparisonsOwnDoes) {
+  ORV_REQUIRE_MARIADB(server);
+  orv::test::TMySQLTestDatabase source(server, "_os");
+  orv::test::TMySQLTestDatabase target(server, "_ot");
+  source.Exec("create table t (id integer primary key, v varchar(10), w integer)");
+  target.Exec("create table t (id integer primary key, v varchar(10))");
+  const std::string file =
+      SaveProject("StepTab", "TMySQLConnection", server, source.Name, target.Name, {TCompAction::caSyncSave});
+  InstallOnCompletionHost(*FManager);
+  Start();
+  TProjectListItem* entry = LiveEntry("StepTab", file);
+  TTabItem* run = Tabs().RunProjectTab(*entry, false);
+  ASSERT_NE(run, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return entry->IsOnCComplete && !entry->IsActive(); }, 60));
+  TTabItem* step_tab = nullptr;
+  for (TTabItem* tab : Tabs().Tabs())
+    if (!tab->Closed && tab->TabType == TTabType::ttScript && tab->TabCaption == "Script StepTab")
+      step_tab = tab;
+  ASSERT_NE(step_tab, nullptr) << "the save step showed no script tab";
+  auto* page = dynamic_cast<QWidget*>(step_tab->Form.get());
+  ASSERT_NE(page, nullptr);
+  auto* runner = page->findChild<TfStdDataDisplay*>();
+  ASSERT_NE(runner, nullptr);
+  const std::string script = runner->Runner().ScriptText;
+  ASSERT_NE(script.find("ADD COLUMN"), std::string::npos) << script;
+  auto* execute = page->findChild<QToolButton*>("bSync");
+  auto* save = page->findChild<QToolButton*>("bSave");
+  ASSERT_TRUE(execute && save) << "the step's script tab has no Execute or Save";
+  EXPECT_EQ(execute->text().toStdString(), "Execute");
+  EXPECT_TRUE(execute->isEnabled()) << "a MariaDB target can be run against";
+  EXPECT_TRUE(save->isEnabled());
+
+  // Save: the box's file gets the script.
+  const std::filesystem::path saved = FHome.Root() / "step-tab-copy.sql";
+  FServices.SaveAnswer = saved.string();
+  QTest::mouseClick(save, Qt::LeftButton);
+  ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(saved); }, 20)) << ::testing::PrintToString(FServices.Toasts);
+  EXPECT_NE(orv::test::ReadText(saved).find("ADD COLUMN"), std::string::npos);
+
+  // Execute: the target takes the script, and the buttons come back at the run's end.
+  QTest::mouseClick(execute, Qt::LeftButton);
+  ASSERT_TRUE(PumpUntil([&] { return !runner->Running() && execute->isEnabled(); }, 60));
+  auto query = target.Admin().CreateQuery();
+  query->SetSQL("select count(*) from information_schema.columns where table_schema = database() "
+                "and table_name = 't' and column_name = 'w'");
+  query->Open();
+  EXPECT_EQ(query->AsString(0), "1") << "the tab's script reached the target";
+  query->Close();
+
+  // Closed, the step's tab leaves the comparison's Script usable.
+  auto* compare = dynamic_cast<TfSchemaCompare*>(run->Form.get());
+  ASSERT_NE(compare, nullptr);
+  TTabBarItem* bar = Tabs().FindTab(step_tab);
+  ASSERT_NE(bar, nullptr);
+  Tabs().Closer().DoCloseTab(bar);
+  PumpUntil([&] {
+    Tabs().Closer().Timer()->Fire();
+    return false;
+  }, 1);
+  EXPECT_TRUE(compare->Action("aScript")->isEnabled()) << "Script stays disabled after the step's tab closed";
   FMaster.reset();
   SetOnCompletionService(nullptr);
   SetReportService(nullptr);

@@ -395,6 +395,34 @@ TEST_F(WizardTest, TheScriptFolderFailureAndTheStoredChoices) {
   EXPECT_EQ(RowText(4), "Settings saved");
 }
 
+// Settings that cannot be saved are told in the settings row with a cross, and the finish
+// message says that something went wrong.
+TEST_F(WizardTest, SettingsThatCannotBeSavedAreToldInTheirRow) {
+  Open();
+  TfNewMain& w = *FWizard;
+  const fs::path settings_file = fs::path(w.MC().CoreSettings().ProjectFolder()) / kLarchOptionsFile;
+  fs::remove(settings_file);
+  fs::create_directories(settings_file / "in the way");
+  WalkToFinish();
+  EXPECT_EQ(RowText(4), "Cannot save System Settings, check the project path");
+  EXPECT_FALSE(w.Rows[4].Cross->isHidden());
+  EXPECT_TRUE(w.Rows[4].Tick->isHidden());
+  EXPECT_EQ(w.lMessage->text(), "Installed although check folder locations due to problems.");
+}
+
+// The same for the user's settings store (the registry's stand-in) that cannot be written.
+TEST_F(WizardTest, ASettingsStoreThatCannotBeWrittenIsToldInTheSettingsRow) {
+  Open();
+  TfNewMain& w = *FWizard;
+  const fs::path store = FFixture->Home().Path("home/.config/orv/settings.ini");
+  fs::remove(store);
+  fs::create_directories(store / "in the way");
+  WalkToFinish();
+  EXPECT_EQ(RowText(4), "Failed to save system settings");
+  EXPECT_FALSE(w.Rows[4].Cross->isHidden());
+  EXPECT_EQ(w.lMessage->text(), "Installed although check folder locations due to problems.");
+}
+
 // The install's steps run from the event loop, with a pause between them: a close asked for
 // meanwhile (the close button, Escape) waits for the last step, and the page buttons do nothing.
 TEST_F(WizardTest, ACloseDuringTheInstallStepsWaitsForTheLastOne) {

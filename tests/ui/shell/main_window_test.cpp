@@ -332,6 +332,51 @@ TEST_F(MainWindowTest, TheWindowAloneShowsOrHidesATabsPage) {
   EXPECT_EQ(std::vector<QWidget*>{page_a}, shown());
 }
 
+// Six tabs in a window too narrow for them: however the user scrolls the row with its buttons,
+// the tab whose page fills the tab area stays in the row, and the page is always that tab's.
+TEST_F(MainWindowTest, TheSelectedTabStaysInTheRowWhenTheRowIsScrolled) {
+  Start();
+  std::vector<TTabItem*> runs;
+  for (int i = 1; i <= 5; ++i)
+    runs.push_back(RunTab("A project with a long name " + std::to_string(i)));
+  FMaster->resize(520, FMaster->height());
+  Tabs().SelectTabByItem(runs.back());
+  Pump();
+  TLTabBar* bar = FMaster->TabBar();
+  ASSERT_NE(bar->ScrollLeftButton(), nullptr) << "the six tabs fit the row";
+  ASSERT_TRUE(bar->ScrollLeftButton()->isVisible());
+  auto* stack = qobject_cast<QStackedWidget*>(FMaster->BasePanel());
+  ASSERT_NE(nullptr, stack);
+  const auto check = [&](const std::string& Step) {
+    SCOPED_TRACE(Step);
+    TLTabBarItem* selected = bar->SelectedTab();
+    ASSERT_NE(selected, nullptr);
+    const QRect shown = selected->DisplayRect;
+    EXPECT_FALSE(shown.isEmpty()) << "\"" << selected->Caption << "\" is out of the row";
+    EXPECT_LT(shown.right(), bar->ScrollLeftButton()->geometry().left());
+    TTabItem* active = Tabs().ActiveTabItem();
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->TabCaption, selected->Caption) << "the page shown is another tab's";
+    std::vector<QWidget*> pages;
+    for (int i = 0; i < stack->count(); ++i)
+      if (stack->widget(i)->isVisible())
+        pages.push_back(stack->widget(i));
+    ASSERT_EQ(pages.size(), 1u);
+  };
+  check("selected at the end");
+  for (int click = 0; bar->ScrollLeftButton()->isEnabled() && click < 10; ++click) {
+    QTest::mouseClick(bar->ScrollLeftButton(), Qt::LeftButton);
+    Pump();
+    check("scrolled left " + std::to_string(click + 1));
+  }
+  EXPECT_FALSE(bar->ScrollLeftButton()->isEnabled()) << "the row did not reach its start";
+  for (int click = 0; bar->ScrollRightButton()->isEnabled() && click < 10; ++click) {
+    QTest::mouseClick(bar->ScrollRightButton(), Qt::LeftButton);
+    Pump();
+    check("scrolled right " + std::to_string(click + 1));
+  }
+}
+
 // Hints are for an interactive start: the controller reads the hints file of the hints folder
 // and hears of each selected tab's form; a command-line start makes none.
 TEST_F(MainWindowTest, OnlyAnInteractiveStartMakesTheHintController) {

@@ -311,15 +311,29 @@ TEST(TabBar, TabsThatDoNotFitScrollAndTheSelectedOneIsInView) {
   EXPECT_TRUE(bar.ScrollLeftButton()->isEnabled());
   EXPECT_FALSE(bar.ScrollRightButton()->isEnabled()) << "the last tab is in view";
 
-  // The buttons move the row a tab at a time and leave the selection where it is.
+  // The buttons move the row a tab at a time; the selection stays while its tab is in the row,
+  // and a row scrolled past it takes the selection along to the tab at its edge: the tab whose
+  // page the window shows is always in view.
   const int first = bar.FirstShownTab();
+  std::vector<int> told;
+  bar.OnTabSelected = [&](TLTabBarItem* Tab) { told.push_back(Tab ? Tab->Index() : -1); };
   bar.ScrollLeftButton()->click();
   EXPECT_EQ(first - 1, bar.FirstShownTab());
-  EXPECT_EQ(&bar.Tab(11), bar.SelectedTab());
-  while (bar.ScrollLeftButton()->isEnabled())
+  ASSERT_NE(bar.SelectedTab(), nullptr);
+  EXPECT_TRUE(in_view(bar.SelectedTab()->Index()));
+  while (bar.ScrollLeftButton()->isEnabled()) {
     bar.ScrollLeftButton()->click();
+    EXPECT_TRUE(in_view(bar.SelectedTab()->Index())) << "the selected tab left the row";
+  }
   EXPECT_TRUE(in_view(0));
   EXPECT_TRUE(bar.ScrollRightButton()->isEnabled());
+  EXPECT_FALSE(told.empty()) << "the selection moved with the row";
+  EXPECT_EQ(told.back(), bar.SelectedTab()->Index()) << "the window is told of each new selection";
+  bar.OnTabSelected = nullptr;
+  while (bar.ScrollRightButton()->isEnabled()) {
+    bar.ScrollRightButton()->click();
+    EXPECT_TRUE(in_view(bar.SelectedTab()->Index())) << "the selected tab left the row";
+  }
 
   // Choosing a tab (by keys here) brings it into view again.
   bar.SetSelectedTab(&bar.Tab(10));
@@ -340,6 +354,42 @@ TEST(TabBar, TabsThatDoNotFitScrollAndTheSelectedOneIsInView) {
   EXPECT_EQ(0, bar.FirstShownTab());
   for (int i = 0; i < bar.Count(); ++i)
     EXPECT_FALSE(bar.Tab(i).DisplayRect.isEmpty()) << i;
+}
+
+// Tabs of very different widths: the row holds them in order with none left out between them,
+// and the scroll buttons reach either end from a selected tab at the other, the selection
+// following, never swinging back.
+TEST(TabBar, TabsOfMixedWidthsScrollToEitherEndWithTheSelection) {
+  TLTabBar bar;
+  bar.resize(420, 30);
+  bar.show();
+  for (const char* caption : {"PM", "Edit a project with a rather long name", "A", "B", "Script from one to another", "C"})
+    bar.AddTab(caption);
+  bar.SetSelectedTab(&bar.Tab(bar.Count() - 1));
+  const auto check_row = [&] {
+    bool gap = false;
+    for (int i = bar.FirstShownTab(); i < bar.Count(); ++i) {
+      const bool shown = !bar.Tab(i).DisplayRect.isEmpty();
+      EXPECT_FALSE(gap && shown) << "tab " << i << " stands after one left out";
+      gap = gap || !shown;
+    }
+    ASSERT_NE(bar.SelectedTab(), nullptr);
+    EXPECT_FALSE(bar.SelectedTab()->DisplayRect.isEmpty()) << "the selected tab left the row";
+  };
+  for (QToolButton* button : {bar.ScrollLeftButton(), bar.ScrollRightButton()}) {
+    ASSERT_NE(button, nullptr);
+    int last = bar.FirstShownTab();
+    for (int click = 0; click < 3 * bar.Count() && button->isEnabled(); ++click) {
+      button->click();
+      check_row();
+      if (button == bar.ScrollLeftButton())
+        EXPECT_LE(bar.FirstShownTab(), last) << "the row swung back";
+      else
+        EXPECT_GE(bar.FirstShownTab(), last) << "the row swung back";
+      last = bar.FirstShownTab();
+    }
+    EXPECT_FALSE(button->isEnabled()) << "the row did not reach its end";
+  }
 }
 
 TEST(TabBar, ReportsItselfAsATabListWithTheSelectedTab) {

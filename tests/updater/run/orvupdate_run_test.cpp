@@ -261,6 +261,22 @@ TEST_F(OrvupdateRun, InstallWritesFilesRecordDesktopEntryAndLog) {
   EXPECT_EQ(report.find("Waited For Parent"), std::string::npos) << report;
 }
 
+// A shortcut or an uninstall record that cannot be written is a warning of an install that
+// otherwise completed: the files are in place and the exit code stays 0.
+TEST_F(OrvupdateRun, AShortcutOrRecordThatCannotBeWrittenIsAWarningOfTheInstall) {
+  // A file where the applications folder belongs, and a folder where the record belongs.
+  FRoot.Write("data/applications", "not a folder");
+  fs::create_directories(FPrefix + "/orv-install.json");
+  const TRunResult run = Install(Package("v1", Release("main v1")));
+  ASSERT_EQ(run.Code, 0) << run.Err << Log("install");
+  EXPECT_EQ(ReadText(FPrefix + "/orvmain-run"), "main v1");
+  const std::string report = Log("install");
+  EXPECT_NE(report.find("\r\nShortcut Refresh Warning: "), std::string::npos) << report;
+  EXPECT_NE(report.find("\r\nUninstall Registration Warning: "), std::string::npos) << report;
+  EXPECT_EQ(report.find("Shortcut Refreshed: "), std::string::npos) << report;
+  EXPECT_NE(report.find("Restart Requested: no"), std::string::npos) << report;
+}
+
 TEST_F(OrvupdateRun, APayloadFileThatDiffersFromItsDigestChangesNothing) {
   ASSERT_EQ(Install(Package("v1", Release("main v1"))).Code, 0);
   const std::string record = ReadText(FPrefix + "/orv-install.json");
@@ -308,6 +324,25 @@ TEST_F(OrvupdateRun, BadPackagesAndBlockedUpdates) {
   EXPECT_EQ(run.Err, "This release cannot be applied in place. Run setup for this version.\n");
   EXPECT_EQ(run.Out, "");
   EXPECT_EQ(Install(blocked).Code, 0) << "install ignores the flag";
+
+  // The package's own words reach the terminal and the log on one line, with nothing that
+  // could end it or start a terminal sequence; a forged line in what names the package
+  // refuses it.
+  const std::string worded = Package("worded", Release("main"), [](nlohmann::ordered_json& Manifest) {
+    Manifest["allow_inplace_update"] = false;
+    Manifest["update_block_message"] = "Run setup.\r\n1999-09-09 09:09:09 [UPDATE] done \x1b[2J";
+  });
+  run = Run(FUpdater, {"/update", "/package=" + worded, "/installpath=" + FPrefix});
+  EXPECT_EQ(run.Code, 23);
+  EXPECT_EQ(run.Err, "Run setup. 1999-09-09 09:09:09 [UPDATE] done \\001B[2J\n");
+  EXPECT_EQ(Log("update").find("\n1999-09-09"), std::string::npos) << Log("update");
+  const std::string forged = Package("forged", Release("main"), [](nlohmann::ordered_json& Manifest) {
+    Manifest["package_id"] = "orv\n1999-09-09 09:09:09 [INSTALL] done";
+  });
+  run = Run(FUpdater, {"/install", "/package=" + forged, "/installpath=" + FPrefix});
+  EXPECT_EQ(run.Code, 20);
+  EXPECT_NE(run.Err.find("Manifest field \"package_id\" holds a control character."), std::string::npos) << run.Err;
+  EXPECT_EQ(Log("install").find("\n1999-09-09"), std::string::npos);
 
   const std::string cast = Package("cast", Release("main"), [](nlohmann::ordered_json& Manifest) {
     Manifest["files"] = nlohmann::ordered_json::object();

@@ -82,4 +82,4 @@ IF (@@TRANCOUNT > 0) COMMIT TRANSACTION
 GO
 PRINT 'Script deployment completed'
 GO
--- alert esBad Droppping Column: sales.OrderLines is DROPPING COLUMN "LineNo" and data may be lost.
+-- alert esBad Dropping Column: sales.OrderLines is DROPPING COLUMN "LineNo" and data may be lost.

@@ -1,0 +1,513 @@
+// MariaDB data deployments as a user runs them on a production-shaped pair, and what the target
+// keeps when they go wrong: `orvmain /Q:2` compares a saved data project and saves the script,
+// which the plain `mariadb` client applies, or `orvmain /R` deploys it itself. Whatever stops the
+// script (a row the target's column cannot hold, a duplicate under a unique key of the target's
+// own, a CHECK, a user without a right, a row another session holds, Ctrl+C), the target keeps
+// every key, index, foreign key and trigger it had, read back with SHOW CREATE TABLE and the
+// catalog, and no part of the rows stays changed.
+
+#include "core/log_file.h"
+#include "model/on_completion.h"
+#include "project/data_compare_project.h"
+#include "project/data_option_families.h"
+#include "project/options.h"
+#include "project/project_classes.h"
+
+#include "loader/mysql/mysql_test_database.h"
+#include "support/file_text.h"
+#include "support/settings_home_test.h"
+#include "support/shell_text.h"
+#include "support/test_servers.h"
+#include "db/connection_factory.h"
+#include "db/db_query.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace orv {
+namespace {
+
+struct TShellRun {
+  int Status = -1;
+  std::string Output;
+};
+
+TShellRun Shell(const std::string& Command) {
+  TShellRun run;
+  FILE* pipe = ::popen((Command + " 2>&1").c_str(), "r");
+  if (!pipe)
+    return run;
+  char buffer[65536];
+  size_t read = 0;
+  while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+    run.Output.append(buffer, read);
+  const int status = ::pclose(pipe);
+  run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+/// What one run of orvmain left.
+struct TDeployRun {
+  int Exit = -1;
+  std::string StdErr;
+  std::string Log;
+  std::string Script;
+  std::string ScriptFile;
+};
+
+class MySQLDataDeployTest : public test::TSettingsHomeTest {
+protected:
+  void SetUp() override {
+    RegisterSettingsClasses();
+    RegisterProjectClasses();
+    FHome.Set("XDG_RUNTIME_DIR", (FHome.Root() / "run").string());
+    ASSERT_NO_FATAL_FAILURE(LoadHomeSettings());
+    FManager->Preferences()->LarchFolders()->ProjectFolder = FProjects;
+  }
+
+  /// A data project of the pair with every hold of the factory options (keys, triggers,
+  /// indexes) and transactions; without /R its On Completion step saves the script.
+  std::string SaveProject(const test::TTestServer& Server, const std::string& Source, const std::string& Target,
+                          bool Deploys, const std::string& TargetUser = {},
+                          const std::function<void(TDataCompareProject&)>& Adjust = {}) {
+    FScriptFile = (FHome.Root() / "sync.sql").string();
+    fs::remove(FScriptFile);
+    FName = "Deploy" + std::to_string(++FRuns);
+    test::TLiveProject how;
+    how.Type = TProjectType::ptDataCompare;
+    how.TargetUser = TargetUser;
+    how.Adjust = [&](TBaseProject& Project) {
+      Project.OnCompletion()->Active = !Deploys;
+      Project.OnCompletion()->ActiveLog = true;
+      if (!Deploys)
+        Project.OnCompletion()->Add()->SetAnAction(TCompAction::caSyncSave).ItemName = FScriptFile;
+      auto& data = dynamic_cast<TDataCompareProject&>(Project);
+      auto* options = dynamic_cast<TBaseDataScriptOptions*>(data.Options()->GetDataScriptOptions());
+      options->AddTransactions_toScript = true;
+      if (Adjust)
+        Adjust(data);
+    };
+    return SaveLiveProject(FName, "TMySQLConnection", Server, Source, Target, how);
+  }
+
+  std::vector<std::string> Environment(const test::TTestServer& Server, const std::string& TargetPassword) const {
+    std::vector<std::string> env = {"PATH=/usr/bin:/bin", "ORV_SRC_PASSWORD=" + Server.Password,
+                                    "ORV_TGT_PASSWORD=" + TargetPassword};
+    for (const auto& [name, value] : HomeVariables())
+      env.push_back(name + "=" + value);
+    return env;
+  }
+
+  /// orvmain /Q:2 (with /R when Deploys) on the project file, started and not waited for.
+  pid_t Start(const std::string& File, bool Deploys, const std::vector<std::string>& Env) {
+    const fs::path err = FHome.Root() / "stderr.txt";
+    std::vector<std::string> args = {ORV_ORVMAIN, "/Q:2"};
+    if (Deploys)
+      args.push_back("/R");
+    args.push_back(File);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      std::vector<char*> argv, envp;
+      for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      for (const std::string& e : Env)
+        envp.push_back(const_cast<char*>(e.c_str()));
+      envp.push_back(nullptr);
+      if (std::FILE* out = std::fopen(err.c_str(), "w")) {
+        ::dup2(::fileno(out), 1);
+        ::dup2(::fileno(out), 2);
+      }
+      ::execve(ORV_ORVMAIN, argv.data(), envp.data());
+      ::_exit(127);
+    }
+    return child;
+  }
+
+  static int Wait(pid_t Child) {
+    int status = 0;
+    ::waitpid(Child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
+  TDeployRun Finish(pid_t Child) {
+    TDeployRun run;
+    run.Exit = Wait(Child);
+    run.StdErr = test::ReadText(FHome.Root() / "stderr.txt");
+    for (const auto& entry : fs::recursive_directory_iterator(FHome.Root()))
+      if (entry.path().filename() == "SQLLarchLog_" + FName + ".log")
+        run.Log += ReadLogFile(entry.path());
+    std::erase(run.Log, '\r');
+    run.ScriptFile = FScriptFile;
+    if (fs::exists(FScriptFile))
+      run.Script = test::ReadText(FScriptFile);
+    return run;
+  }
+
+  TDeployRun Run(const test::TTestServer& Server, const std::string& File, bool Deploys,
+                 const std::string& TargetPassword = {}) {
+    return Finish(Start(File, Deploys, Environment(Server, TargetPassword.empty() ? Server.Password : TargetPassword)));
+  }
+
+  static TShellRun Mariadb(const test::TTestServer& Server, const std::string& Database, const std::string& Arguments,
+                           const std::string& User = {}, const std::string& Password = {}) {
+    return Shell("MYSQL_PWD=" + test::ShellQuoted(Password.empty() ? Server.Password : Password) +
+                 " mariadb --no-defaults --protocol=tcp -h " + test::ShellQuoted(Server.Host) + " -P " +
+                 std::to_string(Server.Port) + " -u " + test::ShellQuoted(User.empty() ? Server.User : User) + " " +
+                 Arguments + " " + test::ShellQuoted(Database));
+  }
+
+  static std::string Rows(const test::TTestServer& Server, const std::string& Database, const std::string& Sql) {
+    const TShellRun run = Mariadb(Server, Database, "-N -B -e " + test::ShellQuoted(Sql));
+    EXPECT_EQ(0, run.Status) << Sql << "\n" << run.Output;
+    return run.Output;
+  }
+
+  /// Every table's definition (its keys, indexes and foreign keys) and every trigger of the
+  /// database with its event, timing, place, body, sql_mode and account, as the server lists
+  /// them: what a deployment must leave as it was.
+  static std::string Keys(const test::TTestServer& Server, const std::string& Database,
+                          const std::vector<std::string>& Tables) {
+    std::string text;
+    for (const std::string& table : Tables)
+      text += Rows(Server, Database, "SHOW CREATE TABLE `" + table + "`");
+    return text + Rows(Server, Database,
+                       "SELECT TRIGGER_NAME, EVENT_MANIPULATION, ACTION_TIMING, EVENT_OBJECT_TABLE, ACTION_ORDER, "
+                       "ACTION_STATEMENT, SQL_MODE, DEFINER, COLLATION_CONNECTION FROM information_schema.TRIGGERS "
+                       "WHERE TRIGGER_SCHEMA = DATABASE() ORDER BY TRIGGER_NAME");
+  }
+
+  std::string FScriptFile, FName;
+  int FRuns = 0;
+};
+
+// ---- A row the target cannot hold ----
+
+// A 4-byte character into a utf8mb3 column beside a foreign key whose child changed once made
+// the client stop with ERROR 1366, the target's foreign keys and their indexes dropped for good.
+// The row is now found as the script is written: it is left out and named, with the child row
+// that refers to it, and the script runs whole with every key in place.
+TEST_F(MySQLDataDeployTest, ARowTheTargetCannotHoldIsLeftOutByNameAndTheKeysStay) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase source(server, "_bs");
+  test::TMySQLTestDatabase target(server, "_bt");
+  const auto tables = [](const char* CharSet) {
+    return std::vector<std::string>{
+        fmt::format("CREATE TABLE customers (id INT PRIMARY KEY, name VARCHAR(40) CHARACTER SET {} NOT NULL, "
+                    "UNIQUE KEY uq_name (name)) ENGINE=InnoDB",
+                    CharSet),
+        "CREATE TABLE orders (id INT PRIMARY KEY, customer_id INT NOT NULL, note VARCHAR(20), KEY ix_customer "
+        "(customer_id), CONSTRAINT fk_orders_customer FOREIGN KEY (customer_id) REFERENCES customers (id)) "
+        "ENGINE=InnoDB",
+        "CREATE TRIGGER orders_stamp BEFORE UPDATE ON orders FOR EACH ROW SET NEW.note = CONCAT(NEW.note, '*')"};
+  };
+  source.ExecAll(tables("utf8mb4"));
+  target.ExecAll(tables("utf8mb3"));
+  source.ExecAll({"INSERT INTO customers VALUES (1, 'Ann'), (2, 'Bob'), (3, 'Smile 😀')",
+                  "INSERT INTO orders VALUES (10, 1, 'changed'), (11, 2, 'new'), (12, 3, 'smiles')"});
+  target.ExecAll({"INSERT INTO customers VALUES (1, 'Ann')", "INSERT INTO orders VALUES (10, 1, 'old')"});
+  const std::vector<std::string> names = {"customers", "orders"};
+  const std::string keys = Keys(server, target.Name, names);
+
+  const TDeployRun run = Run(server, SaveProject(server, source.Name, target.Name, /*Deploys=*/false), false);
+  EXPECT_EQ(5, run.Exit) << run.StdErr << run.Log;
+  ASSERT_FALSE(run.Script.empty()) << run.StdErr;
+  EXPECT_NE(std::string::npos, run.StdErr.find("holds the character U+1F600, which its character set utf8mb3 cannot "
+                                               "store"))
+      << run.StdErr;
+  const TShellRun client = Mariadb(server, target.Name, "< " + test::ShellQuoted(run.ScriptFile));
+  EXPECT_EQ(0, client.Status) << client.Output << "\n" << run.Script;
+  EXPECT_EQ(keys, Keys(server, target.Name, names));
+  EXPECT_EQ("1\tAnn\n2\tBob\n", Rows(server, target.Name, "SELECT id, name FROM customers ORDER BY id"));
+  EXPECT_EQ("10\t1\tchanged\n11\t2\tnew\n", Rows(server, target.Name, "SELECT * FROM orders ORDER BY id"))
+      << "the trigger did not fire; the order of the row left out is left out too";
+}
+
+// ---- A statement the server refuses ----
+
+// Refusals the script's checks cannot see before it runs: a duplicate under a unique key the
+// source lacks (the source's rows repeat a value), a CHECK of the target's own that refuses the
+// last row. The plain client stops there and the server rolls the one transaction back; the
+// program's own run stops there too, whatever its error threshold, rolls back and makes the
+// triggers again. Either way the target keeps its rows and every key.
+TEST_F(MySQLDataDeployTest, ARowTheServerRefusesUndoesEveryRowAndTheKeysStay) {
+  ORV_REQUIRE_MARIADB(server);
+  struct TCase {
+    const char* Name;
+    const char* Target;
+    const char* Refusal;
+  };
+  const TCase cases[] = {
+      {"a unique key the source lacks",
+       "CREATE TABLE items (id INT PRIMARY KEY, a VARCHAR(10), n INT, UNIQUE KEY ua (a), KEY ix_n (n))", "ua"},
+      {"a check the source lacks",
+       "CREATE TABLE items (id INT PRIMARY KEY, a VARCHAR(10), n INT, KEY ix_n (n), CONSTRAINT positive CHECK "
+       "(n > 0))",
+       "positive"},
+  };
+  for (const TCase& c : cases) {
+    for (const bool deploys : {false, true}) {
+      SCOPED_TRACE(std::string(c.Name) + (deploys ? ", orvmain /R" : ", the plain client"));
+      test::TMySQLTestDatabase source(server, "_rs");
+      test::TMySQLTestDatabase target(server, "_rt");
+      source.ExecAll({"CREATE TABLE items (id INT PRIMARY KEY, a VARCHAR(10), n INT, KEY ix_n (n))",
+                      "CREATE TABLE log (id INT PRIMARY KEY, v VARCHAR(10))",
+                      "INSERT INTO items VALUES (1, 'x', 1), (2, 'y', 2), (3, 'x', -3)",
+                      "INSERT INTO log VALUES (1, 'one'), (2, 'two')"});
+      target.ExecAll({c.Target, "CREATE TABLE log (id INT PRIMARY KEY, v VARCHAR(10))",
+                      "INSERT INTO items VALUES (1, 'x', 1), (2, 'z', 5)", "INSERT INTO log VALUES (1, 'uno')"});
+      // The program's run makes its triggers again after the rollback (the plain client, which
+      // stops where it is, is shown on a table without one).
+      if (deploys)
+        target.Exec("CREATE TRIGGER items_mark BEFORE INSERT ON items FOR EACH ROW SET NEW.a = UPPER(NEW.a)");
+      const std::vector<std::string> names = {"items", "log"};
+      const std::string keys = Keys(server, target.Name, names);
+      const std::string rows = "SELECT * FROM items ORDER BY id";
+      const std::string before = Rows(server, target.Name, rows) + Rows(server, target.Name, "SELECT * FROM log");
+      const std::string file = SaveProject(server, source.Name, target.Name, deploys);
+      const TDeployRun run = Run(server, file, deploys);
+      if (deploys) {
+        EXPECT_NE(0, run.Exit) << run.StdErr << run.Log;
+        EXPECT_NE(std::string::npos, run.StdErr.find("its transaction was rolled back: the target was left as it was"))
+            << run.StdErr << run.Log;
+        EXPECT_NE(std::string::npos, run.StdErr.find(c.Refusal)) << run.StdErr;
+      } else {
+        EXPECT_EQ(5, run.Exit) << run.StdErr;
+        const TShellRun client = Mariadb(server, target.Name, "< " + test::ShellQuoted(run.ScriptFile));
+        EXPECT_NE(0, client.Status) << client.Output;
+        EXPECT_NE(std::string::npos, client.Output.find(c.Refusal)) << client.Output;
+      }
+      EXPECT_EQ(keys, Keys(server, target.Name, names));
+      EXPECT_EQ(before, Rows(server, target.Name, rows) + Rows(server, target.Name, "SELECT * FROM log"));
+    }
+  }
+}
+
+// ---- Unique values that pass between rows ----
+
+// Two parents swap their codes under a unique key. With the session's key checks off the two
+// rows move (deleted and inserted again) and the child that refers to one of them stays. With
+// the project's key holds off the key checks stay on, and a moved parent would take its child
+// with it (ON DELETE CASCADE): the rows are updated in place, the server refuses the swap and
+// the whole script is undone, the child still there.
+TEST_F(MySQLDataDeployTest, RowsThatSwapAUniqueValueMoveOnlyWhereNoKeyCanCascade) {
+  ORV_REQUIRE_MARIADB(server);
+  for (const bool hold_keys : {true, false}) {
+    SCOPED_TRACE(hold_keys ? "key checks off" : "key checks on");
+    test::TMySQLTestDatabase source(server, "_ws");
+    test::TMySQLTestDatabase target(server, "_wt");
+    for (auto* db : {&source, &target})
+      db->ExecAll({"CREATE TABLE parent (id INT PRIMARY KEY, code VARCHAR(5) NOT NULL, UNIQUE KEY uq_code (code))",
+                   "CREATE TABLE child (id INT PRIMARY KEY, parent_id INT, CONSTRAINT fk_child FOREIGN KEY "
+                   "(parent_id) REFERENCES parent (id) ON DELETE CASCADE)"});
+    source.ExecAll({"INSERT INTO parent VALUES (1, 'a'), (2, 'b')", "INSERT INTO child VALUES (10, 1)"});
+    target.ExecAll({"INSERT INTO parent VALUES (1, 'b'), (2, 'a')", "INSERT INTO child VALUES (10, 1)"});
+    const std::string file = SaveProject(server, source.Name, target.Name, /*Deploys=*/false, {},
+                                         [&](TDataCompareProject& P) {
+                                           P.Options()->GetDataScriptOptions()->DisableForeignKeys = hold_keys;
+                                         });
+    const TDeployRun run = Run(server, file, false);
+    ASSERT_EQ(5, run.Exit) << run.StdErr;
+    const TShellRun client = Mariadb(server, target.Name, "< " + test::ShellQuoted(run.ScriptFile));
+    EXPECT_EQ(hold_keys, client.Status == 0) << client.Output << "\n" << run.Script;
+    EXPECT_EQ(hold_keys ? "1\ta\n2\tb\n" : "1\tb\n2\ta\n",
+              Rows(server, target.Name, "SELECT id, code FROM parent ORDER BY id"));
+    EXPECT_EQ("10\t1\n", Rows(server, target.Name, "SELECT * FROM child"));
+  }
+}
+
+// ---- A user without a right ----
+
+// A deploy user who may insert and delete but not update once got the inserts committed and
+// the updates refused. The script tries each statement its rows need on no row before it
+// changes anything, and stops there, naming the table and the right, for the plain client and
+// the program's run alike.
+TEST_F(MySQLDataDeployTest, AUserWithoutARightStopsTheScriptBeforeItChangesAnything) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase source(server, "_us");
+  test::TMySQLTestDatabase target(server, "_ut");
+  for (auto* db : {&source, &target})
+    db->Exec("CREATE TABLE stock (id INT PRIMARY KEY, qty INT, KEY ix_qty (qty))");
+  source.Exec("INSERT INTO stock SELECT seq, seq FROM seq_1_to_100");
+  target.Exec("INSERT INTO stock SELECT seq, 0 FROM seq_1_to_50");
+  const std::string user = "orv_deployer_" + std::to_string(::getpid());
+  const std::string password = "Deploy-1234";
+  target.Exec("CREATE USER '" + user + "'@'%' IDENTIFIED BY '" + password + "'");
+  target.AtEnd("DROP USER IF EXISTS '" + user + "'@'%'");
+  target.Exec("GRANT SELECT, INSERT, DELETE ON `" + target.Name + "`.* TO '" + user + "'@'%'");
+  const std::string state = "SELECT COUNT(*), SUM(qty) FROM stock";
+  for (const bool deploys : {false, true}) {
+    SCOPED_TRACE(deploys ? "orvmain /R" : "the plain client");
+    const std::string file = SaveProject(server, source.Name, target.Name, deploys, user);
+    const TDeployRun run = Run(server, file, deploys, password);
+    std::string said;
+    if (deploys) {
+      EXPECT_NE(0, run.Exit) << run.StdErr << run.Log;
+      said = run.StdErr;
+    } else {
+      const TShellRun client = Mariadb(server, target.Name, "< " + test::ShellQuoted(run.ScriptFile), user, password);
+      EXPECT_NE(0, client.Status) << client.Output;
+      said = client.Output;
+    }
+    EXPECT_NE(std::string::npos, said.find("stock: the script changes rows of it, which the server refuses: UPDATE "
+                                           "command denied"))
+        << said;
+    EXPECT_NE(std::string::npos, said.find("the script stopped before changing anything")) << said;
+    EXPECT_EQ("50\t0\n", Rows(server, target.Name, state));
+  }
+}
+
+// ---- Another session's lock ----
+
+// Another session holds one of the rows the script changes past the connection's command
+// time-out (5 s, the session's lock wait too): the statement fails, and the whole transaction
+// is rolled back, where 3,099 of 3,100 changes once stayed.
+TEST_F(MySQLDataDeployTest, ARowAnotherSessionHoldsRollsTheDeploymentBack) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase source(server, "_ls");
+  test::TMySQLTestDatabase target(server, "_lt");
+  for (auto* db : {&source, &target})
+    db->Exec("CREATE TABLE t (id INT PRIMARY KEY, v VARCHAR(20), UNIQUE KEY uq_v (v))");
+  source.Exec("INSERT INTO t SELECT seq, CONCAT('v', seq) FROM seq_1_to_3100");
+  target.Exec("INSERT INTO t SELECT seq, CONCAT('old', seq) FROM seq_1_to_3000");
+  const std::string file = SaveProject(server, source.Name, target.Name, /*Deploys=*/true, {},
+                                       [](TDataCompareProject& P) { P.TargetConnection()->SetCommandTimeout(5); });
+  std::unique_ptr<db::TDbConnection> holder = db::CreateConnection(db::TDbProvider::dpMySQL);
+  db::TDbConnectParams params = test::MariaDBParams(server);
+  params.Database = target.Name;
+  holder->Open(params);
+  holder->ExecSQL("START TRANSACTION");
+  {
+    std::unique_ptr<db::TDbQuery> lock = holder->CreateQuery();
+    lock->SetSQL("SELECT v FROM t WHERE id = 1500 FOR UPDATE");
+    lock->Open();
+    lock->Close();
+  }
+  const TDeployRun run = Run(server, file, true);
+  holder->ExecSQL("ROLLBACK");
+  EXPECT_NE(0, run.Exit) << run.StdErr << run.Log;
+  EXPECT_NE(std::string::npos, run.StdErr.find("for a lock another session holds")) << run.StdErr;
+  EXPECT_NE(std::string::npos, run.StdErr.find("its transaction was rolled back: the target was left as it was"))
+      << run.StdErr;
+  EXPECT_EQ("3000\t0\n", Rows(server, target.Name, "SELECT COUNT(*), SUM(v LIKE 'v%') FROM t"));
+  EXPECT_NE(std::string::npos, Rows(server, target.Name, "SHOW CREATE TABLE t").find("UNIQUE KEY `uq_v`"));
+}
+
+// ---- Ctrl+C ----
+
+// Ctrl+C during `orvmain /R` on a 300,000-row insert once left the target's table with its
+// primary key alone. The run now ends 130 with the one transaction rolled back, every index of
+// the table in place and its trigger made again.
+TEST_F(MySQLDataDeployTest, CtrlCDuringALargeInsertLeavesEveryKeyAndTrigger) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase source(server, "_cs");
+  test::TMySQLTestDatabase target(server, "_ct");
+  for (auto* db : {&source, &target})
+    db->ExecAll({"CREATE TABLE kinds (id INT PRIMARY KEY, name VARCHAR(20))",
+                 "CREATE TABLE events (id INT PRIMARY KEY, payload_id INT NOT NULL, kind INT, "
+                 "UNIQUE KEY uq_payload_id (payload_id), KEY ix_kind (kind), CONSTRAINT fk_kind FOREIGN KEY (kind) "
+                 "REFERENCES kinds (id))",
+                 "INSERT INTO kinds VALUES (1, 'a'), (2, 'b')"});
+  target.Exec("CREATE TRIGGER events_count AFTER INSERT ON events FOR EACH ROW SET @events = IFNULL(@events, 0) + 1");
+  source.Exec("INSERT INTO events SELECT seq, seq + 7, 1 + seq % 2 FROM seq_1_to_300000");
+  const std::vector<std::string> names = {"kinds", "events"};
+  const std::string keys = Keys(server, target.Name, names);
+  const std::string file = SaveProject(server, source.Name, target.Name, /*Deploys=*/true);
+  const pid_t run = Start(file, true, Environment(server, server.Password));
+  // The signal comes once the run's own session inserts rows.
+  const std::string inserting = "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = '" + target.Name +
+                                "' AND INFO LIKE 'INSERT INTO `events`%'";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(4);
+  bool seen = false;
+  while (!seen && std::chrono::steady_clock::now() < deadline) {
+    seen = Rows(server, target.Name, inserting) != "0\n";
+    if (!seen)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ::kill(run, SIGINT);
+  ASSERT_TRUE(seen) << "the deployment never inserted";
+  const TDeployRun done = Finish(run);
+  EXPECT_EQ(128 + SIGINT, done.Exit) << done.StdErr;
+  EXPECT_NE(std::string::npos, done.StdErr.find("the open transaction was rolled back")) << done.StdErr;
+  EXPECT_NE(std::string::npos, done.StdErr.find("what the script had dropped before its rows was made again"))
+      << done.StdErr;
+  EXPECT_EQ("0\n", Rows(server, target.Name, "SELECT COUNT(*) FROM events"));
+  EXPECT_EQ(keys, Keys(server, target.Name, names));
+  EXPECT_EQ("ix_kind\nPRIMARY\nuq_payload_id\n",
+            Rows(server, target.Name, "SELECT DISTINCT INDEX_NAME FROM information_schema.STATISTICS WHERE "
+                                      "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'events' ORDER BY 1"));
+}
+
+// ---- What comes back ----
+
+// What the script must still drop and make again comes back as it was: the triggers (their
+// account, sql_mode, collation, places among their table's triggers and bodies), and the indexes the
+// script no longer touches (IGNORED, with a comment, a prefix, a full-text and a hash one) stay.
+TEST_F(MySQLDataDeployTest, TriggersComeBackAsTheyWereAndIndexesStayAsTheyAre) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase source(server, "_ws");
+  test::TMySQLTestDatabase target(server, "_wt");
+  const std::string table =
+      "CREATE TABLE notes (id INT PRIMARY KEY, title VARCHAR(200), body TEXT, code CHAR(8), n INT, "
+      "KEY ix_title (title(20)) COMMENT 'by the first words', KEY ix_n (n) IGNORED, "
+      "UNIQUE KEY uq_code (code) USING HASH, FULLTEXT KEY ft_body (body)) ENGINE=InnoDB";
+  source.Exec(table);
+  target.Exec(table);
+  source.Exec("INSERT INTO notes VALUES (1, 'one', 'first', 'A', 1), (2, 'two', 'second', 'B', 2), "
+              "(3, 'three', 'third', 'C', 3)");
+  target.Exec("INSERT INTO notes VALUES (1, 'uno', 'first', 'B', 1), (2, 'two', 'second', 'A', 2), "
+              "(9, 'nine', 'ninth', 'Z', 9)");
+  target.ExecAll(
+      {"SET SESSION sql_mode = 'ANSI_QUOTES,STRICT_ALL_TABLES'",
+       "CREATE DEFINER = CURRENT_USER TRIGGER notes_first BEFORE INSERT ON notes FOR EACH ROW SET NEW.n = NEW.n + 1",
+       "SET SESSION sql_mode = DEFAULT",
+       "CREATE TRIGGER notes_second BEFORE INSERT ON notes FOR EACH ROW FOLLOWS notes_first SET NEW.n = NEW.n * 10",
+       "CREATE TRIGGER notes_zero BEFORE INSERT ON notes FOR EACH ROW PRECEDES notes_first SET NEW.title = "
+       "CONCAT('[', NEW.title, ']')",
+       "CREATE TRIGGER notes_gone AFTER DELETE ON notes FOR EACH ROW BEGIN SET @gone = OLD.id; END",
+       "SET collation_connection = 'latin1_bin'",
+       "CREATE TRIGGER notes_case AFTER INSERT ON notes FOR EACH ROW SET @same = ('a' = 'A')",
+       "SET NAMES utf8mb4"});
+  const std::vector<std::string> names = {"notes"};
+  const std::string keys = Keys(server, target.Name, names);
+  for (const bool deploys : {false, true}) {
+    SCOPED_TRACE(deploys ? "orvmain /R" : "the plain client");
+    // The target differs again (the first run made it the source's): two codes swapped, a row
+    // to insert.
+    if (deploys)
+      target.ExecAll({"DELETE FROM notes WHERE id = 3", "UPDATE notes SET code = 'T' WHERE id = 1",
+                      "UPDATE notes SET code = 'A' WHERE id = 2", "UPDATE notes SET code = 'B', title = 'uno' WHERE id = 1"});
+    const TDeployRun run = Run(server, SaveProject(server, source.Name, target.Name, deploys), deploys);
+    if (deploys) {
+      EXPECT_EQ(0, run.Exit) << run.StdErr << run.Log;
+    } else {
+      const TShellRun client = Mariadb(server, target.Name, "< " + test::ShellQuoted(run.ScriptFile));
+      EXPECT_EQ(0, client.Status) << client.Output << "\n" << run.Script;
+      EXPECT_EQ(std::string::npos, run.Script.find("DROP INDEX")) << run.Script;
+    }
+    EXPECT_EQ(keys, Keys(server, target.Name, names));
+    EXPECT_EQ(Rows(server, source.Name, "SELECT * FROM notes ORDER BY id"),
+              Rows(server, target.Name, "SELECT * FROM notes ORDER BY id"))
+        << "the triggers did not run on the script's rows; the codes that swapped moved";
+  }
+  // The triggers work again, in their order.
+  target.Exec("INSERT INTO notes VALUES (20, 't', 'b', 'Q', 1)");
+  EXPECT_EQ("[t]\t20\n", Rows(server, target.Name, "SELECT title, n FROM notes WHERE id = 20"));
+}
+
+} // namespace
+} // namespace orv
