@@ -224,7 +224,7 @@ int Repeats() {
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // The program's load and save, and its two loads at once, each beside its bare statements.
-void BM_MySQLLoadSaveBesideBare(benchmark::State& State) {
+void LoadSaveBesideBare(benchmark::State& State) {
   const int tables = static_cast<int>(State.range(0));
   const std::string database = DatabaseFor(tables);
   const std::vector<db::TFixtureEntry>& statements = g_statements[tables];
@@ -301,6 +301,16 @@ void BM_MySQLLoadSaveBesideBare(benchmark::State& State) {
   State.counters["paired_both_ratio"] = bench::Median(ratio_pair);
   State.counters["both_client_ratio"] = bench::Median(pair) / bench::Median(bare_pair_client);
   State.counters["load_save_peak_MiB"] = peak_mib;
+}
+
+// A client that cannot be started or a server that refuses ends the benchmark with the reason.
+void BM_MySQLLoadSaveBesideBare(benchmark::State& State) {
+  try {
+    LoadSaveBesideBare(State);
+  } catch (const std::exception& error) {
+    g_failed = true;
+    State.SkipWithError(error.what());
+  }
 }
 
 // What one statement per table would cost: the columns of each table read alone.
