@@ -10,7 +10,6 @@
 #include <cstring>
 #include <stdexcept>
 
-
 namespace orv {
 
 TFieldPlan WideTextPlan(bool Large) {

@@ -390,6 +390,22 @@ TEST(PostgresConnectionTest, CopyLinesArriveWholeHoweverLongAndTheStreamEndsClea
                std::runtime_error);
   EXPECT_EQ(10, seen);
   EXPECT_EQ(1, OpenQuery(*connection, "SELECT 1")->AsInteger(0)) << "the connection stays usable";
+  // A session the server ends in the middle of the stream: the stream fails as a lost
+  // connection, and does not wait for rows that never come.
+  auto killer = OpenPostgres(server);
+  const int pid = OpenQuery(*connection, "SELECT pg_backend_pid()")->AsInteger(0);
+  seen = 0;
+  try {
+    connection->CopyOut("COPY (SELECT g, pg_sleep(0.001) FROM generate_series(1, 100000) g) TO STDOUT",
+                        [&](std::string_view) {
+                          if (++seen == 10)
+                            OpenQuery(*killer, "SELECT pg_terminate_backend(?::int)", {pid});
+                        });
+    ADD_FAILURE() << "the stream of a session ended by the server did not fail";
+  } catch (const EDbError& error) {
+    EXPECT_TRUE(error.ConnectionLost()) << error.what();
+  }
+  EXPECT_GE(seen, 10);
 }
 
 // A probe opens for the fields alone: they are described, no row is read, and the first row's
