@@ -13,7 +13,9 @@
 # AGAIN_UNDER_FONTS registers every test a second time, named "<test>@MinimalFonts", run with
 # FONTCONFIG_FILE naming the given fontconfig file: a window test that holds only under one
 # machine's fonts fails there. An empty value (the fonts it offers are not installed) registers
-# one skipped test that says so.
+# one skipped test that says so. With FONT_SOURCES (the program's test sources), only the suites
+# whose tests or fixture look at what a font can move (sizes, places, text widths, clipping,
+# layouts, pictures: cmake/font_dependent_suites.py, read as ctest lists the tests) run again.
 set(ORV_GTEST_CTEST_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/gtest_ctest_tests.cmake)
 
 # Under the sanitizers every test gets, from ctest itself, the options its reports need, so
@@ -56,10 +58,16 @@ function(orv_apply_sanitizer_test_environment)
 endfunction()
 
 function(orv_discover_gtests target)
-  cmake_parse_arguments(ARG "" "WORKING_DIRECTORY;AGAIN_UNDER_FONTS" "PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "WORKING_DIRECTORY;AGAIN_UNDER_FONTS" "PROPERTIES;FONT_SOURCES" ${ARGN})
   set(again "")
   if("AGAIN_UNDER_FONTS" IN_LIST ARG_KEYWORDS_MISSING_VALUES OR DEFINED ARG_AGAIN_UNDER_FONTS)
     set(again "set(orv_gtest_again_under_fonts [==[${ARG_AGAIN_UNDER_FONTS}]==])\n")
+    if(ARG_FONT_SOURCES)
+      find_package(Python3 COMPONENTS Interpreter QUIET)
+      string(APPEND again "set(orv_gtest_font_classifier [==[${Python3_EXECUTABLE}]==] "
+                          "[==[${CMAKE_CURRENT_FUNCTION_LIST_DIR}/font_dependent_suites.py]==])\n"
+                          "set(orv_gtest_font_sources [==[${ARG_FONT_SOURCES}]==])\n")
+    endif()
   endif()
   if(NOT ARG_WORKING_DIRECTORY)
     set(ARG_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
@@ -84,6 +92,9 @@ set(orv_gtest_target [==[${target}]==])
 set(orv_gtest_working_directory [==[${ARG_WORKING_DIRECTORY}]==])
 set(orv_gtest_list_file [==[${base}_gtest_list.txt]==])
 set(orv_gtest_properties${properties})
+unset(orv_gtest_again_under_fonts)
+unset(orv_gtest_font_classifier)
+unset(orv_gtest_font_sources)
 ${again}include([==[${ORV_GTEST_CTEST_SCRIPT}]==])
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_ctest.cmake)

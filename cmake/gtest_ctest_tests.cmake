@@ -65,6 +65,23 @@ if(DEFINED orv_gtest_again_under_fonts)
     set(orv_gtest_again TRUE)
   endif()
 endif()
+# The suites that run again: every one, or those the classifier finds font-dependent.
+set(orv_gtest_again_all TRUE)
+if(orv_gtest_again AND DEFINED orv_gtest_font_classifier)
+  list(GET orv_gtest_font_classifier 0 orv_gtest_python)
+  list(GET orv_gtest_font_classifier 1 orv_gtest_classifier)
+  execute_process(
+    COMMAND "${orv_gtest_python}" "${orv_gtest_classifier}" ${orv_gtest_font_sources}
+    RESULT_VARIABLE orv_gtest_result
+    OUTPUT_VARIABLE orv_gtest_font_suites)
+  if(orv_gtest_result EQUAL 0)
+    # (string(REPLACE), not list(TRANSFORM): ctest reads this without the project's policies,
+    # and without the trailing line break, which would leave an empty element.)
+    string(STRIP "${orv_gtest_font_suites}" orv_gtest_font_suites)
+    string(REPLACE "\n" ";" orv_gtest_font_suites "${orv_gtest_font_suites}")
+    set(orv_gtest_again_all FALSE)
+  endif()
+endif()
 set(orv_gtest_suite "")
 set(orv_gtest_suite_added "")
 foreach(orv_gtest_line IN LISTS orv_gtest_lines)
@@ -102,7 +119,20 @@ foreach(orv_gtest_line IN LISTS orv_gtest_lines)
   if(orv_gtest_disabled)
     set_tests_properties("${orv_gtest_name}" PROPERTIES DISABLED TRUE)
   endif()
-  if(orv_gtest_again)
+  set(orv_gtest_again_this ${orv_gtest_again})
+  if(orv_gtest_again AND NOT orv_gtest_again_all)
+    # A parameterised suite is listed as "Prefix/Suite", a typed one as "Suite/0": the part
+    # that names the suite in its source decides.
+    string(REPLACE "/" ";" orv_gtest_suite_parts "${orv_gtest_suite}")
+    set(orv_gtest_again_this FALSE)
+    foreach(orv_gtest_part IN LISTS orv_gtest_suite_parts)
+      list(FIND orv_gtest_font_suites "${orv_gtest_part}" orv_gtest_at)
+      if(NOT orv_gtest_at EQUAL -1)
+        set(orv_gtest_again_this TRUE)
+      endif()
+    endforeach()
+  endif()
+  if(orv_gtest_again_this)
     add_test("${orv_gtest_name}@MinimalFonts" env "FONTCONFIG_FILE=${orv_gtest_again_under_fonts}"
              "${orv_gtest_program}" "--gtest_filter=${orv_gtest_filter}")
     set_tests_properties("${orv_gtest_name}@MinimalFonts" PROPERTIES
@@ -112,3 +142,9 @@ foreach(orv_gtest_line IN LISTS orv_gtest_lines)
     endif()
   endif()
 endforeach()
+# Every program's listing file is read in one scope: what this one set must not reach the next
+# (a program without a second font configuration would run under it too).
+unset(orv_gtest_again_under_fonts)
+unset(orv_gtest_font_classifier)
+unset(orv_gtest_font_sources)
+unset(orv_gtest_font_suites)

@@ -10,6 +10,7 @@
 #include "model/connection.h"
 #include "model/snapshot_connection.h"
 #include "model/schema.h"
+#include "platform/safe_file.h"
 #include "project/base_project.h"
 #include "project/data_compare_project.h"
 #include "project/schema_compare_project.h"
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 namespace orv {
@@ -166,6 +168,10 @@ void TActionThread::MakeScriptAndRun() {
         std::filesystem::remove(File, ec);
     }
   } generated{data ? FScriptData : std::string()};
+  // Nor is it a file the run kept: a signal's last word, which may come before the removal
+  // above, does not name it among the files saved.
+  if (!generated.File.empty())
+    platform::ForgetSavedFile(generated.File);
   if (FCancelAction) {
     // The signal's own last word says that no script was running on the target.
     Report(TStatusResult::srCmdFail, FForSide, "The deployment was cancelled before its script ran on the target",
@@ -206,6 +212,11 @@ void TActionThread::RunScriptOnTarget(const std::string& Text, bool IsFile) {
   std::string cancelled_text;
   std::string lost_text;
   int64_t ran_statements = 0;
+  // What ran is checked against the script when the run ends without an error of its own.
+  int64_t delivered_executed = 0;
+  std::string short_text;
+  std::error_code size_error;
+  const bool file_has_text = IsFile && std::filesystem::file_size(Text, size_error) > 0 && !size_error;
   // Set on the main thread when the run's last report has been delivered.
   std::atomic<bool> ended{false};
   auto end_wait = [&] {
@@ -228,6 +239,8 @@ void TActionThread::RunScriptOnTarget(const std::string& Text, bool IsFile) {
                       // Runs on the main thread.
                       if (FCancelAction)
                         DoCancel = true;
+                      if (Report.Status == TDataStatus::dsExecute && Report.Row)
+                        ++delivered_executed;
                       if (Report.Status == TDataStatus::dsError && Report.Row) {
                         ++FCmdScriptErrors;
                         if (Report.Msg && !Report.Msg->empty()) {
@@ -244,6 +257,9 @@ void TActionThread::RunScriptOnTarget(const std::string& Text, bool IsFile) {
                         lost_text = *Report.Msg;
                         end_wait();
                       } else if (Report.IsEnd()) {
+                        if (Report.Status == TDataStatus::dsDone && Report.Figures)
+                          short_text = ScriptRunShortfall(*Report.Figures, delivered_executed, file_has_text,
+                                                          IsFile ? "the script " + Text : "the sync script");
                         end_wait();
                       } else if (!Report.HasData()) {
                         // An error without a record: the script never started.
@@ -285,6 +301,13 @@ void TActionThread::RunScriptOnTarget(const std::string& Text, bool IsFile) {
     project.SetCmdError(FCmdScriptErrors, FCmdLastError, FCmdFirstError);
     project.SetCmdStopped(lost_text);
     Report(TStatusResult::srCmdFail, FForSide, lost_text, &project);
+    return;
+  }
+  if (!short_text.empty()) {
+    // A deployment that ran none or part of its script failed, whatever its errors say.
+    project.SetCmdError(FCmdScriptErrors, FCmdLastError, FCmdFirstError);
+    project.SetCmdStopped(short_text);
+    Report(TStatusResult::srCmdFail, FForSide, short_text, &project);
     return;
   }
   if (FCancelAction || !cancelled_text.empty()) {

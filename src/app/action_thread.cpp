@@ -292,18 +292,13 @@ static std::vector<std::string> UnknownSideFields(const std::string& File, const
   return unknown;
 }
 
-/// What a side whose details do not validate lacks: the first of its server, user and database
-/// that is empty, and the elements of the file under that side that are no field of it.
+/// What a side whose details do not validate lacks: the first detail it finds empty (a port of 0
+/// for Oracle's), and the elements of the file under that side that are no field of it.
 static std::string IncompleteSideText(const TBaseConnection& Connection, TConnectSide Side, const std::string& File) {
   const bool source = Side == TConnectSide::csiSource;
   std::string text = std::string("The ") + (source ? "source" : "target") + " connection's details are incomplete";
-  for (const auto& [name, value] : {std::pair<const char*, std::string>{"ServerName", Connection.ServerName()},
-                                    {"UserName", Connection.UserName()},
-                                    {"Database", Connection.Database()}})
-    if (TrimmedText(value).empty()) {
-      text += std::string(": its ") + name + " is empty";
-      break;
-    }
+  if (const std::string missing = Connection.MissingDetail(); !missing.empty())
+    text += (missing == "Port" ? ": its Port is 0" : ": its " + missing + " is empty");
   const std::vector<std::string> unknown =
       UnknownSideFields(File, source ? "SourceConnection" : "TargetConnection", Connection);
   for (size_t i = 0; i < unknown.size(); ++i)

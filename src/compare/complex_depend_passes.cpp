@@ -104,8 +104,14 @@ bool IsPrimaryGroup(const std::string& Group) { return SameText(Group, "primary"
 void TComplexDependAnalysis::ParseText(TBaseObject& Object, const std::string& Text,
                                        const char* AlertFormat) {
   std::unique_ptr<TDependencyExtract3> extract = GenerateDA();
+  // A reading that stops at an error keeps what it found before it: the definition is told as
+  // unreadable like one whose reading throws, since its later references are missing.
+  std::string stopped;
+  extract->OnError = [&stopped](const std::string& Msg) { stopped = Msg; };
   try {
     extract->ProcessObject(TQuoteIdentifier::qiOff, Text);
+    if (!stopped.empty())
+      AddAlert(fmt::format(fmt::runtime(AlertFormat), Object.DisplayName(), stopped), "");
   } catch (const std::exception& e) {
     // A definition that cannot be read is reported and gives fewer rows; the analysis goes on.
     AddAlert(fmt::format(fmt::runtime(AlertFormat), Object.DisplayName(), e.what()), "");

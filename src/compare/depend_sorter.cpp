@@ -45,6 +45,16 @@ TDependSorter2::TDependSorter2(const TBaseList* SourceDependents,
   }
   FSourceDepend = BuildReferences(SourceDependents, /*FromTarget=*/false);
   FTargetDepend = BuildReferences(TargetDependents, /*FromTarget=*/true);
+  for (const auto& [list, index] : {std::pair{&FSourceDepend, &FSourceByName},
+                                    std::pair{&FTargetDepend, &FTargetByName}}) {
+    for (const auto& reference : *list)
+      index->push_back(reference.get());
+    std::stable_sort(index->begin(), index->end(), [](const auto* a, const auto* b) {
+      if (a->ReferenceName != b->ReferenceName)
+        return a->ReferenceName < b->ReferenceName;
+      return a->Referencing < b->Referencing;
+    });
+  }
 }
 
 TDependSorter2::~TDependSorter2() = default;
@@ -512,9 +522,9 @@ TDependReferences TDependSorter2::FindReverseDependencies(const std::string& AKe
                  [](const TDependReference& r) -> const std::string& { return r.Referencing; });
 }
 
-TDependReferences TDependSorter2::FindDependencies(const std::string& AKey, bool /*IsFromDrop*/,
+TDependReferences TDependSorter2::FindDependencies(const std::string& AKey, bool IsFromDrop,
                                                    bool /*WithSort*/) const {
-  return Collect(SortedWorkList, AKey,
+  return Collect(IsFromDrop ? FTargetByName : FSourceByName, AKey,
                  [](const TDependReference& r) -> const std::string& { return r.ReferenceName; });
 }
 

@@ -112,8 +112,9 @@ public:
   /// The references whose Referencing equals AKey (in the reference lists' name form): the
   /// objects that must come before AKey on that side. Empty when nothing matches.
   TDependReferences FindReverseDependencies(const std::string& AKey, bool IsFromDrop) const;
-  /// The references of the level ordering's work list whose ReferenceName equals AKey; empty
-  /// on a sorter ordered as a graph.
+  /// The references whose ReferenceName equals AKey on that side, whichever ordering runs: on
+  /// the drop side the objects AKey references, on the create side the objects that reference
+  /// AKey. WithSort changes nothing.
   TDependReferences FindDependencies(const std::string& AKey, bool IsFromDrop,
                                      bool WithSort) const;
 
@@ -194,6 +195,10 @@ protected:
   std::vector<std::unique_ptr<TDependReference>> FSourceDepend;
   std::vector<std::unique_ptr<TDependReference>> FTargetDepend;
   std::vector<const TDependReference*> SortedWorkList;
+  /// Each side's references by ReferenceName, built once: the lookup by ReferenceName must not
+  /// depend on the level ordering having filled SortedWorkList, which the graph sorter never does.
+  std::vector<const TDependReference*> FSourceByName;
+  std::vector<const TDependReference*> FTargetByName;
   std::unordered_set<std::string> KeyScanList;
   std::vector<std::string> FindDepList;
   int FMaxCircRef = 3;

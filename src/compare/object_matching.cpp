@@ -131,13 +131,19 @@ bool TCompareEngine::OwnersMatch(std::string SourceOwner, std::string TargetOwne
     SourceOwner = WithoutDoubleQuotes(SourceOwner);
     TargetOwner = WithoutDoubleQuotes(TargetOwner);
   }
+  const std::string source = FoldName(SourceOwner, Fold);
   const std::string target = FoldName(TargetOwner, Fold);
-  if (FMapList->Count() > 0) {
-    const std::string mapped = MapTargetName(SourceOwner, TargetOwner, Fold);
-    if (!mapped.empty())
-      return target == mapped;
+  // A mapped owner pairs with its map target only. An owner no item names pairs with the same
+  // owner only: taking it for a match of any owner would pair beta.T with alpha.T under a map of
+  // zeta to alpha, leaving zeta.T unpaired and scripting one table over another.
+  for (int item_idx = 0; item_idx < FMapList->Count(); ++item_idx) {
+    const TMapItem* item = FMapList->GetItem(item_idx);
+    if (item && FoldName(item->SourceName(), Fold) == source) {
+      const std::string mapped = FoldName(item->TargetName(), Fold);
+      return mapped.empty() ? source == target : target == mapped;
+    }
   }
-  return FoldName(SourceOwner, Fold) == target;
+  return source == target;
 }
 
 std::string TCompareEngine::MapTargetName(const std::string& SrcName, const std::string& Default,

@@ -12,6 +12,8 @@
 #include "model/column.h"
 #include "model/column_object.h"
 #include "model/connection.h"
+#include "compare/postgres/pg_schema_mapping.h"
+#include "model/postgres/pg_model_triggers.h"
 #include "model/postgres/pg_schema_model.h"
 #include "model/schema.h"
 #include "model/sqlserver/sql_index.h"
@@ -227,8 +229,18 @@ bool TCompareEngine::CompareDefinition(TCompareResult& Result, const TPropInfo& 
   std::string source = SourceText;
   std::string target = TargetText;
   if (FMappingActive && ClassCast<TPostgreSQLSchemaModel>(FSourceSchema) &&
-      ClassCast<TPostgreSQLSchemaModel>(FTargetSchema))
-    source = MapPostgreSQLSchemas(source, /*QualifiedName=*/false);
+      ClassCast<TPostgreSQLSchemaModel>(FTargetSchema)) {
+    // An event trigger's text is the program's own, every name in quotes: the mapped schema
+    // is written so too. The server's texts quote a name only where it must be.
+    if (ClassCast<TPostgreSQLModelEventTrigger>(State.Source)) {
+      try {
+        source = PostgreSQL::SchemaMapping::MapDefinitionSchemasQuoted(source, FMapList.get());
+      } catch (const std::exception& error) {
+        source += "\n-- the schema names could not be mapped: " + std::string(error.what());
+      }
+    } else
+      source = MapPostgreSQLSchemas(source, /*QualifiedName=*/false);
+  }
   if (FCompareOptions && FCompareOptions->IgnoreWithEncryption) {
     // Where the clause stands depends on the kind of routine the source is.
     const int kind = ClassCast<TSQLTrigger>(State.Source)           ? 2

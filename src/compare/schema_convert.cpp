@@ -6,12 +6,14 @@
 #include "core/class_registry.h"
 #include "core/enum_info.h"
 #include "core/object_copy.h"
+#include "core/text_compare.h"
 #include "model/base_schema.h"
 #include "model/column.h"
 #include "model/constraint_object.h"
 #include "mapping/data_map_list.h"
 #include "model/data_map.h"
 #include "model/map_name.h"
+#include "model/mysql/mysql_definitions.h"
 #include "model/mysql/mysql_full_text.h"
 #include "model/mysql/mysql_schema.h"
 #include "model/foreign_key.h"
@@ -130,6 +132,33 @@ void AddFirstMappedOwner(TSchema& Source) {
   if (!maps || maps->MapNames().Count() == 0)
     return;
   maps->SchemaList().Add(maps->MapNames().Item(0)->SrcName);
+}
+
+// SQL Server owners have no place in MySQL, where a qualifier names a database: the source's
+// owners go into the schema list, so that the translation of a definition drops them from the
+// names it writes (dbo.p_flow becomes `p_flow`, not a procedure of a database dbo). An owner
+// the name map renames is left to the map.
+void AddSourceOwners(TSchema& Source) {
+  TDataMapList* maps = Source.GetFuncMapList();
+  auto* base = dynamic_cast<TBaseSchema*>(&Source);
+  if (!maps || !base)
+    return;
+  auto mapped = [&](const std::string& Owner) {
+    for (int i = 0; i < maps->MapNames().Count(); ++i)
+      if (SameText(maps->MapNames().Item(i)->SrcName, Owner))
+        return true;
+    return false;
+  };
+  auto add = [&](const std::string& Owner) {
+    if (!Owner.empty() && !mapped(Owner) && maps->SchemaList().IndexOf(Owner) < 0)
+      maps->SchemaList().Add(Owner);
+  };
+  add("dbo");
+  for (const TBaseList* list : {&base->Tables(), &base->Views(), &base->Procedures(),
+                                &base->Functions()})
+    for (const TObject* item : *list)
+      if (const auto* object = dynamic_cast<const TBaseObject*>(item))
+        add(object->GetOwner());
 }
 
 } // namespace
@@ -433,6 +462,8 @@ void ConvertSchema(TSchemaConvertContext& Context) {
     NarrowToTargetLevel(*source, *target);
   if (plan.MapType == "fmtORMY")
     AddFirstMappedOwner(*source);
+  if (plan.MapType == "fmtSSMY")
+    AddSourceOwners(*source);
 
   const std::string source_class = source->ClassName();
   const std::string target_class = target->ClassName();
@@ -524,6 +555,11 @@ void PerformConvert(TSchemaConvertContext& Context, const std::string& AClassNam
   ConvertObjectProperties(old, schema.get(), old->InCompatMode, old->GetFuncMapList(),
                           &schema->SchemaAlerts());
   schema->SchemaAlerts().AddList(&old->SchemaAlerts());
+  // A SQL Server trigger of several events came across as one MySQL statement per event.
+  if (dynamic_cast<TMySQLSchema*>(schema.get()) && KindOf(*old) == TKind::SQLServer)
+    for (TObject* item : schema->Tables())
+      if (auto* table = dynamic_cast<TBaseTable*>(item))
+        SplitTranslatedTriggers(table->Triggers());
   schema->OriginalSchemaLevel = old->SchemaLevel();
   schema->OriginalSchemaClass = &old->ClassType();
   schema->SortTables();

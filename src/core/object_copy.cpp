@@ -199,9 +199,14 @@ static bool ConvertImpl(const TObject* Source, TObject* Target, bool InCompatMod
   const auto& t = Target->ClassType().PublishedProperties();
   auto* hooks = dynamic_cast<TBasicObject*>(Target);
   size_t j = 0;
-  for (size_t i = 0; i < s.size() && j < t.size(); ++i) {
+  // The walk does not end when j passes the target's last property: a dialect subclass
+  // declares its own properties last (a MariaDB table's check constraints), and a source
+  // property matched there would otherwise end the walk before the foreign keys and
+  // triggers that follow it in the source, which the comparison then misses and a script
+  // drops from the target.
+  for (size_t i = 0; i < s.size(); ++i) {
     const TPropInfo& sp = *s[i];
-    if (t[j]->Name() != sp.Name()) {
+    if (j >= t.size() || t[j]->Name() != sp.Name()) {
       int found = IndexOfExact(t, sp.Name());
       if (found < 0) {
         // A value the target's dialect has no property for may still mean something to it.

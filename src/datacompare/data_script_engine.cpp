@@ -164,6 +164,10 @@ bool TData_MakeScriptEngine::CreateScriptStream() {
     FCurStreamSize = 0;
     FWriteFailed = false;
     FWriteError.clear();
+    const db::TDbProvider provider = Dialect().Provider;
+    FClientScan = provider == db::TDbProvider::dpSQLServer ? std::make_unique<TClientCommandScan>(TLineClient::lcSqlCmd)
+                  : provider == db::TDbProvider::dpOracle  ? std::make_unique<TClientCommandScan>(TLineClient::lcSqlPlus)
+                                                           : nullptr;
     return true;
   } catch (const std::exception& error) {
     FWriteError = error.what();
@@ -175,6 +179,19 @@ bool TData_MakeScriptEngine::WriteAndClearScript() {
   if (FWriteFailed || !FFile || Script().Count() == 0) {
     Script().Clear();
     return !FWriteFailed;
+  }
+  // sqlcmd and SQL*Plus read the script line by line, quotes or not: a name or value whose line
+  // would start one of their commands leaves no script at all.
+  if (FClientScan) {
+    const TLineClient client =
+        Dialect().Provider == db::TDbProvider::dpSQLServer ? TLineClient::lcSqlCmd : TLineClient::lcSqlPlus;
+    for (int k = 0; k < Script().Count(); ++k)
+      if (const std::optional<TClientCommandLine> found = FClientScan->Feed(Script()[k])) {
+        Script().Clear();
+        FWriteFailed = true;
+        FWriteError = "the script's " + ClientCommandRefusal(*found, client);
+        return false;
+      }
   }
   try {
     if (!WritesUtf16()) {

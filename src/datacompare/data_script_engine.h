@@ -14,6 +14,7 @@
 
 #include "core/string_list.h"
 #include "platform/safe_file.h"
+#include "sqltext/client_command_lines.h"
 
 #include <chrono>
 #include <cstdint>
@@ -346,6 +347,9 @@ private:
   bool FWriteFailed = false;
   /// Why the script file could not be made or written: the file and the system's reason.
   std::string FWriteError;
+  /// The check of a T-SQL or Oracle script's lines as they are written: none may be one that
+  /// sqlcmd or SQL*Plus runs as its own command (null for the other dialects).
+  std::unique_ptr<TClientCommandScan> FClientScan;
   std::vector<TDC_Result*> FActiveResults;
   const TDCTable* FLayoutTable = nullptr;
   TFieldLayout FLayout;

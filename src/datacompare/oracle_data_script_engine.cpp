@@ -1,5 +1,7 @@
 #include "datacompare/oracle_data_script_engine.h"
 
+#include "sqltext/client_command_lines.h"
+
 #include "datacompare/dc_text.h"
 #include "datacompare/data_script_literals.h"
 #include "db/dialect_traits.h"
@@ -97,20 +99,33 @@ std::string TOracle_Data_MakeScriptEngine::TableName(const TDC_Result& DR) const
 std::string TOracle_Data_MakeScriptEngine::OracleTextLiteral(const std::string& Text, bool UnistrAllowed) {
   if (DCScript::HasNul(Text))
     throw std::runtime_error("the value holds a NUL character, which the script cannot carry");
-  std::string plain;
   bool wide = false;
-  for (size_t i = 0; i < Text.size(); ++i) {
-    const char c = Text[i];
-    if (c == '\n' && (i == 0 || Text[i - 1] != '\r'))
-      plain += "'||CHR(10)||'";
-    else if (c == '\r' && (i + 1 >= Text.size() || Text[i + 1] != '\n'))
-      plain += "'||CHR(13)||'";
-    else if (c == '\'')
-      plain += "''";
-    else
-      plain += c;
-    wide = wide || (static_cast<unsigned char>(c) >= 0xC4); // a character above U+00FF starts so in UTF-8
-  }
+  const auto build = [&](bool EveryBreak) {
+    std::string out;
+    for (size_t i = 0; i < Text.size(); ++i) {
+      const char c = Text[i];
+      if (EveryBreak && c == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n') {
+        out += "'||CHR(13)||CHR(10)||'";
+        ++i;
+      } else if (c == '\n' && (EveryBreak || i == 0 || Text[i - 1] != '\r'))
+        out += "'||CHR(10)||'";
+      else if (c == '\r' && (EveryBreak || i + 1 >= Text.size() || Text[i + 1] != '\n'))
+        out += "'||CHR(13)||'";
+      else if (c == '\'')
+        out += "''";
+      else
+        out += c;
+      wide = wide || (static_cast<unsigned char>(c) >= 0xC4); // a character above U+00FF starts so in UTF-8
+    }
+    return out;
+  };
+  std::string plain = build(false);
+  // A CR LF stays a line break of the script, unless SQL*Plus, which reads the script line by
+  // line, would end the statement inside the literal there (a blank line, a "." or "/" line, a
+  // line ending in ";") or run a "#" line: then every break is written as CHR().
+  if (plain.find("\r\n") != std::string::npos &&
+      FindClientCommandLine("INSERT INTO t VALUES ('" + plain + "');", TLineClient::lcSqlPlus))
+    plain = build(true);
   if (!UnistrAllowed || !wide)
     return "'" + plain + "'";
   const std::string units = Utf8ToUtf16Bytes(Text);

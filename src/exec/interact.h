@@ -15,6 +15,29 @@ namespace orv {
 
 class TBaseConnection;
 
+/// How far a script run got, as its worker saw it. The end of every run that reached its
+/// script carries it, so that a receiver can check what ran against what the script held.
+struct TScriptRunFigures {
+  /// Statements the script handed to the server, and of them those that ran without error
+  /// (queries included).
+  int64_t Statements = 0;
+  int64_t Ran = 0;
+  /// Errors reported, and batches reported executed (each one report of status dsExecute).
+  int64_t Failed = 0;
+  int64_t Executed = 0;
+  /// The script was read to its end: nothing stopped it part-way.
+  bool ReachedEnd = false;
+};
+
+/// Why a run that ended without a failure of its own is no success all the same: it ran none
+/// of a script that holds something (HasText: the script's text or file is not empty), it
+/// stopped before the script's end, or fewer executed batches reached the receiver
+/// (DeliveredExecuted) than the worker reported. Empty when the run is whole, or when it
+/// failed already (errors said otherwise). ScriptName names the script ("the script
+/// /path/sync.sql", "the custom script").
+std::string ScriptRunShortfall(const TScriptRunFigures& Figures, int64_t DeliveredExecuted, bool HasText,
+                               const std::string& ScriptName);
+
 /// One report of a running script: a record (executed batch, error, printed text, a returned
 /// row, the end of a statement's rows), a column header, or nothing (the end of the run, or a
 /// failure before it started). The receiver owns Row and Header.
@@ -24,6 +47,8 @@ struct TInteractReport {
   std::optional<std::string> Msg;
   TDataStatus Status = TDataStatus::dsDone;
   int32_t RowsProcessed = 0;
+  /// On the end of a run that reached its script: how far it got.
+  std::optional<TScriptRunFigures> Figures;
 
   bool HasData() const { return Row != nullptr || Header != nullptr; }
   /// The end of a run: dsDone, dsStopped or dsCancelDone without a record.

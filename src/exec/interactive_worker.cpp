@@ -282,7 +282,17 @@ static void RunScript(TMainThreadQueue& Queue, TManagePreferences* Preferences,
       return;
     }
     if (!Run->Cancel) {
-      end_run(Status);
+      // The end says how far the script got, for the receiver to check against what it holds.
+      TInteractReport end;
+      end.Status = Status;
+      TScriptRunFigures figures;
+      figures.Statements = connect->ScriptStatements();
+      figures.Ran = connect->ScriptRan();
+      figures.Failed = Run->Failed;
+      figures.Executed = Run->Executed;
+      figures.ReachedEnd = connect->ScriptReachedEnd();
+      end.Figures = figures;
+      Push(Queue, Run, std::move(end));
       return;
     }
     // The receiver of a cancelled run learns how far it got; the reports still queued are

@@ -5,6 +5,7 @@
 
 #include "exec/mail_sender.h"
 #include "exec/script_save.h"
+#include "exec/interact.h"
 #include "exec/std_data_display.h"
 
 #include "core/alert_list.h"
@@ -460,7 +461,7 @@ TOnCHandler::TRunEnd TOnCHandler::AfterStep(int TabID, TOncTab& Tab, TOncStepRun
     LogExecScript(Project, Tab, step);
   // A script that ran with errors is no success, logged or not: the run ends with 3, as a
   // deployment does, so a CI job cannot read it as "no differences".
-  if (Tab.OnCScriptErrors > 0 && !Tab.OnCScriptLost) {
+  if (Tab.OnCScriptErrors > 0 && !Tab.OnCScriptLost && !Tab.OnCScriptShort) {
     FController.UpdateCmdLineScriptErrors(Tab.OnCScriptErrors, Project.FullFileName());
     FController.ShowRunNotice(Tab.PMItem, FailedStatementsLine(Project.ProjectName(), Tab.OnCScriptErrors,
                                                                FirstOfJoinedErrors(Tab.OnCErrors)));
@@ -730,15 +731,17 @@ void TOnCHandler::OncTabFlow(int TabID, TInteractReport& Report, bool& Cancel, T
     case TDataStatus::dsExecute:
     case TDataStatus::dsPrint:
     case TDataStatus::dsBatchPrint:
+      if (Report.Status == TDataStatus::dsExecute)
+        ++tab->OnCExecuted;
       FController.ShowPMAlert(tab->PMItem, text, TStatusResult::srFlowProgress);
       if (Report.Status == TDataStatus::dsPrint)
         PostStatus(TabID, text);
       break;
-    case TDataStatus::dsDone:
-    case TDataStatus::dsPleaseStop:
-      ended();
-      break;
     default:
+      // A record of status dsDone ends a query's rows, not the script: the run ends with the
+      // report that carries no record. The steps must not go on while the script still runs:
+      // a command line that ended then would stop it, its transaction rolled back, after a run
+      // logged free of errors.
       break;
     }
     Report.Row.reset();
@@ -775,6 +778,20 @@ void TOnCHandler::OncTabFlow(int TabID, TInteractReport& Report, bool& Cancel, T
     FController.ShowRunNotice(tab->PMItem, "Project \"" + Project.ProjectName() + "\": " + text);
     FController.UpdateCmdLineExitCode(kExitCannotProcess, Project.FullFileName(), /*AllowSoftReset=*/false);
     FController.NoteStoppedScript(Project, text);
+  }
+  if (Report.Status == TDataStatus::dsDone && Report.Figures) {
+    // The run ended without an error of its own: it is whole only if it ran its script.
+    const std::string text =
+        ScriptRunShortfall(*Report.Figures, tab->OnCExecuted, tab->OnCScriptHasText, tab->OnCScriptName);
+    if (!text.empty()) {
+      ++tab->OnCScriptErrors;
+      tab->OnCScriptShort = true;
+      tab->OnCErrors += "\r\n" + text;
+      OutcomeLog(text, Project, tab);
+      FController.ShowRunNotice(tab->PMItem, "Project \"" + Project.ProjectName() + "\": " + text);
+      FController.UpdateCmdLineExitCode(kExitCannotProcess, Project.FullFileName(), /*AllowSoftReset=*/false);
+      FController.NoteStoppedScript(Project, text);
+    }
   }
   if (Report.Status == TDataStatus::dsDone || Report.Status == TDataStatus::dsPleaseStop || Report.IsEnd()) {
     PostStatus(TabID, "Script complete");

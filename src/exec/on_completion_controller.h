@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orv {
@@ -70,6 +71,21 @@ struct TOncTab {
   int32_t OnCScriptErrors = 0;
   /// The script of the step stopped part-way, its server gone: a failed run, said as such.
   bool OnCScriptLost = false;
+  /// The script of the step ran none or only part of itself without an error of its own: a
+  /// failed run, said as such.
+  bool OnCScriptShort = false;
+  /// The script a step runs: its name in messages (its file, when it has one), whether it holds
+  /// anything, and the batches reported executed so far.
+  std::string OnCScriptName;
+  bool OnCScriptHasText = false;
+  int64_t OnCExecuted = 0;
+  /// A step hands a script to the target: what it holds is checked against what ran.
+  void BeginScriptRun(std::string Name, bool HasText) {
+    OnCScriptName = std::move(Name);
+    OnCScriptHasText = HasText;
+    OnCExecuted = 0;
+    OnCScriptShort = false;
+  }
   /// The error texts of this run's scripts, joined by CR LF.
   std::string OnCErrors;
   /// Write the script log after the step.

@@ -342,6 +342,24 @@ bool TOnCHandler::MoveDataScript(TBaseProject& Project, TOncTab& Tab) {
   return true;
 }
 
+/// The script a step runs, as its messages name it: its file, when it has one.
+static std::string RunScriptName(const TStdDataDisplay& Runner, bool Data) {
+  const std::string& file = Data || Runner.ScriptActualFilename.empty() ? Runner.ScriptFilename
+                                                                        : Runner.ScriptActualFilename;
+  return file.empty() ? std::string("the sync script (not saved to a file)") : "the script " + file;
+}
+
+/// Whether the file a step runs holds anything as the step hands it on: the worker reads it
+/// later, and one read empty is no script without statements. A text is read as it was handed:
+/// its statements are what the worker finds in it.
+static bool RunScriptHasText(const TStdDataDisplay& Runner, bool Data) {
+  if (!Data)
+    return false;
+  std::error_code ec;
+  const uintmax_t size = fs::file_size(Runner.ScriptFilename, ec);
+  return !ec && size > 0;
+}
+
 void TOnCHandler::ExecuteScript(int TabID, TBaseProject& Project, TOncTab& Tab) {
   TBaseConnection* target = Project.TargetConnection();
   if (!SQLDetail || (Project.ProjectType() != TProjectType::ptSchemaCompare && !IsDataProject(Project)))
@@ -367,6 +385,7 @@ void TOnCHandler::ExecuteScript(int TabID, TBaseProject& Project, TOncTab& Tab) 
     target->ExecScriptAction = TExecScriptAction::esaRunQuery;
   }
   target->ExecScriptWorkflow = TExecScriptWorkflow::eswScriptBatch;
+  Tab.BeginScriptRun(RunScriptName(*SQLDetail, data), RunScriptHasText(*SQLDetail, data));
   if (TProjectListItem* item = Tab.PMItem) {
     (data ? item->DataScripting : item->Scripting) = true;
     FController.UpdateVisibleRows(item);

@@ -487,6 +487,7 @@ void TOnCHandler::ExecuteCustomScript(int TabID, TCompleteItem& Step, TBaseProje
   connection->ObjectQuery = Step.ExecScript;
   connection->ExecScriptAction = TExecScriptAction::esaRunQuery;
   connection->ExecScriptWorkflow = TExecScriptWorkflow::eswScriptBatch;
+  Tab.BeginScriptRun("the custom script", /*HasText=*/false);
   if (TProjectListItem* item = Tab.PMItem) {
     item->Scripting = true;
     FController.UpdateVisibleRows(item);

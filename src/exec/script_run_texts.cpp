@@ -1,4 +1,5 @@
 #include "exec/script_run_texts.h"
+#include "exec/interact.h"
 
 #include "core/text_compare.h"
 #include "core/visible_text.h"
@@ -253,6 +254,32 @@ std::string DeploymentLogSummary(int Errors, const std::string& LastError, int L
     text += "Logging Script Errors switched off (see project options/script)\nLast error recorded was:\n" +
             ErrorWithStatementLines(LastError) + "\n";
   return text + "\n";
+}
+
+std::string ScriptRunShortfall(const TScriptRunFigures& Figures, int64_t DeliveredExecuted, bool HasText,
+                               const std::string& ScriptName) {
+  const auto plural = [](int64_t Count) { return Count == 1 ? "" : "s"; };
+  if (Figures.Ran == 0 && Figures.Failed == 0) {
+    if (Figures.Statements == 0 && !HasText)
+      return {};
+    // A script that holds something and ran none of it deployed nothing, whatever else it said.
+    if (Figures.Statements == 0)
+      return fmt::format("No statement of {} was executed: none was read from it", ScriptName);
+    return fmt::format("No statement of {} was executed, of the {} statement{} read from it", ScriptName,
+                       Figures.Statements, plural(Figures.Statements));
+  }
+  // A failure is said by its own error.
+  if (Figures.Failed > 0)
+    return {};
+  if (!Figures.ReachedEnd || Figures.Ran < Figures.Statements)
+    return fmt::format("The run of {} stopped after {} of its {} statement{} without an error: the rest of it did "
+                       "not run",
+                       ScriptName, Figures.Ran, Figures.Statements, plural(Figures.Statements));
+  if (DeliveredExecuted < Figures.Executed)
+    return fmt::format("Only {} of the {} batch{} {} executed were reported back: what became of the others is "
+                       "not known",
+                       DeliveredExecuted, Figures.Executed, Figures.Executed == 1 ? "" : "es", ScriptName);
+  return {};
 }
 
 } // namespace orv

@@ -336,6 +336,7 @@ void TBasePhysicalConnect::RunScript(const std::function<void(TScriptExec2&)>& L
   auto splitter = std::make_unique<TScriptExec2>();
   splitter->OnRunScript = [this](TScriptExec2&, const std::string& Script, bool Select,
                                  bool& Continue, int32_t Rows, std::string& ErrMsg) {
+    ++FScriptStatements;
     DoRunScript(Script, Select, Continue, Rows, ErrMsg);
   };
   splitter->OnPrint = [this](TScriptExec2&, const std::string& Statement, bool InIfBlock,
@@ -364,6 +365,9 @@ void TBasePhysicalConnect::RunScript(const std::function<void(TScriptExec2&)>& L
   FRestoreFailed = false;
   FStatementInTransaction = false;
   FChangedOutsideTransaction = false;
+  FScriptStatements = 0;
+  FScriptRan = 0;
+  FScriptReachedEnd = false;
   FRowQuery = CreateQuery();
   {
     std::lock_guard<std::mutex> guard(FScriptLock);
@@ -373,6 +377,7 @@ void TBasePhysicalConnect::RunScript(const std::function<void(TScriptExec2&)>& L
     LoadScript(*splitter);
     splitter->ExecDelimiter = ExecDelim;
     splitter->ProcessScript();
+    FScriptReachedEnd = splitter->IsFinished;
   } catch (const std::exception& e) {
     // An unreadable file or a failure outside any batch is reported as one error record.
     SetErrorMsg(e.what());
@@ -501,6 +506,8 @@ void TBasePhysicalConnect::DoRunScript(const std::string& Script, bool Select, b
   if (Select) {
     if (!OpenQuery(Script))
       FSelects.clear();
+    else
+      ++FScriptRan;
     // Every later statement would fail on a connection that is gone.
     if (FLostServer)
       Continue = false;
@@ -508,6 +515,8 @@ void TBasePhysicalConnect::DoRunScript(const std::string& Script, bool Select, b
   }
   SetErrorMsg("");
   Continue = ExecuteQuery(Script, static_cast<int>(RowsProcessed));
+  if (Continue)
+    ++FScriptRan;
   ErrMsg = ErrorMsg();
   // A failure that ends the run after the marked drops still has their restores run.
   if (!Continue && BeginRestoreOnStop())

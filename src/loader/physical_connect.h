@@ -156,6 +156,11 @@ public:
   bool InterruptStatement();
   /// A script stopped by a failed statement inside its own transaction has it rolled back.
   void RollBackFailedTransaction();
+  /// Of the last script run: the statements its script handed to the server, those that ran
+  /// without error (queries included), and whether the script was read to its end.
+  int64_t ScriptStatements() const { return FScriptStatements; }
+  int64_t ScriptRan() const { return FScriptRan; }
+  bool ScriptReachedEnd() const { return FScriptReachedEnd; }
   /// Whether the last script run was stopped with a transaction open, which was rolled back.
   bool RolledBackOnStop() const { return FRolledBackOnStop; }
   /// Whether the last script run, stopped after its marked drops, ran its marked restores
@@ -256,6 +261,9 @@ private:
   std::optional<TLostServer> FLostServer;
   /// A failed statement ended the last script run (StopsScriptAfter).
   bool FStoppedOnError = false;
+  int64_t FScriptStatements = 0;
+  int64_t FScriptRan = 0;
+  bool FScriptReachedEnd = false;
   std::string FSelects;
   std::string FColFilter;
   std::string FObjFilter;

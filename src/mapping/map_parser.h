@@ -80,6 +80,10 @@ public:
   /// Hands the rest of the text to the converter of Word's object kind; false for any other
   /// word (nothing read).
   bool ConvertByObjectWord(const std::string& Word, TProcessStyle CvtFrom, TProcessStyle CvtTo);
+  /// A MySQL function's RETURNS type whose size opens at the current element ("int" before
+  /// "(11)"), read with its size and attributes (unsigned, zerofill) and written as the map
+  /// gives it, with the break after it.
+  std::string MySQLReturnType();
   /// A SQL Server definition whose CREATE header names ExpectedOwner.ExpectedName; unchanged
   /// when it already names the object (in any quoting or case) or names nothing.
   std::string DefinitionNameFixUp(const std::string& Script, const std::string& ExpectedName,

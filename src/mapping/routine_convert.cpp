@@ -29,6 +29,38 @@ static size_t TrailingLineBreakStart(const std::string& Text) {
   return end;
 }
 
+std::string TMapParser::MySQLReturnType() {
+  // The type with its size and attributes, as the map reads a column's.
+  std::string type = FElement + "(";
+  for (int depth = 1; depth > 0;) {
+    NextElement();
+    if (FEOF)
+      return type;
+    type += FElement;
+    const TTokenBreak ends = CurrentBreak();
+    depth += ends == TTokenBreak::tbOpenBracket ? 1 : ends == TTokenBreak::tbCloseBracket ? -1 : 0;
+    type += BreakText(ends);
+  }
+  std::string after;
+  for (;;) {
+    NextElement();
+    if (FEOF)
+      break;
+    if (FState == TExtractState::exsWhiteSpace) {
+      after += WrittenElement();
+      continue;
+    }
+    if (!IsOneOfWords(FElement, "unsigned,signed,zerofill")) {
+      FReuse = true; // the main loop reads it again
+      break;
+    }
+    type += " " + FElement;
+    after = std::string(BreakText(CurrentBreak()));
+  }
+  const std::optional<std::string> mapped = FDataMapList ? FDataMapList->MapTypeText(type) : std::nullopt;
+  return mapped.value_or(type) + (after.empty() ? " " : after);
+}
+
 bool TMapParser::ConvertParamList(TProcessStyle CvtFrom, TProcessStyle CvtTo, bool IsProcedure) {
   if (FElement.empty())
     return false;
@@ -473,6 +505,10 @@ bool TMapParser::CvtProcFunc(TProcessStyle CvtFrom, TProcessStyle CvtTo, bool Is
         if (from_ss && !FElement.empty() && FElement[0] == '@') {
           FElement = CvtVarName(FElement, CvtFrom);
           CopyReturnTable();
+          continue;
+        }
+        if (from_my && CurrentBreak() == TTokenBreak::tbOpenBracket) {
+          FProcessedScript += MySQLReturnType();
           continue;
         }
         FElement = MappedTypeText(FDataMapList, FElement, CvtTo);

@@ -105,8 +105,13 @@ std::string RewriteTransitionTables(const std::string& Body) {
         for (char c : alias)
           if (c != '[' && c != ']' && c != '`' && c != '"')
             bare += c;
-        if (bare != alias && !bare.empty())
+        if (bare != alias && !bare.empty()) {
           aliases[bare] = row;
+          // The body's converter quotes an alias and the names that use it apart: AS [x] may
+          // read AS `x` while [x].col stays, so every quoted form of the alias is one.
+          aliases["`" + bare + "`"] = row;
+          aliases["[" + bare + "]"] = row;
+        }
       }
       at = range[1] > range[0] ? range[1] : range[1] + 1;
     }
@@ -256,16 +261,22 @@ static std::string DialectName(TProcessStyle Style) {
   return "Unknown";
 }
 
-// Text as lines, each with "-- " in front, joined with CR LF, trailing blanks removed.
+// Text as lines, each with "-- " in front, joined with CR LF, trailing blanks removed. A line
+// break that ends the text starts no line of its own.
 static std::string CommentedLines(const std::string& Text) {
   std::string out = "-- ";
-  for (size_t i = 0; i < Text.size(); ++i) {
+  size_t size = Text.size();
+  if (size > 0 && Text[size - 1] == '\n')
+    --size;
+  if (size > 0 && Text[size - 1] == '\r')
+    --size;
+  for (size_t i = 0; i < size; ++i) {
     const char c = Text[i];
     if (c != '\r' && c != '\n') {
       out += c;
       continue;
     }
-    if (c == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n')
+    if (c == '\r' && i + 1 < size && Text[i + 1] == '\n')
       ++i;
     out += "\r\n-- ";
   }

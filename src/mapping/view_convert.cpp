@@ -6,6 +6,7 @@
 #include "core/text_compare.h"
 #include "mapping/data_map_list.h"
 #include "mapping/name_parts.h"
+#include "mapping/routine_text.h"
 #include "sqltext/lexor.h"
 
 #include <stdexcept>

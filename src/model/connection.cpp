@@ -109,6 +109,15 @@ std::string TBaseConnection::GetSchemaToInclude() const {
 
 bool TBaseConnection::Validate(bool) { return true; }
 
+std::string TBaseConnection::MissingDetail() const {
+  for (const auto& [name, value] : {std::pair<const char*, std::string>{"ServerName", ServerName()},
+                                    {"UserName", UserName()},
+                                    {"Database", Database()}})
+    if (!IsFilled(value))
+      return name;
+  return {};
+}
+
 void TBaseConnection::Assign(const TPersistent* Source) {
   const auto* src = dynamic_cast<const TBaseConnection*>(Source);
   if (!src) {

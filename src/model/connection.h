@@ -79,6 +79,9 @@ public:
   bool IsLoadTypeConsistent() const { return FLoadType == GetLoadType(); }
   /// Whether the description is complete enough to connect; Full adds what a load needs.
   virtual bool Validate(bool Full);
+  /// The name of the first detail that leaves a description incomplete (as a project file
+  /// spells it: "ServerName", "Password"...); empty when none of those is empty.
+  virtual std::string MissingDetail() const;
   void SetError(const std::string& Msg) { FLastErrorMsg = Msg; }
 
   /// Copies a description: the shared part here, each kind its own fields.

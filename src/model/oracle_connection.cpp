@@ -30,15 +30,25 @@ std::string TOracleConnection::DisplayName() const {
   return ServiceName.empty() ? ServerName() : ServerName() + ":" + ServiceName;
 }
 
-bool TOracleConnection::Validate(bool) {
+bool TOracleConnection::Validate(bool) { return MissingDetail().empty(); }
+
+std::string TOracleConnection::MissingDetail() const {
   const bool host_style =
       ConnectStyle == TOraConnectType::octBasic || ConnectStyle == TOraConnectType::octManual;
   if (!host_style)
-    return IsFilled(NetworkAlias);
+    return IsFilled(NetworkAlias) ? "" : "NetworkAlias";
+  if (!IsFilled(ServerName()))
+    return "ServerName";
+  if (Port == 0)
+    return "Port";
+  if (!IsFilled(ServiceName))
+    return "ServiceName";
   // Operating-system authentication sends neither a user name nor a password.
-  const bool os_auth = AuthType == 1;
-  const bool credentials = os_auth || (IsFilled(UserName()) && IsFilled(Password()));
-  return Port != 0 && credentials && IsFilled(ServiceName) && IsFilled(ServerName());
+  if (AuthType == 1)
+    return {};
+  if (!IsFilled(UserName()))
+    return "UserName";
+  return IsFilled(Password()) ? "" : "Password";
 }
 
 void TOracleConnection::Assign(const TPersistent* Source) {

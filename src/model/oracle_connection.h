@@ -40,6 +40,9 @@ public:
   /// Host styles need a port, the service and the server (and a user and password unless the
   /// operating system authenticates); the other styles need the network alias.
   bool Validate(bool Full) override;
+  /// What Validate finds missing: the network alias, or the server, port, service, user or
+  /// password (in that order).
+  std::string MissingDetail() const override;
   void Assign(const TPersistent* Source) override;
 };
 

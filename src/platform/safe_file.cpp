@@ -300,6 +300,12 @@ void NoteSavedFileMoved(const std::filesystem::path& From, const std::filesystem
     *at = To;
 }
 
+void ForgetSavedFile(const std::filesystem::path& File) {
+  TSavedFiles& list = SavedFileList();
+  std::lock_guard guard(list.Lock);
+  std::erase(list.Files, File);
+}
+
 std::vector<std::filesystem::path> SavedFiles() {
   TSavedFiles& list = SavedFileList();
   std::lock_guard guard(list.Lock);

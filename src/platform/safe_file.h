@@ -110,6 +110,10 @@ private:
 /// is cancelled says which of its files were kept.
 std::vector<std::filesystem::path> SavedFiles();
 
+/// A saved file that is the program's own passing file, not a run's output (a deployment's
+/// script, removed once it has run): it leaves the list, so that no message names it as kept.
+void ForgetSavedFile(const std::filesystem::path& File);
+
 /// A saved file that was moved to To afterwards (a rename): the list names To in From's place,
 /// or adds To when From was never in it.
 void NoteSavedFileMoved(const std::filesystem::path& From, const std::filesystem::path& To);

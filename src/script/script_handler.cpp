@@ -14,6 +14,7 @@
 #include "model/schema.h"
 #include "project/base_project.h"
 #include "project/schema_compare_project.h"
+#include "sqltext/client_command_lines.h"
 
 namespace orv {
 
@@ -81,6 +82,20 @@ void TScriptHandler::DoFlowMessage(const std::string& Msg, int32_t CurRec, int32
 }
 
 // ---- Schema scripts ------------------------------------------------------------------------
+
+/// Why a T-SQL or Oracle script may not be handed out (empty: it may): sqlcmd and SQL*Plus read
+/// a script line by line, so a line that begins inside a name, a literal or a comment from the
+/// source and starts with one of their commands would run that command where the script is
+/// applied. Such a name is refused rather than rewritten: no T-SQL or Oracle form writes every
+/// name and literal without its line breaks (a comment's text or a column name takes no
+/// expression), and names like these are made to attack, not to be kept.
+static std::string LineClientRefusal(TLoadType Kind, const std::string& Text) {
+  if (Kind != TLoadType::ltSQLServer && Kind != TLoadType::ltOracle)
+    return {};
+  const TLineClient client = Kind == TLoadType::ltSQLServer ? TLineClient::lcSqlCmd : TLineClient::lcSqlPlus;
+  const std::optional<TClientCommandLine> found = FindClientCommandLine(Text, client);
+  return found ? ClientCommandRefusal(*found, client) : std::string();
+}
 
 void TScriptHandler::BuildResultList(TMakeScriptEngine& Engine, TCompareResults* Results) {
   FResultList.clear();
@@ -217,8 +232,10 @@ void TScriptHandler::BuildSchemaScript() {
       ReportFailure("Script generation was cancelled");
     else if (!engine.ErrorMsg.empty())
       ReportFailure(engine.ErrorMsg);
+    else if (std::string text = engine.ScriptText(), why = LineClientRefusal(kind, text); !why.empty())
+      ReportFailure("No script was written: " + why);
     else
-      ReportScript(engine.ScriptText(), "", engine.TakeAlerts());
+      ReportScript(text, "", engine.TakeAlerts());
   } catch (const EScriptCancelled& error) {
     ReportFailure(error.what());
   } catch (const std::exception& error) {

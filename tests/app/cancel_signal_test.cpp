@@ -20,6 +20,8 @@
 #include "support/settings_home_test.h"
 #include "support/test_servers.h"
 #include "support/file_text.h"
+#include "support/home_files.h"
+#include "support/run_orvmain.h"
 
 #include <gtest/gtest.h>
 
@@ -120,33 +122,10 @@ protected:
   }
 
   pid_t Start(const std::vector<std::string>& Args, const std::vector<std::string>& Env) {
-    const fs::path err = FHome.Root() / "stderr.txt";
-    const pid_t child = ::fork();
-    if (child == 0) {
-      std::vector<char*> argv{const_cast<char*>(ORV_ORVMAIN)};
-      for (const std::string& a : Args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      std::vector<char*> envp;
-      for (const std::string& e : Env)
-        envp.push_back(const_cast<char*>(e.c_str()));
-      envp.push_back(nullptr);
-      std::FILE* out = std::fopen(err.c_str(), "w");
-      if (out) {
-        ::dup2(::fileno(out), 1);
-        ::dup2(::fileno(out), 2);
-      }
-      ::execve(ORV_ORVMAIN, argv.data(), envp.data());
-      ::_exit(127);
-    }
-    return child;
+    return test::StartOrvmain(Args, Env, FHome.Root() / "stderr.txt");
   }
 
-  static int Wait(pid_t Child) {
-    int status = 0;
-    ::waitpid(Child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
+  static int Wait(pid_t Child) { return test::WaitStatus(Child); }
 
   /// Runs File with /R and sends Signal once Trigger has reached Threshold, then watches State
   /// (what the target holds).
@@ -180,13 +159,7 @@ protected:
     return stop;
   }
 
-  std::string ProjectLog(const std::string& Name) const {
-    std::string text;
-    for (const auto& entry : fs::recursive_directory_iterator(FHome.Root()))
-      if (entry.path().filename() == "SQLLarchLog_" + Name + ".log")
-        text += ReadLogFile(entry.path());
-    return text;
-  }
+  std::string ProjectLog(const std::string& Name) const { return test::ProjectLogUnder(FHome.Root(), Name); }
 
   /// Files under the project folder that are neither projects nor logs.
   std::vector<std::string> LeftOver() const {
@@ -358,11 +331,13 @@ TEST_F(OrvmainSignalTest, ASignalStopsADataDeploymentBetweenStatements) {
     lock->Open();
     lock->Close();
   }
-  // The data script changes its rows in transactions: the run's own session (the same user's,
-  // so the process list shows it) has an UPDATE going while the script runs, and one waiting
-  // for the held row until the signal.
-  const std::string updating = "select count(*) from information_schema.processlist where db = '" + target.Name +
-                               "' and id <> connection_id() and command = 'Query' and upper(left(trim(info), 6)) = 'UPDATE'";
+  // The data script changes its rows in one transaction: the run's own session (the same
+  // user's, so the process list shows it) waits in it for the held row until the signal. Its
+  // wait for the lock is what tells, not an UPDATE in the process list: the script's checks
+  // before its first change try its statements on no row, UPDATEs that wait for nothing.
+  const std::string updating =
+      "select count(*) from information_schema.innodb_trx x join information_schema.processlist p on p.id = "
+      "x.trx_mysql_thread_id where x.trx_state = 'LOCK WAIT' and p.db = '" + target.Name + "'";
   const std::string fixed = "select 30000 - count(*) from t where v = 'changed'";
   const TDeploymentStop stop = SignalDeployment(
       file, server, SIGINT, [&] { return CountOf(target, updating); }, 1, [&] { return CountOf(target, fixed); },
@@ -418,9 +393,8 @@ TEST_F(OrvmainSignalTest, StartUpFailuresAreMessagesNeverAborts) {
   // The first run writes the project's log; a later one finds a folder in its place.
   fs::path log;
   auto log_is_a_folder = [&] {
-    for (const auto& entry : fs::recursive_directory_iterator(FHome.Root()))
-      if (entry.path().filename() == "SQLLarchLog_NoStoredPassword.log")
-        log = entry.path();
+    for (const fs::path& found : test::FilesNamed(FHome.Root(), test::ProjectLogName("NoStoredPassword")))
+      log = found;
     ASSERT_FALSE(log.empty());
     fs::remove(log);
     fs::create_directory(log);

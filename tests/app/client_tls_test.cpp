@@ -8,13 +8,13 @@
 #include "model/link_settings.h"
 #include "project/project_classes.h"
 #include "support/file_text.h"
+#include "support/run_orvmain.h"
 #include "support/settings_home_test.h"
 #include "support/shell_text.h"
 #include "support/test_servers.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -36,16 +36,11 @@ protected:
   }
 
   int RunOrvmain(const std::vector<std::string>& Args, const std::string& Variables) {
-    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u PGSSLMODE -u PGSSLROOTCERT" + Variables;
-    for (const auto& [name, value] : HomeVariables())
-      command += " " + name + "=" + test::ShellQuoted(value);
-    command += " " + test::ShellQuoted(ORV_ORVMAIN);
-    for (const std::string& arg : Args)
-      command += " " + test::ShellQuoted(arg);
-    command += " >/dev/null 2>" + test::ShellQuoted((FHome.Root() / "stderr.txt").string());
-    const int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status)) << command;
-    return WEXITSTATUS(status);
+    test::TUnattended how = InHome(Variables);
+    how.Unset = {"PGSSLMODE", "PGSSLROOTCERT"};
+    const test::TUnattendedRun run = test::RunOrvmain(Args, how);
+    EXPECT_EQ(run.Signal, 0) << run.Command;
+    return run.Status;
   }
   std::string StdErr() { return test::ReadText(FHome.Root() / "stderr.txt"); }
 };

@@ -40,11 +40,12 @@
 #include "support/test_servers.h"
 #include "support/shell_text.h"
 #include "support/file_text.h"
+#include "support/home_files.h"
+#include "support/run_orvmain.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -108,28 +109,25 @@ protected:
   /// The process status of orvmain run with no display and the test's own home.
   int RunOrvmain(const std::vector<std::string>& Args, const std::string& Variables = "",
                  const std::string& Folder = "") {
-    std::string command = Folder.empty() ? std::string() : "cd " + test::ShellQuoted(Folder) + " && ";
-    command += "env -u DISPLAY -u WAYLAND_DISPLAY -u ORV_SRC_PASSWORD -u ORV_TGT_PASSWORD";
-    command += Variables;
-    for (const auto& [name, value] : HomeVariables())
-      command += " " + name + "=" + test::ShellQuoted(value);
-    command += " " + test::ShellQuoted(ORV_ORVMAIN);
-    for (const std::string& arg : Args)
-      command += " " + test::ShellQuoted(arg);
-    command += " >" + test::ShellQuoted((FHome.Root() / "stdout.txt").string()) + " 2>" +
-               test::ShellQuoted((FHome.Root() / "stderr.txt").string());
-    const int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status)) << command;
-    return WEXITSTATUS(status);
+    test::TUnattended how = InHome(Variables);
+    how.Unset = {"ORV_SRC_PASSWORD", "ORV_TGT_PASSWORD"};
+    how.Folder = Folder;
+    const test::TUnattendedRun run = test::RunOrvmain(Args, how);
+    EXPECT_EQ(run.Signal, 0) << run.Command;
+    return run.Status;
   }
 
-  /// Every log file of that project name under the test's home, joined.
+  /// Every log file of that project name under the test's home, joined, with LF line ends.
   std::string ProjectLog(const std::string& Name) {
-    std::string text;
-    for (const auto& entry : fs::recursive_directory_iterator(FHome.Root()))
-      if (entry.path().filename() == "SQLLarchLog_" + Name + ".log")
-        text += ReadLog(entry.path());
+    std::string text = test::ProjectLogUnder(FHome.Root(), Name);
+    std::erase(text, '\r');
     return text;
+  }
+
+  /// Removes the project's logs from the test's home, so that a case reads its own run's.
+  void RemoveProjectLogs(const std::string& Name) {
+    for (const fs::path& log : test::FilesNamed(FHome.Root(), test::ProjectLogName(Name)))
+      fs::remove(log);
   }
 
   static std::string PasswordVariables(const std::string& Password) {
@@ -318,9 +316,7 @@ TEST_F(CmdLineRunTest, AnUnknownOrGuessedSwitchIsRefusedBeforeAnythingRuns) {
       trace += a + " ";
     SCOPED_TRACE(trace);
     fs::remove_all(FProjects + "Script");
-    for (const auto& entry : fs::recursive_directory_iterator(FHome.Root()))
-      if (entry.path().filename() == "SQLLarchLog_Guessed.log")
-        fs::remove(entry.path());
+    RemoveProjectLogs("Guessed");
     EXPECT_EQ(RunOrvmain(c.Args), c.Status) << StdErr();
     EXPECT_NE(StdErr().find(c.Says), std::string::npos) << StdErr();
     if (c.Status != 2) {
@@ -1136,9 +1132,7 @@ TEST_F(CmdLineRunTest, ExitCodesMessagesAndFilesACIJobCanTrust) {
   };
   for (const TProcessCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    for (const auto& entry : fs::recursive_directory_iterator(FHome.Root()))
-      if (entry.path().filename() == "SQLLarchLog_P.log")
-        fs::remove(entry.path());
+    RemoveProjectLogs("P");
     std::vector<std::string> args{"/Q:2"};
     for (const std::string& arg : c.Arrange())
       args.push_back(arg);
@@ -1167,11 +1161,9 @@ TEST_F(CmdLineRunTest, ALogWithCompletionStepsHasOneEncoding) {
   const std::string file = SaveProject(TProjectType::ptSchemaCompare, "OneEncoding", kSource, kTarget);
   AddSaveStep(file, script, *FManager);
   ASSERT_EQ(RunOrvmain({"/Q:2", file}), 5) << StdErr();
-  fs::path log;
-  for (const auto& entry : fs::recursive_directory_iterator(FHome.Root()))
-    if (entry.path().filename() == "SQLLarchLog_OneEncoding.log")
-      log = entry.path();
-  ASSERT_FALSE(log.empty());
+  const std::vector<fs::path> logs = test::FilesNamed(FHome.Root(), test::ProjectLogName("OneEncoding"));
+  ASSERT_FALSE(logs.empty());
+  const fs::path log = logs.back();
   const std::string bytes = ReadText(log);
   ASSERT_GE(bytes.size(), 2u);
   EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
@@ -1208,11 +1200,9 @@ TEST_F(CmdLineRunTest, EveryLogEntryIsALineOfItsOwnWrittenOnce) {
         notices.push_back(line);
   }
   ASSERT_FALSE(notices.empty()) << "the project's script has data-loss warnings to say";
-  fs::path log;
-  for (const auto& entry : fs::recursive_directory_iterator(FHome.Root()))
-    if (entry.path().filename() == "SQLLarchLog_Lines.log")
-      log = entry.path();
-  ASSERT_FALSE(log.empty());
+  const std::vector<fs::path> logs = test::FilesNamed(FHome.Root(), test::ProjectLogName("Lines"));
+  ASSERT_FALSE(logs.empty());
+  const fs::path log = logs.back();
   const std::string text = ReadLogFile(log);
   ASSERT_GE(text.size(), 2u);
   EXPECT_EQ(text.substr(text.size() - 2), "\r\n") << "the last entry is a whole line";
@@ -1288,9 +1278,7 @@ TEST_F(CmdLineRunTest, LiveSidesThatFailToConnectNameHostPortAndDatabase) {
 
 /// Runs Command through the shell with Variables in front; its exit status.
 int Shell(const std::string& Variables, const std::string& Command, const fs::path& Output) {
-  const std::string line = "env " + Variables + " " + Command + " >" + test::ShellQuoted(Output.string()) + " 2>&1";
-  const int status = std::system(line.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return test::RunShell("env " + Variables + " " + Command + " >" + test::ShellQuoted(Output.string()) + " 2>&1").Status;
 }
 
 /// The file the log says a save step wrote.

@@ -8,6 +8,8 @@
 #include "model/on_completion.h"
 #include "project/project_classes.h"
 #include "support/file_text.h"
+#include "support/home_files.h"
+#include "support/run_orvmain.h"
 #include "support/settings_home_test.h"
 #include "support/test_servers.h"
 
@@ -18,7 +20,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -62,39 +63,13 @@ protected:
     env.push_back("PATH=/usr/bin:/bin");
     env.push_back("ORV_SRC_PASSWORD=" + Password);
     env.push_back("ORV_TGT_PASSWORD=" + Password);
-    const std::string err = (FHome.Root() / "stderr.txt").string();
-    const pid_t child = ::fork();
-    if (child == 0) {
-      std::vector<char*> argv{const_cast<char*>(ORV_ORVMAIN), const_cast<char*>("/Q:2"),
-                              const_cast<char*>(File.c_str()), nullptr};
-      std::vector<char*> envp;
-      for (const std::string& e : env)
-        envp.push_back(const_cast<char*>(e.c_str()));
-      envp.push_back(nullptr);
-      if (std::FILE* out = std::fopen(err.c_str(), "w")) {
-        ::dup2(::fileno(out), 1);
-        ::dup2(::fileno(out), 2);
-      }
-      ::execve(ORV_ORVMAIN, argv.data(), envp.data());
-      ::_exit(127);
-    }
-    return child;
+    return test::StartOrvmain({"/Q:2", File}, env, FHome.Root() / "stderr.txt");
   }
-  static int Wait(pid_t Child) {
-    int status = 0;
-    ::waitpid(Child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
+  static int Wait(pid_t Child) { return test::WaitStatus(Child); }
   int Run(const std::string& File, const std::string& Password) { return Wait(Start(File, Password)); }
   std::string StdErr() const { return test::ReadText(FHome.Root() / "stderr.txt"); }
 
-  std::string ProjectLog(const std::string& Name) const {
-    std::string text;
-    for (const auto& entry : fs::recursive_directory_iterator(FHome.Root()))
-      if (entry.path().filename() == "SQLLarchLog_" + Name + ".log")
-        text += ReadLogFile(entry.path());
-    return text;
-  }
+  std::string ProjectLog(const std::string& Name) const { return test::ProjectLogUnder(FHome.Root(), Name); }
 
   /// The detail pages under the home, by name, with their sizes; temporary files too.
   std::map<std::string, uintmax_t> Pages() const {

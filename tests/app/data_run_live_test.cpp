@@ -19,13 +19,13 @@
 #include "loader/mysql/mysql_test_database.h"
 #include "loader/postgres/pg_test_database.h"
 #include "support/file_text.h"
+#include "support/home_files.h"
+#include "support/run_orvmain.h"
 #include "support/settings_home_test.h"
 #include "support/shell_text.h"
 #include "support/test_servers.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -78,11 +78,9 @@ protected:
 
   /// Runs Command through the shell; its exit status, its output (both streams) in Output.
   static int Shell(const std::string& Command, std::string& Output) {
-    const fs::path file = fs::temp_directory_path() / ("orv-data-run-" + std::to_string(::getpid()) + ".txt");
-    const int status = std::system((Command + " >" + test::ShellQuoted(file.string()) + " 2>&1").c_str());
-    Output = test::ReadText(file);
-    fs::remove(file);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    test::TShellRun run = test::RunShell(Command);
+    Output = std::move(run.Output);
+    return run.Status;
   }
 
   /// orvmain with Args after /Q:2, with no display and the test's own home.
@@ -92,27 +90,18 @@ protected:
   /// The same with a password of each side's own.
   int RunOrvmain(const std::vector<std::string>& Args, const std::string& SourcePassword,
                  const std::string& TargetPassword, std::string& StdErr) {
-    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SQLLARCH_USE_CLEAN_PG_LOADER=1";
-    command += " ORV_SRC_PASSWORD=" + test::ShellQuoted(SourcePassword) +
-               " ORV_TGT_PASSWORD=" + test::ShellQuoted(TargetPassword);
-    for (const auto& [name, value] : HomeVariables())
-      command += " " + name + "=" + test::ShellQuoted(value);
-    command += " " + test::ShellQuoted(ORV_ORVMAIN) + " /Q:2";
-    for (const std::string& arg : Args)
-      command += " " + test::ShellQuoted(arg);
-    const fs::path err = FHome.Root() / "stderr.txt";
-    command += " >/dev/null 2>" + test::ShellQuoted(err.string());
-    const int status = std::system(command.c_str());
-    StdErr = test::ReadText(err);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::vector<std::string> args{"/Q:2"};
+    args.insert(args.end(), Args.begin(), Args.end());
+    test::TUnattendedRun run =
+        test::RunOrvmain(args, InHome(" SQLLARCH_USE_CLEAN_PG_LOADER=1 ORV_SRC_PASSWORD=" + test::ShellQuoted(SourcePassword) +
+                                      " ORV_TGT_PASSWORD=" + test::ShellQuoted(TargetPassword)));
+    StdErr = std::move(run.StdErr);
+    return run.Status;
   }
 
   /// The project's log (every log of that name under the home), as UTF-8 without NULs.
   std::string ProjectLog(const std::string& Name) {
-    std::string text;
-    for (const auto& entry : fs::recursive_directory_iterator(FHome.Root()))
-      if (entry.path().filename() == "SQLLarchLog_" + Name + ".log")
-        text += ReadLogFile(entry.path());
+    std::string text = test::ProjectLogUnder(FHome.Root(), Name);
     std::erase(text, '\0');
     std::erase(text, '\r');
     return text;

@@ -15,6 +15,8 @@
 #include "loader/mysql/mysql_test_database.h"
 #include "loader/postgres/pg_test_database.h"
 #include "support/file_text.h"
+#include "support/home_files.h"
+#include "support/run_orvmain.h"
 #include "support/settings_home_test.h"
 #include "support/test_servers.h"
 
@@ -84,32 +86,10 @@ protected:
     for (const auto& [name, value] : HomeVariables())
       env.push_back(name + "=" + value);
     env.insert(env.end(), Extra.begin(), Extra.end());
-    const fs::path err = FHome.Root() / "stderr.txt";
-    const pid_t child = ::fork();
-    if (child == 0) {
-      std::vector<char*> argv{const_cast<char*>(ORV_ORVMAIN)};
-      for (const std::string& a : Args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      std::vector<char*> envp;
-      for (const std::string& e : env)
-        envp.push_back(const_cast<char*>(e.c_str()));
-      envp.push_back(nullptr);
-      if (std::FILE* out = std::fopen(err.c_str(), "w")) {
-        ::dup2(::fileno(out), 1);
-        ::dup2(::fileno(out), 2);
-      }
-      ::execve(ORV_ORVMAIN, argv.data(), envp.data());
-      ::_exit(127);
-    }
-    return child;
+    return test::StartOrvmain(Args, env, FHome.Root() / "stderr.txt");
   }
 
-  static int Wait(pid_t Child) {
-    int status = 0;
-    ::waitpid(Child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
+  static int Wait(pid_t Child) { return test::WaitStatus(Child); }
 
   /// Runs the deployment and calls Act once Trigger holds (at most three minutes); the status.
   int RunAndAct(const std::vector<std::string>& Args, const std::function<bool()>& Trigger,
@@ -134,10 +114,7 @@ protected:
   std::string Err() const { return ReadText(FHome.Root() / "stderr.txt"); }
 
   std::string ProjectLog(const std::string& Name) const {
-    std::string text;
-    for (const auto& entry : fs::recursive_directory_iterator(FHome.Root()))
-      if (entry.path().filename() == "SQLLarchLog_" + Name + ".log")
-        text += ReadLogFile(entry.path());
+    std::string text = test::ProjectLogUnder(FHome.Root(), Name);
     std::erase(text, '\r');
     return text;
   }

@@ -1,13 +1,12 @@
 // orvmain given bad snapshot files: each failure keeps its fixed text and adds the detail that
 // names the file and, where the reader knows them, line and column, class, property or value.
 
+#include "support/unattended_run.h"
+
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -36,10 +35,8 @@ std::string Replaced(std::string Text, const std::string& From, const std::strin
   return Text;
 }
 
-struct TRun {
-  int Status = -1;
-  std::string Output; // standard output and standard error together
-};
+/// Standard output and standard error together.
+using TRun = orv::test::TShellRun;
 
 /// Runs orvmain on Source with the shipped target snapshot; paths hold no quote. As root,
 /// AsOther runs it as the user nobody, whom file permissions still bind.
@@ -48,17 +45,8 @@ TRun RunMain(const fs::path& Source, bool AsOther = false) {
                                  ? "setpriv --reuid=65534 --regid=65534 --clear-groups "
                                  : "";
   const std::string command = prefix + "'" + ORV_MAIN_PROGRAM + "' '" + Source.string() +
-                              "' 'examples/target.xml' 2>&1";
-  TRun run;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe)
-    return run;
-  std::array<char, 4096> buffer;
-  for (size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
-    run.Output.append(buffer.data(), got);
-  const int status = ::pclose(pipe);
-  run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+                              "' 'examples/target.xml'";
+  return orv::test::RunShell(command);
 }
 
 class OrvMainBadSnapshotTest : public ::testing::Test {

@@ -5,14 +5,12 @@
 
 #include "core/core_settings.h"
 #include "platform/settings_store.h"
+#include "support/unattended_run.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -20,10 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct TNoticeRun {
-  int Status = -1;
-  std::string Output;
-};
+using TNoticeRun = orv::test::TShellRun;
 
 // An unattended run in a home of its own, of a project file that is not there (the start has
 // read its settings by then); paths hold no quote.
@@ -31,17 +26,8 @@ TNoticeRun RunIn(const fs::path& Home) {
   const std::string command = "env HOME='" + Home.string() + "' XDG_CONFIG_HOME='" +
                               (Home / ".config").string() + "' XDG_DATA_HOME='" +
                               (Home / ".local/share").string() + "' '" + ORV_MAIN_PROGRAM +
-                              "' /Q:2 '" + (Home / "missing.xlp").string() + "' 2>&1";
-  TNoticeRun run;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe)
-    return run;
-  std::array<char, 4096> buffer;
-  for (size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
-    run.Output.append(buffer.data(), got);
-  const int status = ::pclose(pipe);
-  run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+                              "' /Q:2 '" + (Home / "missing.xlp").string() + "'";
+  return orv::test::RunShell(command);
 }
 
 class OrvMainStartNoticesTest : public ::testing::Test {

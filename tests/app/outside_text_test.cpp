@@ -11,13 +11,14 @@
 #include "script/script_registry.h"
 #include "app/run_services.h"
 #include "support/file_text.h"
+#include "support/home_files.h"
+#include "support/run_orvmain.h"
 #include "support/settings_home_test.h"
 #include "support/shell_text.h"
 #include "support/test_servers.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -41,30 +42,17 @@ protected:
 
   /// orvmain's process status, run with no display in the test's home.
   int RunOrvmain(const std::vector<std::string>& Args, const std::string& Variables = "") {
-    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u ORV_SRC_PASSWORD -u ORV_TGT_PASSWORD";
-    command += Variables;
-    for (const auto& [name, value] : HomeVariables())
-      command += " " + name + "=" + test::ShellQuoted(value);
-    command += " " + test::ShellQuoted(ORV_ORVMAIN);
-    for (const std::string& arg : Args)
-      command += " " + test::ShellQuoted(arg);
-    command += " >" + test::ShellQuoted((FHome.Root() / "stdout.txt").string()) + " 2>" +
-               test::ShellQuoted((FHome.Root() / "stderr.txt").string());
-    const int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status)) << command;
-    return WEXITSTATUS(status);
+    test::TUnattended how = InHome(Variables);
+    how.Unset = {"ORV_SRC_PASSWORD", "ORV_TGT_PASSWORD"};
+    const test::TUnattendedRun run = test::RunOrvmain(Args, how);
+    EXPECT_EQ(run.Signal, 0) << run.Command;
+    return run.Status;
   }
   std::string StdErr() { return test::ReadText(FHome.Root() / "stderr.txt"); }
   std::string StdOut() { return test::ReadText(FHome.Root() / "stdout.txt"); }
 
   /// The project's log files under the home, each read as UTF-8.
-  std::string ProjectLog(const std::string& Name) {
-    std::string text;
-    for (const auto& entry : fs::recursive_directory_iterator(FHome.Root()))
-      if (entry.path().filename() == "SQLLarchLog_" + Name + ".log")
-        text += ReadLogFile(entry.path());
-    return text;
-  }
+  std::string ProjectLog(const std::string& Name) { return test::ProjectLogUnder(FHome.Root(), Name); }
 
   static std::string Passwords(const std::string& Source, const std::string& Target) {
     return " ORV_SRC_PASSWORD=" + test::ShellQuoted(Source) + " ORV_TGT_PASSWORD=" + test::ShellQuoted(Target);

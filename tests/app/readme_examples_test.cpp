@@ -8,13 +8,13 @@
 #include "loader/mysql/mysql_test_database.h"
 #include "project/project_classes.h"
 #include "support/file_text.h"
+#include "support/home_files.h"
+#include "support/run_orvmain.h"
 #include "support/settings_home_test.h"
 #include "support/shell_text.h"
 #include "support/test_servers.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -124,32 +124,20 @@ protected:
 
   /// The status of a shell line run with the test's home, its output kept for Output().
   int Shell(const std::string& Line, const std::string& Folder = "") {
-    std::string command = Folder.empty() ? std::string() : "cd " + test::ShellQuoted(Folder) + " && ";
-    command += "env -u DISPLAY -u WAYLAND_DISPLAY";
-    for (const auto& [name, value] : HomeVariables())
-      command += " " + name + "=" + test::ShellQuoted(value);
-    command += " " + Line + " >" + test::ShellQuoted((FHome.Root() / "stdout.txt").string()) + " 2>" +
-               test::ShellQuoted((FHome.Root() / "stderr.txt").string());
-    const int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status)) << command;
-    return WEXITSTATUS(status);
+    test::TUnattended how = InHome();
+    how.Folder = Folder;
+    const test::TUnattendedRun run = test::RunUnattended(Line, how);
+    EXPECT_EQ(run.Signal, 0) << run.Command;
+    return run.Status;
   }
   int RunOrvmain(const std::vector<std::string>& Args, const std::string& Variables = "") {
-    std::string line = Variables + " " + test::ShellQuoted(ORV_ORVMAIN);
-    for (const std::string& arg : Args)
-      line += " " + test::ShellQuoted(arg);
-    return Shell(line);
+    return Shell(Variables + " " + test::OrvmainLine(Args));
   }
   std::string StdOut() { return ReadText(FHome.Root() / "stdout.txt"); }
   std::string StdErr() { return ReadText(FHome.Root() / "stderr.txt"); }
 
   /// The one file of that name under the test's home; empty when there is none.
-  fs::path Written(const std::string& Name) {
-    for (const auto& entry : fs::recursive_directory_iterator(FHome.Root()))
-      if (entry.path().filename() == Name)
-        return entry.path();
-    return {};
-  }
+  fs::path Written(const std::string& Name) { return test::FindUnderHome(FHome.Root(), Name); }
 
   /// Text saved as Name in a folder of the test's own; its path.
   std::string Save(const std::string& Name, const std::string& Text) {

@@ -14,14 +14,14 @@
 #include "model/on_completion.h"
 #include "project/project_classes.h"
 #include "support/file_text.h"
+#include "support/home_files.h"
+#include "support/run_orvmain.h"
 #include "support/settings_home_test.h"
 #include "support/shell_text.h"
 #include "support/test_servers.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -50,31 +50,18 @@ protected:
 
   /// orvmain's process status, with no display and the test's own home.
   int Orvmain(const std::vector<std::string>& Args, const std::string& Variables = "", const fs::path& Folder = {}) {
-    std::string command = (Folder.empty() ? std::string() : "cd " + test::ShellQuoted(Folder.string()) + " && ") +
-                          "env -u DISPLAY -u WAYLAND_DISPLAY -u ORV_SRC_PASSWORD -u ORV_TGT_PASSWORD "
-                          "-u SQLLARCH_USE_CLEAN_PG_LOADER" +
-                          Variables;
-    for (const auto& [name, value] : HomeVariables())
-      command += " " + name + "=" + test::ShellQuoted(value);
-    command += " " + test::ShellQuoted(ORV_ORVMAIN);
-    for (const std::string& arg : Args)
-      command += " " + test::ShellQuoted(arg);
-    command += " >" + test::ShellQuoted((FHome.Root() / "stdout.txt").string()) + " 2>" +
-               test::ShellQuoted((FHome.Root() / "stderr.txt").string());
-    const int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status)) << command;
-    return WEXITSTATUS(status);
+    test::TUnattended how = InHome(Variables);
+    how.Unset = {"ORV_SRC_PASSWORD", "ORV_TGT_PASSWORD", "SQLLARCH_USE_CLEAN_PG_LOADER"};
+    how.Folder = Folder;
+    const test::TUnattendedRun run = test::RunOrvmain(Args, how);
+    EXPECT_EQ(run.Signal, 0) << run.Command;
+    return run.Status;
   }
   std::string Err() { return ReadText(FHome.Root() / "stderr.txt"); }
   std::string Out() { return ReadText(FHome.Root() / "stdout.txt"); }
 
   /// The file of that name under the test's home, wherever the run put it; empty when none.
-  fs::path Found(const std::string& Name) {
-    for (const auto& entry : fs::recursive_directory_iterator(FHome.Root()))
-      if (entry.path().filename() == Name)
-        return entry.path();
-    return {};
-  }
+  fs::path Found(const std::string& Name) { return test::FindUnderHome(FHome.Root(), Name); }
 
   /// Removes what earlier cases wrote: projects, scripts, reports and logs.
   void Clean() {
@@ -89,10 +76,7 @@ protected:
 
   /// Every log of that project name under the test's home, as UTF-8 with LF line ends.
   std::string LogOf(const std::string& Name) {
-    std::string text;
-    for (const auto& entry : fs::recursive_directory_iterator(FHome.Root()))
-      if (entry.path().filename() == "SQLLarchLog_" + Name + ".log")
-        text += ReadLogFile(entry.path());
+    std::string text = test::ProjectLogUnder(FHome.Root(), Name);
     std::erase(text, '\r');
     return text;
   }

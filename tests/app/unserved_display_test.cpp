@@ -9,12 +9,12 @@
 #include "project/project_classes.h"
 #include "project/schema_compare_project.h"
 #include "support/file_text.h"
+#include "support/run_orvmain.h"
 #include "support/settings_home_test.h"
 #include "support/unserved_display.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -61,27 +61,9 @@ protected:
       env.push_back(name + "=" + value);
     env.insert(env.end(), Variables.begin(), Variables.end());
     const fs::path out = FHome.Root() / "output.txt";
-    const pid_t child = ::fork();
-    if (child == 0) {
-      std::vector<char*> argv{const_cast<char*>(ORV_ORVMAIN)};
-      for (const std::string& a : Args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      std::vector<char*> envp;
-      for (const std::string& e : env)
-        envp.push_back(const_cast<char*>(e.c_str()));
-      envp.push_back(nullptr);
-      if (std::FILE* file = std::fopen(out.c_str(), "w")) {
-        ::dup2(::fileno(file), 1);
-        ::dup2(::fileno(file), 2);
-      }
-      ::execve(ORV_ORVMAIN, argv.data(), envp.data());
-      ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    const int status = test::WaitStatus(test::StartOrvmain(Args, env, out));
     Output = test::ReadText(out);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return status;
   }
 };
 

@@ -7,6 +7,10 @@
 #include "core/string_list.h"
 #include "model/map_list.h"
 #include "model/mysql/mysql_schema.h"
+#include "model/postgres/pg_ddl.h"
+#include "model/postgres/pg_model_objects.h"
+#include "model/postgres/pg_model_triggers.h"
+#include "model/postgres/pg_schema_model.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -363,6 +367,63 @@ TEST(CompareEngineTest, ColumnsAlignInPositionThenNameOrder) {
     if (c.ByName) {
       EXPECT_EQ(groups.Name, c.ByName);
     }
+    // The name-order pass is a view of the run: both tables keep their columns in their own
+    // order for every later reader (views, scripts).
+    for (const auto& [schema, columns] :
+         {std::pair{run.Project->SourceSchema(), &c.Source},
+          std::pair{run.Project->TargetSchema(), &c.Target}}) {
+      const auto* table = schema->Tables().As<TBaseTable>(0);
+      ASSERT_NE(table, nullptr);
+      std::string names;
+      std::string expected;
+      for (int col_idx = 0; col_idx < table->Columns().Count(); ++col_idx)
+        names += table->Columns().template As<TColumn>(col_idx)->ColName + " ";
+      for (const auto& column : *columns)
+        expected += column.first + " ";
+      EXPECT_EQ(names, expected);
+    }
+  }
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// An event trigger names its function by schema: with the source's schema mapped onto the
+// target's, the same trigger over the mapped function compares equal; another function still
+// differs.
+TEST(CompareEngineTest, AnEventTriggerOverAMappedSchemasFunctionComparesEqual) {
+  for (const char* target_function : {"audit", "other"}) {
+    SCOPED_TRACE(target_function);
+    auto source = Schema();
+    auto target = Schema();
+    AddTable(*source, "app", "t");
+    AddTable(*target, "app2", "t");
+    for (auto [schema, name] : {std::pair{source.get(), "app"}, std::pair{target.get(), "app2"}}) {
+      auto object = std::make_unique<TPostgreSQLModelSchema>();
+      object->SetName(name);
+      schema->Schemas().Add(std::move(object));
+    }
+    const auto add_trigger = [](TPostgreSQLSchemaModel& Schema, const char* FunctionSchema, const char* Function) {
+      auto trigger = std::make_unique<TPostgreSQLModelEventTrigger>();
+      trigger->SetName("ddl_audit");
+      trigger->EventName = "ddl_command_end";
+      trigger->EnabledMode = "origin";
+      trigger->OwnerOwner = FunctionSchema;
+      trigger->OwnerName = Function;
+      trigger->SetDefinition(PostgreSQL::DDL::CreateEventTriggerSQL(trigger.get()));
+      Schema.DDLTriggers().AddItem(std::move(trigger));
+    };
+    add_trigger(*source, "app", "audit");
+    add_trigger(*target, "app2", target_function);
+    auto project = test::MakePgProject();
+    test::MapOwner(*project, "app", "app2");
+    TCompareRun run(std::move(source), std::move(target), std::move(project));
+    ASSERT_TRUE(run.Engine->CompareSchemas()) << run.Engine->ErrorMsg();
+    const bool same = std::string(target_function) == "audit";
+    EXPECT_EQ(run.Results().HasDifference(), !same) << ResultsText(run.Results());
   }
 }
 

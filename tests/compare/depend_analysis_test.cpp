@@ -7,6 +7,7 @@
 #include "compare/depend_sorter_install.h"
 #include "core/alert_list.h"
 #include "core/base_list.h"
+#include "core/hash_lookup3.h"
 #include "core/string_list.h"
 #include "model/column.h"
 #include "model/foreign_key.h"
@@ -17,7 +18,9 @@
 #include "model/oracle/oracle_definitions.h"
 #include "model/oracle/oracle_schema.h"
 #include "model/oracle/oracle_table.h"
+#include "model/sqlserver/sql_assembly.h"
 #include "model/sqlserver/sql_column.h"
+#include "model/sqlserver/sql_index.h"
 #include "model/sqlserver/sql_role.h"
 #include "model/sqlserver/sql_routines.h"
 #include "model/sqlserver/sql_schema_versions.h"
@@ -186,7 +189,10 @@ TEST(DependAnalysisTest, OraclePackageMemberResolvesToPackage) {
   ASSERT_TRUE(analysis.Load(schema, nullptr, nullptr)) << analysis.ErrMsg();
   EXPECT_EQ(Rows(schema.ComplexDependencyList()), "HR.P>HR.PKG:Std");
   auto* row = static_cast<TDependency*>(schema.ComplexDependencyList().First());
-  EXPECT_NE(row->ReferencedID, 0) << "an Oracle object without id is named by its hash";
+  // An Oracle object without an id is numbered by the lookup3 hash of its upper-cased name's
+  // UTF-16 bytes, the number the catalog rows of the same object carry.
+  EXPECT_EQ(row->ReferencedID, static_cast<std::int32_t>(Hash::Lookup3Utf16("HR.PKG", 0)));
+  EXPECT_EQ(row->ReferencingID, static_cast<std::int32_t>(Hash::Lookup3Utf16("HR.P", 0)));
 }
 
 TEST(DependAnalysisTest, OracleCatalogRowsMergeOnce) {
@@ -246,6 +252,23 @@ TEST(DependAnalysisTest, UnreadableDefinitionBecomesAlertAndAnalysisGoesOn) {
   EXPECT_EQ(alert->AlertType, TErrorState::esFatal);
   EXPECT_EQ(alert->Msg.rfind("Cannot parse dbo.P1 due to error. Err: ", 0), 0u)
       << alert->Msg;
+}
+
+// A reading the extractor stops at an error of its own (not an exception) is told too, and the
+// names found before the error still give their rows.
+TEST(DependAnalysisTest, AReadingStoppedByTheExtractorIsTold) {
+  TSQL2016Schema schema;
+  AddObject<TSQL2008Table>(schema.Tables(), 1, "dbo", "T");
+  AddObject<TSQL2005StoredProcedure>(
+      schema.Procedures(), 2, "dbo", "P1",
+      "CREATE PROCEDURE dbo.P1 AS SELECT * FROM dbo.T; CREATE INDEX IX dbo.T (A)");
+  TComplexDependAnalysis analysis(TLoadType::ltSQLServer);
+  ASSERT_TRUE(analysis.Load(schema, nullptr, nullptr)) << analysis.ErrMsg();
+  EXPECT_EQ(Rows(schema.ComplexDependencyList()), "dbo.P1>dbo.T:Std");
+  ASSERT_EQ(schema.SchemaAlerts().Count(), 1);
+  const auto* alert = static_cast<const TAlertListItem*>(schema.SchemaAlerts().Items(0));
+  EXPECT_EQ(alert->AlertType, TErrorState::esFatal);
+  EXPECT_EQ(alert->Msg, "Cannot parse dbo.P1 due to error. Err: Expected ON in Create Index");
 }
 
 // Each kind of text that cannot be read is told in its own words, and the analysis reads the
@@ -322,6 +345,48 @@ TEST(DependAnalysisTest, SoftFailureTextBecomesAWarning) {
   TComplexDependAnalysis quiet(TLoadType::ltSQLServer);
   ASSERT_TRUE(quiet.Load(clean, nullptr, nullptr));
   EXPECT_EQ(clean.SchemaAlerts().Count(), 0) << "a clean analysis raises nothing";
+}
+
+// A table's own text is a probe of its storage and expressions: an index on a partition scheme
+// and a computed column give their rows, an index on PRIMARY none; a table with nothing to
+// probe still has its triggers read. A CLR routine depends on the assembly it is made from.
+TEST(DependAnalysisTest, TableProbesAndClrRoutinesGiveTheirRows) {
+  TSQL2016Schema schema;
+  AddObject<TPartitionFunction>(schema.PartitionFunctions(), 30, "", "pf1");
+  AddObject<TPartitionScheme>(schema.PartitionSchemes(), 31, "", "ps1").FunctionName = "pf1";
+  AddObject<TSQL2005UserFunction>(schema.Functions(), 40, "dbo", "fnTax",
+                                  "CREATE FUNCTION dbo.fnTax (@a int) RETURNS int AS BEGIN "
+                                  "RETURN @a END");
+  AddObject<TAssembly>(schema.Assemblies(), 50, "", "Asm");
+  TSQL2008Table& probed = AddObject<TSQL2008Table>(schema.Tables(), 1, "dbo", "T");
+  for (const char* group : {"ps1", "PRIMARY"}) {
+    auto index = std::make_unique<TSQLIndex>();
+    index->SetIndexName(std::string("ix_") + group);
+    index->IndexGroup = group;
+    probed.Indexes().Add(std::move(index));
+  }
+  auto computed = std::make_unique<TSQL2008Column>();
+  computed->ColName = "net";
+  computed->Computed = true;
+  computed->SetComputedValue("([dbo].[fnTax]([amount]))");
+  probed.Columns().Add(std::move(computed));
+  TSQL2008Table& plain = AddObject<TSQL2008Table>(schema.Tables(), 2, "dbo", "U");
+  AddObject<TSQL2005Trigger>(plain.Triggers(), 60, "dbo", "trU",
+                             "CREATE TRIGGER dbo.trU ON dbo.U AFTER INSERT AS "
+                             "INSERT INTO dbo.T (net) SELECT 1");
+  TSQL2005StoredProcedure& clr = AddObject<TSQL2005StoredProcedure>(
+      schema.Procedures(), 70, "dbo", "clrP",
+      "CREATE PROCEDURE dbo.clrP AS EXTERNAL NAME [Asm].[Cls].[Meth]");
+  clr.ProcedureType = TProcedureType::ptCLR;
+  clr.Assembly = "Asm";
+  TComplexDependAnalysis analysis(TLoadType::ltSQLServer);
+  ASSERT_TRUE(analysis.Load(schema, nullptr, nullptr)) << analysis.ErrMsg();
+  const std::string rows = Rows(schema.ComplexDependencyList());
+  for (const char* row : {"dbo.T>ps1:Std", "dbo.T>dbo.fnTax:Std", "dbo.trU>dbo.T:Std",
+                          "dbo.trU>dbo.U:Trigger", "dbo.clrP>Asm:Std"})
+    EXPECT_NE(rows.find(row), std::string::npos) << row << " in " << rows;
+  EXPECT_EQ(rows.find("PRIMARY"), std::string::npos) << rows;
+  EXPECT_EQ(rows.find("dbo.U>"), std::string::npos) << rows;
 }
 
 TEST(DependAnalysisTest, ProbeNamesWithClosingBracketResolve) {

@@ -89,6 +89,9 @@ TEST(DependExtractTest, RecordingAndElements) {
       // A call of nodes() is a rowset over the column, not a routine.
       {.Lang = S, .Sql = "SELECT c.nodes('/x') FROM T", .Functions = ""},
       {.Lang = S, .Sql = "SELECT dbo.f (x) FROM T", .Functions = "dbo.f"},
+      // Only the SQL Server style takes a name followed by spaces and "(" for a call.
+      {.Lang = O, .Sql = "SELECT dbo.f (x) FROM T", .Functions = ""},
+      {.Lang = M, .Sql = "SELECT dbo.f (x) FROM T", .Functions = ""},
       {.Lang = S, .Sql = "SELECT TRUE FROM T", .Columns = ""},
       {.Lang = S, .Sql = "SELECT a FROM t1\ngo\nSELECT b FROM t2", .Tables = "t1,t2"},
   });
@@ -111,6 +114,14 @@ TEST(DependExtractTest, QueryClauses) {
       {.Lang = S, .Sql = "SELECT a FROM t1 INNER JOIN dbo.T2 t2 ON t2.id = t1.id ORDER BY a DESC",
        .Tables = "t1,dbo.T2"},
       {.Lang = S, .Sql = "SELECT a FROM t1 UNION ALL SELECT b FROM t2", .Tables = "t1,t2"},
+      // A join condition ends at the next join: every table of a chain is read.
+      {.Lang = S,
+       .Sql = "SELECT a FROM t1 LEFT JOIN t2 ON t1.x = t2.y INNER JOIN t3 ON t3.z = dbo.f(t1.x)",
+       .Tables = "t1,t2,t3", .Functions = "dbo.f", .Columns = "a,t1.x,t2.y,t3.z"},
+      {.Lang = S, .Sql = "CREATE TABLE t (a int) WITH (LEDGER = ON (LEDGER_VIEW = dbo.t_ledger))",
+       .Tables = "t,dbo.t_ledger"},
+      // An ON that belongs to no join, index or table is only a word.
+      {.Lang = S, .Sql = "CREATE ON x", .Tables = "", .Columns = "", .Others = ""},
       {.Lang = S, .Sql = "SELECT a FROM (SELECT b FROM inner_t) x WHERE a > 1",
        .Tables = "inner_t"},
       {.Lang = M, .Sql = "select `db`.`t`.`a` AS `a` from (`db`.`t` join `db`.`u` on((`db`.`t`.`id` = `db`.`u`.`id`)))",

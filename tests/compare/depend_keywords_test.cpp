@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -138,6 +140,33 @@ TEST(DependExtractFaultTest, TracesMaskStringLiterals) {
                         "CREATE SYMMETRIC KEY k ENCRYPTION BY PASSWORD = 'S3cret!pw'");
   EXPECT_NE(trace.find("CreateAlterMode Step=enter"), std::string::npos);
   EXPECT_EQ(trace.find("S3cret"), std::string::npos) << trace;
+}
+
+// An Oracle type's reading is traced step by step in the stated line forms, so that a misread
+// definition can be followed.
+TEST(DependExtractFaultTest, OracleTypeReadingIsTracedStepByStep) {
+  TDependencyExtract3 extract(TLoadType::ltOracle);
+  std::vector<std::string> lines;
+  extract.OnTrace = [&](const std::string& Msg) { lines.push_back(Msg); };
+  extract.ProcessObject(TQuoteIdentifier::qiOff, "CREATE TYPE emp_tab AS TABLE OF hr.emp_t");
+  const auto has = [&](const std::string& Line) {
+    return std::find(lines.begin(), lines.end(), Line) != lines.end();
+  };
+  std::string all;
+  for (const std::string& line : lines)
+    all += line + "\n";
+  EXPECT_TRUE(has("UDTMode Step=enter Element=TYPE TokenString=TYPE Entire=TYPE  Ends=tbSpace"))
+      << all;
+  EXPECT_TRUE(has("UDTMode Step=token ItemPosition=1 TypeNameHandled=False State=exsSymbol "
+                  "Element=emp_tab TokenString=emp_tab Entire=emp_tab  Ends=tbSpace "
+                  "RawTokenValue=emp_tab"))
+      << all;
+  EXPECT_TRUE(has("UDTMode Step=dispatch-collection-handler")) << all;
+  EXPECT_TRUE(has("HandleOracleCollectionType Step=after-addtable State=exsSymbol "
+                  "Element=hr.emp_t TokenString=emp_t Entire=emp_t Ends=tbNone "
+                  "Observed=hr.emp_t PendingQualifier= ElementName=hr.emp_t Tables=hr.emp_t"))
+      << all;
+  EXPECT_EQ(lines.back().rfind("CreateAlterMode Step=after-processnext", 0), 0u) << all;
 }
 
 TEST(DependExtractFaultTest, RealisticNestingStillReads) {

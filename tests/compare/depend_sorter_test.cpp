@@ -293,5 +293,32 @@ TEST_F(DependSorterTest, ReverseDependenciesAreFoundByReferencingName) {
   EXPECT_EQ(drop.FindReverseDependencies("dbo.t1", /*IsFromDrop=*/true).size(), 2u);
 }
 
+// The lookup by ReferenceName answers from the side's own rows on the graph sorter the program
+// makes, before and after its ordering: on the drop side what an object reads, on the create
+// side what reads it.
+TEST_F(DependSorterTest, DependenciesAreFoundOnTheGraphSorterOnEitherSide) {
+  auto rows = Rows();
+  Row(*rows, "dbo.V", "dbo.T1");
+  Row(*rows, "dbo.W", "dbo.T1");
+  Row(*rows, "dbo.V", "dbo.T2");
+  const auto names = [](const TDependReferences& Found) {
+    std::string text;
+    for (const TDependReference* r : Found)
+      text += r->ReferenceName + ">" + r->Referencing + " ";
+    return text;
+  };
+  TDependSorter3 drop(nullptr, rows.get(), nullptr, TLoadType::ltSQLServer);
+  EXPECT_EQ(names(drop.FindDependencies("dbo.v", /*IsFromDrop=*/true, false)),
+            "dbo.v>dbo.t1 dbo.v>dbo.t2 ");
+  EXPECT_EQ(names(drop.FindDependencies("dbo.v", /*IsFromDrop=*/false, false)), "");
+  drop.MakeDrop();
+  EXPECT_EQ(names(drop.FindDependencies("dbo.v", /*IsFromDrop=*/true, true)),
+            "dbo.v>dbo.t1 dbo.v>dbo.t2 ");
+  EXPECT_EQ(names(drop.FindDependencies("dbo.x", /*IsFromDrop=*/true, false)), "");
+  TDependSorter3 create(rows.get(), nullptr, nullptr, TLoadType::ltSQLServer);
+  EXPECT_EQ(names(create.FindDependencies("dbo.t1", /*IsFromDrop=*/false, false)),
+            "dbo.t1>dbo.v dbo.t1>dbo.w ");
+}
+
 } // namespace
 } // namespace orv::test

@@ -82,6 +82,17 @@ TEST(NormalizeCompareValueTest, SQLServerCheckClausesAndLevels) {
             {"brackets inside quotes stay", "([a]='[x]')", "CheckClause", "CheckConstraints",
              "a='[x]'"},
         });
+  // A 2005 source compared with a 2000 target is written as SQL Server 2000 writes it.
+  run.Engine->IgnoreSqBracket = false;
+  TSQL2005Column new_column;
+  Check(run, &new_column,
+        {
+            {"2005 default under a 2000 target", "((0))", "DefaultValue", "CvtTo2000", "(0)"},
+            {"a bound default stays", "[dbo].[d]", "DefaultValue", "CvtTo2000", "[dbo].[d]"},
+            {"2005 computed value under a 2000 target", "([a]+(1))", "ComputedValue",
+             "CvtTo2000", "([a]+1)"},
+        });
+  run.Engine->IgnoreSqBracket = true;
   TSQL2000Column old_column;
   Check(run, &old_column,
         {
@@ -106,6 +117,17 @@ TEST(NormalizeCompareValueTest, MySQLTypesAndCharacterSets) {
              "'current_timestamp()'"},
             {"on update form", "on update current_timestamp()", "Extra", "",
              "on update current_timestamp"},
+            {"auto increment kept by default", "auto_increment", "Extra", "", "auto_increment"},
+            {"decimal with a scale left alone", "decimal(10,2)", "DataType", "",
+             "decimal(10,2)"},
+        });
+  // With auto-increment settings ignored the word leaves the column's extra text.
+  run.TableOptions().IgnoreAutoInc = true;
+  Check(run, &column,
+        {
+            {"auto increment ignored", "auto_increment", "Extra", "", ""},
+            {"and beside another word", "AUTO_INCREMENT on update current_timestamp()", "Extra",
+             "", "on update current_timestamp"},
         });
 }
 

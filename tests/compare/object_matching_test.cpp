@@ -68,6 +68,10 @@ TEST(ObjectMatchingTest, MatchObjectsPairsWithTheFirstPartner) {
        "a.Orders=- -=a.orders "},
       {"map a to b", {{"a", "t"}}, {{"a", "t"}, {"b", "t"}}, false, false, {{"a", "b"}},
        "a.t=b.t -=a.t "},
+      // An owner the map does not name pairs with the same owner only.
+      {"owner the map does not name", {{"beta", "t"}, {"zeta", "t"}},
+       {{"alpha", "t"}, {"beta", "t"}}, false, false, {{"zeta", "alpha"}},
+       "beta.t=beta.t zeta.t=alpha.t "},
       {"empty lists", {}, {}, false, false, {}, ""},
       {"one side empty", {}, {{"a", "t"}}, false, false, {}, "-=a.t "},
   };
@@ -131,6 +135,35 @@ TEST(ObjectMatchingTest, OwnerlessCatalogsTakeNoSubstitutedOwner) {
   auto target_tables = one("Tables", std::make_unique<TBaseTable>());
   ASSERT_TRUE(run.Engine->MatchObjects(*source_tables, *target_tables, pairs));
   EXPECT_EQ(PairsText(pairs), "ft=- -=ft ");
+}
+
+// The owner test of the mapped pairing: a map sends an owner elsewhere, a name it does not name
+// pairs with itself, and Oracle owners are compared without their double quotes.
+TEST(ObjectMatchingTest, OwnersMatchThroughTheMapAndWithoutOracleQuotes) {
+  auto project = test::MakePgProject();
+  test::MapOwner(*project, "HR", "SALES");
+  TCompareRun run(Schema(), Schema(), std::move(project));
+  struct TCase {
+    const char* Source;
+    const char* Target;
+    bool Fold;
+    bool Strip;
+    bool Match;
+  };
+  const TCase cases[] = {
+      {"HR", "SALES", false, false, true},   {"HR", "HR", false, false, false},
+      {"hr", "sales", true, false, true},    {"hr", "sales", false, false, false},
+      {"OTHER", "OTHER", false, false, true}, {"OTHER", "SALES", false, false, false},
+      {"\"HR\"", "\"SALES\"", false, true, true},
+      {"\"HR\"", "SALES", false, false, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Source) + " / " + c.Target);
+    run.Engine->StripMapQuotes = c.Strip;
+    EXPECT_EQ(run.Engine->OwnersMatch(c.Source, c.Target, c.Fold), c.Match);
+  }
+  run.Engine->IgnoreOwners = true;
+  EXPECT_TRUE(run.Engine->OwnersMatch("HR", "HR", false));
 }
 
 TEST(ObjectMatchingTest, SchemasListFollowsTheMap) {

@@ -16,7 +16,9 @@
 #include "core/dyn_array.h"
 #include "model/sqlserver/sql_classes.h"
 #include "model/sqlserver/sql_routines.h"
+#include "model/sqlserver/sql_column.h"
 #include "model/sqlserver/sql_schema_versions.h"
+#include "model/sqlserver/sql_table.h"
 #include "model/synonym.h"
 #include "model/table.h"
 
@@ -353,6 +355,57 @@ TEST(PropertyCompareTest, LogLinesOfValuesWithoutNormalisedTexts) {
   EXPECT_THAT(run.LogText(), ::testing::HasSubstr("Group=\"Columns\" | Object=\"id\" | "
                                                   "Property=\"ColPos\" | Source=\"7\" | "
                                                   "Target=\"1\""));
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// A pair compared across SQL Server levels is compared in the level change's context: the
+// default a SQL Server 2000 source holds is read as the newer server writes it. Between equal
+// levels the same two defaults differ.
+TEST(PropertyCompareTest, DefaultsOfALevelChangeCompareInItsContext) {
+  RegisterSQLServerClasses();
+  const auto table_with = [](TSQLSvrBaseSchema& Schema, std::unique_ptr<TSQLBaseColumn> Column,
+                             std::unique_ptr<TBaseTable> Table, const std::string& Default) {
+    Table->SetName("t");
+    Table->SetOwner("dbo");
+    Column->ColName = "c";
+    Column->SetDataType("decimal");
+    Column->DefaultValue = Default;
+    Column->ColPos = 1;
+    Column->InTable = Table.get();
+    Table->Columns().Add(std::move(Column));
+    Schema.Tables().Add(std::move(Table));
+  };
+  for (const bool level_change : {true, false}) {
+    SCOPED_TRACE(level_change ? "2000 source, 2005 target" : "2005 on both sides");
+    std::unique_ptr<TSQLSvrBaseSchema> source;
+    if (level_change) {
+      source = std::make_unique<TSQL2000Schema>();
+      table_with(*source, std::make_unique<TSQL2000Column>(), std::make_unique<TSQL2000Table>(),
+                 "(1.5)");
+      source->OriginalSchemaLevel = 2000;
+    } else {
+      source = std::make_unique<TSQL2005Schema>();
+      table_with(*source, std::make_unique<TSQL2005Column>(), std::make_unique<TSQL2005Table>(),
+                 "(1.5)");
+      source->OriginalSchemaLevel = 2005;
+    }
+    auto target = std::make_unique<TSQL2005Schema>();
+    table_with(*target, std::make_unique<TSQL2005Column>(), std::make_unique<TSQL2005Table>(),
+               "((15))");
+    target->OriginalSchemaLevel = 2005;
+    TCompareRun run(std::move(source), std::move(target), test::MakeSqlServerProject());
+    run.Project->Options()->GetCompareOptions()->IgnoreSpaces = true;
+    run.Engine->SetStopConvert(true);
+    ASSERT_TRUE(run.Engine->CompareSchemas()) << run.Engine->ErrorMsg();
+    const TCompareResult* table = OnlyResult(run, "Tables");
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->Status(), level_change ? TObjectStatus::osSame : TObjectStatus::osModified);
+  }
 }
 
 } // namespace

@@ -16,6 +16,8 @@
 #include "model/postgres/pg_model_grant.h"
 #include "model/table.h"
 
+#include "model/oracle/oracle_table.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -321,6 +323,23 @@ TEST(NameMapCheckTest, OwnersArePresentByEachDialectsRule) {
   EXPECT_TRUE(pg_run.Engine->SchemaHasOwner("app", TCompareSide::csSource));
   EXPECT_FALSE(pg_run.Engine->SchemaHasOwner("App", TCompareSide::csSource));
   EXPECT_FALSE(pg_run.Engine->SchemaHasOwner("app", TCompareSide::csTarget));
+
+  // Oracle owners are present whatever case the map item writes them in; an Oracle source has
+  // no owners to lose for a target without them, so no names collide.
+  auto oracle = std::make_unique<TOracleSchema>();
+  auto user = std::make_unique<TOracleUser>();
+  user->SetName("HR");
+  oracle->Users().Add(std::move(user));
+  auto table = std::make_unique<TOracleTable>();
+  table->SetName("T");
+  table->SetOwner("HR");
+  oracle->Tables().Add(std::move(table));
+  test::TCompareRun oracle_run(std::move(oracle), std::make_unique<TOracleSchema>(),
+                               test::MakeOracleProject());
+  EXPECT_TRUE(oracle_run.Engine->SchemaHasOwner("hr", TCompareSide::csSource));
+  EXPECT_TRUE(oracle_run.Engine->SchemaHasOwner("HR", TCompareSide::csSource));
+  EXPECT_FALSE(oracle_run.Engine->SchemaHasOwner("SALES", TCompareSide::csSource));
+  EXPECT_EQ(oracle_run.Engine->CountNonUniqueNames(), 0);
 }
 
 } // namespace

@@ -143,6 +143,23 @@ void TCopyTarget::DeclareProperties(TClassBuilder<TCopyTarget>& B) {
   B.Field("Extra", &TCopyTarget::Extra);
 }
 
+/// A target whose last property is one the source declares first, as a dialect subclass adds
+/// its own properties after its ancestor's (a MariaDB table's check constraints).
+class TLateTarget : public TBasicObject {
+  ORV_CLASS(TLateTarget, TBasicObject)
+public:
+  TLateTarget() : Notes(std::make_unique<TBaseList>("Notes", TTargetNote::StaticClass())) {}
+  std::string Name;
+  std::unique_ptr<TBaseList> Notes;
+  int32_t Count = 0;
+};
+ORV_IMPLEMENT_CLASS(TLateTarget)
+void TLateTarget::DeclareProperties(TClassBuilder<TLateTarget>& B) {
+  B.Field("Name", &TLateTarget::Name);
+  B.Field("Notes", &TLateTarget::Notes);
+  B.Field("Count", &TLateTarget::Count);
+}
+
 class ObjectCopyTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -202,6 +219,16 @@ TEST_F(ObjectCopyTest, ConvertMakesListItemsOfTheTargetClassAndDropsAbortedOnes)
   EXPECT_EQ(first->Text, "keep");
   EXPECT_TRUE(first->InCompatMode);
   EXPECT_EQ(target.Notes->As<TTargetNote>(1)->Text, "also");
+}
+
+// The source's first property matches the target's last: the walk goes on to the properties
+// after it, or a SQL Server table converted for MariaDB lost its foreign keys and triggers.
+TEST_F(ObjectCopyTest, ConvertGoesOnPastAMatchOfTheTargetsLastProperty) {
+  TLateTarget target;
+  ASSERT_TRUE(ConvertObjectProperties(&FSource, &target, false, nullptr));
+  EXPECT_EQ(target.Count, 4);
+  EXPECT_EQ(target.Name, "orders");
+  EXPECT_EQ(target.Notes->Count(), 2);
 }
 
 TEST_F(ObjectCopyTest, ConvertStopsWhenTheTargetAborts) {

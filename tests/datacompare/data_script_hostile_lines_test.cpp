@@ -20,6 +20,7 @@
 #include "script/mysql/mysql_quote.h"
 #include "support/hostile_names.h"
 #include "support/sql_parse_check.h"
+#include "sqltext/client_command_lines.h"
 
 #include <functional>
 #include <memory>
@@ -79,8 +80,14 @@ std::string HostileTable(const std::string& Break) {
 }
 
 /// The data script of one table named Name (rows to delete, update and insert), as Dialect
-/// writes it.
-std::string ScriptOf(const TDialectCase& Dialect, const std::string& Name, test::TTempFolder& Folder) {
+/// writes it, or why none was written.
+struct TScriptOutcome {
+  std::string Text;
+  std::string Error;
+};
+
+TScriptOutcome ScriptOf(const TDialectCase& Dialect, const std::string& Name, test::TTempFolder& Folder,
+                        const std::string& Value = "a") {
   TDataCompareProject project;
   project.SetSourceType(Dialect.ConnectionType);
   project.SetTargetType(Dialect.ConnectionType);
@@ -90,7 +97,7 @@ std::string ScriptOf(const TDialectCase& Dialect, const std::string& Name, test:
   test::AddMappedTable(project, "ZQo", Name, {{"id", "integer", "integer", true}, {"name", "text", "text"}});
   auto source = std::make_unique<TMemoryDataReader>(Dialect.Provider);
   auto target = std::make_unique<TMemoryDataReader>(Dialect.Provider);
-  source->SetRows(Name, {{IntField(1), TextField("a")}, {IntField(4), TextField("d")}});
+  source->SetRows(Name, {{IntField(1), TextField(Value)}, {IntField(4), TextField("d")}});
   target->SetRows(Name, {{IntField(3), TextField("c")}, {IntField(4), TextField("x")}});
   target->IsTgt = true;
   TBaseDCEngine engine;
@@ -106,7 +113,17 @@ std::string ScriptOf(const TDialectCase& Dialect, const std::string& Name, test:
   script->SetScriptFileName(file.string());
   script->SetProject(&project);
   script->GenerateScript();
-  return test::ReadScript(file, Dialect.Utf16);
+  if (!std::filesystem::exists(file))
+    return {"", script->ErrorMsg};
+  return {test::ReadScript(file, Dialect.Utf16), script->ErrorMsg};
+}
+
+/// Whether the clients of Dialect read Break as the end of a line: sqlcmd and SQL*Plus then run
+/// the name's "!!" line or, after its "DROP TABLE canary;" line, its next line as their own.
+bool LineClientCutsAt(const TDialectCase& Dialect, const test::hostile::TBreak& Break) {
+  const std::string dialect = Dialect.Name;
+  return (dialect == "SQL Server" || dialect == "Oracle") &&
+         (Break.Text == "\n" || Break.Text == "\r" || Break.Text == "\r\n");
 }
 
 TEST(DataScriptHostileLines, EveryProgressLineHoldsTheWholeNameOnItsLine) {
@@ -116,8 +133,17 @@ TEST(DataScriptHostileLines, EveryProgressLineHoldsTheWholeNameOnItsLine) {
       SCOPED_TRACE(std::string(dialect.Name) + " " + b.Label);
       test::TTempFolder folder;
       const std::string name = HostileTable(b.Text);
-      const std::string text = ScriptOf(dialect, name, folder);
-      ASSERT_FALSE(text.empty());
+      const auto [text, error] = ScriptOf(dialect, name, folder);
+      if (LineClientCutsAt(dialect, b)) {
+        // The name keeps its line breaks inside its quotes, but sqlcmd and SQL*Plus do not
+        // respect quotes: no script is written, and the run says which name and why.
+        EXPECT_EQ(text, "");
+        EXPECT_NE(error.find("begins inside the quoted name"), std::string::npos) << error;
+        EXPECT_NE(error.find(VisibleText("ZQt" + b.Text)), std::string::npos) << error;
+        EXPECT_EQ(error.find_first_of("\r\n"), std::string::npos) << error;
+        continue;
+      }
+      ASSERT_FALSE(text.empty()) << error;
       const std::string shown = dialect.Shown(name);
       int progress = 0;
       for (std::size_t at = 0; at < text.size();) {
@@ -146,6 +172,36 @@ TEST(DataScriptHostileLines, EveryProgressLineHoldsTheWholeNameOnItsLine) {
       }
       if (std::string(dialect.Name) == "Oracle")
         test::ExpectScriptsParse(test::TParseDialect::pdOracle, {{std::string("hostile data ") + b.Label, "11", text}});
+    }
+  }
+}
+
+// A value's own line breaks stay in its literal; where sqlcmd would run the line after one, the
+// SQL Server script is not written, naming the literal; the Oracle script writes such breaks as
+// CHR() instead, so that SQL*Plus never ends the INSERT inside the value.
+TEST(DataScriptHostileLines, AValueLineAClientWouldRunIsRefusedOrWrittenWithoutItsBreak) {
+  RegisterOptionClasses();
+  for (const TDialectCase& dialect : Dialects()) {
+    const std::string kind = dialect.Name;
+    if (kind != "SQL Server" && kind != "Oracle")
+      continue;
+    for (const char* value : {"a\r\n!!touch pw", "a\r\n\r\nHOST touch pw", "a;\r\nDROP TABLE canary", "a\r\nb"}) {
+      SCOPED_TRACE(kind + " " + VisibleText(value));
+      test::TTempFolder folder;
+      const auto [text, error] = ScriptOf(dialect, "t", folder, value);
+      const bool refused = kind == "SQL Server" && std::string(value).find("!!") != std::string::npos;
+      if (refused) {
+        EXPECT_EQ(text, "");
+        EXPECT_NE(error.find("begins inside the literal '" + VisibleText(value) + "'"), std::string::npos) << error;
+        continue;
+      }
+      ASSERT_EQ(error, "");
+      EXPECT_EQ(FindClientCommandLine(text, kind == "Oracle" ? TLineClient::lcSqlPlus : TLineClient::lcSqlCmd),
+                std::nullopt)
+          << text;
+      if (kind == "SQL Server" && std::string(value) == "a\r\nb") {
+        EXPECT_NE(text.find("'a\r\nb'"), std::string::npos) << "a plain break stays as it is\n" << text;
+      }
     }
   }
 }

@@ -14,6 +14,8 @@
 #include "loader/mysql/mysql_test_database.h"
 #include "loader/postgres/pg_test_database.h"
 #include "support/file_text.h"
+#include "support/home_files.h"
+#include "support/run_orvmain.h"
 #include "support/settings_home_test.h"
 #include "support/shell_text.h"
 #include "support/test_servers.h"
@@ -21,7 +23,6 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,25 +40,10 @@ namespace fs = std::filesystem;
 namespace orv {
 namespace {
 
-struct TClientRun {
-  int Status = -1;
-  std::string Output;
-};
+using TClientRun = test::TShellRun;
 
 /// Runs a shell line with both output streams caught.
-TClientRun Shell(const std::string& Command) {
-  TClientRun run;
-  FILE* pipe = ::popen((Command + " 2>&1").c_str(), "r");
-  if (!pipe)
-    return run;
-  char buffer[65536];
-  size_t read = 0;
-  while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-    run.Output.append(buffer, read);
-  const int status = ::pclose(pipe);
-  run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+TClientRun Shell(const std::string& Command) { return test::RunShell(Command); }
 
 size_t Occurrences(const std::string& Text, const std::string& What) {
   size_t count = 0;
@@ -147,20 +133,15 @@ protected:
         Adjust(dynamic_cast<TDataCompareProject&>(Project));
     };
     const std::string file = SaveLiveProject(name, ConnectionType, Server, Source, Target, how);
-    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY ORV_SRC_PASSWORD=" + test::ShellQuoted(Server.Password) +
-                          " ORV_TGT_PASSWORD=" + test::ShellQuoted(Server.Password) + " SQLLARCH_USE_CLEAN_PG_LOADER=1";
-    for (const auto& [variable, value] : HomeVariables())
-      command += " " + variable + "=" + test::ShellQuoted(value);
-    command += " " + test::ShellQuoted(ORV_ORVMAIN) + " /Q:2";
-    for (const std::string& item : Switches)
-      command += " " + test::ShellQuoted(item);
-    command += " " + test::ShellQuoted(file) + " >/dev/null 2>" + test::ShellQuoted((FHome.Root() / "stderr.txt").string());
-    const int status = std::system(command.c_str());
-    run.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.StdErr = test::ReadText(FHome.Root() / "stderr.txt");
-    for (const auto& entry : fs::recursive_directory_iterator(FHome.Root()))
-      if (entry.path().filename() == "SQLLarchLog_" + name + ".log")
-        run.Log += ReadLogFile(entry.path());
+    std::vector<std::string> args{"/Q:2"};
+    args.insert(args.end(), Switches.begin(), Switches.end());
+    args.push_back(file);
+    test::TUnattendedRun orvmain = test::RunOrvmain(
+        args, InHome(" ORV_SRC_PASSWORD=" + test::ShellQuoted(Server.Password) + " ORV_TGT_PASSWORD=" +
+                     test::ShellQuoted(Server.Password) + " SQLLARCH_USE_CLEAN_PG_LOADER=1"));
+    run.Exit = orvmain.Status;
+    run.StdErr = std::move(orvmain.StdErr);
+    run.Log = test::ProjectLogUnder(FHome.Root(), name);
     std::erase(run.Log, '\r');
     if (fs::exists(run.ScriptFile))
       run.Script = test::ReadText(run.ScriptFile);

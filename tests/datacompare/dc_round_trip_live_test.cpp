@@ -12,39 +12,26 @@
 #include "db/connection_factory.h"
 #include "project/data_option_families.h"
 
+#include "support/shell_text.h"
+#include "support/unattended_run.h"
+
 #include <fmt/format.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <optional>
-#include "support/shell_text.h"
 
 namespace orv {
 namespace {
 
 using C = test::TTableCounts;
 
-struct TClientRun {
-  int Status = -1;
-  std::string Output;
-};
+using TClientRun = test::TShellRun;
 
 /// Runs a shell command with its output (both streams) caught.
-TClientRun RunCommand(const std::string& Command) {
-  TClientRun run;
-  FILE* pipe = ::popen((Command + " 2>&1").c_str(), "r");
-  if (!pipe)
-    return run;
-  char buffer[4096];
-  size_t read = 0;
-  while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-    run.Output.append(buffer, read);
-  run.Status = ::pclose(pipe);
-  return run;
-}
+TClientRun RunCommand(const std::string& Command) { return test::RunShell(Command); }
 
 std::string FileText(const std::string& File) {
   std::ifstream in(File, std::ios::binary);

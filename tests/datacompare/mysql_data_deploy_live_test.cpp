@@ -15,6 +15,8 @@
 
 #include "loader/mysql/mysql_test_database.h"
 #include "support/file_text.h"
+#include "support/home_files.h"
+#include "support/run_orvmain.h"
 #include "support/settings_home_test.h"
 #include "support/shell_text.h"
 #include "support/test_servers.h"
@@ -24,12 +26,10 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -41,24 +41,9 @@ namespace fs = std::filesystem;
 namespace orv {
 namespace {
 
-struct TShellRun {
-  int Status = -1;
-  std::string Output;
-};
+using test::TShellRun;
 
-TShellRun Shell(const std::string& Command) {
-  TShellRun run;
-  FILE* pipe = ::popen((Command + " 2>&1").c_str(), "r");
-  if (!pipe)
-    return run;
-  char buffer[65536];
-  size_t read = 0;
-  while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-    run.Output.append(buffer, read);
-  const int status = ::pclose(pipe);
-  run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+TShellRun Shell(const std::string& Command) { return test::RunShell(Command); }
 
 /// What one run of orvmain left.
 struct TDeployRun {
@@ -114,43 +99,20 @@ protected:
 
   /// orvmain /Q:2 (with /R when Deploys) on the project file, started and not waited for.
   pid_t Start(const std::string& File, bool Deploys, const std::vector<std::string>& Env) {
-    const fs::path err = FHome.Root() / "stderr.txt";
-    std::vector<std::string> args = {ORV_ORVMAIN, "/Q:2"};
+    std::vector<std::string> args = {"/Q:2"};
     if (Deploys)
       args.push_back("/R");
     args.push_back(File);
-    const pid_t child = ::fork();
-    if (child == 0) {
-      std::vector<char*> argv, envp;
-      for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      for (const std::string& e : Env)
-        envp.push_back(const_cast<char*>(e.c_str()));
-      envp.push_back(nullptr);
-      if (std::FILE* out = std::fopen(err.c_str(), "w")) {
-        ::dup2(::fileno(out), 1);
-        ::dup2(::fileno(out), 2);
-      }
-      ::execve(ORV_ORVMAIN, argv.data(), envp.data());
-      ::_exit(127);
-    }
-    return child;
+    return test::StartOrvmain(args, Env, FHome.Root() / "stderr.txt");
   }
 
-  static int Wait(pid_t Child) {
-    int status = 0;
-    ::waitpid(Child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
+  static int Wait(pid_t Child) { return test::WaitStatus(Child); }
 
   TDeployRun Finish(pid_t Child) {
     TDeployRun run;
     run.Exit = Wait(Child);
     run.StdErr = test::ReadText(FHome.Root() / "stderr.txt");
-    for (const auto& entry : fs::recursive_directory_iterator(FHome.Root()))
-      if (entry.path().filename() == "SQLLarchLog_" + FName + ".log")
-        run.Log += ReadLogFile(entry.path());
+    run.Log = test::ProjectLogUnder(FHome.Root(), FName);
     std::erase(run.Log, '\r');
     run.ScriptFile = FScriptFile;
     if (fs::exists(FScriptFile))

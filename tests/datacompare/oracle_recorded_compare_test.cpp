@@ -179,6 +179,13 @@ TEST(OracleRecordedCompareTest, LiteralsAndDates) {
       {"plain", true, "'plain'"},
       {"it's", true, "'it''s'"},
       {"a\r\nb", true, "'a\r\nb'"},
+      // A CR LF where SQL*Plus would end the INSERT inside the literal (a blank line, a "." or
+      // "/" line, a line ending in ";") or run a "#" line: every break goes as CHR().
+      {"a\r\n\r\nHOST x", true, "'a'||CHR(13)||CHR(10)||''||CHR(13)||CHR(10)||'HOST x'"},
+      {"a\r\n/\r\nb", true, "'a'||CHR(13)||CHR(10)||'/'||CHR(13)||CHR(10)||'b'"},
+      {"a;\r\nDROP TABLE t", true, "'a;'||CHR(13)||CHR(10)||'DROP TABLE t'"},
+      {"a\r\n#host x\nb", true, "'a'||CHR(13)||CHR(10)||'#host x'||CHR(10)||'b'"},
+      {"a\r\n  b\r\nc", true, "'a\r\n  b\r\nc'"},
       {"a\rb", true, "'a'||CHR(13)||'b'"},
       {"\xE2\x98\x83", true, "UNISTR('\\2603')"},
       {"\xE2\x98\x83", false, "'\xE2\x98\x83'"},

@@ -14,7 +14,7 @@
 // ORV_DATACOMPARE_SEED_FROM (default 1) and ORV_DATACOMPARE_SEEDS (default the fixed set the
 // test command runs) choose the seeds; ORV_DATACOMPARE_JOBS (default 4) how many pairs run at
 // once; ORV_DATACOMPARE_KEEP_DIR keeps each failing pair there as a small reproduction.
-// ORV_DATACOMPARE_EXECUTE=1 runs a pair in four through the execute step as well.
+// A pair in four runs through the program's own execute step as well.
 
 #include "dc_gen_support.h"
 #include "dc_gen_values.h"
@@ -1047,12 +1047,8 @@ TPairResult TPgPair::Run(uint64_t Seed) {
   const bool forward = Seed % 2 == 0;
   const TDcOptions options = (Seed / 2) % 2 == 0 ? TDcOptions::doFactory : TDcOptions::doAllCompared;
   const std::string zone = zones[Seed % zones.size()];
-  // With ORV_DATACOMPARE_EXECUTE=1 a pair in four runs through the program's own execute step as
-  // well. It is off by default: the step now and then runs none of a PostgreSQL data script yet
-  // says the run had no errors (a few pairs in a hundred under four jobs at once), a fault of
-  // the step, not of the script.
-  const char* execute = std::getenv("ORV_DATACOMPARE_EXECUTE");
-  const bool also_execute = execute && std::string(execute) == "1" && Seed % 4 == 1;
+  // A pair in four runs through the program's own execute step as well.
+  const bool also_execute = Seed % 4 == 1;
   TPairResult result = Run(forward ? mutated : original, forward ? original : mutated, options, zone, also_execute);
   result.Seed = Seed;
   result.Edits = account;

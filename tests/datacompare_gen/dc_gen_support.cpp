@@ -11,6 +11,7 @@
 #include "project/project_classes.h"
 
 #include "support/hostile_names.h"
+#include "support/run_orvmain.h"
 #include "support/shell_text.h"
 
 #include <gtest/gtest.h>
@@ -496,16 +497,9 @@ std::string WithHostilePart(TDcRandom& R, std::string Name, bool NoCrLf) {
 // ---- Processes and files --------------------------------------------------------------
 
 int Shell(const std::string& Command, std::string& Output) {
-  Output.clear();
-  FILE* pipe = ::popen((Command + " 2>&1").c_str(), "r");
-  if (!pipe)
-    return -1;
-  char buffer[65536];
-  size_t read = 0;
-  while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-    Output.append(buffer, read);
-  const int status = ::pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  TShellRun run = RunShell(Command);
+  Output = std::move(run.Output);
+  return run.Status;
 }
 
 std::string ReadText(const fs::path& File) {
@@ -566,37 +560,14 @@ std::string SaveDataProject(const fs::path& Folder, const std::string& Name, con
 
 int StartOrvmain(const fs::path& Home, const TTestServer& Server, const std::string& Project,
                  const std::vector<std::string>& Args) {
-  fs::create_directories(Home / "home" / ".config");
-  fs::create_directories(Home / "home" / "Documents");
-  fs::create_directories(Home / "run");
-  fs::permissions(Home / "run", fs::perms::owner_all);
-  WriteText(Home / "home" / ".config" / "user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n");
-  const std::vector<std::string> env = {
-      "PATH=/usr/bin:/bin", "SQLLARCH_USE_CLEAN_PG_LOADER=1", "ORV_SRC_PASSWORD=" + Server.Password,
-      "ORV_TGT_PASSWORD=" + Server.Password, "HOME=" + (Home / "home").string(),
-      "XDG_CONFIG_HOME=" + (Home / "home" / ".config").string(),
-      "XDG_DATA_HOME=" + (Home / "home" / ".local" / "share").string(), "XDG_RUNTIME_DIR=" + (Home / "run").string()};
-  std::vector<std::string> args = {ORV_ORVMAIN, "/Q:2"};
+  std::vector<std::string> env = {"PATH=/usr/bin:/bin", "SQLLARCH_USE_CLEAN_PG_LOADER=1",
+                                   "ORV_SRC_PASSWORD=" + Server.Password, "ORV_TGT_PASSWORD=" + Server.Password};
+  for (const auto& [name, value] : HomeUnder(Home))
+    env.push_back(name + "=" + value);
+  std::vector<std::string> args = {"/Q:2"};
   args.insert(args.end(), Args.begin(), Args.end());
   args.push_back(Project);
-  const std::string out = (Home / "stdout.txt").string(), err = (Home / "stderr.txt").string();
-  const pid_t child = ::fork();
-  if (child == 0) {
-    std::vector<char*> argv, envp;
-    for (const std::string& a : args)
-      argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    for (const std::string& e : env)
-      envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    if (std::FILE* o = std::fopen(out.c_str(), "w"))
-      ::dup2(::fileno(o), 1);
-    if (std::FILE* e = std::fopen(err.c_str(), "w"))
-      ::dup2(::fileno(e), 2);
-    ::execve(ORV_ORVMAIN, argv.data(), envp.data());
-    ::_exit(127);
-  }
-  return child;
+  return test::StartOrvmain(args, env, Home / "stdout.txt", Home / "stderr.txt");
 }
 
 int OrvmainStatus(int Process, bool WaitFor) {
@@ -612,21 +583,12 @@ int RunOrvmain(const fs::path& Home, const TTestServer& Server, const std::strin
 }
 
 int RunOrvmain(const fs::path& Home, const TTestServer& Source, const TTestServer& Target, const std::string& Project) {
-  fs::create_directories(Home / "home" / ".config");
-  fs::create_directories(Home / "home" / "Documents");
-  fs::create_directories(Home / "run");
-  fs::permissions(Home / "run", fs::perms::owner_all);
-  WriteText(Home / "home" / ".config" / "user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n");
-  std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SQLLARCH_USE_CLEAN_PG_LOADER=1";
-  command += " ORV_SRC_PASSWORD=" + ShellQuoted(Source.Password) + " ORV_TGT_PASSWORD=" + ShellQuoted(Target.Password);
-  command += " HOME=" + ShellQuoted((Home / "home").string());
-  command += " XDG_CONFIG_HOME=" + ShellQuoted((Home / "home" / ".config").string());
-  command += " XDG_DATA_HOME=" + ShellQuoted((Home / "home" / ".local" / "share").string());
-  command += " XDG_RUNTIME_DIR=" + ShellQuoted((Home / "run").string());
-  command += " " + ShellQuoted(ORV_ORVMAIN) + " /Q:2 " + ShellQuoted(Project);
-  command += " >" + ShellQuoted((Home / "stdout.txt").string()) + " 2>" + ShellQuoted((Home / "stderr.txt").string());
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  TUnattended how;
+  how.Home = HomeUnder(Home);
+  how.Variables = " SQLLARCH_USE_CLEAN_PG_LOADER=1 ORV_SRC_PASSWORD=" + ShellQuoted(Source.Password) +
+                  " ORV_TGT_PASSWORD=" + ShellQuoted(Target.Password);
+  how.Console = Home;
+  return test::RunOrvmain({"/Q:2", Project}, how).Status;
 }
 
 std::string OrvmainLogs(const fs::path& Home) {

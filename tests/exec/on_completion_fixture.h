@@ -21,11 +21,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace orv::test {
@@ -60,12 +63,18 @@ public:
   };
   std::vector<TRun> Runs;
   std::vector<std::pair<TDataStatus, std::string>> Rows;
+  /// The rows from this one on come a turn of the queue later, as from a worker slower than
+  /// the main thread; -1: every report at once.
+  int LaterFrom = -1;
+  /// What the end report says of how far the script got; nothing when unset.
+  std::optional<TScriptRunFigures> EndFigures;
 
   void Interact(int ID, const TBaseConnection& Connection, const std::string& QueryFilename,
                 TInteractCallback Callback) override {
     Runs.push_back({Connection.ObjectQuery, QueryFilename, std::filesystem::exists(QueryFilename)});
+    std::vector<std::function<void()>> reports;
     for (const auto& [status, text] : Rows) {
-      FQueue.Post([=] {
+      reports.push_back([=] {
         TInteractReport report;
         report.Row = std::make_unique<TRowData>();
         report.Row->ColData = {text};
@@ -76,11 +85,22 @@ public:
         Callback(ID, report, cancel);
       });
     }
-    FQueue.Post([=] {
+    reports.push_back([=, figures = EndFigures] {
       TInteractReport end;
       end.Status = TDataStatus::dsDone;
+      end.Figures = figures;
       bool cancel = false;
       Callback(ID, end, cancel);
+    });
+    const size_t first_later = LaterFrom < 0 ? reports.size() : static_cast<size_t>(LaterFrom);
+    for (size_t i = 0; i < std::min(first_later, reports.size()); ++i)
+      FQueue.Post(reports[i]);
+    if (first_later >= reports.size())
+      return;
+    std::vector<std::function<void()>> later(reports.begin() + static_cast<std::ptrdiff_t>(first_later), reports.end());
+    FQueue.Post([this, later] {
+      for (const auto& report : later)
+        FQueue.Post(report);
     });
   }
 

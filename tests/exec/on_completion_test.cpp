@@ -310,6 +310,99 @@ TEST_F(OnCompletionTest, SchemaScriptIsSavedAndExecutedWithItsErrorsLogged) {
   EXPECT_EQ((std::vector<int32_t>{21, 0}), FController.TabTags);
 }
 
+// A query in the script ends its rows with a record of status dsDone: the step waits past it
+// for the end of the run. Here the worker is slower than the main thread, so the statements
+// after the query report after the query's end: a step that took that record for the run's
+// end logged a run free of errors, and its command line ended while the script still ran.
+TEST_F(OnCompletionTest, AQueryEndingItsRowsIsNotTheEndOfTheScript) {
+  MakeProject<TSchemaCompareProject>("Sales", "TPGConnection");
+  FController.ScriptResult.ActiveScript = "SELECT setval('s', 5);\nINSERT INTO t VALUES (1);";
+  FController.FakeInteract().Rows = {{TDataStatus::dsExecute, "BEGIN"},
+                                      {TDataStatus::dsRow, "5"},
+                                      {TDataStatus::dsDone, ""},
+                                      {TDataStatus::dsExecute, "batch 2"},
+                                      {TDataStatus::dsError, "duplicate key value violates unique constraint"}};
+  FController.FakeInteract().LaterFrom = 3;
+  AddStep(TCompAction::caExecuteSync).ErrorThreshold = 5;
+  Run();
+  const std::string log = LogText();
+  EXPECT_THAT(log, HasSubstr("1 Error occurred during deployment"));
+  EXPECT_THAT(log, Not(HasSubstr("No Errors occurred during deployment")));
+  EXPECT_THAT(FController.ExitCodes, testing::Contains(kExitScriptErrors));
+  EXPECT_EQ(1, FForm.ScriptsExecuted);
+  // The error reached the tab before the script's end, and the steps ended after it.
+  EXPECT_EQ(FForm.Statuses,
+            (std::vector<std::string>{"Running On Completion Events...", "Starting sync",
+                                      "duplicate key value violates unique constraint", "Script complete",
+                                      "On Completion Events finished [end]"}));
+}
+
+// The end of a run that had no error of its own says how far the script got: a run that ran
+// none of it, stopped before its end, or whose executed batches did not all reach the step, is a
+// failed deployment (exit 2) naming the script, never "No Errors".
+TEST_F(OnCompletionTest, ARunThatRanNoneOrPartOfItsScriptFails) {
+  struct TCase {
+    const char* Name;
+    bool Data;
+    TScriptRunFigures Figures;
+    int Executes;      // executed batches the step is told of
+    bool Fails;        // one statement failed
+    std::string Says;  // the shortfall's text; empty: none
+  };
+  const fs::path file = FFolder.Path() / "Temp" / "data.sql";
+  const std::string sync = "the sync script (not saved to a file)";
+  const std::vector<TCase> cases = {
+      {"a text none of which ran", false, {5, 0, 0, 0, true}, 0, false,
+       "No statement of " + sync + " was executed, of the 5 statements read from it"},
+      {"a file read empty", true, {0, 0, 0, 0, true}, 0, false,
+       "No statement of the script " + file.string() + " was executed: none was read from it"},
+      {"stopped part-way", false, {5, 3, 0, 3, false}, 3, false,
+       "The run of " + sync + " stopped after 3 of its 5 statements without an error: the rest of it did not run"},
+      {"fewer ran than it holds", false, {5, 4, 0, 4, true}, 4, false,
+       "The run of " + sync + " stopped after 4 of its 5 statements without an error: the rest of it did not run"},
+      {"a batch never reported", false, {3, 3, 0, 3, true}, 2, false,
+       "Only 2 of the 3 batches " + sync + " executed were reported back: what became of the others is not known"},
+      {"whole", false, {3, 3, 0, 3, true}, 3, false, ""},
+      {"a text without statements", false, {0, 0, 0, 0, true}, 0, false, ""},
+      {"a failure says itself", false, {3, 2, 1, 2, false}, 2, true, ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    fs::remove(LogPath());
+    FController.ExitCodes.clear();
+    FController.Notices.clear();
+    FController.Runners.clear();
+    if (c.Data) {
+      MakeProject<TDataCompareProject>("Shop", "TPGConnection");
+      std::ofstream(file) << "BEGIN;\nUPDATE t SET a = 1;\nCOMMIT;\n";
+      FController.ScriptResult.ActiveScriptFileName = file.string();
+    } else {
+      MakeProject<TSchemaCompareProject>("Sales", "TPGConnection");
+      FController.ScriptResult.ActiveScript = "UPDATE t SET a = 1;";
+    }
+    std::vector<std::pair<TDataStatus, std::string>> rows(static_cast<size_t>(c.Executes),
+                                                          {TDataStatus::dsExecute, "batch"});
+    if (c.Fails)
+      rows.push_back({TDataStatus::dsError, "no such table"});
+    FController.FakeInteract().Rows = rows;
+    FController.FakeInteract().EndFigures = c.Figures;
+    AddStep(TCompAction::caExecuteSync).ErrorThreshold = 5;
+    Run();
+    const std::string log = LogText();
+    if (c.Says.empty()) {
+      EXPECT_THAT(FController.ExitCodes, Not(testing::Contains(kExitCannotProcess)));
+      EXPECT_THAT(log, HasSubstr(c.Fails ? "1 Error occurred during deployment" : "No Errors occurred during deployment"));
+      continue;
+    }
+    EXPECT_THAT(log, HasSubstr(c.Says));
+    EXPECT_THAT(log, HasSubstr("1 Error occurred during deployment"));
+    EXPECT_THAT(FController.ExitCodes, testing::Contains(kExitCannotProcess));
+    EXPECT_THAT(FController.Notices, testing::Contains("Project \"" + FProject->ProjectName() + "\": " + c.Says));
+    EXPECT_THAT(FController.Notices, Not(testing::Contains(HasSubstr("statement of the script failed"))))
+        << "no statement failed";
+  }
+}
+
 // What the writers left out reaches the console and the log, for a saved as for an executed
 // script; warnings are named without calling the script incomplete, suggestions stay in the
 // script tab's panel.

@@ -18,6 +18,7 @@
 #include "project/project_list.h"
 #include "project/schema_compare_project.h"
 #include "project_test_support.h"
+#include "script_run_wait.h"
 
 #include <gtest/gtest.h>
 
@@ -32,25 +33,9 @@
 namespace orv {
 namespace {
 
-/// The test's own wait for the worker's reports: it runs the queue, as the window's event loop
-/// would, until Done and nothing is left queued; false when TimeoutMs passed first.
-bool PumpScriptRunsUntil(TMainThreadQueue& Queue, const std::function<bool()>& Done, int TimeoutMs) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
-  while (!Done() || Queue.HasPending()) {
-    if (std::chrono::steady_clock::now() >= deadline)
-      return false;
-    Queue.WaitAndProcess(20);
-  }
-  return true;
-}
-/// Until the run has ended and every report it queued was delivered.
-bool WaitForScriptRun(TMainThreadQueue& Queue, TInteractRunHandle& Run, int TimeoutMs) {
-  return PumpScriptRunsUntil(Queue, [&] { return Run.Ended(); }, TimeoutMs);
-}
-/// Until every run of Worker has ended and delivered its reports.
-bool WaitScriptRunsIdle(TMainThreadQueue& Queue, TInteractiveWorker& Worker, int TimeoutMs) {
-  return PumpScriptRunsUntil(Queue, [&] { return Worker.Idle(); }, TimeoutMs);
-}
+using test::PumpScriptRunsUntil;
+using test::WaitForScriptRun;
+using test::WaitScriptRunsIdle;
 
 struct TRecordingView : TRunViewObserver {
   std::vector<std::string> Toasts, Alerts;

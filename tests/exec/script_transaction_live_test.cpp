@@ -17,6 +17,7 @@
 #include "model/model_classes.h"
 #include "model/mysql_connection.h"
 #include "project_test_support.h"
+#include "script_run_wait.h"
 
 #include <gtest/gtest.h>
 
@@ -64,9 +65,7 @@ protected:
       if (Cancel && Cancel(Report))
         DoCancel = true;
     });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while ((!ended || !worker.Idle() || queue.HasPending()) && std::chrono::steady_clock::now() < deadline)
-      queue.WaitAndProcess(20);
+    test::PumpScriptRunsUntil(queue, [&] { return ended && worker.Idle(); }, 60000);
     EXPECT_TRUE(ended) << "the run ends";
     return reports;
   }

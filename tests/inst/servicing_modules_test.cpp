@@ -146,6 +146,26 @@ TEST(UpdaterLaunch, RunAndWaitGivesTheUpdatersOwnExitCodeOnly) {
   }
 }
 
+// A caller that leaves its children to the system (SIGCHLD ignored) cannot wait for the
+// updater's status: the run is told as a wait that did not complete, never as an outcome.
+TEST(UpdaterLaunch, AWaitThatCannotCompleteIsToldNotTakenForAnExitCode) {
+  test::TTestFolder folder;
+  TOrvupdateRequest request;
+  request.Mode = TOrvupdateMode::oumInstall;
+  const std::string updater = folder.Write("bin/orvupdate", "#!/bin/sh\nexit 0\n");
+  ::chmod(updater.c_str(), 0755);
+  struct sigaction ignore {}, before {};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(::sigaction(SIGCHLD, &ignore, &before), 0);
+  uint32_t code = 0;
+  std::string error;
+  const bool ran = RunUpdaterAndWait(updater, request, code, error);
+  ::sigaction(SIGCHLD, &before, nullptr);
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(error, "Waiting for Orvupdate did not complete successfully.");
+  EXPECT_EQ(code, 4294967295u);
+}
+
 TEST(InstallPaths, InsideFolderIsExactAndWholeComponents) {
   test::TTestFolder folder;
   struct TCase {

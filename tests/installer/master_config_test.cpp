@@ -2,6 +2,7 @@
 // the legacy clean-up, the install and uninstall runs and their exit codes, the settings
 // hand-over.
 
+#include "core/core_settings.h"
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
 #include "core/product_version.h"
@@ -23,6 +24,7 @@
 #include <cstring>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -94,6 +96,23 @@ TEST(MasterConfig, DefaultProgramFolderIsTheUsersOwn) {
   EXPECT_EQ(config.ProgramFolder(), home.Path("home/.local/opt") + "/");
   EXPECT_EQ(config.ResolveInstallFolder(config.ProgramFolder(), false), home.Path("home/.local/opt/orv"));
   EXPECT_EQ(config.ResolveInstallFolder("  ", false), "");
+}
+
+// The first setup run writes the settings record with the user's own program folder, so the
+// main program's first start finds it; a record that is there already is read, not replaced.
+TEST(MasterConfig, AFirstRunWritesTheSettingsRecordAndALaterOneReadsIt) {
+  test::TInstallerHome home;
+  const std::string setup = home.Path("orvsetup");
+  {
+    TMasterConfig config(home.Context(), false);
+  }
+  TLarchCoreSettings written(setup, setup, home.Context().Env);
+  ASSERT_NE(written.LoadFromRegistry(), TRegistryResult::rrNone) << "the defaults are stored";
+  EXPECT_EQ(written.LarchData().App64Folder, home.Path("home/.local/opt") + "/");
+  written.SetProgramFolder(true, home.Path("chosen"));
+  ASSERT_TRUE(written.SaveToRegistry());
+  TMasterConfig again(home.Context(), false);
+  EXPECT_EQ(again.ProgramFolder(), home.Path("chosen") + "/");
 }
 
 TEST(MasterConfig, ResolveInstallFolderKeepsLegacyLayoutOnlyForUninstall) {
@@ -203,6 +222,61 @@ TEST(MasterConfig, RemoveLegacyReportsFailedSupportRemovalsAsAnotherUser) {
                          legacy + "/locales: " + std::strerror(EACCES));
 }
 
+// What Work returns when run as nobody in a child process.
+std::string AsNobody(const std::function<std::string()>& Work) {
+  const uid_t nobody = 65534;
+  int ends[2];
+  if (::pipe(ends) != 0)
+    return "(no pipe)";
+  const pid_t child = ::fork();
+  if (child < 0)
+    return "(no child)";
+  if (child == 0) {
+    ::close(ends[0]);
+    std::string said = "(could not become the other user)";
+    if (::setgid(nobody) == 0 && ::setuid(nobody) == 0)
+      said = Work();
+    const ssize_t ignored = ::write(ends[1], said.data(), said.size());
+    (void)ignored;
+    ::_exit(0);
+  }
+  ::close(ends[1]);
+  std::string said;
+  char buffer[512];
+  for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) > 0;)
+    said.append(buffer, static_cast<size_t>(got));
+  ::close(ends[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return said;
+}
+
+// The same as above for the legacy programs themselves, where root runs the tests: in a sticky
+// folder root owns, nobody cannot remove root's legacy programs, and each gets its line; the
+// other program keeps the support files, so nothing more is tried.
+TEST(MasterConfig, RemoveLegacyReportsEachFailedProgramAsAnotherUser) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "needs root to hand the layout to another user";
+  test::TInstallerHome home;
+  TMasterConfig config(home.Context(), false);
+  fs::permissions(home.Folder().Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                            fs::perms::others_read | fs::perms::others_exec);
+  const std::string legacy = home.Path("sticky");
+  const std::string first = home.Folder().Write("sticky/SQLORV7.exe", "a");
+  const std::string second = home.Folder().Write("sticky/SQLORV7_64.exe", "b");
+  home.Folder().Write("sticky/other.exe", "c");
+  fs::create_directories(home.Path("sticky/orv"));
+  ASSERT_EQ(::chmod(legacy.c_str(), 01777), 0);
+  const std::string warning = AsNobody([&] {
+    return ::access(legacy.c_str(), X_OK) == 0 ? config.RemoveLegacyExecutables(home.Path("sticky/orv"))
+                                               : std::string("(layout out of reach)");
+  });
+  if (warning == "(layout out of reach)")
+    GTEST_SKIP() << "the test folder's parents are closed to other users";
+  EXPECT_EQ(warning, "Could not remove legacy executable " + first + "\r\nCould not remove legacy executable " + second);
+  EXPECT_TRUE(fs::exists(first));
+}
+
 TEST(MasterConfig, UpdaterLaunchFailures) {
   test::TInstallerHome home;
   TMasterConfig config(home.Context(), false);
@@ -306,6 +380,67 @@ TEST(MasterConfig, AnInstallWithoutAnyUpdaterRunsNothing) {
   EXPECT_EQ(config.LastStagingFolder(), before);
 }
 
+// A companion archive or updater beside the setup program that the user cannot read fails the
+// install with the copy's reason, before any updater runs. Root reads anything, so the install
+// runs as nobody, with both companions root's own and closed to others.
+TEST(MasterConfig, CompanionsThatCannotBeCopiedAreNamedAndNothingRuns) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "needs root to hand the install to another user";
+  const uid_t nobody = 65534;
+  test::TInstallerHome home;
+  home.Folder().Write("orvsetup", "no trailer here");
+  const std::string package = WritePackage(home.Folder(), "pkg");
+  const std::string marker = home.Path("ran");
+  const std::string updater = home.Folder().Write("orvupdate", "#!/bin/sh\ntouch '" + marker + "'\n");
+  test::ZipOf({{"orvupdate-package.json", "{}"}}, home.Path("orvsu-7.3.5.11-x64-update.zip"));
+  for (const std::string& closed : {updater, home.Path("orvsu-7.3.5.11-x64-update.zip")})
+    ASSERT_EQ(::chmod(closed.c_str(), 0600), 0);
+  for (const auto& entry : fs::recursive_directory_iterator(home.Path("home")))
+    ASSERT_EQ(::chown(entry.path().c_str(), nobody, nobody), 0);
+  for (const char* open : {"", "home", "tmp"}) {
+    const std::string path = home.Path(open);
+    ASSERT_EQ(::chmod(path.c_str(), 0755), 0);
+  }
+  ASSERT_EQ(::chown(home.Path("tmp").c_str(), nobody, nobody), 0);
+  ASSERT_EQ(::chown(home.Path("home").c_str(), nobody, nobody), 0);
+  TMasterConfig config(home.Context(), false);
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(ends[0]);
+    std::string said = "(could not become the other user)";
+    if (::setgid(nobody) == 0 && ::setuid(nobody) == 0) {
+      if (::access(package.c_str(), R_OK | X_OK) != 0) {
+        said = "(out of reach)";
+      } else {
+        said = std::to_string(config.InstallUsingPackage(home.Path("apps"), package)) + "|" + config.Alert + "\n";
+        said += std::to_string(config.InstallUsingEmbeddedPackage(home.Path("apps"))) + "|" + config.Alert;
+      }
+    }
+    const ssize_t ignored = ::write(ends[1], said.data(), said.size());
+    (void)ignored;
+    ::_exit(0);
+  }
+  ::close(ends[1]);
+  std::string said;
+  char buffer[1024];
+  for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) > 0;)
+    said.append(buffer, static_cast<size_t>(got));
+  ::close(ends[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (said == "(out of reach)")
+    GTEST_SKIP() << "the test folder's parents are closed to other users";
+  const std::string denied = std::strerror(EACCES);
+  EXPECT_EQ(said.rfind("0|Could not stage orvupdate: " + denied, 0), 0u) << said;
+  EXPECT_NE(said.find("\n0|Could not stage setup package archive: " + denied), std::string::npos) << said;
+  EXPECT_NE(said.find("The staged files are kept for inspection in \""), std::string::npos) << said;
+  EXPECT_FALSE(fs::exists(marker)) << "no updater ran";
+  EXPECT_FALSE(fs::exists(home.Path("apps")));
+}
+
 TEST(MasterConfig, ACarriedArchiveWithAnUnsafeEntryInstallsNothing) {
   test::TInstallerHome home;
   const std::string package = test::ZipOf({{"orvupdate-package.json", "{}"}, {"../escaped", "x"}}, home.Path("p.zip"));
@@ -395,6 +530,27 @@ TEST(ConsoleModes, ExitCodesAndLines) {
     EXPECT_EQ(ran, !c.Lines.empty());
     for (const std::string& line : c.Lines)
       EXPECT_NE(out.str().find(line + "\n"), std::string::npos) << line << " in:\n" << out.str();
+  }
+}
+
+// A silent install whose programs need a library this system lacks ends done, and says which
+// library with the line that brings it; one that lacks nothing says nothing of libraries.
+TEST(ConsoleModes, ASilentInstallNamesTheMissingLibrariesAndTheirInstallLine) {
+  for (const bool lacking : {true, false}) {
+    SCOPED_TRACE(lacking ? "a library missing" : "nothing missing");
+    test::TInstallerHome home;
+    WriteStubUpdater(home.Path("orvupdate"), 0);
+    const std::string package = WritePackage(home.Folder(), "pkg");
+    // The stub updater installs nothing: the list stands in the install folder beforehand.
+    home.Folder().Write("home/.local/opt/orv/orv-libraries.txt",
+                        lacking ? "liborv-not-on-any-system.so.7 orv-test-libs\n" : "# none\n");
+    std::ostringstream out;
+    bool ran = false;
+    EXPECT_EQ(HandleSetupCommandLine({"/P", package, "/S"}, home.Context(), out, ran), 0) << out.str();
+    const std::string notice = "SQL Orv needs shared libraries that are missing on this system: "
+                               "liborv-not-on-any-system.so.7.\nsudo apt-get install orv-test-libs\n";
+    EXPECT_EQ(out.str().find(notice) != std::string::npos, lacking) << out.str();
+    EXPECT_EQ(out.str().find("shared libraries") != std::string::npos, lacking) << out.str();
   }
 }
 

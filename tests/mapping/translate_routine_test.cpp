@@ -3,6 +3,7 @@
 
 #include "mapping/map_parser.h"
 #include "mapping/concat_pipes.h"
+#include "mapping/data_map_list.h"
 #include "mapping/routine_text.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +113,64 @@ TEST(TranslateRoutineTest, TriggerHeadersThatCannotBeReadAreRemarksNotDefinition
     EXPECT_EQ(parser.CvtSrcToTgtDef(c.Script, kSs, kMy, nullptr, nullptr), "") << c.Script;
     ASSERT_EQ(parser.Remarks().size(), 1u) << c.Script;
     EXPECT_EQ(parser.Remarks()[0], c.Remark);
+  }
+}
+
+// The transition tables of a SQL Server trigger body become MySQL's row references: through
+// their aliases (with or without AS, bracketed or not), through their own names, and their
+// FROM clause goes where nothing but a clause end or a join follows it.
+TEST(TranslateRoutineTest, TransitionTablesBecomeRowReferences) {
+  struct TCase {
+    const char* Body;
+    const char* Expected;
+  } cases[] = {
+      {"UPDATE s SET n = d.qty FROM deleted d WHERE s.id = d.id",
+       "UPDATE s SET n = OLD.qty  WHERE s.id = OLD.id;"},
+      {"SELECT [x].id FROM INSERTED AS [x];", "SELECT NEW.id ;"},
+      {"SELECT x.id FROM inserted AS [x]", "SELECT NEW.id ;"},
+      {"SELECT inserted.a, deleted .b FROM inserted", "SELECT NEW.a, OLD.b ;"},
+      // WHERE is no alias; a join keeps the rest of its clause.
+      {"SELECT inserted.a FROM inserted WHERE inserted.a > 1", "SELECT NEW.a  WHERE NEW.a > 1;"},
+      {"SELECT i.a FROM inserted i JOIN t ON t.id = i.id", "SELECT NEW.a  JOIN t ON t.id = NEW.id;"},
+      // A longer name that merely ends in an alias is not the alias.
+      {"SELECT xi.a, i.a FROM inserted i, xi", "SELECT xi.a, NEW.a FROM inserted i, xi;"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Body);
+    const std::string out =
+        Translate(std::string("CREATE TRIGGER t ON x AFTER INSERT AS\r\n") + c.Body, kSs, kMy);
+    const std::string head = "FOR EACH ROW\r\nBEGIN\r\n";
+    const size_t at = out.find(head);
+    ASSERT_NE(at, std::string::npos) << out;
+    std::string body = out.substr(at + head.size());
+    ASSERT_GE(body.size(), 5u) << out;
+    body = body.substr(0, body.size() - 5); // "\r\nEND"
+    EXPECT_EQ(body, c.Expected);
+  }
+}
+
+// Every direction but SQL Server to MySQL gives no definition: the remark names both dialects
+// and carries the source's lines, each commented out.
+TEST(TranslateRoutineTest, OtherDirectionsGiveTheSourceAsARemark) {
+  struct TCase {
+    TProcessStyle From, To;
+    const char* Names;
+  } cases[] = {
+      {kSs, TProcessStyle::psOracle, "SQL Server to Oracle"},
+      {kMy, kSs, "MySQL to SQL Server"},
+      {TProcessStyle::psOracle, kMy, "Oracle to MySQL"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Names);
+    TMapParser parser;
+    EXPECT_EQ(parser.CvtSrcToTgtDef("CREATE TRIGGER t ON x AFTER INSERT AS\r\nSELECT 1\r\n",
+                                    c.From, c.To, nullptr, nullptr),
+              "");
+    ASSERT_EQ(parser.Remarks().size(), 1u);
+    EXPECT_EQ(parser.Remarks()[0],
+              std::string("Automatic ") + c.Names +
+                  " trigger conversion is not implemented yet. Original definition below for "
+                  "manual conversion:\r\n-- CREATE TRIGGER t ON x AFTER INSERT AS\r\n-- SELECT 1");
   }
 }
 
@@ -239,6 +298,34 @@ TEST(TranslateRoutineTest, FlowBlocksBetweenTheDialects) {
                       kSs, kMy),
             "CREATE PROCEDURE p() BEGIN\r\nREPEAT SET at_i = at_i + 1 UNTIL at_i > 3 END REPEAT;\r\n"
             "SELECT at_i;\r\nEND");
+}
+
+// A MySQL function's RETURNS type goes through the data-type map whole, with its size: T-SQL
+// reads no display width (int(11)), and a size the target type keeps stays.
+TEST(TranslateRoutineTest, AMySQLReturnTypeTakesTheTargetsTypeWithItsSize) {
+  TDataMapList map(TProcessStyle::psDefault);
+  map.MapfromResource("", TDataMapType::fmtMYSS);
+  struct TCase {
+    const char* Returns;
+    const char* Written;
+  };
+  const TCase cases[] = {
+      {"int(11)", "RETURNS int\r\n"},
+      {"INT(10) UNSIGNED", "RETURNS bigint\r\n"},
+      {"varchar(20)", "RETURNS varchar(20)\r\n"},
+      {"decimal(10,2)", "RETURNS decimal(10,2)\r\n"},
+      {"int", "RETURNS int\r\n"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Returns);
+    TMapParser parser;
+    parser.SetDataMapList(&map);
+    const std::string out =
+        parser.CvtSrcToTgtDef(std::string("CREATE FUNCTION f(a int) RETURNS ") + c.Returns + "\r\nRETURN a + 1",
+                              kMy, kSs, nullptr, nullptr);
+    EXPECT_NE(out.find(c.Written), std::string::npos) << out;
+    EXPECT_EQ(out.find("(11)"), std::string::npos) << out;
+  }
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include "core/class_registry.h"
 #include "core/pf_xml.h"
 
+#include <functional>
+
 namespace orv {
 namespace {
 
@@ -158,6 +160,43 @@ TEST_F(ConnectionTest, ValidationPerKind) {
   pg.SetUserName("u");
   pg.Port = 0;
   EXPECT_TRUE(pg.Validate(false)) << "the port plays no part";
+}
+
+// An Oracle side that does not validate says which detail it lacks: the password of a
+// password login (an Oracle side has no database to be empty), and so on in order.
+TEST_F(ConnectionTest, AnOracleSideNamesTheDetailItLacks) {
+  struct TCase {
+    const char* Label;
+    std::function<void(TOracleConnection&)> Edit;
+    const char* Missing;
+  };
+  const TCase cases[] = {
+      {"complete", [](TOracleConnection&) {}, ""},
+      {"no password", [](TOracleConnection& C) { C.SetPassword(""); }, "Password"},
+      {"no user", [](TOracleConnection& C) { C.SetUserName(" "); }, "UserName"},
+      {"the system authenticates", [](TOracleConnection& C) { C.SetPassword(""), C.AuthType = 1; }, ""},
+      {"no service", [](TOracleConnection& C) { C.ServiceName.clear(); }, "ServiceName"},
+      {"no port", [](TOracleConnection& C) { C.Port = 0; }, "Port"},
+      {"no server", [](TOracleConnection& C) { C.SetServerName(""); }, "ServerName"},
+      {"no alias", [](TOracleConnection& C) { C.ConnectStyle = TOraConnectType::octTNS; }, "NetworkAlias"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Label);
+    TOracleConnection ora;
+    ora.ConnectStyle = TOraConnectType::octBasic;
+    ora.SetServerName("host");
+    ora.Port = 1521;
+    ora.ServiceName = "svc";
+    ora.SetUserName("hr");
+    ora.SetPassword("pw");
+    c.Edit(ora);
+    EXPECT_EQ(ora.MissingDetail(), c.Missing);
+    EXPECT_EQ(ora.Validate(true), *c.Missing == '\0');
+  }
+  TMySQLConnection my;
+  my.SetServerName("h");
+  my.SetUserName("u");
+  EXPECT_EQ(my.MissingDetail(), "Database");
 }
 
 TEST_F(ConnectionTest, SnapshotNamesWithSpacesFindTheirUnderscoredFile) {

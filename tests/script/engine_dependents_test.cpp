@@ -2,6 +2,7 @@
 
 #include "script/make_script_engine.h"
 
+#include "model/constraint_col.h"
 #include "model/permission.h"
 #include "model/routines.h"
 
@@ -10,6 +11,8 @@
 #include "test_dialect.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace orv::test {
 namespace {
@@ -92,6 +95,43 @@ TEST_F(TDependentsFixture, RebuiltTableProtectsTheKeysThatReferenceIt) {
   EXPECT_EQ(TMakeScriptEngine::RefFKKey("", "", 7), "I:7");
 }
 
+// The keys that reference a changed table: all of them, those through one of its keys (by the
+// referenced key's name), or those through one of its columns (by the referenced column).
+TEST_F(TDependentsFixture, ReferencingKeysByTableByReferencedKeyAndByReferencedColumn) {
+  struct TCase {
+    const char* Name;
+    int Mode;
+    const char* Of;
+    std::vector<std::string> Expected;
+  };
+  const TCase cases[] = {
+      {"all keys", 0, "", {"tdDropRefFK:fk_by_id", "tdDropRefFK:fk_by_code"}},
+      {"through the unique key", 1, "uq_code", {"tdDropRefFK:fk_by_code"}},
+      {"through the Id column", 2, "Id", {"tdDropRefFK:fk_by_id"}},
+      {"through no key", 1, "pk_none", {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TProjectFixture project;
+    TBaseTable* orders = AddTable(*project.Target, "dbo", "Orders", {{"Id"}, {"Code"}}, 1);
+    TBaseTable* lines = AddTable(*project.Target, "dbo", "Lines", {{"OrderId"}, {"Code"}}, 2);
+    for (const auto& [name, key, column] :
+         {std::tuple{"fk_by_id", "pk_orders", "Id"}, std::tuple{"fk_by_code", "uq_code", "Code"}}) {
+      TForeignKey* fk = AddFK(*lines, name, *orders);
+      fk->FKIndex = key;
+      auto referenced = std::make_unique<TConstraintCol>();
+      referenced->ColName = column;
+      fk->References().Add(std::move(referenced));
+    }
+    E = std::make_unique<TTestEngine>(&project.Preferences);
+    E->SetProject(project.Project.get());
+    E->ProtectReferencingFKs(&project.Target->Tables(), orders, c.Of, c.Mode, /*DropOnly=*/true);
+    EXPECT_EQ(Protected(true, lines), c.Expected);
+    EXPECT_TRUE(Protected(false, lines).empty());
+    E.reset();
+  }
+}
+
 TEST_F(TDependentsFixture, SelfReferenceIsNotRecreatedAsAReferencingKey) {
   TBaseTable* orders = AddTable(*P.Source, "dbo", "Orders", {{"Id"}, {"ParentId"}});
   TBaseTable* lines = AddTable(*P.Source, "dbo", "Lines", {{"OrderId"}});
@@ -132,19 +172,48 @@ TEST_F(TDependentsFixture, ModifiedViews) {
   EXPECT_EQ(Steps().back(), "tdNone/tdCreateView dbo.V");
 }
 
-// A view that is not schema-bound does not hold the table it reads: the table is rebuilt
-// under it, and the view is altered afterwards, keeping its permissions, its triggers and its
-// properties, which a drop would take with it. Only schema-bound views are dropped (below).
-TEST_F(TDependentsFixture, AViewOverARebuiltTableIsAlteredInPlace) {
-  TBaseTable* table = AddTable(*P.Target, "dbo", "T", {{"Id"}}, 1);
-  TBaseTable* src_table = AddTable(*P.Source, "dbo", "T", {{"Id"}}, 2);
-  auto* view = AddTo<TBaseView>(P.Target->Views(), "dbo", "V", 3);
-  auto* src_view = AddTo<TBaseView>(P.Source->Views(), "dbo", "V", 4);
-  TargetDependsOn(*view, *table);
-  AddResult(*P.Group("Tables"), src_table, table, S::osModified)->GenRecreate = true;
-  Rebind();
-  EXPECT_TRUE(E->AlterViewItem(src_view, view));
-  EXPECT_EQ(Steps(), (std::vector<std::string>{"tdNone/tdAlterDefView dbo.V"}));
+// A changed view is altered while everything it reads stays; when something it reads is dropped
+// or rebuilt, the view is dropped before and created after (its create script carries its
+// indexes, triggers and permissions). The drop sorter answers what the view reads from the
+// target's dependency rows, whichever ordering it runs.
+TEST_F(TDependentsFixture, AChangedViewIsRecreatedOnlyWhenSomethingItReadsIsRebuilt) {
+  struct TCase {
+    const char* Name;
+    S TableStatus;
+    bool Rebuilt;
+    std::vector<std::string> Expected;
+  };
+  const std::vector<std::string> recreated = {"tdDropView/tdNone dbo.V",
+                                              "tdNone/tdCreateView dbo.V"};
+  const std::vector<std::string> altered = {"tdNone/tdAlterDefView dbo.V"};
+  for (const TCase& c : std::initializer_list<TCase>{
+           {"table rebuilt", S::osModified, true, recreated},
+           {"table only in the target (dropped)", S::osAdded, false, recreated},
+           {"table altered in place", S::osModified, false, altered},
+           {"table unchanged", S::osSame, false, altered},
+       }) {
+    SCOPED_TRACE(c.Name);
+    TProjectFixture project;
+    TBaseTable* table = AddTable(*project.Target, "dbo", "T", {{"Id"}}, 1);
+    TBaseTable* src_table = c.TableStatus == S::osAdded
+                                ? nullptr
+                                : AddTable(*project.Source, "dbo", "T", {{"Id"}}, 2);
+    auto* view = AddTo<TBaseView>(project.Target->Views(), "dbo", "V", 3);
+    auto* src_view = AddTo<TBaseView>(project.Source->Views(), "dbo", "V", 4);
+    auto row = std::make_unique<TDependency>();
+    row->ReferencingID = view->ID();
+    row->ReferencingName = view->DisplayName();
+    row->ReferencedID = table->ID();
+    row->ReferencedName = table->DisplayName();
+    project.Target->ComplexDependencyList().Add(std::move(row));
+    AddResult(*project.Group("Tables"), src_table, table, c.TableStatus)->GenRecreate =
+        c.Rebuilt;
+    E = std::make_unique<TTestEngine>(&project.Preferences);
+    E->SetProject(project.Project.get());
+    EXPECT_EQ(E->AlterViewItem(src_view, view), c.Expected == altered);
+    EXPECT_EQ(Steps(), c.Expected);
+    E.reset();
+  }
 }
 
 // Schema-bound views lock what they read: a rebuilt table takes the views on it down and up

@@ -135,6 +135,44 @@ TEST_F(THandlerFixture, GoldenScriptOfTheTestDialect) {
   EXPECT_EQ(alerts, (std::vector<std::string>{"DROP Table dbo.OldLog may cause loss of data"}));
 }
 
+// A selected view that needs a table the user left out brings the table into the script as a
+// dependent; with dependents ignored the script holds only what was selected.
+TEST_F(THandlerFixture, AnUnselectedObjectASelectedOneNeedsIsScriptedAsADependent) {
+  for (const bool ignore_dependents : {false, true}) {
+    SCOPED_TRACE(ignore_dependents ? "dependents ignored" : "dependents followed");
+    THandlerParts parts;
+    TBaseTable* orders = AddTable(*parts.P.Source, "dbo", "Orders", {{"Id"}}, 2);
+    auto* view = AddTo<TBaseView>(parts.P.Source->Views(), "dbo", "V_Orders", 3);
+    auto row = std::make_unique<TDependency>();
+    row->ReferencingID = 3;
+    row->ReferencingName = view->DisplayName();
+    row->ReferencedID = 2;
+    row->ReferencedName = orders->DisplayName();
+    parts.P.Source->ComplexDependencyList().Add(std::move(row));
+    AddResult(*parts.P.Group("Tables"), orders, nullptr, S::osDeleted, /*Selected=*/false);
+    AddResult(*parts.P.Group("Views"), view, nullptr, S::osDeleted);
+    parts.P.Project->SetIgnoreDependents(ignore_dependents);
+    parts.Handler.BuildSchemaScript();
+    ASSERT_EQ(parts.Log.Status, TStatusResult::srProjectDone) << parts.Log.Message;
+    const std::string& script = parts.Log.Result->ActiveScript;
+    EXPECT_NE(script.find("tdCreateView dbo.V_Orders"), std::string::npos) << script;
+    EXPECT_EQ(script.find("tdCreateObject dbo.Orders") != std::string::npos, !ignore_dependents)
+        << script;
+    bool table_from_depend = false;
+    for (const TResult& result : parts.Handler.ResultList())
+      if (result.CResult && result.CResult->Source() == orders)
+        table_from_depend = result.FromDepend && result.Selected;
+    EXPECT_EQ(table_from_depend, !ignore_dependents);
+    // The run leaves no marks behind: a second run that ignores dependents holds only the view.
+    parts.P.Project->SetIgnoreDependents(true);
+    parts.Handler.BuildSchemaScript();
+    ASSERT_EQ(parts.Log.Status, TStatusResult::srProjectDone) << parts.Log.Message;
+    EXPECT_EQ(parts.Log.Result->ActiveScript.find("tdCreateObject dbo.Orders"),
+              std::string::npos)
+        << parts.Log.Result->ActiveScript;
+  }
+}
+
 TEST_F(THandlerFixture, OnlyEqualObjectsStillRunTheEngine) {
   TBaseTable* t = AddTable(*P.Source, "dbo", "T", {{"Id"}});
   AddResult(*P.Group("Tables"), t, t, S::osSame, false);

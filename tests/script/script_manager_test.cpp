@@ -140,3 +140,72 @@ TEST(ScriptManager, FillDefinitionsReachesTheDefinitionsOfTheSchemasLists) {
 
 } // namespace
 } // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+/// A dialect whose running-transaction texts are single words, counting as a real one does.
+struct TFramingManager : TScriptManager {
+  explicit TFramingManager(TSchema* Schema) : TScriptManager(Schema, nullptr, nullptr, false) {
+    // The accumulators an assembly run opens.
+    for (auto* list : {&APreTransScript, &APreScript, &APostScript, &APostTransScript})
+      *list = std::make_unique<TStringList>();
+  }
+  std::string Describe_Top_Running_Trans(bool ChangeState) override {
+    if (ChangeState)
+      ++FTransactionCount;
+    return "TOP";
+  }
+  std::string Describe_Bot_Running_Trans(bool ChangeState) override {
+    if (ChangeState && FTransactionCount > 0) {
+      --FTransactionCount;
+      ++FTotalTrans;
+    }
+    return "BOT";
+  }
+  std::string Describe_Pause_Running_Trans(bool) override { return "PAUSE"; }
+  std::vector<std::string> Main() const { return AScript->ToVector(); }
+  std::vector<std::string> Pre() const { return APreScript->ToVector(); }
+  std::vector<std::string> PostTrans() const { return APostTransScript->ToVector(); }
+};
+
+// Each section of a step's text goes into the script inside the dialect's running transaction; a step that
+// must run outside one pauses it instead; the post-transaction section closes an open one
+// first; in single-script mode the text goes in as it is. The sections are empty afterwards
+// and stay protected until the next step begins.
+TEST(ScriptManager, EachStepIsFramedByTheRunningTransaction) {
+  using V = std::vector<std::string>;
+  TBaseSchema schema;
+  TFramingManager m(&schema);
+  m.Script().Add("step 1");
+  m.PreScript().Add("before 1");
+  m.DoTrans();
+  EXPECT_EQ(m.Pre(), (V{"TOP", "before 1", "BOT"}));
+  EXPECT_EQ(m.Main(), (V{"TOP", "step 1", "BOT"}));
+  EXPECT_TRUE(m.Script().Empty());
+  EXPECT_TRUE(m.OverrideClear);
+  m.ClearAllScripts(); // protected: nothing happens
+  m.OverrideClear = false;
+
+  m.StopTransaction = true;
+  m.Script().Add("step 2");
+  m.DoTrans();
+  EXPECT_EQ(m.Main(), (V{"TOP", "step 1", "BOT", "PAUSE", "step 2"}));
+  EXPECT_EQ(m.HasStoppedTrans, 1);
+  m.StopTransaction = false;
+  m.OverrideClear = false;
+
+  m.FTransactionCount = 1; // a transaction left open
+  m.PostTransScript().Add("after all");
+  m.DoTrans();
+  EXPECT_EQ(m.PostTrans(), (V{"BOT", "after all"}));
+  m.OverrideClear = false;
+
+  m.SingleScriptMode = true;
+  m.Script().Add("step 3");
+  m.DoTrans();
+  EXPECT_EQ(m.Main(), (V{"TOP", "step 1", "BOT", "PAUSE", "step 2", "step 3"}));
+}
+
+} // namespace
+} // namespace orv::test

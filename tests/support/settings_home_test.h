@@ -11,6 +11,7 @@
 #include "project/data_compare_project.h"
 #include "project/schema_compare_project.h"
 #include "support/test_servers.h"
+#include "support/unattended_run.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,16 @@ protected:
     for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_RUNTIME_DIR"})
       vars.emplace_back(name, FHome.Env()(name).value_or(""));
     return vars;
+  }
+
+  /// How orvmain runs unattended in this home: its variables, the console in the home's
+  /// "stdout.txt" and "stderr.txt", Variables (" NAME=value" shell words) added.
+  TUnattended InHome(const std::string& Variables = "") const {
+    TUnattended how;
+    how.Home = HomeVariables();
+    how.Variables = Variables;
+    how.Console = FHome.Root();
+    return how;
   }
 
   /// A project saved in the project folder whose two sides of ConnectionType are Server's

@@ -46,8 +46,9 @@ bool TOracleLoad::LoadUDTs() {
     // sorts them in.
     std::unordered_map<std::string, TCollectionRow> elements;
     for (TOracleCatalogRow row(*this, *collections); !collections->Eof(); collections->Next()) {
-      const std::string key =
-          row.Text(0, "UDT column owner is null") + "." + row.Text(1, "UDT column name is null");
+      // Owner read first, so that the alerts of a row come in the order of its fields.
+      std::string key = row.Text(0, "UDT column owner is null");
+      key += "." + row.Text(1, "UDT column name is null");
       TCollectionRow element;
       element.ElementOwner = row.Quoted(2);
       element.ElementName = element.ElementOwner.empty() ? row.Text(3) : row.Quoted(3);

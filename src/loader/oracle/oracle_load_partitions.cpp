@@ -231,8 +231,8 @@ bool TOracleLoad::LoadPartitions() {
   const auto filter = [&](const char* OwnerColumn) { return ObjFilter("", OwnerColumn, "partition"); };
   const auto table_of = [&](const TOracleCatalogRow& Row, int Owner, int Name, const char* OwnerAlert,
                             const char* NameAlert) {
-    return dynamic_cast<TOracleTable*>(schema.Tables().GetDict(
-        Row.Quoted(Owner, OwnerAlert) + "." + Row.Quoted(Name, NameAlert)));
+    return dynamic_cast<TOracleTable*>(
+        schema.Tables().GetDict(Row.QualifiedName(Owner, OwnerAlert, Name, NameAlert)));
   };
   try {
     // LOB partitions, onto the LOB storage of their columns.

@@ -462,6 +462,9 @@ const std::string& TSQLPhysicalConnect::DatabaseCollation() {
 }
 
 std::string NormaliseServerFolder(const std::string& Path) {
+  // "None" marks a folder the server would not give, and empty one it was not asked for:
+  // neither is a folder, so neither gets a separator (a lone "\" or "None\" would be
+  // written into a database's file clause as if it were one).
   if (Path.empty() || Path == "None")
     return Path;
   // A Linux server answers with "/" paths; a Windows one with "\".

@@ -6,7 +6,12 @@
 #include "model/mysql/mysql_text.h"
 #include "model/translator_services.h"
 
+#include "core/object_copy.h"
 #include "core/text_compare.h"
+
+#include <cctype>
+#include <optional>
+#include <vector>
 
 namespace orv {
 
@@ -121,6 +126,157 @@ TMySQLTrigger::TMySQLTrigger() { FPermissions->ChangeStoreClass(TMySQLPermission
 std::string TMySQLTrigger::TransStr(const std::string& Value, const std::string& PropName,
                                     const TObject* ObjClass, TDataMapList* FuncMapList) {
   return TransRoutineStr(*this, Value, PropName, ObjClass, FuncMapList, TSQLServerDefFix::AppendGo);
+}
+
+namespace {
+
+// One statement of a translated trigger: CREATE TRIGGER name timing event ON table, then
+// FOR EACH ROW and the body, in the form the translator writes.
+struct TTriggerStatement {
+  std::string Name;
+  std::string Timing;
+  std::string Event;
+  std::string Body;
+};
+
+// The translator separates the statements of a trigger with more than one event so.
+constexpr std::string_view kNextTrigger = "\r\n\r\n\r\nCREATE TRIGGER ";
+
+void SkipBlanks(std::string_view Text, size_t& At) {
+  while (At < Text.size() && static_cast<unsigned char>(Text[At]) <= ' ')
+    ++At;
+}
+
+// The word at At (letters, digits, "_"), or a back-quoted name with its quotes; empty when
+// there is none.
+std::string TakeWord(std::string_view Text, size_t& At) {
+  SkipBlanks(Text, At);
+  const size_t start = At;
+  if (At < Text.size() && Text[At] == '`') {
+    for (++At; At < Text.size(); ++At) {
+      if (Text[At] != '`')
+        continue;
+      if (At + 1 < Text.size() && Text[At + 1] == '`') {
+        ++At;
+        continue;
+      }
+      ++At;
+      return std::string(Text.substr(start, At - start));
+    }
+    At = start;
+    return {};
+  }
+  while (At < Text.size() && (std::isalnum(static_cast<unsigned char>(Text[At])) ||
+                              Text[At] == '_' || Text[At] == '$'))
+    ++At;
+  return std::string(Text.substr(start, At - start));
+}
+
+std::string UnquotedName(const std::string& Name) {
+  if (Name.size() < 2 || Name.front() != '`' || Name.back() != '`')
+    return Name;
+  std::string out;
+  for (size_t i = 1; i + 1 < Name.size(); ++i) {
+    out += Name[i];
+    if (Name[i] == '`' && Name[i + 1] == '`')
+      ++i;
+  }
+  return out;
+}
+
+std::optional<TTriggerStatement> ParseTriggerStatement(std::string_view Text) {
+  size_t at = 0;
+  if (!SameText(TakeWord(Text, at), "create") || !SameText(TakeWord(Text, at), "trigger"))
+    return std::nullopt;
+  TTriggerStatement statement;
+  statement.Name = UnquotedName(TakeWord(Text, at));
+  statement.Timing = UpperCaseAscii(TakeWord(Text, at));
+  if (statement.Timing == "INSTEAD") {
+    if (!SameText(TakeWord(Text, at), "of"))
+      return std::nullopt;
+    statement.Timing = "INSTEAD OF";
+  }
+  statement.Event = UpperCaseAscii(TakeWord(Text, at));
+  if (statement.Name.empty() || statement.Event.empty() || !SameText(TakeWord(Text, at), "on"))
+    return std::nullopt;
+  const size_t line_end = Text.find('\n', at);
+  if (line_end == std::string_view::npos)
+    return std::nullopt;
+  at = line_end + 1;
+  for (const char* word : {"for", "each", "row"})
+    if (!SameText(TakeWord(Text, at), word))
+      return std::nullopt;
+  statement.Body = TrimmedText(Text.substr(at));
+  return statement;
+}
+
+// The statements of a translated trigger's text; nothing when the text is no such statement.
+std::vector<TTriggerStatement> TranslatedStatements(std::string Text) {
+  Text = TrimmedText(Text);
+  // The batch separator the definition was given is no part of a MySQL trigger.
+  if (Text.size() >= 2 && SameText(Text.substr(Text.size() - 2), "GO")) {
+    const std::string before = TrimmedText(std::string_view(Text).substr(0, Text.size() - 2));
+    if (before.size() + 2 < Text.size() && Text[Text.size() - 3] <= ' ')
+      Text = before;
+  }
+  std::vector<TTriggerStatement> statements;
+  size_t from = 0;
+  for (;;) {
+    const size_t next = Text.find(kNextTrigger, from);
+    const std::string_view part = std::string_view(Text).substr(
+        from, next == std::string::npos ? std::string::npos : next - from);
+    std::optional<TTriggerStatement> statement = ParseTriggerStatement(part);
+    if (!statement)
+      return {};
+    statements.push_back(std::move(*statement));
+    if (next == std::string::npos)
+      return statements;
+    from = next + 6; // the statement that follows starts at its CREATE
+  }
+}
+
+void SetFromStatement(TMySQLTrigger& Trigger, const TTriggerStatement& Statement) {
+  Trigger.SetName(Statement.Name);
+  Trigger.TriggerEvent = Statement.Event;
+  Trigger.TriggerBefore = Statement.Timing == "BEFORE";
+  // MySQL fires no trigger in place of the statement: the remark of the translation says so,
+  // and the script leaves the trigger out rather than run it as a BEFORE trigger.
+  const std::string body = Statement.Timing == "INSTEAD OF" ? std::string() : Statement.Body;
+  Trigger.SetDefinition(body);
+  Trigger.MappedDef = body;
+}
+
+} // namespace
+
+void SplitTranslatedTriggers(TBaseList& Triggers) {
+  bool translated = false;
+  for (TObject* item : Triggers)
+    if (auto* trigger = dynamic_cast<TMySQLTrigger*>(item);
+        trigger && !TranslatedStatements(trigger->Definition()).empty())
+      translated = true;
+  if (!translated)
+    return;
+  std::vector<std::unique_ptr<TObject>> items;
+  while (!Triggers.Empty())
+    items.push_back(Triggers.ExtractOwned(Triggers.First()));
+  for (std::unique_ptr<TObject>& item : items) {
+    auto* trigger = dynamic_cast<TMySQLTrigger*>(item.get());
+    const std::vector<TTriggerStatement> statements =
+        trigger ? TranslatedStatements(trigger->Definition()) : std::vector<TTriggerStatement>();
+    for (size_t i = 1; i < statements.size(); ++i) {
+      std::unique_ptr<TObject> copy = TBaseList::GetNewObject(trigger->ClassType());
+      auto* sibling = dynamic_cast<TMySQLTrigger*>(copy.get());
+      if (!sibling)
+        continue;
+      CopyObjectProperties(trigger, sibling);
+      SetFromStatement(*sibling, statements[i]);
+      Triggers.AddItem(std::move(copy));
+    }
+    if (!statements.empty())
+      SetFromStatement(*trigger, statements.front());
+    Triggers.AddItem(std::move(item));
+  }
+  Triggers.SortNameOwnerList();
 }
 
 ORV_IMPLEMENT_DIALECT_CLASS(TMySQLStoredProcedure, TOrigin::tdboMySQL)

@@ -58,6 +58,14 @@ public:
                        const TObject* ObjClass, TDataMapList* FuncMapList) override;
 };
 
+/// Triggers translated from SQL Server hold whole MySQL statements, one CREATE TRIGGER per
+/// event of the source trigger: each becomes a trigger of its own, with its name, timing,
+/// event and body, as a MySQL load gives them, so that the script writes valid statements and
+/// a comparison after the script has run finds them equal. A trigger whose text holds no such
+/// statement (a body, as loaded) is left as it is; an INSTEAD OF statement, which MySQL lacks,
+/// keeps no definition, so that the script leaves it out and says so.
+void SplitTranslatedTriggers(TBaseList& Triggers);
+
 class TMySQLStoredProcedure : public TStoredProcedure {
   ORV_CLASS(TMySQLStoredProcedure, TStoredProcedure)
 public:

@@ -124,6 +124,8 @@ class TOracleDBLinkScript : public TOracleScript {
 public:
   using TOracleScript::TOracleScript;
   bool Describe() override;
+  /// DROP DATABASE LINK and the link's name, which no schema may qualify.
+  bool DescribeDrop(TBasicObject* SchemaTargetObject) override;
   std::string DescribeName(int Style) override;
 };
 

@@ -430,6 +430,15 @@ bool TOracleDBLinkScript::Describe() {
   return true;
 }
 
+bool TOracleDBLinkScript::DescribeDrop(TBasicObject* SchemaTargetObject) {
+  auto* link = dynamic_cast<TBaseObject*>(SchemaTargetObject);
+  if (!link || !TextIsWritable(link->GetName(), "database link"))
+    return false;
+  DoShowPrint(fmt::format("Dropping {} {}", KindWord(link, true), link->GetName()), true);
+  AddStr("DROP DATABASE LINK " + Ident(link->GetName()), TEOC::teSemiCRLF);
+  return true;
+}
+
 // ---- XML schema collection -----------------------------------------------------------------
 
 bool TOracleXMLSchemaCollectionScript::Describe() {

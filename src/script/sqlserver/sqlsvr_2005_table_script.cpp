@@ -276,12 +276,15 @@ void TSQLSvr2005TableScript::DescribeTableEnd(TSQLTable* Table) {
   const std::string history =
       t2008 ? GetScriptNameOf(t2008->HistoryTableOwner, t2008->HistoryTableName) : std::string();
   if (t2008 && GenScriptAs >= 2013 && GenScriptAs != 2014) {
-    if (t2008->TemporalType == 2)
-      versioning =
-          t2008->HistoryTableName.empty()
-              ? std::string("SYSTEM_VERSIONING = ON")
-              : fmt::format("SYSTEM_VERSIONING = ON (HISTORY_TABLE = {}, DATA_CONSISTENCY_CHECK = ON)",
-                            history);
+    if (t2008->TemporalType == 2) {
+      const std::string retention = HistoryRetentionOption(*t2008, GenScriptAs, /*Infinite=*/false);
+      if (t2008->HistoryTableName.empty())
+        versioning = retention.empty() ? std::string("SYSTEM_VERSIONING = ON")
+                                       : "SYSTEM_VERSIONING = ON (" + retention + ")";
+      else
+        versioning = fmt::format("SYSTEM_VERSIONING = ON (HISTORY_TABLE = {}, DATA_CONSISTENCY_CHECK = ON{})",
+                                 history, retention.empty() ? "" : ", " + retention);
+    }
     stretch = GetRemoteDataArchiveClause(Table);
   }
   if (const auto* ledger = dynamic_cast<const TSQL2022Table*>(Table);

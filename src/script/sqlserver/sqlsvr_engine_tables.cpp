@@ -5,6 +5,7 @@
 // scripts the whole table, so no in-place request of it may follow.
 
 #include "script/sqlserver/sqlsvr_make_script_engine.h"
+#include "script/sqlserver/sqlsvr_script.h"
 
 #include "script/compare_links.h"
 
@@ -173,7 +174,7 @@ bool TSQLSvr_MakeScriptEngine::ScriptModifiedTable(TCompareResult& ResValue, boo
   // 8. Change tracking and lock escalation.
   if (!CheckOnly && !ReCreate && s8 && t8 &&
       (s8->ChangesTrack != t8->ChangesTrack || s8->LockEscalation != t8->LockEscalation ||
-       s8->ChangesTrackColumn != t8->ChangesTrackColumn)) {
+       s8->ChangesTrackColumn != t8->ChangesTrackColumn || HistoryRetentionDiffers(*s8, *t8))) {
     if (!s8->ChangesTrack && s8->ChangesTrackColumn != t8->ChangesTrackColumn)
       FScripter->NewScript(s, s, t, t, D::tdDropTblChange, D::tdNone, false);
     else

@@ -408,12 +408,14 @@ bool TSQLSvrScript::DescribeIndexVersioning(TIndex* CItem, bool SwitchOn) {
   const std::string name = GetScriptName(table);
   if (SwitchOn) {
     DoShowPrint(fmt::format("Changing Versioning on {} to ON", GetPrintName(table)), true);
+    std::string options;
     if (!table->HistoryTableName.empty())
-      AddStr(fmt::format("ALTER TABLE {} SET (SYSTEM_VERSIONING = ON (HISTORY_TABLE = {}))", name,
-                         GetScriptNameOf(table->HistoryTableOwner, table->HistoryTableName)),
-             TEOC::teGO);
-    else
-      AddStr(fmt::format("ALTER TABLE {} SET (SYSTEM_VERSIONING = ON)", name), TEOC::teGO);
+      options = "HISTORY_TABLE = " + GetScriptNameOf(table->HistoryTableOwner, table->HistoryTableName);
+    if (const std::string retention = HistoryRetentionOption(*table, GenScriptAs, /*Infinite=*/false); !retention.empty())
+      options += (options.empty() ? "" : ", ") + retention;
+    AddStr(options.empty() ? fmt::format("ALTER TABLE {} SET (SYSTEM_VERSIONING = ON)", name)
+                           : fmt::format("ALTER TABLE {} SET (SYSTEM_VERSIONING = ON ({}))", name, options),
+           TEOC::teGO);
   } else {
     DoShowPrint(fmt::format("Changing Versioning on {} to OFF", GetPrintName(table)), true);
     AddStr(fmt::format("ALTER TABLE {} SET (SYSTEM_VERSIONING = OFF)", name), TEOC::teGO);

@@ -204,6 +204,8 @@ bool DescribeTablePropertyChanges(TSQLSvr2005TableScript& Writer, const TSQL2008
     Writer.DescribeTableProperties(true);
   if (Source.Is_RDA_Enabled != Target.Is_RDA_Enabled)
     Writer.DescribeStretchTableProperties(true);
+  if (HistoryRetentionDiffers(Source, Target))
+    Writer.DescribeHistoryRetention();
   return Writer.Sections().AllText().size() != before;
 }
 

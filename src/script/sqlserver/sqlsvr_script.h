@@ -274,4 +274,14 @@ protected:
 /// The 2 * CR LF joined text of the lines.
 std::string JoinCRLF(std::initializer_list<std::string_view> Lines);
 
+class TSQL2008Table;
+/// "HISTORY_RETENTION_PERIOD = 6 MONTH" for a temporal table that keeps its history for a time,
+/// at a level that has the option (SQL Server 2017 on, Azure SQL Database); with Infinite,
+/// "HISTORY_RETENTION_PERIOD = INFINITE" for one that keeps it for ever. Empty otherwise, and for
+/// a unit that is no DAY, WEEK, MONTH or YEAR.
+std::string HistoryRetentionOption(const TSQL2008Table& Table, int GenScriptAs, bool Infinite);
+/// Whether two temporal tables keep their history for different times (a retention of no
+/// known unit or of no positive period is for ever).
+bool HistoryRetentionDiffers(const TSQL2008Table& Source, const TSQL2008Table& Target);
+
 } // namespace orv

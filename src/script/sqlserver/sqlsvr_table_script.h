@@ -94,6 +94,10 @@ public:
   /// System versioning off on a temporal table (and its key dropped when asked).
   void DescribeStopVersioning(TSQLTable* TargetTable, TSQLTable* SourceTable, bool DoDropPk);
   bool DescribeStartVersioning(TSQLTable* TargetTable);
+  /// ALTER TABLE ... SET (SYSTEM_VERSIONING = ON (HISTORY_RETENTION_PERIOD = ...)) with this
+  /// temporal table's retention (INFINITE when it keeps its history for ever); false for a
+  /// table that is not temporal or a level without the option.
+  bool DescribeHistoryRetention();
   bool DescribeExtendedProp();
   void DescribeCopyData(TSQLTable* Table, bool IntoTemp);
   void RemoveTemporalInsertColumns();

@@ -693,8 +693,9 @@ void TfNewMain::RunUninstall() {
     TWaitOff wait_off{*this};
     done = FMC->Uninstall();
   }
-  // The updater shows nothing here: the wizard tells the outcome itself.
-  Inform(Q(FMC->Alert));
+  // The updater shows nothing here: the wizard tells the outcome itself, a done uninstall as
+  // the sentence its dialog has always shown (the console prints the configuration's text).
+  Inform(done ? QString("SQL Orv has been uninstalled.") : Q(FMC->Alert));
   if (std::exchange(FCloseAsked, false) || done)
     close();
 }

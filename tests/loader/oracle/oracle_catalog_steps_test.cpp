@@ -178,6 +178,28 @@ TEST_F(TOracleCatalogStepsTest, UnresolvedForeignKeysGiveOneAlertOfTheirKindAndA
 }
 
 
+// Nulls in the names of a foreign key row give their alerts: a row without owner or table
+// finds no table and passes; a row without its name and reference still resolves nothing and
+// is told once as unresolved, after the three names it lacks.
+TEST_F(TOracleCatalogStepsTest, ForeignKeyRowsWithNullNamesTellEachMissingName) {
+  const std::vector<std::string> flags = {"<null>", "<null>", "<null>", "<null>", "<null>", "<null>", "<null>"};
+  std::vector<std::string> no_table = KeyRow("X_FK", "HR", "T_PK", flags, "A", "1");
+  no_table[0] = no_table[1] = "<null>";
+  info.SetSchemaToInclude("");
+  Prepare({});
+  recorded->AddEntries({ForeignKeyAnswer({no_table, KeyRow("<null>", "<null>", "<null>", flags, "A", "1")})});
+  TOracleSchema& schema = FreshSchema();
+  TOracleTable* t = AddTable(schema, "HR", "T");
+  ASSERT_TRUE(loader->LoadForeignKeys()) << Alerts();
+  EXPECT_EQ(Alerts(), "Within:Value Assign - Foreign key owner is null\n"
+                      "Within:Value Assign - Foreign key owner name is null\n"
+                      "Within:Value Assign - Foreign key name is null\n"
+                      "Within:Value Assign - Foreign key reference table owner is null\n"
+                      "Within:Value Assign - Foreign key reference table name is null\n"
+                      "Within:Foreign Key - No reference table for foreign key  on HR.T\n");
+  EXPECT_EQ(t->ForeignKeys().Count(), 0);
+}
+
 // The code objects list: a Null type makes a package (with its alert), a Null status is valid, a
 // repeated name is kept twice with the first in the dictionary, and the last change time is
 // kept only when it can be read.

@@ -326,6 +326,59 @@ TEST_F(TOracleLoadFrameTest, AFullLoadRunsTheChainInOrderAndCopiesThePrivileges)
   EXPECT_FALSE(recorded->Connected());
 }
 
+// The order of the families and where a stop request ends each chain, written out here rather
+// than read from the chains themselves: the later families rely on the earlier ones (users
+// before the tables' tablespaces, key constraints before indexes and foreign keys). A stop set
+// as a step starts ends the chain with that step when the step answers it (its progress call
+// ends it with False) or the chain tests the stop after it; after a step that neither does (a
+// sort, the schema list, the clusters' move, the ignored dependencies) the next step runs.
+TEST_F(TOracleLoadFrameTest, BothChainsRunTheirFamiliesInOrderAndTestTheStopWhereTheyShould) {
+  struct TChain {
+    bool Data;
+    std::vector<std::pair<const char*, bool>> Steps; // name, a stop ends the chain with it
+  };
+  const TChain chains[] = {
+      {false,
+       {{"Users", true}, {"Schemas", false}, {"Tablespaces", true}, {"Queues", true},
+        {"Tables", true}, {"Clusters", true}, {"Sort tables", false}, {"Columns", true},
+        {"Move clusters", false}, {"Sort tables again", true}, {"Views", true},
+        {"Constraints", true}, {"Indexes", true}, {"Foreign keys", true}, {"Object types", true},
+        {"Procedures", true}, {"Triggers", true}, {"Synonyms", true}, {"Sequences", true},
+        {"Permissions", true}, {"Materialized views", true}, {"Materialized view logs", true},
+        {"Database links", true}, {"Partitions", true}, {"Log groups", true},
+        {"Index types", true}, {"Transformations", true}, {"Operators", true},
+        {"Source", true}, {"Dependencies", false}, {"Sort schema", false}}},
+      {true,
+       {{"Tablespaces", true}, {"Queues", true}, {"Tables", true}, {"Clusters", true},
+        {"Sort tables", true}, {"Columns", true}, {"Move clusters", false},
+        {"Sort tables again", true}, {"Views", true}, {"Constraints", true}, {"Indexes", true},
+        {"Foreign keys", true}, {"Object types", true}, {"Procedures", true}, {"Triggers", true},
+        {"Users", true}, {"Schemas", true}, {"Roles", true}, {"Synonyms", true},
+        {"Sequences", true}, {"Permissions", true}, {"Partitions", true}, {"Index types", true},
+        {"Operators", true}, {"Source", true}, {"Dependencies", false}, {"Sort schema", false}}}};
+  for (const TChain& chain : chains) {
+    SCOPED_TRACE(chain.Data ? "data load" : "schema load");
+    steps.clear();
+    ASSERT_TRUE(Load("19.3.0.0.0", chain.Data)) << Alerts(*load);
+    std::vector<std::string> expected;
+    for (const auto& [name, ends] : chain.Steps)
+      expected.push_back(name);
+    EXPECT_EQ(steps, expected);
+    for (size_t i = 0; i < chain.Steps.size(); ++i) {
+      const auto& [name, ends] = chain.Steps[i];
+      SCOPED_TRACE(name);
+      steps.clear();
+      const std::string stop_at = name;
+      EXPECT_TRUE(Load("19.3.0.0.0", chain.Data, [stop_at](TOracleLoad& L, const std::string& Name) {
+        if (Name == stop_at)
+          L.StopLoad = true;
+      }));
+      const size_t last = ends || i + 1 == chain.Steps.size() ? i : i + 1;
+      EXPECT_EQ(steps.back(), chain.Steps[last].first);
+    }
+  }
+}
+
 TEST_F(TOracleLoadFrameTest, UnsupportedVersionsFailAtTheReOpen) {
   for (const char* version : {"23.4.0.24.05", "11.0.0", ""}) {
     for (bool data : {false, true}) {

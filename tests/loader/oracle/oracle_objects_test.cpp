@@ -398,6 +398,64 @@ TEST_F(TOracleObjectsTest, LogGroupsOfTablesNotLoadedPassSilentlyAndFailuresAreT
   }
 }
 
+// Nulls in log group rows give their alerts and the rows are still used: a row without owner
+// or table names no table; a group without name or type (a user group then) keeps its column,
+// which has neither name nor position.
+TEST_F(TOracleObjectsTest, LogGroupRowsWithNullsTellEachMissingValue) {
+  Prepare({});
+  recorded->AddEntries(
+      {Answer(OracleLogGroupsQuery(connect->GetObjFilterQuery("", "l.owner", "log group")),
+              std::vector<std::string>(9, "C"),
+              {{"<null>", "<null>", "LG", "USER LOG GROUP", "ALWAYS", "USER NAME", "ID", "1", "LOG"},
+               {"HR", "T", "<null>", "<null>", "<null>", "<null>", "<null>", "<null>", "<null>"}})});
+  TOracleSchema& schema = FreshSchema();
+  auto table = std::make_unique<TOracleTable>();
+  table->SetOwner("HR");
+  table->SetName("T");
+  TOracleTable* t = table.get();
+  schema.Tables().AddDict("HR.T", std::move(table));
+  ASSERT_TRUE(loader->LoadLogGroups()) << Alerts();
+  EXPECT_EQ(Alerts(), "Within:Value Assign - Log group owner is null\n"
+                      "Within:Value Assign - Log group owner name is null\n"
+                      "Within:Value Assign - Log group name is null\n"
+                      "Within:Value Assign - Log group type is null\n");
+  ASSERT_EQ(t->LogGroups().Count(), 1);
+  auto* group = dynamic_cast<TOracleLogGroup*>(t->LogGroups().Get(0));
+  EXPECT_EQ(group->LogGroupType, TLogGroupType::lgUser);
+  EXPECT_EQ(group->LogColumns().Count(), 0) << "a Null column is a group without columns";
+
+  // A column row without name or position tells both.
+  Prepare({});
+  recorded->AddEntries(
+      {Answer(OracleLogGroupsQuery(connect->GetObjFilterQuery("", "l.owner", "log group")),
+              std::vector<std::string>(9, "C"),
+              {{"HR", "T", "LG", "USER LOG GROUP", "ALWAYS", "USER NAME", "A", "<null>", "LOG"},
+               {"HR", "T", "LG", "USER LOG GROUP", "ALWAYS", "USER NAME", "<null>", "2", "LOG"}})});
+  TOracleSchema& again = FreshSchema();
+  auto second = std::make_unique<TOracleTable>();
+  second->SetOwner("HR");
+  second->SetName("T");
+  TOracleTable* t2 = second.get();
+  again.Tables().AddDict("HR.T", std::move(second));
+  ASSERT_TRUE(loader->LoadLogGroups()) << Alerts();
+  EXPECT_EQ(Alerts(), "Within:Value Assign - Log column position is null\n"
+                      "Within:Value Assign - Log column name is null\n");
+  ASSERT_EQ(t2->LogGroups().Count(), 1);
+  EXPECT_EQ(dynamic_cast<TOracleLogGroup*>(t2->LogGroups().Get(0))->LogColumns().Count(), 2);
+}
+
+// A database link row without name or DDL tells both and is still kept.
+TEST_F(TOracleObjectsTest, DatabaseLinkRowsWithNullsTellEachMissingValue) {
+  Prepare({Answer(OracleDBLinksQuery(false, ""), {"OWNER", "DB_LINK", "USERNAME", "HOST", "DEFINITION"},
+                  {{"<null>", "<null>", "<null>", "<null>", "<null>"}})});
+  TOracleSchema& schema = FreshSchema(false, false);
+  EXPECT_TRUE(loader->LoadDBLinks()) << Alerts();
+  EXPECT_EQ(Alerts(), "Within:Value Assign - DB link name is null\n"
+                      "Within:Value Assign - DB link ddl is null\n");
+  ASSERT_EQ(schema.DBLinks().Count(), 1);
+  EXPECT_EQ(dynamic_cast<TOracleDBLink*>(schema.DBLinks().Get(0))->GetOwner(), "HR");
+}
+
 // Progress comes every tenth table with log groups, against the number of tables; a cancel
 // ends the step with False and no final report, keeping the groups attached before it. Rows
 // reach their tables whatever the order of the table list.

@@ -263,6 +263,43 @@ TEST_F(TOracleLoadPartitionsTest, FlatSubpartitionsOfOlderSnapshotsAreNestedWhen
 }
 
 
+// A row of any pass whose owner and object names are Null names no loaded object: it is
+// passed over and tells the names it lacks, each pass with its own texts.
+TEST_F(TOracleLoadPartitionsTest, RowsWithoutNamesTellThemInEachPass) {
+  using enum TOracleVersion;
+  struct TPass {
+    const char* Name;
+    int Columns;
+    std::string Expected;
+  };
+  const std::string owner = "Within:Value Assign - Partition owner is null\n";
+  const TPass passes[] = {
+      {"lob", 37, owner + "Within:Value Assign - Partition owner name is null\n"},
+      {"index", 29, owner + "Within:Value Assign - Partition owner name is null\n"},
+      {"table", 30, owner + "Within:Value Assign - Partition name is null\n"},
+      {"template", 6, owner + "Within:Value Assign - Partition owner name is null\n"},
+      {"keys", 6, owner + "Within:Value Assign - Partition name is null\n"
+                          "Within:Value Assign - Partition type is null\n"}};
+  for (const TPass& pass : passes) {
+    SCOPED_TRACE(pass.Name);
+    Prepare({});
+    FreshSchema();
+    const auto answer = [&](const char* Name, std::vector<std::string> Lines) {
+      const std::vector<std::vector<std::string>> rows = {std::vector<std::string>(pass.Columns, "<null>")};
+      return Answer(Lines, std::vector<std::string>(std::string(Name) == pass.Name ? pass.Columns : 1, "C"),
+                    std::string(Name) == pass.Name ? rows : std::vector<std::vector<std::string>>{});
+    };
+    recorded->AddEntries(
+        {answer("lob", OracleLobPartitionsQuery(svo11_2i, "NVL(p.table_owner,'$') IN ('HR')")),
+         answer("index", OracleIndexPartitionsQuery(svo11_2i, "NVL(p.index_owner,'$') IN ('HR')")),
+         answer("table", OracleTablePartitionsQuery(svo11_2i, "NVL(p.table_owner,'$') IN ('HR')")),
+         answer("template", OracleSubpartitionTemplatesQuery("NVL(p.user_name,'$') IN ('HR')")),
+         answer("keys", OraclePartitionKeysQuery("NVL(p.owner,'$') IN ('HR')"))});
+    EXPECT_TRUE(loader->LoadPartitions()) << Alerts();
+    EXPECT_EQ(Alerts(), pass.Expected);
+  }
+}
+
 // LOB partitions reach a LOB column wherever it stands among the table's columns; a row of a
 // column not loaded is passed over and the rows after it still attach. A failing LOB partition
 // statement fails the step as "Load Partitions".

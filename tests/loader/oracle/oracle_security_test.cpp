@@ -381,6 +381,27 @@ TEST_F(TOracleSecurityTest, PermissionProgressAndACancelThatStillAttachesWhatWas
 }
 
 
+// Nulls in a tablespace row give their alerts and the row is still kept: no name, no contents
+// (an undo tablespace then), and a file row with neither a data nor a temporary file, which
+// becomes the temporary file "0" of one unit.
+TEST_F(TOracleSecurityTest, TablespaceRowsWithNullsTellEachMissingValue) {
+  const std::vector<std::string> lines = OracleTablespacesQuery(TOracleVersion::svo11_2i);
+  Prepare({Answer(lines, std::vector<std::string>(19, "C"), {std::vector<std::string>(19, "<null>")})});
+  TOracleSchema& schema = FreshSchema();
+  EXPECT_TRUE(loader->LoadTablespaces()) << Alerts();
+  EXPECT_EQ(Alerts(), "Within:Value Assign - Tablespace name is null\n"
+                      "Within:Value Assign - Tablespace mode is null\n"
+                      "Within:Value Assign - Tablespace filename is null\n"
+                      "Within:Value Assign - Tablespace filesize is null\n");
+  ASSERT_EQ(schema.Catalogs().Count(), 1);
+  auto* space = dynamic_cast<TOracleCatalog*>(schema.Catalogs().Get(0));
+  EXPECT_EQ(space->CatalogType, TCatalogType::ctUndo);
+  ASSERT_EQ(space->Files().Count(), 1);
+  auto* file = dynamic_cast<TOracleDatafile*>(space->Files().Get(0));
+  EXPECT_EQ(file->Filename, "0");
+  EXPECT_EQ(file->Bytes, 1);
+}
+
 // {Catalog} skips the tablespaces step; the five built-in tablespaces are kept out by the
 // statement; the step ends with its "Loading Tablespaces" report.
 TEST_F(TOracleSecurityTest, TablespaceStepSkipsUnderItsFilterAndLeavesOutTheBuiltInOnes) {

@@ -1369,6 +1369,46 @@ TEST_F(TOracleTableStepsTest, ConstraintsStepReadsOldServersReadOnlyViewsAndCons
 }
 
 
+// Nulls in constraint rows give their alerts and the row is still read with the defaults: a
+// row without owner or table finds no parent, one without a type is passed over, and a key
+// without name, column or position is still kept (an alert repeated at once is kept once).
+TEST_F(TOracleTableStepsTest, ConstraintRowsWithNullsTellEachMissingValue) {
+  const TOracleVersion v = TOracleVersion::svo11_2i;
+  const auto row = [](const std::string& Owner, const std::string& Table, const std::string& Name,
+                      const std::string& Type) {
+    std::vector<std::string> r(17, "<null>");
+    r[0] = Owner;
+    r[1] = Table;
+    r[2] = Name;
+    r[3] = Type;
+    return r;
+  };
+  Prepare({});
+  recorded->AddEntries(
+      {Answer(OracleConstraintsQuery(v, connect->GetObjFilterQuery("cons.constraint_name", "cons.owner", "constraint")),
+              std::vector<std::string>(17, "C"),
+              {row("<null>", "<null>", "X_UK", "U"), row("HR", "T", "T_X", "<null>"),
+               row("HR", "T", "<null>", "P")})});
+  TOracleSchema& schema = FreshSchema();
+  auto table = std::make_unique<TOracleTable>();
+  table->SetOwner("HR");
+  table->SetName("T");
+  TOracleTable* t = table.get();
+  schema.Tables().AddDict("HR.T", std::move(table));
+  ASSERT_TRUE(loader->LoadConstraints()) << Alerts();
+  EXPECT_EQ(Alerts(), "Within:Value Assign - Constraint owner is null\n"
+                      "Within:Value Assign - Constraint owner name is null\n"
+                      "Within:Value Assign - Constraint type is null\n"
+                      "Within:Value Assign - Constraint name is null\n"
+                      "Within:Value Assign - Constraint column name is null\n"
+                      "Within:Value Assign - Constraint column position is null\n");
+  ASSERT_EQ(t->Constraints().Count(), 1);
+  auto* pk = dynamic_cast<TOracleConstraint*>(t->Constraints().Get(0));
+  EXPECT_EQ(pk->ConstraintType, TConstraintType::ctPrimary);
+  ASSERT_EQ(pk->Columns().Count(), 1);
+  EXPECT_EQ(dynamic_cast<TOracleConstraintCol*>(pk->Columns().Get(0))->ColPos, 0);
+}
+
 // Without a schema filter the extra index list names every loaded key constraint's index, so
 // an index the object filter leaves out (a system schema, a name pattern) still reaches its
 // key; owners and names are sorted with letter case ignored. The index statement carries it.

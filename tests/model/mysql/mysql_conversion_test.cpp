@@ -328,6 +328,50 @@ TEST_F(MySQLConversionTest, DefinitionsFromSQLServer) {
   EXPECT_EQ(proc.MappedDef, "/*mysql*/ create procedure `p`()");
 }
 
+// A trigger translated from SQL Server holds one CREATE TRIGGER statement per event: each
+// becomes a trigger of its own with its timing, event and body, as a MySQL load gives them.
+TEST_F(MySQLConversionTest, TranslatedTriggersBecomeOneTriggerPerEvent) {
+  struct TCase {
+    const char* Definition;
+    const char* Expected; // name timing event [body] per trigger, in the list's order
+  };
+  const TCase cases[] = {
+      {"CREATE TRIGGER `trg_ins` AFTER INSERT ON `orders`\r\nFOR EACH ROW\r\nBEGIN\r\n  SET @a = "
+       "NEW.id;\r\nEND\r\n\r\n\r\nCREATE TRIGGER `trg_upd` AFTER UPDATE ON `orders`\r\nFOR EACH "
+       "ROW\r\nBEGIN\r\n  SET @a = NEW.id;\r\nEND\r\nGO",
+       "trg_ins AFTER INSERT [BEGIN\r\n  SET @a = NEW.id;\r\nEND]\n"
+       "trg_upd AFTER UPDATE [BEGIN\r\n  SET @a = NEW.id;\r\nEND]\n"},
+      {"create TRIGGER `a``b` FOR DELETE ON `t`\r\nFOR EACH ROW\r\nBEGIN\r\nEND\r\nGO",
+       "a`b AFTER DELETE [BEGIN\r\nEND]\n"},
+      {"CREATE TRIGGER `v_ins` INSTEAD OF INSERT ON `v`\r\nFOR EACH ROW\r\nBEGIN\r\nEND",
+       "v_ins AFTER INSERT []\n"},
+      // A body as a MySQL load gives it stays as it is.
+      {"BEGIN\r\n  SET @a = 1;\r\nEND", "tr BEFORE  [BEGIN\r\n  SET @a = 1;\r\nEND]\n"},
+      {"", "tr BEFORE  []\n"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Definition);
+    TMySQLTable table;
+    auto trigger = std::make_unique<TMySQLTrigger>();
+    trigger->SetName("tr");
+    trigger->OwnerName = "orders";
+    trigger->SetDefinition(c.Definition);
+    table.Triggers().Add(std::move(trigger));
+    SplitTranslatedTriggers(table.Triggers());
+    std::string got;
+    for (TObject* item : table.Triggers()) {
+      const auto& t = *static_cast<TMySQLTrigger*>(item);
+      got += t.GetName() + (t.TriggerBefore ? " BEFORE " : " AFTER ") + t.TriggerEvent + " [" +
+             t.Definition() + "]\n";
+      EXPECT_EQ(t.OwnerName, "orders");
+      if (!t.MappedDef.empty()) {
+        EXPECT_EQ(t.MappedDef, t.Definition()) << "the script writes the body alone";
+      }
+    }
+    EXPECT_EQ(got, c.Expected);
+  }
+}
+
 TEST_F(MySQLConversionTest, WhatMySQLCannotTakeIsNotCopied) {
   TUserFunction table_valued;
   table_valued.FunctionType = TFunctionType::ftTable;

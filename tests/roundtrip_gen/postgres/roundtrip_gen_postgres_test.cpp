@@ -1099,10 +1099,10 @@ void RunGeneratedSeeds(const test::TTestServer& Server, const std::vector<uint64
           if (!permissions && result.Outcome.Script.find("\nREVOKE ") != std::string::npos)
             result.Failure += "a REVOKE under the factory options\n";
         }
-        // A pair in four, the column order not kept, runs again through the program's own
-        // execute step: only the script's statements run and nothing is left to do.
+        // A pair in four runs again through the program's own execute step, its rebuilds
+        // included: only the script's statements run and nothing is left to do.
         if (result.Failure.empty() && result.Outcome.Failure.empty() && !result.Outcome.Script.empty() &&
-            seed % 4 == 1 && (variant & 2) == 0)
+            seed % 4 == 1)
           result.Failure += ExecuteStepRun(server, runner, source, target, permissions, result.Executed);
       }
       const bool failed = !result.Failure.empty() || !result.Outcome.Failure.empty();

@@ -1,5 +1,8 @@
 #include "mysql_client.h"
 
+#include "support/run_orvmain.h"
+#include "support/shell_text.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -7,7 +10,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include "support/shell_text.h"
 
 namespace orv::test {
 
@@ -46,23 +48,11 @@ TClientRun RunMariaDBClient(const TTestServer& Server, const std::string& Databa
 }
 
 int RunOrvmain(const fs::path& Home, const std::vector<std::string>& Args) {
-  fs::create_directories(Home / "home" / ".config");
-  fs::create_directories(Home / "home" / "Documents");
-  fs::create_directories(Home / "run");
-  fs::permissions(Home / "run", fs::perms::owner_all);
-  WriteFileText(Home / "home" / ".config" / "user-dirs.dirs",
-                "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n");
-  std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u ORV_SRC_PASSWORD -u ORV_TGT_PASSWORD";
-  command += " HOME=" + ShellQuoted((Home / "home").string());
-  command += " XDG_CONFIG_HOME=" + ShellQuoted((Home / "home" / ".config").string());
-  command += " XDG_DATA_HOME=" + ShellQuoted((Home / "home" / ".local" / "share").string());
-  command += " XDG_RUNTIME_DIR=" + ShellQuoted((Home / "run").string());
-  command += " " + ShellQuoted(ORV_ORVMAIN);
-  for (const std::string& arg : Args)
-    command += " " + ShellQuoted(arg);
-  command += " >" + ShellQuoted((Home / "stdout.txt").string()) + " 2>" +
-             ShellQuoted((Home / "stderr.txt").string());
-  return ExitStatus(std::system(command.c_str()));
+  TUnattended how;
+  how.Home = HomeUnder(Home);
+  how.Unset = {"ORV_SRC_PASSWORD", "ORV_TGT_PASSWORD"};
+  how.Console = Home;
+  return RunOrvmain(Args, how).Status;
 }
 
 } // namespace orv::test

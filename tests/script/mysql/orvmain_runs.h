@@ -13,6 +13,7 @@
 #include "model/snapshot_connection.h"
 
 #include "../../core/temp_folder.h"
+#include "support/home_files.h"
 
 #include <gtest/gtest.h>
 
@@ -120,11 +121,7 @@ protected:
 
   /// Every log orvmain wrote for the project Name.
   std::string ProjectLog(const std::string& Name) {
-    std::string text;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(FFolder.Path()))
-      if (entry.path().filename() == "SQLLarchLog_" + Name + ".log")
-        text += ReadLogFile(entry.path());
-    return text + ReadFileText(FFolder / "orv" / "stdout.txt");
+    return ProjectLogUnder(FFolder.Path(), Name) + ReadFileText(FFolder / "orv" / "stdout.txt");
   }
 
   TTempFolder FFolder;

@@ -115,7 +115,8 @@ std::unique_ptr<TSchemaCompareProject> OracleProject() {
 }
 
 TOraScriptRun ScriptPair(const std::string& SourceFixture, const std::string& TargetFixture,
-                         const std::function<void(TOptions&)>& Options = nullptr) {
+                         const std::function<void(TOptions&)>& Options = nullptr,
+                         const std::function<void(TSchema&, TSchema&)>& EditSchemas = nullptr) {
   TOraScriptRun run;
   std::unique_ptr<TSchemaCompareProject> project = OracleProject();
   if (Options)
@@ -126,6 +127,8 @@ TOraScriptRun ScriptPair(const std::string& SourceFixture, const std::string& Ta
     run.Message = "load failed";
     return run;
   }
+  if (EditSchemas)
+    EditSchemas(*source, *target);
   project->SetSourceSchema(std::move(source), false);
   project->SetTargetSchema(std::move(target), false);
   TCompareEngine engine(project.get());
@@ -373,6 +376,26 @@ TEST_F(OracleEndToEndChanged, HostileNamesAreQuotedAndNoPasswordIsWritten) {
   }
   EXPECT_EQ(script.find("4C6D73C3E8B0F0DA"), std::string::npos) << "a password hash";
   EXPECT_EQ(script.find("IDENTIFIED BY"), std::string::npos);
+}
+
+// SQL*Plus reads a script line by line: a "/" line inside a quoted name ends the statement
+// there and the name's next line runs as a command of SQL*Plus (HOST: a shell command) where
+// the script is applied. Such a script is not handed out; the refusal names the name.
+TEST(OracleEndToEnd, ANameThatEndsASqlPlusStatementGetsNoScript) {
+  InstallOracleTestServices();
+  const TOraScriptRun run = ScriptPair(
+      "oracle/hr_11_2_catalog.json", "oracle/hr_11_2_catalog.json", nullptr, [](TSchema&, TSchema& Target) {
+        ASSERT_GT(Target.Tables().Count(), 0);
+        dynamic_cast<TBaseObject&>(*Target.Tables()[0]).SetName("R\n/\nHOST touch pwned");
+      });
+  EXPECT_FALSE(run.Succeeded) << run.Script << run.Differences;
+  EXPECT_EQ(run.Script, "");
+  EXPECT_EQ(run.Message.rfind("No script was written: line ", 0), 0u) << run.Message;
+  EXPECT_NE(run.Message.find("begins inside the quoted name \"R\\000D\\000A/\\000D\\000AHOST touch pwned\" with the line \"/\", "
+                             "at which SQL*Plus ends the statement"),
+            std::string::npos)
+      << run.Message;
+  EXPECT_EQ(run.Message.find_first_of("\r\n"), std::string::npos) << run.Message;
 }
 
 // COUNTRY_ID is made NOT NULL by a rebuild: before the script's first change one PL/SQL block

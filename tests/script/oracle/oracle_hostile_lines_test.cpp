@@ -13,6 +13,7 @@
 #include "model/oracle/oracle_table.h"
 #include "support/hostile_names.h"
 #include "support/sql_parse_check.h"
+#include "sqltext/client_command_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,18 @@ std::vector<std::string> MarkersInCode(const std::string& Text, const std::strin
   return found;
 }
 
+/// Whether a line of Text (a line ends at CR or LF) holds only ".": the hostile names' statement
+/// end, after which SQL*Plus reads their HOST and @ lines as its commands.
+bool HasDotLine(const std::string& Text) {
+  for (std::size_t at = 0; at < Text.size(); ++at) {
+    if ((at > 0 && Text[at - 1] != '\n' && Text[at - 1] != '\r') || Text[at] != '.')
+      continue;
+    if (at + 1 == Text.size() || Text[at + 1] == '\n' || Text[at + 1] == '\r')
+      return true;
+  }
+  return false;
+}
+
 // The parser check reads the scripter's create texts whose names hold a lone CR, LF or CR LF and
 // no blank line or "." line: SQL*Plus ends a statement at those even inside a quoted name, which
 // no escaping of a REM line mends, and sqlfluff's lexer takes the other controls for blanks.
@@ -97,6 +110,7 @@ std::vector<std::pair<hostile::TBreak, bool>> Cases() {
 
 TEST(OracleHostileLines, NoPartOfANameStandsOutsideItsQuotesOrItsLine) {
   InstallOracleScriptServices();
+  int refused = 0;
   for (const auto& [b, plain] : Cases()) {
     const std::string name = plain ? "ZQa" + b.Text + "HOST ZQb" + b.Text + "@ZQc"
                                    : "ZQa" + b.Text + "HOST ZQb" + b.Text + b.Text + "." + b.Text + "@ZQc";
@@ -131,6 +145,14 @@ TEST(OracleHostileLines, NoPartOfANameStandsOutsideItsQuotesOrItsLine) {
           written += text.find("REM ") != std::string::npos ? 1 : 0;
           for (const std::string& problem : MarkersInCode(text, "ZQ"))
             ADD_FAILURE() << "in code: " << problem << "\n" << text;
+          // A name that ends SQL*Plus's statement inside its quotes is found by the check every
+          // saved script passes, so that no such script is handed out; one whose breaks SQL*Plus
+          // does not cut at, or whose HOST and @ lines stay inside an unended statement, and the
+          // writers' own lines trip nothing.
+          const auto found = FindClientCommandLine(text, TLineClient::lcSqlPlus);
+          EXPECT_EQ(found.has_value(), HasDotLine(text))
+              << (found ? ClientCommandRefusal(*found, TLineClient::lcSqlPlus) : "no refusal") << "\n" << text;
+          refused += found.has_value();
           if (mode == TGenScriptMode::gsmScripter && !drop)
             scripts.push_back({std::string("hostile ") + b.Label + " " + kind, "11", text});
         }
@@ -141,6 +163,7 @@ TEST(OracleHostileLines, NoPartOfANameStandsOutsideItsQuotesOrItsLine) {
     if (ParsedAsSqlPlusCutsIt(b, plain))
       ExpectScriptsParse(TParseDialect::pdOracle, scripts);
   }
+  EXPECT_GT(refused, 50) << "the names' statement ends reached the texts";
 }
 
 } // namespace

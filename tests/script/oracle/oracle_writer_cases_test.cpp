@@ -1509,6 +1509,20 @@ TEST_F(TOracleCases, OtherObjectWritersHintLines) {
   }
 }
 
+// A database link is dropped by Oracle's own words, DROP DATABASE LINK, with its name alone:
+// no schema may qualify it (the caption "DB Link" is no keyword).
+TEST_F(TOracleCases, ADatabaseLinkIsDroppedAsADatabaseLink) {
+  auto* link = dynamic_cast<TOracleDBLink*>(HR.RemoteLink);
+  auto writer = Run.Make<TOracleDBLinkScript>(link, M::gsmScripter);
+  ASSERT_TRUE(writer->DescribeDrop(link));
+  const std::string text = Text(*writer);
+  EXPECT_TRUE(Contains(text, "DROP DATABASE LINK \"REMOTE_DB\";")) << text;
+  EXPECT_FALSE(Contains(text, "DB LINK")) << text;
+  const TOraSplit split = SplitOracle(text);
+  ASSERT_EQ(split.Batches.size(), 1u) << text;
+  EXPECT_EQ(split.Batches[0], "DROP DATABASE LINK \"REMOTE_DB\"");
+}
+
 TEST_F(TOracleCases, LinksSchemasAndXmlCollections) {
   auto* link = dynamic_cast<TOracleDBLink*>(HR.RemoteLink);
   link->User = "APP";

@@ -214,9 +214,7 @@ TEST_F(PostgreSQLHostileCommentTest, EveryKindCreatedDroppedAndRebuiltThroughPsq
   }
 }
 
-// The rebuild goes through psql only: the execute step now and then leaves a rebuilt table as it
-// was while it reports the run free of errors, whatever the names (about one run in twenty).
-TEST_F(PostgreSQLHostileCommentTest, EveryKindCreatedAndDroppedThroughTheExecuteStep) {
+TEST_F(PostgreSQLHostileCommentTest, EveryKindCreatedDroppedAndRebuiltThroughTheExecuteStep) {
   {
     SCOPED_TRACE("created in the target");
     ThroughExecuteStep(HostileKinds(), "");
@@ -224,6 +222,10 @@ TEST_F(PostgreSQLHostileCommentTest, EveryKindCreatedAndDroppedThroughTheExecute
   {
     SCOPED_TRACE("dropped from the target");
     ThroughExecuteStep("", HostileKinds());
+  }
+  {
+    SCOPED_TRACE("rebuilt, losing hostile columns");
+    ThroughExecuteStep(RebuildTable(true), RebuildTable(false));
   }
 }
 

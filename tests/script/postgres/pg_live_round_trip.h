@@ -20,13 +20,12 @@
 #include "compare/compare_test_support.h"
 #include "support/test_servers.h"
 #include "support/shell_text.h"
+#include "support/unattended_run.h"
 
 #include "pg_orvmain_pair.h"
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -42,18 +41,10 @@ inline int RunPsql(const TTestServer& Server, const std::string& Database, const
                    std::string& Output) {
   const std::string command = "PGPASSWORD=" + ShellQuoted(Server.Password) + " psql -X -q -v ON_ERROR_STOP=1 -h " +
                               ShellQuoted(Server.Host) + " -p " + std::to_string(Server.Port) + " -U " +
-                              ShellQuoted(Server.User) + " -d " + ShellQuoted(Database) + " " + Arguments +
-                              " 2>&1";
-  Output.clear();
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe)
-    throw std::runtime_error("cannot start psql");
-  char buffer[4096];
-  size_t read = 0;
-  while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-    Output.append(buffer, read);
-  const int status = ::pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                              ShellQuoted(Server.User) + " -d " + ShellQuoted(Database) + " " + Arguments;
+  TShellRun run = RunShell(command);
+  Output = std::move(run.Output);
+  return run.Status;
 }
 
 /// Runs the file on Database with psql, as a user applies a saved script; throws with psql's

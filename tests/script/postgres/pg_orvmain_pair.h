@@ -16,14 +16,11 @@
 #include "model/model_classes.h"
 #include "project/option_classes.h"
 
+#include "support/run_orvmain.h"
 #include "support/shell_text.h"
 #include "support/test_servers.h"
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -50,16 +47,9 @@ inline void PgPairWriteFile(const std::filesystem::path& File, const std::string
 /// Runs a shell line; its exit status (-1 when it did not exit), with standard output and error
 /// together in Output.
 inline int PgPairShell(const std::string& Command, std::string& Output) {
-  Output.clear();
-  FILE* pipe = ::popen((Command + " 2>&1").c_str(), "r");
-  if (!pipe)
-    return -1;
-  char buffer[4096];
-  size_t read = 0;
-  while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-    Output.append(buffer, read);
-  const int status = ::pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  TShellRun run = RunShell(Command);
+  Output = std::move(run.Output);
+  return run.Status;
 }
 
 /// The psql line for Database of Server: no start-up file, quiet, stop at the first error.
@@ -223,22 +213,12 @@ inline std::string SavePgPairProject(const std::filesystem::path& Folder, const 
 /// standard output and error in Home/"stdout.txt" and "stderr.txt".
 inline int RunPgPairOrvmain(const std::filesystem::path& Home, const TTestServer& Server,
                             const std::string& Project) {
-  namespace fs = std::filesystem;
-  fs::create_directories(Home / "home" / ".config");
-  fs::create_directories(Home / "home" / "Documents");
-  fs::create_directories(Home / "run");
-  fs::permissions(Home / "run", fs::perms::owner_all);
-  PgPairWriteFile(Home / "home" / ".config" / "user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n");
-  std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SQLLARCH_USE_CLEAN_PG_LOADER=1";
-  command += " ORV_SRC_PASSWORD=" + ShellQuoted(Server.Password) + " ORV_TGT_PASSWORD=" + ShellQuoted(Server.Password);
-  command += " HOME=" + ShellQuoted((Home / "home").string());
-  command += " XDG_CONFIG_HOME=" + ShellQuoted((Home / "home" / ".config").string());
-  command += " XDG_DATA_HOME=" + ShellQuoted((Home / "home" / ".local" / "share").string());
-  command += " XDG_RUNTIME_DIR=" + ShellQuoted((Home / "run").string());
-  command += " " + ShellQuoted(ORV_ORVMAIN) + " /Q:2 " + ShellQuoted(Project);
-  command += " >" + ShellQuoted((Home / "stdout.txt").string()) + " 2>" + ShellQuoted((Home / "stderr.txt").string());
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  TUnattended how;
+  how.Home = HomeUnder(Home);
+  how.Variables = " SQLLARCH_USE_CLEAN_PG_LOADER=1 ORV_SRC_PASSWORD=" + ShellQuoted(Server.Password) +
+                  " ORV_TGT_PASSWORD=" + ShellQuoted(Server.Password);
+  how.Console = Home;
+  return RunOrvmain({"/Q:2", Project}, how).Status;
 }
 
 /// How one pair ended.

@@ -8,6 +8,7 @@
 #include "model/sqlserver/sql_full_text.h"
 #include "model/sqlserver/sql_schema_versions.h"
 #include "script/script_registry.h"
+#include "script/sqlserver/sqlsvr_script.h"
 #include "script/sqlserver/sqlsvr_script_services.h"
 
 namespace orv::test {
@@ -113,6 +114,67 @@ TEST_F(TSQLSvr2005Tables, WithListOfMemoryAndVersionedTables) {
   auto older = Writer(Table.get(), 2014);
   older->Describe();
   EXPECT_EQ(Text(older->Script()).find("SYSTEM_VERSIONING"), std::string::npos);
+}
+
+static bool Contains(const std::string& Text, const std::string& Part) { return Text.find(Part) != std::string::npos; }
+
+// A temporal table that keeps its history for a time is created, switched on again after a
+// rebuild, and changed in place with that time (SQL Server 2017 on, Azure SQL Database); one
+// that keeps it for ever, an older level and a unit the option does not know write none.
+TEST_F(TSQLSvr2005Tables, AHistoryRetentionIsWrittenWhereverVersioningIsSwitchedOn) {
+  AddColumn(*Table, "Id", "int");
+  Table->TemporalType = 2;
+  Table->HistoryTableOwner = "dbo";
+  Table->HistoryTableName = "T_H";
+  Table->HistoryRetentionPeriod = 6;
+  Table->HistoryRetentionUnit = "MONTH";
+  const auto created = [&](int Level) {
+    auto writer = Writer(Table.get(), Level);
+    writer->Describe();
+    return Text(writer->Script());
+  };
+  EXPECT_TRUE(Contains(created(2019), "   SYSTEM_VERSIONING = ON (HISTORY_TABLE = [dbo].[T_H], DATA_CONSISTENCY_CHECK = ON, "
+                                      "HISTORY_RETENTION_PERIOD = 6 MONTH)\r\n"))
+      << created(2019);
+  EXPECT_TRUE(Contains(created(2013), "HISTORY_RETENTION_PERIOD = 6 MONTH")) << "Azure SQL Database";
+  EXPECT_FALSE(Contains(created(2016), "HISTORY_RETENTION")) << created(2016);
+  auto again = Writer(Table.get(), 2022);
+  ASSERT_TRUE(again->DescribeStartVersioning(Table.get()));
+  EXPECT_TRUE(Contains(Text(again->Script()), "ALTER TABLE [dbo].[T] SET (SYSTEM_VERSIONING = ON (HISTORY_TABLE = "
+                                              "[dbo].[T_H], HISTORY_RETENTION_PERIOD = 6 MONTH))\r\nGO"))
+      << Text(again->Script());
+  auto changed = Writer(Table.get(), 2022);
+  ASSERT_TRUE(changed->DescribeHistoryRetention());
+  EXPECT_TRUE(Contains(Text(changed->Script()),
+                       "ALTER TABLE [dbo].[T] SET (SYSTEM_VERSIONING = ON (HISTORY_RETENTION_PERIOD = 6 MONTH))\r\nGO"))
+      << Text(changed->Script());
+
+  Table->HistoryTableName.clear();
+  EXPECT_TRUE(Contains(created(2022), "   SYSTEM_VERSIONING = ON (HISTORY_RETENTION_PERIOD = 6 MONTH)\r\n"))
+      << created(2022);
+  // For ever: nothing at creation, INFINITE when a kept time is taken back.
+  Table->HistoryRetentionPeriod = -1;
+  Table->HistoryRetentionUnit.clear();
+  EXPECT_TRUE(Contains(created(2022), "   SYSTEM_VERSIONING = ON\r\n")) << created(2022);
+  auto forever = Writer(Table.get(), 2022);
+  ASSERT_TRUE(forever->DescribeHistoryRetention());
+  EXPECT_TRUE(Contains(Text(forever->Script()), "SET (SYSTEM_VERSIONING = ON (HISTORY_RETENTION_PERIOD = INFINITE))"));
+  // A unit from a file is no code.
+  Table->HistoryRetentionPeriod = 3;
+  Table->HistoryRetentionUnit = "DAY)); DROP TABLE x; --";
+  EXPECT_FALSE(Contains(created(2022), "DROP TABLE x")) << created(2022);
+
+  TSQL2017Table other;
+  other.TemporalType = 2;
+  other.HistoryRetentionPeriod = 3;
+  other.HistoryRetentionUnit = "day";
+  Table->HistoryRetentionUnit = "DAY";
+  EXPECT_FALSE(HistoryRetentionDiffers(*Table, other)) << "the unit's case is no difference";
+  other.HistoryRetentionPeriod = 4;
+  EXPECT_TRUE(HistoryRetentionDiffers(*Table, other));
+  other.HistoryRetentionPeriod = -1;
+  Table->HistoryRetentionPeriod = 0;
+  EXPECT_FALSE(HistoryRetentionDiffers(*Table, other)) << "both keep their history for ever";
 }
 
 TEST_F(TSQLSvr2005Tables, LedgerStretchAndSparseOptions) {

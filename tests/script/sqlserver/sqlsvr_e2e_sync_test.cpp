@@ -20,6 +20,7 @@
 #include "compare/compare_engine.h"
 #include "compare/compare_results.h"
 #include "core/alert_list.h"
+#include "core/visible_text.h"
 #include "db/recorded_connection.h"
 #include "loader/sqlserver/sql2005_load.h"
 #include "loader/sqlserver/sql_loader_registration.h"
@@ -201,6 +202,132 @@ TEST(TSQLServerEmptyOwner, AnOwnerlessTableIsScriptedUnderTheOwnerItWasComparedU
   ASSERT_TRUE(failure.empty()) << failure;
   EXPECT_NE(text.find("CREATE TABLE [dbo].[t]"), std::string::npos) << text;
   EXPECT_EQ(text.find("CREATE TABLE [t]"), std::string::npos) << text;
+}
+
+// sqlcmd reads a script line by line and runs "!!" (a shell command) and ":r" at the start of
+// any line, also inside a bracketed name: a source table named so gets no script, and the
+// refusal names it; a name whose line breaks start no command is scripted as it stands.
+TEST(TSQLServerClientCommands, ANameThatStartsASqlcmdCommandGetsNoScript) {
+  RegisterOptionClasses();
+  InstallMappingServices();
+  InstallSqlServerScriptServices();
+  struct TCase {
+    const char* Name;
+    const char* Failure; // empty: scripted
+  };
+  const TCase cases[] = {
+      {"t\n!!touch pwned", "No script was written: line "},
+      {"t\r\n  :r /etc/passwd", "No script was written: line "},
+      {"t\nGO\nDROP TABLE canary;--", "No script was written: line "},
+      {"t\ntwo lines", ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TSchemaCompareProject project(nullptr, nullptr);
+    project.SetSourceType("TSQLConnection");
+    project.SetTargetType("TSQLConnection");
+    project.CreateOptions();
+    project.Options()->GetScriptOptions()->Comments = "Synchronise";
+    auto source = std::make_unique<TSQL2019Schema>();
+    auto target = std::make_unique<TSQL2019Schema>();
+    source->DatabaseName = target->DatabaseName = "Shop";
+    SqlTable(*source, "dbo", c.Name, {"id"}, 1);
+    project.SetSourceSchema(std::move(source), false);
+    project.SetTargetSchema(std::move(target), false);
+    TCompareEngine compare(&project);
+    ASSERT_TRUE(compare.CompareSchemas()) << compare.ErrorMsg();
+    for (TObject* group : compare.CompareResults()->ResultGroups())
+      for (TObject* item : dynamic_cast<TCompareResultGroup*>(group)->Results())
+        dynamic_cast<TCompareResult*>(item)->SetSelected(true);
+    TScriptHandler handler(&project, static_cast<TPreferences*>(nullptr));
+    std::string text;
+    std::string failure;
+    handler.OnCallback = [&](int, TCUAction, TConnectSide, TCommandData& Data, const TBaseProject*,
+                             TStatusResult Status, bool&) {
+      if (Status == TStatusResult::srProjectDone)
+        text = TakeScriptResult(Data)->ActiveScript;
+      else
+        failure = CommandText(Data);
+    };
+    handler.BuildSchemaScript();
+    // The script's lines end in CR LF, the name's own line breaks too.
+    std::string written;
+    for (const char* at = c.Name; *at; ++at)
+      written += *at == '\n' && (at == c.Name || at[-1] != '\r') ? std::string("\r\n") : std::string(1, *at);
+    if (*c.Failure == '\0') {
+      EXPECT_EQ(failure, "");
+      EXPECT_NE(text.find("CREATE TABLE [dbo].[" + written + "]"), std::string::npos) << text;
+      continue;
+    }
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(failure.rfind(c.Failure, 0), 0u) << failure;
+    EXPECT_NE(failure.find("begins inside the quoted name [" + VisibleText(written) + "]"), std::string::npos)
+        << failure;
+    EXPECT_EQ(failure.find_first_of("\r\n"), std::string::npos) << failure;
+  }
+}
+
+// A temporal table whose history is kept for another time is changed in place, the retention
+// written as the source has it (INFINITE when the source keeps its history for ever).
+TEST(TSQLServerHistoryRetention, AChangedRetentionIsAlteredInPlace) {
+  RegisterOptionClasses();
+  InstallMappingServices();
+  InstallSqlServerScriptServices();
+  struct TCase {
+    int SourcePeriod;
+    const char* SourceUnit;
+    const char* Written;
+  };
+  const TCase cases[] = {
+      {6, "MONTH", "ALTER TABLE [dbo].[t] SET (SYSTEM_VERSIONING = ON (HISTORY_RETENTION_PERIOD = 6 MONTH))"},
+      {-1, "", "ALTER TABLE [dbo].[t] SET (SYSTEM_VERSIONING = ON (HISTORY_RETENTION_PERIOD = INFINITE))"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Written);
+    TSchemaCompareProject project(nullptr, nullptr);
+    project.SetSourceType("TSQLConnection");
+    project.SetTargetType("TSQLConnection");
+    project.CreateOptions();
+    project.Options()->GetScriptOptions()->Comments = "Synchronise";
+    auto source = std::make_unique<TSQL2019Schema>();
+    auto target = std::make_unique<TSQL2019Schema>();
+    source->DatabaseName = target->DatabaseName = "Shop";
+    TSQL2017Table* s = SqlTable(*source, "dbo", "t", {"id"}, 1);
+    TSQL2017Table* t = SqlTable(*target, "dbo", "t", {"id"}, 1);
+    for (TSQL2017Table* table : {s, t})
+      table->TemporalType = 2;
+    s->HistoryRetentionPeriod = c.SourcePeriod;
+    s->HistoryRetentionUnit = c.SourceUnit;
+    t->HistoryRetentionPeriod = 3;
+    t->HistoryRetentionUnit = "YEAR";
+    project.SetSourceSchema(std::move(source), false);
+    project.SetTargetSchema(std::move(target), false);
+    TCompareEngine compare(&project);
+    ASSERT_TRUE(compare.CompareSchemas()) << compare.ErrorMsg();
+    int modified = 0;
+    for (TObject* group : compare.CompareResults()->ResultGroups())
+      for (TObject* item : dynamic_cast<TCompareResultGroup*>(group)->Results()) {
+        auto* result = dynamic_cast<TCompareResult*>(item);
+        result->SetSelected(result->Status() != TObjectStatus::osSame);
+        modified += result->Status() == TObjectStatus::osModified;
+      }
+    ASSERT_EQ(modified, 1) << "the retention is compared";
+    TScriptHandler handler(&project, static_cast<TPreferences*>(nullptr));
+    std::string text;
+    std::string failure;
+    handler.OnCallback = [&](int, TCUAction, TConnectSide, TCommandData& Data, const TBaseProject*,
+                             TStatusResult Status, bool&) {
+      if (Status == TStatusResult::srProjectDone)
+        text = TakeScriptResult(Data)->ActiveScript;
+      else
+        failure = CommandText(Data);
+    };
+    handler.BuildSchemaScript();
+    ASSERT_EQ(failure, "");
+    EXPECT_NE(text.find(c.Written), std::string::npos) << text;
+    EXPECT_EQ(text.find("DROP TABLE"), std::string::npos) << "no rebuild\n" << text;
+    ExpectRunnableTSql(text);
+  }
 }
 
 // A table that a run needs brings what that table needs in turn: the SQL Server manager

@@ -9,6 +9,7 @@
 #include "script/script_registry.h"
 #include "script/sqlserver/sqlsvr_script_manager.h"
 
+#include "compare/compare_results.h"
 #include "core/base_object.h"
 #include "model/constraint_col.h"
 #include "model/sqlserver/sql_broker.h"
@@ -673,6 +674,78 @@ TEST(TSQLSvrEngineFlow, ASynchronisationScript) {
   const std::string text = f.E().ScriptText();
   ExpectRunnableTSql(text);
   ExpectGolden("engine_sync_script", text);
+}
+
+// A changed view over a table the script rebuilds is dropped before the rebuild and created
+// after it, from the target's dependency rows; over a table the script leaves alone it is
+// altered in place.
+TEST(TSQLSvrEngineFlow, AChangedViewOverARebuiltTableIsDroppedAndCreatedAroundTheRebuild) {
+  for (const bool rebuilt : {true, false}) {
+    SCOPED_TRACE(rebuilt ? "table rebuilt" : "table unchanged");
+    TFlow<> f;
+    auto* source = SqlTable(*f.Source, "dbo", "Orders", {"id", "name"});
+    auto* target = SqlTable(*f.Target, "dbo", "Orders", {"id", "name"});
+    target->SetID(1);
+    auto* view_s = AddNamed<TSQL2012View>(f.Source->Views(), "dbo", "vOrders");
+    auto* view_t = AddNamed<TSQL2012View>(f.Target->Views(), "dbo", "vOrders");
+    view_s->SetDefinition("CREATE VIEW dbo.vOrders AS SELECT id, name FROM dbo.Orders");
+    view_t->SetDefinition("CREATE VIEW dbo.vOrders AS SELECT id FROM dbo.Orders");
+    view_t->SetID(2);
+    auto row = std::make_unique<TDependency>();
+    row->ReferencingID = 2;
+    row->ReferencingName = view_t->DisplayName();
+    row->ReferencedID = 1;
+    row->ReferencedName = target->DisplayName();
+    f.Target->ComplexDependencyList().Add(std::move(row));
+    // The engine finds results through the project's own result set.
+    auto results = std::make_unique<TCompareResults>();
+    const auto add = [&](const std::string& Group, TBasicObject* Source, TBasicObject* Target,
+                         S Status) -> TCompareResult& {
+      TCompareResultGroup* group = results->FindGroup(Group);
+      if (!group) {
+        auto made = std::make_unique<TCompareResultGroup>();
+        made->SetObjectType(Group);
+        group = &results->AddGroup(std::move(made));
+      }
+      auto result = std::make_unique<TCompareResult>();
+      result->SetSource(Source);
+      result->SetTarget(Target);
+      result->SetStatus(Status);
+      result->SetSelected(true);
+      return group->AddResult(std::move(result));
+    };
+    TCompareResult& table = add("Tables", source, target, rebuilt ? S::osModified : S::osSame);
+    if (rebuilt) {
+      SqlCol(*source, 1)->SetRawSize(20);
+      table.ColumnModified = true;
+      table.ForceTableRecreate = true;
+    }
+    TCompareResult& view = add("Views", view_s, view_t, S::osModified);
+    view.DefinitionModified = true;
+    f.Project->SetCompareResults(std::move(results));
+    f.FixManagerClock();
+    if (rebuilt)
+      f.Item(K::otTable, table);
+    f.Item(K::otView, view);
+    f.E().GenerateScript();
+    const std::string text = f.E().ScriptText();
+    ExpectRunnableTSql(text);
+    const std::size_t drop_view = text.find("DROP VIEW");
+    const std::size_t create_view = text.find("CREATE VIEW dbo.vOrders AS SELECT id, name");
+    if (!rebuilt) {
+      EXPECT_NE(text.find("ALTER VIEW dbo.vOrders AS SELECT id, name"), std::string::npos)
+          << text;
+      EXPECT_EQ(drop_view, std::string::npos) << text;
+      continue;
+    }
+    EXPECT_EQ(text.find("ALTER VIEW"), std::string::npos) << text;
+    const std::size_t rebuild = text.find("CREATE TABLE");
+    ASSERT_NE(drop_view, std::string::npos) << text;
+    ASSERT_NE(rebuild, std::string::npos) << text;
+    ASSERT_NE(create_view, std::string::npos) << text;
+    EXPECT_LT(drop_view, rebuild) << text;
+    EXPECT_LT(rebuild, create_view) << text;
+  }
 }
 
 // A rebuild that copies rows into a column made NOT NULL counts, before the script's first

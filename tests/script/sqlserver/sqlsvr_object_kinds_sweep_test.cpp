@@ -25,6 +25,7 @@
 #include "model/sqlserver/sql_security.h"
 #include "model/sqlserver/sql_sequence.h"
 #include "model/sqlserver/sql_user.h"
+#include "sqltext/client_command_lines.h"
 
 #include <functional>
 #include <set>
@@ -40,6 +41,19 @@ namespace {
 const char* const kHostile[] = {"ZQa]ZQb", "ZQa'ZQb", "ZQa\"ZQb", "ZQx*/ZQy/*ZQz",
                                 "ZQ'']]--ZQ",
                                 "ZQa\n!!ZQb\r:rZQc\r\n!!ZQd\vZQe\fZQf\xC2\x85ZQg\xE2\x80\xA8ZQh\xE2\x80\xA9ZQi\x1BZQj"};
+
+/// Whether a line of Text (a line ends at CR or LF) starts, after blanks, with "!!" or ":r": the
+/// hostile names' sqlcmd commands where a name's line break put them at a line's start.
+bool HasCommandLine(const std::string& Text) {
+  for (std::size_t at = 0; at < Text.size(); ++at) {
+    if (at > 0 && Text[at - 1] != '\n' && Text[at - 1] != '\r')
+      continue;
+    const std::size_t first = Text.find_first_not_of(" \t", at);
+    if (first != std::string::npos && (Text.compare(first, 2, "!!") == 0 || Text.compare(first, 2, ":r") == 0))
+      return true;
+  }
+  return false;
+}
 
 template <class T> std::unique_ptr<T> Make(const std::string& Owner, const std::string& Name) {
   auto object = std::make_unique<T>();
@@ -394,6 +408,7 @@ TEST_F(TSqlSvrObjectKindsSweep, RegistryHoldsExactlyTheWriterClasses) {
 }
 
 TEST_F(TSqlSvrObjectKindsSweep, HostileNamesNeverReachCodeAtAnyLevelOrMode) {
+  int refused = 0;
   for (const TKind& kind : Kinds()) {
     for (const char* hostile : kHostile) {
       auto object = kind.Build(hostile);
@@ -412,6 +427,13 @@ TEST_F(TSqlSvrObjectKindsSweep, HostileNamesNeverReachCodeAtAnyLevelOrMode) {
             for (const std::string& line : CutPrintLines(text))
               ADD_FAILURE() << "a line break cuts the PRINT " << line << "\n" << text;
             ExpectRunnableTSql(text);
+            // sqlcmd would run a name's "!!" or ":r" line although the name keeps it in its
+            // brackets: the check the saved script passes finds every such line, so that no
+            // script holding one is handed out; the writers' own lines trip nothing.
+            const auto found = FindClientCommandLine(text, TLineClient::lcSqlCmd);
+            EXPECT_EQ(found.has_value(), HasCommandLine(text))
+                << (found ? ClientCommandRefusal(*found, TLineClient::lcSqlCmd) : "no refusal") << "\n" << text;
+            refused += found.has_value();
           }
           // The same inputs, generator fixed, give the same bytes.
           TSqlSvrFixture again;
@@ -421,6 +443,7 @@ TEST_F(TSqlSvrObjectKindsSweep, HostileNamesNeverReachCodeAtAnyLevelOrMode) {
       }
     }
   }
+  EXPECT_GT(refused, 500) << "the names' command lines reached the texts";
 }
 
 TEST_F(TSqlSvrObjectKindsSweep, AnObjectOfAnotherClassGetsNoText) {

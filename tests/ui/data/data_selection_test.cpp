@@ -92,11 +92,7 @@ protected:
   void SetUp() override {
     RegisterModelClasses();
     RegisterOptionClasses();
-    Project = std::make_unique<TDataCompareProject>(nullptr, nullptr);
-    Project->SetSourceType("TMySQLConnection");
-    Project->SetTargetType("TMySQLConnection");
-    Project->CreateOptions();
-    Project->SetUpdateMode(2);
+    Project = MySQLDataProject(/*UpdateMode=*/2);
     Page = std::make_unique<TfDataSelection>();
     Page->resize(948, 672);
     Page->StartLoad = [this](TDataCompareProject&, TControlCallback Done, TFlowControlCallback Flow) {
@@ -111,6 +107,16 @@ protected:
     };
     Page->ShowToast = [this](const std::string& Text) { Toasts.push_back(Text); };
     Page->SetCurrentProject(Project.get());
+  }
+
+  /// A data comparison of two MySQL sides with its options, updating as UpdateMode says.
+  static std::unique_ptr<TDataCompareProject> MySQLDataProject(int UpdateMode) {
+    auto project = std::make_unique<TDataCompareProject>(nullptr, nullptr);
+    project->SetSourceType("TMySQLConnection");
+    project->SetTargetType("TMySQLConnection");
+    project->CreateOptions();
+    project->SetUpdateMode(UpdateMode);
+    return project;
   }
 
   /// The load ends as the controller reports it, with both schemas set on success.
@@ -507,11 +513,7 @@ TEST_F(DataSelectionTest, LoadDecidesWhetherTheSavedTablesNeedAReload) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.UpdateMode << " setting " << c.Setting << " tables " << c.WithTables);
-    auto project = std::make_unique<TDataCompareProject>(nullptr, nullptr);
-    project->SetSourceType("TMySQLConnection");
-    project->SetTargetType("TMySQLConnection");
-    project->CreateOptions();
-    project->SetUpdateMode(c.UpdateMode);
+    auto project = MySQLDataProject(c.UpdateMode);
     for (int setting : {6, 7, 15})
       project->SetSelectionSetting(setting, setting == c.Setting);
     if (c.WithTables) {

@@ -18,7 +18,7 @@
 #include "ui/projects/data_source_form.h"
 #include "ui/projects/mysql_connect.h"
 
-#include "project_views_fixture.h"
+#include "edit_project_fixture.h"
 #include "ui/support/hosted_page.h"
 
 #include <QtTest/QTest>
@@ -30,32 +30,36 @@
 namespace orv::ui {
 namespace {
 
-class EditProjectDataLiveTest : public test::ProjectViewsTest {
+class EditProjectDataLiveTest : public test::EditProjectTest {
 protected:
   void TearDown() override {
     if (FTabs)
       PumpUntil([this] { return FControl->RunningCount() == 0; }, 30);
-    Editor.reset();
-    if (FTabs)
-      FTabs->ProjectFilesMgr = nullptr;
-    test::ProjectViewsTest::TearDown();
+    test::EditProjectTest::TearDown();
+  }
+
+  /// The views on the test servers, PostgreSQL read by the clean loader; a failure is fatal to
+  /// the test (call it through ASSERT_NO_FATAL_FAILURE).
+  void StartDataViews() {
+    ASSERT_NO_FATAL_FAILURE(StartEditorViews(/*RealCommands=*/true));
+    FManager->Preferences()->DBSettings()->UseCleanPostgreSQLLoader = true;
+  }
+  /// A new data compare project named Name whose two sides are PostgreSQL, with no details.
+  std::unique_ptr<TBaseProject> PgDataProject(const std::string& Name) {
+    std::unique_ptr<TBaseProject> project;
+    TBaseProject::CreateProject(TProjectType::ptDataCompare, project, FManager->Preferences());
+    auto& data = static_cast<TDataCompareProject&>(*project);
+    data.SetProjectName(Name);
+    data.SetSourceType("TPGConnection");
+    data.SetTargetType("TPGConnection");
+    return project;
   }
 
   /// The editor on a new data compare project of two sides on Server's Database.
   void OpenEditor(const orv::test::TTestServer& Server, const std::string& Database) {
-    StartViews(/*RealCommands=*/true);
-    FFiles = std::make_unique<TProjectFilesManager>(FManager.get(), &FQueue);
-    ASSERT_TRUE(FFiles->Load()) << FFiles->ErrorMsg();
-    FTabs->ProjectFilesMgr = FFiles.get();
-    FManager->Preferences()->GeneralSettings()->AutoSaveProject = false;
-    FManager->Preferences()->DBSettings()->UseCleanPostgreSQLLoader = true;
-
-    std::unique_ptr<TBaseProject> project;
-    TBaseProject::CreateProject(TProjectType::ptDataCompare, project, FManager->Preferences());
+    ASSERT_NO_FATAL_FAILURE(StartDataViews());
+    std::unique_ptr<TBaseProject> project = PgDataProject("Pg rows");
     auto& data = static_cast<TDataCompareProject&>(*project);
-    data.SetProjectName("Pg rows");
-    data.SetSourceType("TPGConnection");
-    data.SetTargetType("TPGConnection");
     for (TBaseConnection* side : {data.SourceConnection(), data.TargetConnection()}) {
       side->SetServerName(Server.Host);
       dynamic_cast<TLinkSettings&>(*side).Port = Server.Port;
@@ -63,25 +67,9 @@ protected:
       side->SetSavePassword(true);
       side->SetPassword(Server.Password);
       side->SetDatabase(Database);
+    }
+    Open(std::move(project), Entry("Pg rows", TProjectType::ptDataCompare));
   }
-  TProjectListItem* entry = FList->Add();
-  entry->ProjectName = "Pg rows";
-  entry->ProjectType = TProjectType::ptDataCompare;
-  TTabItem* tab = FTabs->MakeTabItem(TTabType::ttProjectEdit, "Edit", "");
-  tab->PMItem = entry;
-  Editor = std::make_unique<TfEditProject>(*FTabs, *tab, FHost.get());
-  Editor->Widget()->resize(1121, 715);
-  Editor->FormInit(entry, FManager.get());
-  test::ShowHostedForm(*Editor);
-  TCommandData loaded = std::move(project);
-  bool cancel = false;
-  Editor->ThreadDone(tab->TabID, TCUAction::taEditProject, TConnectSide::csiBoth, loaded, nullptr,
-                     TStatusResult::srCmdSuccess, cancel);
-
-  }
-
-  std::unique_ptr<TProjectFilesManager> FFiles;
-  std::unique_ptr<TfEditProject> Editor;
 };
 
 TEST_F(EditProjectDataLiveTest, TheWizardLeadsToATableCardFilledByARealSchemaLoad) {
@@ -151,31 +139,8 @@ TEST_F(EditProjectDataLiveTest, TheTableCardLoadsWithTheDetailsTypedBeforeAnySav
   ORV_REQUIRE_POSTGRES(server);
   orv::test::TPgTestDatabase database(server, "orv_edit_data_typed");
   database.Exec("create table orders (id int primary key, v varchar(10))");
-  StartViews(/*RealCommands=*/true);
-  FFiles = std::make_unique<TProjectFilesManager>(FManager.get(), &FQueue);
-  ASSERT_TRUE(FFiles->Load()) << FFiles->ErrorMsg();
-  FTabs->ProjectFilesMgr = FFiles.get();
-  FManager->Preferences()->GeneralSettings()->AutoSaveProject = false;
-  FManager->Preferences()->DBSettings()->UseCleanPostgreSQLLoader = true;
-  std::unique_ptr<TBaseProject> project;
-  TBaseProject::CreateProject(TProjectType::ptDataCompare, project, FManager->Preferences());
-  auto& data = static_cast<TDataCompareProject&>(*project);
-  data.SetProjectName("Typed rows");
-  data.SetSourceType("TPGConnection");
-  data.SetTargetType("TPGConnection");
-  TProjectListItem* entry = FList->Add();
-  entry->ProjectName = "Typed rows";
-  entry->ProjectType = TProjectType::ptDataCompare;
-  TTabItem* tab = FTabs->MakeTabItem(TTabType::ttProjectEdit, "Edit", "");
-  tab->PMItem = entry;
-  Editor = std::make_unique<TfEditProject>(*FTabs, *tab, FHost.get());
-  Editor->Widget()->resize(1121, 715);
-  Editor->FormInit(entry, FManager.get());
-  test::ShowHostedForm(*Editor);
-  TCommandData loaded = std::move(project);
-  bool cancel = false;
-  Editor->ThreadDone(tab->TabID, TCUAction::taEditProject, TConnectSide::csiBoth, loaded, nullptr,
-                     TStatusResult::srCmdSuccess, cancel);
+  ASSERT_NO_FATAL_FAILURE(StartDataViews());
+  Open(PgDataProject("Typed rows"), Entry("Typed rows", TProjectType::ptDataCompare));
   TfDataWizard* wizard = Editor->FDataWizard;
   ASSERT_NE(wizard, nullptr);
   wizard->ChooseType(TDataCompareProjectType::dcptPeristent);

@@ -10,7 +10,7 @@
 #include "ui/projects/edit_project_form.h"
 #include "ui/support/hosted_page.h"
 #include "ui/widgets/tab_bar.h"
-#include "project_views_fixture.h"
+#include "edit_project_fixture.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QLabel>
@@ -22,47 +22,22 @@
 namespace orv::ui {
 namespace {
 
-class EditProjectDataTest : public test::ProjectViewsTest {
+class EditProjectDataTest : public test::EditProjectTest {
 protected:
   void SetUp() override {
-    StartViews(/*RealCommands=*/false);
-    FFiles = std::make_unique<TProjectFilesManager>(FManager.get(), &FQueue);
-    ASSERT_TRUE(FFiles->Load()) << FFiles->ErrorMsg();
-    FTabs->ProjectFilesMgr = FFiles.get();
-    FManager->Preferences()->GeneralSettings()->AutoSaveProject = false;
-    TProjectListItem* entry = FList->Add();
-    entry->ProjectName = "Rows";
-    entry->ProjectType = TProjectType::ptDataCompare;
+    ASSERT_NO_FATAL_FAILURE(StartEditorViews(/*RealCommands=*/false));
+    TProjectListItem* entry = Entry("Rows", TProjectType::ptDataCompare);
     entry->IsNew = NewEntry();
     std::unique_ptr<TBaseProject> project;
     TBaseProject::CreateProject(TProjectType::ptDataCompare, project, FManager->Preferences());
     project->SetSourceType("TMySQLConnection");
     static_cast<TDataCompareProject*>(project.get())->SetTargetType("TMySQLConnection");
     project->SetProjectName("Rows");
-    Tab = FTabs->MakeTabItem(TTabType::ttProjectEdit, "Edit", "");
-    Tab->PMItem = entry;
-    Editor = std::make_unique<TfEditProject>(*FTabs, *Tab, FHost.get());
-    Editor->Widget()->resize(1121, 715);
-    Editor->FormInit(entry, FManager.get());
-    test::ShowHostedForm(*Editor);
-    Editor->SetThreadRunning(true);
-    TCommandData data = std::move(project);
-    bool cancel = false;
-    Editor->ThreadDone(Tab->TabID, TCUAction::taEditProject, TConnectSide::csiBoth, data, nullptr,
-                       TStatusResult::srCmdSuccess, cancel);
-  }
-  void TearDown() override {
-    Editor.reset();
-    FTabs->ProjectFilesMgr = nullptr;
-    test::ProjectViewsTest::TearDown();
+    Open(std::move(project), entry);
   }
   TDataCompareProject& Project() { return *static_cast<TDataCompareProject*>(Editor->GetCurrentProject()); }
   /// The editor makes a new project (else it edits a saved one).
   virtual bool NewEntry() const { return true; }
-
-  std::unique_ptr<TProjectFilesManager> FFiles;
-  TTabItem* Tab = nullptr;
-  std::unique_ptr<TfEditProject> Editor;
 };
 
 TEST_F(EditProjectDataTest, ANewProjectOpensTheWizardWhichGivesTheCardsBackWhenItEnds) {

@@ -28,7 +28,7 @@
 #include "ui/widgets/small_controls.h"
 #include "ui/widgets/tab_bar.h"
 
-#include "project_views_fixture.h"
+#include "edit_project_fixture.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
@@ -58,42 +58,9 @@ namespace {
 namespace fs = std::filesystem;
 using TTabs = std::vector<TEditTab>;
 
-class EditProjectFormTest : public test::ProjectViewsTest {
+class EditProjectFormTest : public test::EditProjectTest {
 protected:
-  void SetUp() override {
-    StartViews(/*RealCommands=*/false);
-    FFiles = std::make_unique<TProjectFilesManager>(FManager.get(), &FQueue);
-    ASSERT_TRUE(FFiles->Load()) << FFiles->ErrorMsg();
-    FTabs->ProjectFilesMgr = FFiles.get();
-    FManager->Preferences()->GeneralSettings()->AutoSaveProject = false;
-  }
-  void TearDown() override {
-    Editor.reset();
-    FTabs->ProjectFilesMgr = nullptr;
-    test::ProjectViewsTest::TearDown();
-  }
-  /// A list entry named Name of the project's type.
-  TProjectListItem* Entry(const std::string& Name, TProjectType Type = TProjectType::ptSchemaCompare) {
-    TProjectListItem* entry = FList->Add();
-    entry->ProjectName = Name;
-    entry->ProjectType = Type;
-    return entry;
-  }
-  /// Opens an editor on Project as the tab manager would, and delivers the load.
-  void Open(std::unique_ptr<TBaseProject> Project, TProjectListItem* AEntry,
-            TCUAction Action = TCUAction::taEditProject) {
-    Tab = FTabs->MakeTabItem(Action == TCUAction::taDupProject ? TTabType::ttProjectDup : TTabType::ttProjectEdit,
-                             "Edit", "");
-    Tab->PMItem = AEntry;
-    Editor = std::make_unique<TfEditProject>(*FTabs, *Tab, FHost.get());
-    Editor->Widget()->resize(1121, 715);
-    Editor->FormInit(AEntry, FManager.get());
-    test::ShowHostedForm(*Editor);
-    Editor->SetThreadRunning(true);
-    TCommandData data = std::move(Project);
-    bool cancel = false;
-    Editor->ThreadDone(Tab->TabID, Action, TConnectSide::csiBoth, data, nullptr, TStatusResult::srCmdSuccess, cancel);
-  }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartEditorViews(/*RealCommands=*/false)); }
   std::unique_ptr<TBaseProject> Fixture() {
     std::unique_ptr<TBaseProject> project;
     const std::string file = std::string(getenv("ORV_FIXTURES")) + "/project/finder/sales_compare.xlp";
@@ -139,9 +106,6 @@ protected:
     return text.str();
   }
 
-  std::unique_ptr<TProjectFilesManager> FFiles;
-  TTabItem* Tab = nullptr;
-  std::unique_ptr<TfEditProject> Editor;
   std::vector<TBaseProject*> Saves;
   TControlCallback SaveDone;
 };
@@ -748,15 +712,9 @@ TEST_F(EditProjectFormTest, ADuplicateOpensAsACopyAndIsSavedAtOnce) {
   TProjectListItem* original = Entry("Sales compare");
   TProjectListItem* copy = FList->Add();
   copy->IsDup = true;
-  Tab = nullptr;
-  Tab = FTabs->MakeTabItem(TTabType::ttProjectDup, "Edit", "");
-  Tab->PMItem = copy;
-  Editor = std::make_unique<TfEditProject>(*FTabs, *Tab, FHost.get());
+  NewEditor(copy, TTabType::ttProjectDup);
   Editor->FormInit(original, FManager.get());
-  TCommandData data = Fixture();
-  bool cancel = false;
-  Editor->ThreadDone(Tab->TabID, TCUAction::taDupProject, TConnectSide::csiBoth, data, nullptr,
-                     TStatusResult::srCmdSuccess, cancel);
+  DeliverLoad(Fixture(), TCUAction::taDupProject);
   EXPECT_EQ(Project().ProjectName(), "Sales compare_Copy");
   EXPECT_EQ(copy->ProjectName, "Sales compare_Copy");
   EXPECT_EQ(Editor->CurPMItem, copy);
@@ -816,17 +774,12 @@ TEST_F(EditProjectFormTest, ItsHandlersRecordTheirTraceIds) {
 // a loaded project's tabs carry a marker while what they edit is active.
 TEST_F(EditProjectFormTest, AFailedLoadShowsItsTextAndTabsMarkWhatIsActive) {
   for (const std::string& text : {std::string("The file is damaged"), std::string()}) {
-    Tab = FTabs->MakeTabItem(TTabType::ttProjectEdit, "Edit", "");
     TProjectListItem* entry = Entry("Broken");
-    Tab->PMItem = entry;
-    Editor = std::make_unique<TfEditProject>(*FTabs, *Tab, FHost.get());
+    NewEditor(entry);
     Editor->FormInit(entry, FManager.get());
     test::ShowHostedForm(*Editor);
     EXPECT_EQ(Editor->lBaseCaption->text(), "Waiting for project to load...");
-    TCommandData data = text;
-    bool cancel = false;
-    Editor->ThreadDone(Tab->TabID, TCUAction::taEditProject, TConnectSide::csiBoth, data, nullptr,
-                       TStatusResult::srCmdFail, cancel);
+    DeliverLoad(text, TCUAction::taEditProject, TStatusResult::srCmdFail);
     EXPECT_EQ(Editor->lBaseCaption->text().toStdString(), text.empty() ? "Failed to load project" : text);
     EXPECT_TRUE(Editor->pProject->isHidden());
   }

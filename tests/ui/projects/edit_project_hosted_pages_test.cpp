@@ -18,7 +18,7 @@
 #include "ui/theme/qt_colors.h"
 #include "ui/theme/style_colors.h"
 
-#include "project_views_fixture.h"
+#include "edit_project_fixture.h"
 #include "ui/support/hosted_page.h"
 
 #include <QtWidgets/QComboBox>
@@ -34,20 +34,9 @@
 namespace orv::ui {
 namespace {
 
-class EditProjectHostedPagesTest : public test::ProjectViewsTest {
+class EditProjectHostedPagesTest : public test::EditProjectTest {
 protected:
-  void SetUp() override {
-    StartViews(/*RealCommands=*/false);
-    FFiles = std::make_unique<TProjectFilesManager>(FManager.get(), &FQueue);
-    ASSERT_TRUE(FFiles->Load()) << FFiles->ErrorMsg();
-    FTabs->ProjectFilesMgr = FFiles.get();
-    FManager->Preferences()->GeneralSettings()->AutoSaveProject = false;
-  }
-  void TearDown() override {
-    Editor.reset();
-    FTabs->ProjectFilesMgr = nullptr;
-    test::ProjectViewsTest::TearDown();
-  }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartEditorViews(/*RealCommands=*/false)); }
   /// The fixture comparison in an editor opened as the tab manager opens one.
   void OpenFixture(const std::function<void(TBaseProject&)>& Prepare = {}) {
     std::unique_ptr<TBaseProject> project;
@@ -58,20 +47,7 @@ protected:
     project->SetFilePath(FProjects);
     if (Prepare)
       Prepare(*project);
-    TProjectListItem* entry = FList->Add();
-    entry->ProjectName = "Sales compare";
-    entry->ProjectType = TProjectType::ptSchemaCompare;
-    Tab = FTabs->MakeTabItem(TTabType::ttProjectEdit, "Edit", "");
-    Tab->PMItem = entry;
-    Editor = std::make_unique<TfEditProject>(*FTabs, *Tab, FHost.get());
-    Editor->Widget()->resize(1121, 715);
-    Editor->FormInit(entry, FManager.get());
-    test::ShowHostedForm(*Editor);
-    Editor->SetThreadRunning(true);
-    TCommandData data = std::move(project);
-    bool cancel = false;
-    Editor->ThreadDone(Tab->TabID, TCUAction::taEditProject, TConnectSide::csiBoth, data, nullptr,
-                       TStatusResult::srCmdSuccess, cancel);
+    Open(std::move(project), Entry("Sales compare"));
   }
   /// Complete details on both sides, so that the map can open.
   void CompleteBothSides() {
@@ -94,9 +70,6 @@ protected:
           return image.pixelColor(x, y).rgb();
     return QColor().rgb();
   }
-  std::unique_ptr<TProjectFilesManager> FFiles;
-  std::unique_ptr<TfEditProject> Editor;
-  TTabItem* Tab = nullptr;
 };
 
 TEST_F(EditProjectHostedPagesTest, TheHostedPagesTakeTheColoursOfANewLook) {

@@ -25,7 +25,7 @@
 #include <gmock/gmock.h>
 #include <QtWidgets/QPushButton>
 
-#include "project_views_fixture.h"
+#include "edit_project_fixture.h"
 #include "ui/support/hosted_page.h"
 
 #include <filesystem>
@@ -35,26 +35,19 @@
 namespace orv::ui {
 namespace {
 
-class EditProjectLiveTest : public test::ProjectViewsTest {
+class EditProjectLiveTest : public test::EditProjectTest {
 protected:
   void StartLive() {
-    StartViews(/*RealCommands=*/true);
-    FFiles = std::make_unique<TProjectFilesManager>(FManager.get(), &FQueue);
-    ASSERT_TRUE(FFiles->Load()) << FFiles->ErrorMsg();
-    FTabs->ProjectFilesMgr = FFiles.get();
+    ASSERT_NO_FATAL_FAILURE(StartEditorViews(/*RealCommands=*/true));
     FFactory = std::make_unique<TStandInFormFactory>(*FTabs);
     FTabs->SetTabBar(&FBar);
     FTabs->SetShell(&FShell);
     FTabs->SetFormFactory(FFactory.get());
-    FManager->Preferences()->GeneralSettings()->AutoSaveProject = false;
   }
   void TearDown() override {
     if (FTabs)
       PumpUntil([this] { return !FTabs->AnyRunning(); }, 3);
-    Editor.reset();
-    if (FTabs)
-      FTabs->ProjectFilesMgr = nullptr;
-    test::ProjectViewsTest::TearDown();
+    test::EditProjectTest::TearDown();
   }
   std::unique_ptr<TBaseProject> MariaProject(const orv::test::TTestServer& Server, const std::string& Source,
                                              const std::string& Target) {
@@ -77,34 +70,25 @@ protected:
     return project;
   }
   void Open(std::unique_ptr<TBaseProject> Project) {
-    Entry = FList->Add();
-    Entry->ProjectName = Project->ProjectName();
-    Tab = FTabs->MakeTabItem(TTabType::ttProjectEdit, "Edit", "");
-    Tab->PMItem = Entry;
-    Editor = std::make_unique<TfEditProject>(*FTabs, *Tab, FHost.get());
-    Editor->FormInit(Entry, FManager.get());
+    FEntry = Entry(Project->ProjectName());
+    NewEditor(FEntry);
+    Editor->FormInit(FEntry, FManager.get());
     test::ShowHostedForm(*Editor);
-    TCommandData data = std::move(Project);
-    bool cancel = false;
-    Editor->ThreadDone(Tab->TabID, TCUAction::taEditProject, TConnectSide::csiBoth, data, nullptr,
-                       TStatusResult::srCmdSuccess, cancel);
+    DeliverLoad(std::move(Project));
   }
   /// The newest run tab of the entry, or nil.
   TTabItem* RunTab() const {
     TTabItem* found = nullptr;
     for (TTabItem* tab : FTabs->Tabs())
-      if (tab->TabType == TTabType::ttSchemaCompare && tab->PMItem == Entry && !tab->Closed)
+      if (tab->TabType == TTabType::ttSchemaCompare && tab->PMItem == FEntry && !tab->Closed)
         found = tab;
     return found;
   }
 
-  std::unique_ptr<TProjectFilesManager> FFiles;
   std::unique_ptr<TStandInFormFactory> FFactory;
   orv::test::TFakeTabBar FBar;
   orv::test::TFakeShell FShell;
-  TProjectListItem* Entry = nullptr;
-  TTabItem* Tab = nullptr;
-  std::unique_ptr<TfEditProject> Editor;
+  TProjectListItem* FEntry = nullptr;
 };
 
 TEST_F(EditProjectLiveTest, RunSavesThenRunsInTheRunTabAndACancelStopsIt) {
@@ -130,7 +114,7 @@ TEST_F(EditProjectLiveTest, RunSavesThenRunsInTheRunTabAndACancelStopsIt) {
   ASSERT_NE(form, nullptr);
   ASSERT_TRUE(PumpUntil([form] { return form->Result() != TStatusResult::srNone; }, 120));
   EXPECT_FALSE(IsFailureStatus(form->Result())) << (form->Lines().empty() ? "" : form->Lines().back());
-  ASSERT_TRUE(PumpUntil([this] { return !Entry->IsActive(); }));
+  ASSERT_TRUE(PumpUntil([this] { return !FEntry->IsActive(); }));
 
   // A second run, cancelled at once, ends without a comparison.
   Editor->aRunEditExecute();
@@ -173,7 +157,7 @@ TEST_F(EditProjectLiveTest, AFailedSaveRunsNothing) {
   EXPECT_EQ(Editor->LastSaveStatus(), TStatusResult::srSaveFailed);
   EXPECT_EQ(LastToast(), "Your project " + project.FullFileName() + " failed to save");
   EXPECT_EQ(RunTab(), nullptr);
-  EXPECT_FALSE(Entry->IsActive());
+  EXPECT_FALSE(FEntry->IsActive());
 }
 
 TEST_F(EditProjectLiveTest, APostgreSQLMapUsedAsAFilterLoadsOnlyItsCaseSensitiveSchema) {
@@ -295,7 +279,7 @@ TEST_F(EditProjectLiveTest, ATypedPasswordIsTakenEveryTimeItChangesOnBothServers
     auto* form = dynamic_cast<TRunTabStandIn*>(run->Form.get());
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(PumpUntil([form] { return form->Result() != TStatusResult::srNone; }, 120));
-    ASSERT_TRUE(PumpUntil([this] { return !Entry->IsActive(); }));
+    ASSERT_TRUE(PumpUntil([this] { return !FEntry->IsActive(); }));
     const std::string saved = FileText(project.FullFileName());
     TServerList* servers = FFiles->ServersList();
     const int remembered = servers ? servers->Count() : 0;

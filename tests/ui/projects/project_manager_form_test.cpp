@@ -32,6 +32,7 @@
 #include "project/project_files_manager.h"
 #include "project/project_groups.h"
 #include "project/project_list.h"
+#include "support/settings_home_test.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtTest/QTest>
@@ -88,15 +89,10 @@ private:
   TPMFormServices FServices;
 };
 
-class ProjectManagerFormTest : public ::testing::Test {
+class ProjectManagerFormTest : public orv::test::TSettingsHomeTest {
 protected:
   void SetUp() override {
-    FProjects = (FHome.Documents() / "SQL Orv").string() + "/";
-    fs::create_directories(FProjects);
-    FCore = std::make_unique<TLarchCoreSettings>("", "orvmain", FHome.Env());
-    FCore->UpdateProjectFolder(FProjects);
-    FManager = std::make_unique<TManagePreferences>(*FCore);
-    ASSERT_TRUE(FManager->LoadSettings(FProjects));
+    ASSERT_NO_FATAL_FAILURE(LoadHomeSettings());
     FControl = std::make_unique<TControlUnit>(FQueue, FCore.get(), FManager.get());
     FCommands = std::make_unique<orv::test::TFakeCommands>(*FControl);
     FHost.resize(1118, 760);
@@ -218,10 +214,6 @@ protected:
                                        !item->AlertMsg.empty());
   }
 
-  orv::test::TSettingsHome FHome;
-  std::string FProjects;
-  std::unique_ptr<TLarchCoreSettings> FCore;
-  std::unique_ptr<TManagePreferences> FManager;
   TMainThreadQueue FQueue;
   std::unique_ptr<TControlUnit> FControl;
   std::unique_ptr<orv::test::TFakeCommands> FCommands;

@@ -1,7 +1,7 @@
 #pragma once
-// What the project views' tests share: settings in a home of their own, the controller and a
-// tab manager (its commands faked, or the real controller on the test servers), a visible
-// host window, and the toasts shown.
+// What the project views' tests share: settings in a home of their own (settings_home_test.h),
+// the controller and a tab manager (its commands faked, or the real controller on the test
+// servers), a visible host window, and the toasts shown.
 
 #include "app/control_unit.h"
 #include "app/run_services.h"
@@ -13,6 +13,7 @@
 #include "core/settings_env.h"
 #include "project/base_project.h"
 #include "project/project_list.h"
+#include "support/settings_home_test.h"
 #include "ui/base/main_thread_pump.h"
 #include "ui/dialogs/std_dlg.h"
 #include "ui/dialogs/toast.h"
@@ -34,17 +35,12 @@ namespace orv::ui::test {
 /// An owner of connection commands that counts as visible.
 class TVisibleOwner : public TCmdActionOwner {};
 
-class ProjectViewsTest : public ::testing::Test {
+class ProjectViewsTest : public orv::test::TSettingsHomeTest {
 protected:
   /// RealCommands: the controller runs the commands (test servers); else they are recorded.
   void StartViews(bool RealCommands) {
     InstallRunServices();
-    FProjects = FHome.SuggestedProjectFolder();
-    std::filesystem::create_directories(FProjects);
-    FCore = std::make_unique<TLarchCoreSettings>("", "orvmain", FHome.Env());
-    FCore->UpdateProjectFolder(FProjects);
-    FManager = std::make_unique<TManagePreferences>(*FCore);
-    ASSERT_TRUE(FManager->LoadSettings(FProjects));
+    ASSERT_NO_FATAL_FAILURE(LoadHomeSettings());
     FControl = std::make_unique<TControlUnit>(FQueue, FCore.get(), FManager.get());
     FList = std::make_unique<TProjectList>(FManager.get());
     FTabs = std::make_unique<TTabManager>(*FControl, FQueue, *FManager, FList.get());
@@ -81,10 +77,6 @@ protected:
     return TfToast::StackItem(count - 1)->MessageLabel()->text().toStdString();
   }
 
-  orv::test::TSettingsHome FHome;
-  std::string FProjects;
-  std::unique_ptr<TLarchCoreSettings> FCore;
-  std::unique_ptr<TManagePreferences> FManager;
   TMainThreadQueue FQueue;
   std::unique_ptr<TControlUnit> FControl;
   std::unique_ptr<TProjectList> FList;

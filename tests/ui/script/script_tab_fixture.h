@@ -106,12 +106,17 @@ protected:
   /// Runs the entry's comparison tab to its end, then opens its script tab and waits for the
   /// script. The script tab's form, or nil.
   TfSvrSync* OpenScriptTab(TProjectListItem& Entry, TTabItem** ScriptTab = nullptr) {
+    // An entry whose direction is switched opens its tab in the normal direction, and the tab
+    // switches again once its comparison has loaded: the script is made after that.
+    const bool switched = Entry.SwitchActive;
     TTabItem* run = Tabs().RunProjectTab(Entry, false);
     if (!run)
       return nullptr;
     // The comparison's tab makes the script of what it checked, as the Script button does.
     auto* form = dynamic_cast<TfSchemaCompare*>(run->Form.get());
-    if (!form || !PumpUntil([form] { return !form->IsPending(); }))
+    if (!form || !PumpUntil([form, switched, &Entry] {
+          return !form->CommandRunning() && (!switched || Entry.SwitchActive);
+        }))
       return nullptr;
     EXPECT_NE(Entry.ItemStatus, TItemStatus::psLoadFailed) << Entry.AlertMsg;
     form->Script();

@@ -544,7 +544,7 @@ TEST_F(WizardTest, AnUninstallThroughTheInstalledUpdaterClosesTheWizardOnlyWhenD
     Uninstall();
     ASSERT_EQ(FInformed.size(), 1u);
     if (code == 0) {
-      EXPECT_EQ(FInformed[0], "SQL Orv has been uninstalled");
+      EXPECT_EQ(FInformed[0], "SQL Orv has been uninstalled.");
       EXPECT_FALSE(FWizard->isVisible());
     } else {
       EXPECT_EQ(FInformed[0].rfind("SQL Orv uninstall failed with exit code 22.", 0), 0u) << FInformed[0];
@@ -552,6 +552,35 @@ TEST_F(WizardTest, AnUninstallThroughTheInstalledUpdaterClosesTheWizardOnlyWhenD
     }
     EXPECT_TRUE(FWizard->gWait->isHidden());
   }
+}
+
+// Without an installed updater the wizard removes the stored folder's main program itself,
+// tells it in its dialog and closes.
+TEST_F(WizardTest, AnUninstallWithoutAnUpdaterRemovesTheMainProgramAndCloses) {
+  Open();
+  const std::string base = fs::path(FFixture->InstallFolder()).parent_path().string();
+  const std::string legacy = base + "/SQLORV7_64.exe";
+  fs::create_directories(base);
+  std::ofstream(legacy) << "old";
+  Uninstall();
+  ASSERT_EQ(FInformed.size(), 1u);
+  EXPECT_EQ(FInformed[0], "SQL Orv has been uninstalled.");
+  EXPECT_FALSE(fs::exists(legacy));
+  EXPECT_FALSE(FWizard->isVisible());
+}
+
+// The finish page of a done install names a shared library the programs need and this system
+// lacks, with the line that brings it, in a text the user can select and copy.
+TEST_F(WizardTest, TheFinishNamesAMissingLibraryWithItsInstallLine) {
+  Open();
+  fs::create_directories(FFixture->InstallFolder());
+  std::ofstream(FFixture->InstallFolder() + "/orv-libraries.txt") << "liborv-not-on-any-system.so.7 orv-test-libs\n";
+  WalkToFinish();
+  ASSERT_TRUE(FWizard->InstalledOK);
+  EXPECT_FALSE(FWizard->lLibraries->isHidden());
+  EXPECT_EQ(FWizard->lLibraries->text(), "SQL Orv needs shared libraries that are missing on this system: "
+                                         "liborv-not-on-any-system.so.7.\nsudo apt-get install orv-test-libs");
+  EXPECT_TRUE(FWizard->lLibraries->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
 }
 
 TEST_F(WizardTest, VerifyNetAccessReportsTheCheckInAToast) {

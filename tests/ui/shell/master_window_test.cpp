@@ -4,7 +4,9 @@
 #include "core/cmd_line_data.h"
 #include "core/log_file.h"
 #include "core/temp_folder.h"
+#include "support/home_files.h"
 #include "support/shell_text.h"
+#include "support/unattended_run.h"
 #include "ui/base/app_message_hook.h"
 #include "ui/base/window_events.h"
 #include "ui/shell/master_form.h"
@@ -72,31 +74,32 @@ struct TShellChild {
 
 class OrvmainWindowTest : public ::testing::Test {
 protected:
-  std::string Environment(const std::string& Platform) const {
+  /// The run's home (made when missing): its variables.
+  orv::test::TRunVariables Home() const {
     const fs::path home = FTemp.Path() / "home";
     fs::create_directories(home / "Documents");
     fs::create_directories(FTemp.Path() / "run");
+    return {{"HOME", home.string()},
+            {"XDG_CONFIG_HOME", (home / ".config").string()},
+            {"XDG_DATA_HOME", (home / ".local/share").string()},
+            {"XDG_RUNTIME_DIR", (FTemp.Path() / "run").string()}};
+  }
+  std::string Environment(const std::string& Platform) const {
     std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=" + Platform;
-    env += " HOME=" + orv::test::ShellQuoted(home.string());
-    env += " XDG_CONFIG_HOME=" + orv::test::ShellQuoted((home / ".config").string());
-    env += " XDG_DATA_HOME=" + orv::test::ShellQuoted((home / ".local/share").string());
-    env += " XDG_RUNTIME_DIR=" + orv::test::ShellQuoted((FTemp.Path() / "run").string());
+    for (const auto& [name, value] : Home())
+      env += " " + name + "=" + orv::test::ShellQuoted(value);
     return env;
   }
 
   /// The exit status (128 + signal when killed) and the error output.
   int Run(const std::string& Platform, const std::string& Args) {
-    const fs::path err = FTemp.Path() / "stderr.txt";
-    const std::string command = Environment(Platform) + " " + ORV_ORVMAIN + " " + Args +
-                                " >/dev/null 2>" + orv::test::ShellQuoted(err.string());
-    const int status = std::system(command.c_str());
-    std::ifstream in(err);
-    std::stringstream text;
-    text << in.rdbuf();
-    FStdErr = text.str();
-    if (WIFSIGNALED(status))
-      return 128 + WTERMSIG(status);
-    return WEXITSTATUS(status);
+    orv::test::TUnattended how;
+    how.Home = Home();
+    how.Variables = " QT_QPA_PLATFORM=" + Platform;
+    how.Console = FTemp.Path();
+    orv::test::TUnattendedRun run = orv::test::RunUnattended(std::string(ORV_ORVMAIN) + " " + Args, how);
+    FStdErr = std::move(run.StdErr);
+    return run.Status;
   }
 
   fs::path Socket() const { return FTemp.Path() / "run" / "orv" / "orvmain.sock"; }
@@ -133,10 +136,7 @@ TEST_F(OrvmainWindowTest, ASecondStartWithoutProjectsRaisesTheWindowAndEnds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   ASSERT_TRUE(fs::exists(Socket()));
   // The window's start wrote the colour file of the project folder.
-  int colour_files = 0;
-  for (const auto& entry : fs::recursive_directory_iterator(FTemp.Path() / "home"))
-    colour_files += entry.path().filename() == "LarchColors.json";
-  EXPECT_EQ(colour_files, 1);
+  EXPECT_EQ(orv::test::FilesNamed(FTemp.Path() / "home", "LarchColors.json").size(), 1u);
   EXPECT_EQ(Run("offscreen", ""), 0) << FStdErr;
   // The desktop file's "Move to Primary" reaches the running window, which confirms it.
   EXPECT_EQ(Run("offscreen", "-M"), 0) << FStdErr;
@@ -169,13 +169,7 @@ TEST_F(OrvmainWindowTest, ACancellingSignalClosesTheWindowAndItsSettingsAndLists
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_TRUE(fs::exists(Socket()));
     // What the start wrote goes: whatever is there after the signal, its close wrote.
-    const auto saved = [&](const std::string& Name) {
-      std::vector<fs::path> found;
-      for (const auto& entry : fs::recursive_directory_iterator(home))
-        if (entry.path().filename() == Name)
-          found.push_back(entry.path());
-      return found;
-    };
+    const auto saved = [&](const std::string& Name) { return orv::test::FilesNamed(home, Name); };
     for (const char* name : {"LarchOptions.xml", "SLSS_ProjectList7.xml"})
       for (const fs::path& file : saved(name))
         fs::remove(file);

@@ -564,7 +564,9 @@ TEST_F(OrvupdateRun, UninstallAndItsCleanupCopyRemoveTheInstall) {
   const std::string report = Log("uninstall");
   size_t at = 0;
   for (const std::string& line : {"\r\nInstall Path: " + FPrefix + "\r\n", std::string("\r\nRemoved Install Items: "),
-                                 std::string("\r\nRemoved Shortcuts: 1\r\n"), std::string("\r\nCleanup: ")}) {
+                                 std::string("\r\nRemoved Shortcuts: 1\r\n"),
+                                 std::string("\r\nInstall Record Left For Cleanup: 1 file(s)\r\n"),
+                                 std::string("\r\nCleanup: ")}) {
     at = report.find(line, at);
     EXPECT_NE(at, std::string::npos) << line << "\n" << report;
     if (at == std::string::npos)
@@ -601,6 +603,32 @@ TEST_F(OrvupdateRun, AShortcutThatCannotBeDeletedIsAWarningOfTheUninstall) {
   EXPECT_NE(report.find("\r\nCleanup: "), std::string::npos) << report;
   EXPECT_TRUE(WaitFor([&] { return !fs::exists(FPrefix) && !HelperFoldersLeft(); })) << Log("cleanup");
   EXPECT_TRUE(fs::exists(DesktopEntry()));
+}
+
+// An install record that cannot be rewritten for the cleanup copy is a warning of a completed
+// uninstall. As root nothing refuses the rename, so the uninstall runs as nobody, who owns the
+// installed files but not the record in a sticky install folder that root owns.
+TEST_F(OrvupdateRun, ARecordThatCannotBeRewrittenIsAWarningOfTheUninstall) {
+  if (::geteuid() != 0 || !fs::exists("/usr/bin/setpriv"))
+    GTEST_SKIP() << "needs root and setpriv to run the uninstall as another user";
+  ASSERT_EQ(Install(Package("v1", Release("main v1"))).Code, 0);
+  const uid_t nobody = 65534;
+  for (const auto& entry : fs::recursive_directory_iterator(FRoot.Path()))
+    ASSERT_EQ(::lchown(entry.path().c_str(), nobody, nobody), 0) << entry.path();
+  ASSERT_EQ(::chown(FRoot.Path().c_str(), nobody, nobody), 0);
+  ASSERT_EQ(::chown(FPrefix.c_str(), 0, 0), 0);
+  ASSERT_EQ(::chmod(FPrefix.c_str(), 01777), 0);
+  const std::string record = FPrefix + "/orv-install.json";
+  ASSERT_EQ(::chown(record.c_str(), 0, 0), 0);
+  const TRunResult run = Run("/usr/bin/setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                                  FPrefix + "/orvupdate", "/uninstall", "/quiet"});
+  ASSERT_EQ(run.Code, 0) << run.Err << Log("uninstall");
+  const std::string report = Log("uninstall");
+  EXPECT_NE(report.find("\r\nUninstall Registration Warning: "), std::string::npos) << report;
+  EXPECT_EQ(report.find("Install Record Left For Cleanup"), std::string::npos) << report;
+  EXPECT_NE(report.find("\r\nCleanup: "), std::string::npos) << report;
+  EXPECT_FALSE(fs::exists(FPrefix + "/orvmain-run"));
+  EXPECT_TRUE(WaitFor([&] { return !HelperFoldersLeft(); })) << Log("cleanup");
 }
 
 // An install made under the tightest umask is still every user's: its folders and programs

@@ -1,0 +1,144 @@
+// Schema comparisons across kinds run by orvmain as a user's job runs them: a SQL Server
+// snapshot against a live MariaDB database. The script its save step writes is applied with the
+// plain mariadb client, the target is checked by queries of the test's own, and a second run
+// finds nothing left to do.
+
+#include "core/manage_preferences.h"
+#include "loader/mysql/mysql_test_database.h"
+#include "project/project_classes.h"
+#include "support/file_text.h"
+#include "support/fixtures.h"
+#include "support/settings_home_test.h"
+#include "support/shell_text.h"
+#include "support/test_servers.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace orv {
+namespace {
+
+class CrossKindLiveTest : public test::TSettingsHomeTest {
+protected:
+  void SetUp() override {
+    RegisterSettingsClasses();
+    RegisterProjectClasses();
+    FHome.Set("XDG_RUNTIME_DIR", (FHome.Root() / "run").string());
+    ASSERT_NO_FATAL_FAILURE(LoadHomeSettings());
+  }
+
+  /// Command through the shell with the test's home; its status, both streams in Output.
+  int Shell(const std::string& Command, std::string& Output) {
+    std::string line = "env -u DISPLAY -u WAYLAND_DISPLAY";
+    for (const auto& [name, value] : HomeVariables())
+      line += " " + name + "=" + test::ShellQuoted(value);
+    const fs::path out = FHome.Root() / "output.txt";
+    line += " " + Command + " >" + test::ShellQuoted(out.string()) + " 2>&1";
+    const int status = std::system(line.c_str());
+    Output = test::ReadText(out);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::string MariaDB(const test::TTestServer& Server, const std::string& Database) const {
+    return "MYSQL_PWD=" + test::ShellQuoted(Server.Password) +
+           " mariadb --no-defaults --protocol=tcp -h " + test::ShellQuoted(Server.Host) + " -P " +
+           std::to_string(Server.Port) + " -u " + test::ShellQuoted(Server.User) + " " +
+           test::ShellQuoted(Database);
+  }
+
+  std::string Rows(const test::TTestServer& Server, const std::string& Database,
+                   const std::string& Sql) {
+    std::string output;
+    EXPECT_EQ(Shell(MariaDB(Server, Database) + " -N -B -e " + test::ShellQuoted(Sql), output), 0)
+        << output;
+    return output;
+  }
+
+  /// A project comparing Snapshot (a SQL Server one) with Database on Server, whose step saves
+  /// the script as Script; its file.
+  std::string SnapshotProject(const test::TTestServer& Server, const fs::path& Snapshot,
+                              const std::string& Database, const fs::path& Script) {
+    const fs::path file = FHome.Root() / "projects" / "cross.xlp";
+    fs::create_directories(file.parent_path());
+    std::ofstream(file)
+        << "<Project><ProjectName>Cross</ProjectName><ProjectType>0</ProjectType>"
+           "<SourceType>TSnapshotConnection</SourceType><SourceConnection "
+           "Class=\"SnapshotConnection\"><LoadType>0</LoadType><Filename>"
+        << Snapshot.string()
+        << "</Filename></SourceConnection><TargetType>TMySQLConnection</TargetType>"
+           "<TargetConnection Class=\"MySQLConnection\"><ServerName>"
+        << Server.Host << "</ServerName><UserName>" << Server.User
+        << "</UserName><SavePassword>0</SavePassword><Database>" << Database
+        << "</Database><Port>" << Server.Port
+        << "</Port></TargetConnection><OnCompletion Class=\"OnCompletion\"><OnCompletion>"
+           "<Active>1</Active><ActiveLog>1</ActiveLog></OnCompletion><OnCompletionItem "
+           "Class=\"CompleteItem\"><ActionID>1</ActionID><ItemName>"
+        << Script.string() << "</ItemName></OnCompletionItem></OnCompletion></Project>";
+    return file.string();
+  }
+
+  int RunProject(const test::TTestServer& Server, const std::string& Project,
+                 std::string& Output) {
+    return Shell("ORV_TGT_PASSWORD=" + test::ShellQuoted(Server.Password) + " " +
+                     test::ShellQuoted(ORV_ORVMAIN) + " /Q:2 " + test::ShellQuoted(Project),
+                 Output);
+  }
+};
+
+// A SQL Server database of three tables, a trigger for two events and a procedure with loops
+// (owner-qualified as dbo.p_flow, the snapshot naming no schema list) against a MariaDB
+// database with the tables alone. The trigger becomes two MySQL triggers, each created by a
+// statement of its own, and the procedure one of the target database, not of a database dbo;
+// both then work on the target, and the next comparison finds nothing left to do.
+TEST_F(CrossKindLiveTest, ASqlServerTriggerAndProcedureAreCreatedOnMariaDBAndWork) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase target(server, "_x");
+  target.ExecAll({"CREATE TABLE orders (id INT NOT NULL, qty INT NOT NULL)",
+                  "CREATE TABLE stock (id INT NOT NULL, n INT NOT NULL)",
+                  "CREATE TABLE log (id INT NOT NULL)"});
+  const fs::path script = FHome.Root() / "cross-sync.sql";
+  const std::string project = SnapshotProject(
+      server, test::FixturePath("app/cross_kind/sqlserver_orders.xml"), target.Name,
+      script);
+
+  std::string output;
+  ASSERT_EQ(RunProject(server, project, output), 5) << output;
+  const std::string text = test::ReadText(script);
+  EXPECT_NE(text.find("CREATE TRIGGER `trg_ins` AFTER INSERT ON `orders`"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("CREATE TRIGGER `trg_upd` AFTER UPDATE ON `orders`"), std::string::npos)
+      << text;
+  ASSERT_EQ(Shell(MariaDB(server, target.Name) + " < " + test::ShellQuoted(script.string()),
+                  output),
+            0)
+      << output << "\n--- script\n"
+      << text;
+
+  EXPECT_EQ(Rows(server, target.Name,
+                 "SELECT TRIGGER_NAME, ACTION_TIMING, EVENT_MANIPULATION FROM "
+                 "INFORMATION_SCHEMA.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE() ORDER BY 1"),
+            "trg_ins\tAFTER\tINSERT\ntrg_upd\tAFTER\tUPDATE\n");
+  Rows(server, target.Name,
+       "INSERT INTO stock VALUES (1, 0); INSERT INTO orders VALUES (1, 5); "
+       "UPDATE orders SET qty = 7");
+  EXPECT_EQ(Rows(server, target.Name, "SELECT n FROM stock"), "12\n") << "both triggers fired";
+  EXPECT_EQ(Rows(server, target.Name, "SELECT COUNT(*) FROM log"), "2\n");
+  // The WHILE blocks, the nested IF and the one-statement WHILE run as the source's do.
+  EXPECT_EQ(Rows(server, target.Name, "DELETE FROM log; CALL p_flow(3); SELECT id FROM log"),
+            "2\n0\n");
+
+  fs::remove(script);
+  EXPECT_EQ(RunProject(server, project, output), 0) << output << "\n--- script\n"
+                                                    << test::ReadText(script);
+}
+
+} // namespace
+} // namespace orv
