@@ -21,8 +21,11 @@ namespace orv {
 
 namespace {
 
-constexpr size_t kBatchRows = 512;
-constexpr size_t kQueuedBatches = 16;
+// The rows in flight between a reading thread and the merge: few enough (about 1,000 a side)
+// that the merge takes them while they are still in the processor's cache and a compare holds
+// little memory, enough that a thread held up for a moment does not stop the other.
+constexpr size_t kBatchRows = 128;
+constexpr size_t kQueuedBatches = 8;
 
 std::string Trimmed(const std::string& Text) {
   const auto first = Text.find_first_not_of(" \t\r\n");
