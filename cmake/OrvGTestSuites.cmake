@@ -10,6 +10,11 @@
 # sanitizers' shadow memory, Qt's platform and fonts) for tests that take a tenth of that.
 # A narrowed run (ctest -R) keeps one test per case, so a single case can still be picked.
 #
+# ALONE_COSTS names a costs file as ctest writes it ("Suite.Case runs seconds" a line): on a
+# whole run the cases it names keep a test each, and their suite's test leaves them out, so that
+# the slow ones (the costs file the whole run starts from lists the tests of seconds) spread over
+# the cores and a suite's quick cases share one process.
+#
 # AGAIN_UNDER_FONTS registers every test a second time, named "<test>@MinimalFonts", run with
 # FONTCONFIG_FILE naming the given fontconfig file: a window test that holds only under one
 # machine's fonts fails there. An empty value (the fonts it offers are not installed) registers
@@ -58,8 +63,11 @@ function(orv_apply_sanitizer_test_environment)
 endfunction()
 
 function(orv_discover_gtests target)
-  cmake_parse_arguments(ARG "" "WORKING_DIRECTORY;AGAIN_UNDER_FONTS" "PROPERTIES;FONT_SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "WORKING_DIRECTORY;AGAIN_UNDER_FONTS;ALONE_COSTS" "PROPERTIES;FONT_SOURCES" ${ARGN})
   set(again "")
+  if(ARG_ALONE_COSTS)
+    string(APPEND again "set(orv_gtest_alone_costs [==[${ARG_ALONE_COSTS}]==])\n")
+  endif()
   if("AGAIN_UNDER_FONTS" IN_LIST ARG_KEYWORDS_MISSING_VALUES OR DEFINED ARG_AGAIN_UNDER_FONTS)
     set(again "set(orv_gtest_again_under_fonts [==[${ARG_AGAIN_UNDER_FONTS}]==])\n")
     if(ARG_FONT_SOURCES)
@@ -95,6 +103,7 @@ set(orv_gtest_properties${properties})
 unset(orv_gtest_again_under_fonts)
 unset(orv_gtest_font_classifier)
 unset(orv_gtest_font_sources)
+unset(orv_gtest_alone_costs)
 ${again}include([==[${ORV_GTEST_CTEST_SCRIPT}]==])
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_ctest.cmake)

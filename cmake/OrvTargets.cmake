@@ -100,13 +100,13 @@ function(orv_add_gtest name)
     orv_discover_gtests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTIES ENVIRONMENT "${fixtures}")
     return()
   endif()
-  # The list is read as the tests start: a sanitizer build's program, hundreds of megabytes,
-  # can take longer than the default five seconds to load on a busy machine, and a list that
-  # times out fails the whole run.
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "${fixtures}" ${ORV_SANITIZER_TEST_PROPERTIES})
+  # The engine's programs start in a hundredth of a second, but with ctest's own work a test
+  # costs some three hundredths of a core: with thousands of cases of a few milliseconds each,
+  # a whole run spent minutes of a core starting them. It runs a suite's quick cases in one
+  # process; the cases of seconds (the server round trips, the corpus schemas), which
+  # tests/ctest_costs.txt names, keep a test each.
+  orv_discover_gtests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTIES ENVIRONMENT "${fixtures}"
+                      ALONE_COSTS ${PROJECT_SOURCE_DIR}/tests/ctest_costs.txt)
 endfunction()
 
 # orv_add_layer(name SOURCES ... DEPS ...)
