@@ -87,7 +87,9 @@ endmacro()
 
 # orv_add_gtest(name SOURCES ... DEPS ...)
 # Test cases are discovered when ctest runs, so the build does not have to execute them.
-# BY_SUITE: a whole run starts one process a suite, not one a case (see OrvGTestSuites.cmake).
+# A whole run starts one process a suite, not one a case (see OrvGTestSuites.cmake); the cases
+# tests/ctest_costs.txt names keep one each, but with BY_SUITE, which runs every case in its
+# suite's process.
 function(orv_add_gtest name)
   cmake_parse_arguments(ARG "BY_SUITE" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
