@@ -72,13 +72,14 @@ protected:
   /// (MovesRowForUpdate).
   void HoldIndexes(const TDC_Result&) override {}
   /// The triggers of the table that its statements would fire: MariaDB cannot switch one off,
-  /// so each is dropped before the rows' transaction and made again, as it was, after it.
+  /// so each is replaced before the rows' transaction by itself guarded to skip the script's own
+  /// session, and replaced back, as it was, after it (model/mysql/mysql_trigger_text.h).
   void HoldTriggers(const TDC_Result& DR) override;
   void RestoreTriggers(const TDC_Result&) override {}
-  /// The checks of what would stop the script, the session's key checks off, the triggers'
-  /// drops, and the start of the one transaction of every row.
+  /// The checks of what would stop the script, the session's key checks off, the triggers
+  /// guarded, and the start of the one transaction of every row.
   void DescribeRowsStart() override;
-  /// The count of rows that break a foreign key, the COMMIT, the triggers made again, the
+  /// The count of rows that break a foreign key, the COMMIT, the triggers as they were, the
   /// session as it was.
   void DescribeRowsEnd() override;
   bool UpdatesMayMoveRows(const TDC_Result& DR) override;
@@ -103,15 +104,21 @@ private:
   /// The target columns of DR's table the map writes and that some unique key of the target
   /// holds beyond the rows' key (lower case); empty when an update cannot move a row there.
   const std::set<std::string>& MovingColumns(const TDC_Result& DR);
-  /// The CREATE TRIGGER of a held trigger, as the server has it.
-  std::string TriggerCreateText(const TMySQLTrigger& Trigger, const std::string& Table) const;
   /// The target column of a mapped one, nullptr when the target schema has none.
   const TMySQLColumn* TargetColumn(const TDC_Result& DR, const TDCColumn& Column);
 
   struct THeldTrigger {
     TMySQLTrigger* Trigger = nullptr;
     TBaseTable* Table = nullptr;
+    /// The trigger of its table, event and timing that runs next after it; empty for the last.
+    std::string Precedes;
   };
+  /// The CREATE TRIGGER that puts a held trigger in place, in its place among its table's
+  /// triggers (MariaDB: CREATE OR REPLACE), guarded or as the server showed it.
+  std::string TriggerCreateText(const THeldTrigger& Held, bool Guarded) const;
+  /// That statement with the session settings the trigger is made under (and, on MySQL, which
+  /// cannot replace a trigger, its drop just before).
+  void AddTriggerCreate(const THeldTrigger& Held, bool Guarded);
   std::vector<THeldTrigger> FHeldTriggers;
   /// The foreign keys whose rows the session does not check while the script's rows change.
   std::vector<TForeignKey*> FUncheckedKeys;

@@ -14,13 +14,17 @@
 //   statement needs are tried in a block at the script's start, which stops the plain client
 //   there.
 // Triggers are the exception. MariaDB cannot switch a trigger off, for a session or in a
-// transaction (there is no DISABLE TRIGGER, and slave_run_triggers_for_rbr is a replica's); a
-// trigger that checks a session variable would have to be a trigger of the script's own, and
-// the target's triggers are the user's. So a trigger the rows would fire is dropped after the
-// checks, before the transaction, and made again after it exactly as it was (its account, its
-// sql_mode, its place among its table's triggers); the statements between are marked, so that
-// the program's own run, stopped by a failure or a cancel, rolls the rows back and still makes
-// the triggers again before it ends.
+// transaction (there is no DISABLE TRIGGER, and slave_run_triggers_for_rbr is a replica's), and a
+// trigger dropped for the rows is lost when the script stops before it is made again. So a
+// trigger the rows would fire is replaced, after the checks and before the transaction, by the
+// same trigger (its account, its sql_mode, its character set and collation, its place among its
+// table's triggers) whose body runs only while the script's own session variable is unset; after
+// the COMMIT it is replaced back by its text as SHOW CREATE TRIGGER showed it. CREATE OR REPLACE
+// is one statement: every other session sees the trigger fire as before at every moment, and a
+// script stopped anywhere leaves triggers that still do (model/mysql/mysql_trigger_text.h). The
+// statements between are marked, so that the program's own run, stopped by a failure or a
+// cancel, rolls the rows back and still replaces the triggers back before it ends. MySQL has no
+// CREATE OR REPLACE TRIGGER: there each replacement is a drop and a create, one after the other.
 
 #include "datacompare/mysql_data_script_engine.h"
 
@@ -37,6 +41,7 @@
 #include "model/mysql/mysql_column.h"
 #include "model/mysql/mysql_definitions.h"
 #include "model/mysql/mysql_schema.h"
+#include "model/mysql/mysql_trigger_text.h"
 #include "model/table.h"
 #include "project/data_compare_project.h"
 #include "project/dc_result.h"
@@ -260,10 +265,31 @@ void TMySQL_Data_MakeScriptEngine::HoldTriggers(const TDC_Result& DR) {
     auto* trigger = dynamic_cast<TMySQLTrigger*>(item);
     if (!trigger || !trigger->Enabled)
       continue;
+    // One an earlier script left guarded is made again without its guard whatever the rows fire.
+    const bool left_guarded = UnguardedTriggerBody(trigger->Definition()).has_value();
     const std::string event = UpperCaseAscii(trigger->TriggerEvent);
-    if ((event == "INSERT" && fires_insert) || (event == "UPDATE" && fires_update) ||
-        (event == "DELETE" && fires_delete))
-      FHeldTriggers.push_back({trigger, table});
+    if (!left_guarded && !((event == "INSERT" && fires_insert) || (event == "UPDATE" && fires_update) ||
+                           (event == "DELETE" && fires_delete)))
+      continue;
+    if (left_guarded)
+      AddAlertLine(fmt::format("The trigger {} of table {} carries the guard {}: it fires as before for every other "
+                               "session, and the script makes it again without the guard",
+                               trigger->GetName(), table->GetName(), kTriggerGuardLeftText),
+                   TErrorState::esWarning);
+    // A trigger made again runs last of its table's for its event and timing, unless it names
+    // the one it runs before.
+    THeldTrigger held{trigger, table, {}};
+    int32_t next_order = 0;
+    for (TObject* other_item : table->Triggers()) {
+      const auto* other = dynamic_cast<const TMySQLTrigger*>(other_item);
+      if (other && other != trigger && trigger->ActionOrder > 0 && other->ActionOrder > trigger->ActionOrder &&
+          other->TriggerBefore == trigger->TriggerBefore && SameText(other->TriggerEvent, trigger->TriggerEvent) &&
+          (next_order == 0 || other->ActionOrder < next_order)) {
+        next_order = other->ActionOrder;
+        held.Precedes = other->GetName();
+      }
+    }
+    FHeldTriggers.push_back(std::move(held));
   }
 }
 
@@ -512,8 +538,9 @@ std::string TMySQL_Data_MakeScriptEngine::StartChecksBody() {
           "larch_grantee AND TABLE_SCHEMA = DATABASE() AND TABLE_NAME = {0} AND PRIVILEGE_TYPE = 'TRIGGER') "
           "THEN\r\n{1}  END IF;\r\n",
           QuoteMySQLText(table),
-          stop(table + ": the script drops the triggers its rows would fire and makes them again after them, which "
-                       "needs the TRIGGER privilege on the table"));
+          stop(table + ": the script sets the triggers its rows would fire aside for its own session (it replaces "
+                       "them by themselves, guarded) and makes them again as they were after them, which needs the "
+                       "TRIGGER privilege on the table"));
     const std::string& definer = held.Trigger->Definer;
     if (definer.empty() || !definers_seen.insert(definer).second)
       continue;
@@ -621,29 +648,96 @@ void TMySQL_Data_MakeScriptEngine::DescribeRowsStart() {
                              A.Trigger->ActionOrder) < std::make_tuple(B.Table->GetName(), B.Trigger->TriggerEvent,
                                                                        B.Trigger->TriggerBefore, B.Trigger->ActionOrder);
     });
-    Script().Add("-- MariaDB cannot switch a trigger off: the triggers the rows would fire are dropped here and made "
-                 "again, as they are, after the rows' transaction. The program's own run makes them again also when "
-                 "it stops between.");
+    Script().Add(std::string(TargetRunsBlocks()
+                                 ? "-- MariaDB cannot switch a trigger off: each trigger the rows would fire is replaced "
+                                   "here by itself guarded"
+                                 : "-- MySQL can neither switch a trigger off nor replace one in one statement: each "
+                                   "trigger the rows would fire is dropped and made again here at once, guarded") +
+                 ", its body run only while " + kTriggerGuardVariable +
+                 " is unset, which it is in every session but this one; after the rows' transaction each is made "
+                 "again by its text as it was. Should the script stop between, the triggers keep the guard and fire "
+                 "for every other session as before; stopped before its COMMIT, the script run again gives them back "
+                 "their text; after it, a schema synchronization or a later data deployment of their tables' rows "
+                 "does. The program's own run gives it back also when it stops between.");
     Script().Add(std::string(kRestoreDueStatement) + ";");
     Script().Add("SET @larch_sql_mode = @@SESSION.sql_mode;");
+    Script().Add(std::string("SET ") + kTriggerGuardVariable + " = 1;");
     for (const THeldTrigger& held : FHeldTriggers)
-      Script().Add("DROP TRIGGER IF EXISTS " + QuotedName(held.Trigger->GetName()) + ";");
+      AddTriggerCreate(held, /*Guarded=*/true);
+    Script().Add("SET SESSION sql_mode = @larch_sql_mode;");
+    Script().Add("SET NAMES utf8mb4;");
   }
   if (AddTransactionsOption())
     Script().Add("START TRANSACTION;");
 }
 
-std::string TMySQL_Data_MakeScriptEngine::TriggerCreateText(const TMySQLTrigger& Trigger,
-                                                            const std::string& Table) const {
+namespace {
+
+/// Whether Text reads the same sent in CharSet as in utf8mb4: always in utf8mb4, without a
+/// character beyond the BMP in utf8mb3, as plain ASCII in any other a client may use.
+bool ReadsTheSameIn(const std::string& CharSet, std::string_view Text) {
+  const std::string set = LowerCaseAscii(CharSet);
+  if (set == "utf8mb4")
+    return true;
+  if (set == "utf8mb3" || set == "utf8")
+    return std::none_of(Text.begin(), Text.end(),
+                        [](char C) { return (static_cast<unsigned char>(C) & 0xF8) == 0xF0; });
+  return std::all_of(Text.begin(), Text.end(), [](char C) { return static_cast<unsigned char>(C) < 0x80; });
+}
+
+} // namespace
+
+std::string TMySQL_Data_MakeScriptEngine::TriggerCreateText(const THeldTrigger& Held, bool Guarded) const {
+  const TMySQLTrigger& trigger = *Held.Trigger;
+  const bool replaces = TargetRunsBlocks();
+  const std::string order = Held.Precedes.empty() ? std::string() : " PRECEDES " + QuotedName(Held.Precedes);
+  // A trigger a stopped script left guarded is made again without its guard.
+  const auto body_of = [&](const std::string& Body) {
+    const std::string body = UnguardedTriggerBody(Body).value_or(Body);
+    return Guarded ? GuardedTriggerBody(body) : body;
+  };
+  // The statement as SHOW CREATE TRIGGER showed it: the server keeps it as it is sent, but
+  // for an ordering clause. One that names its database is written as the script writes its
+  // other statements, for the database it runs in.
+  if (const std::optional<TTriggerStatementParts> parts =
+          trigger.Statement.empty() ? std::nullopt : SplitTriggerStatement(trigger.Statement);
+      parts && parts->Head.size() > 7 && SameText(std::string_view(parts->Head).substr(0, 7), "CREATE ") &&
+      !TriggerHeadNamesADatabase(parts->Head)) {
+    const std::string head = replaces ? "CREATE OR REPLACE " + TriggerHeadWithoutIfNotExists(parts->Head.substr(7)) : parts->Head;
+    const std::string blank = parts->Blank.empty() && !order.empty() ? " " : parts->Blank;
+    return head + order + blank + body_of(parts->Body);
+  }
   std::string definer;
-  if (const size_t at = Trigger.Definer.rfind('@'); at != std::string::npos)
-    definer = "DEFINER=" + QuotedName(Trigger.Definer.substr(0, at)) + "@" + QuotedName(Trigger.Definer.substr(at + 1)) +
+  if (const size_t at = trigger.Definer.rfind('@'); at != std::string::npos)
+    definer = "DEFINER=" + QuotedName(trigger.Definer.substr(0, at)) + "@" + QuotedName(trigger.Definer.substr(at + 1)) +
               " ";
-  const std::string& table_name = Table;
-  return fmt::format("CREATE {}TRIGGER {}{} {} {} ON {} FOR EACH ROW {}", definer,
-                     TargetRunsBlocks() ? "IF NOT EXISTS " : "", QuotedName(Trigger.GetName()),
-                     Trigger.TriggerBefore ? "BEFORE" : "AFTER", UpperCaseAscii(Trigger.TriggerEvent),
-                     QuotedName(table_name), Trigger.Definition());
+  return fmt::format("CREATE {}{}TRIGGER {} {} {} ON {} FOR EACH ROW{} {}", replaces ? "OR REPLACE " : "", definer,
+                     QuotedName(trigger.GetName()), trigger.TriggerBefore ? "BEFORE" : "AFTER",
+                     UpperCaseAscii(trigger.TriggerEvent), QuotedName(Held.Table->GetName()), order,
+                     body_of(trigger.Definition()));
+}
+
+void TMySQL_Data_MakeScriptEngine::AddTriggerCreate(const THeldTrigger& Held, bool Guarded) {
+  const TMySQLTrigger& trigger = *Held.Trigger;
+  const std::string text = TriggerCreateText(Held, Guarded);
+  // A trigger's body is read, and runs, under the sql_mode it was made under (the session's own
+  // when that is not known).
+  Script().Add("SET SESSION sql_mode = " +
+               (trigger.SqlMode.empty() ? std::string("@larch_sql_mode") : QuoteMySQLText(trigger.SqlMode)) + ";");
+  // Its statement keeps the character set it was sent in where the script's UTF-8 text reads the
+  // same in it, and its literals the collation they were made under; the script's own where
+  // either is not known.
+  const bool client_set = !trigger.CharacterSetClient.empty() && ReadsTheSameIn(trigger.CharacterSetClient, text);
+  if (!client_set || trigger.CollationConnection.empty())
+    Script().Add("SET NAMES utf8mb4;");
+  if (client_set)
+    Script().Add("SET SESSION character_set_client = " + QuoteMySQLText(trigger.CharacterSetClient) + ";");
+  if (!trigger.CollationConnection.empty())
+    Script().Add("SET SESSION collation_connection = " + QuoteMySQLText(trigger.CollationConnection) + ";");
+  if (!TargetRunsBlocks())
+    Script().Add("DROP TRIGGER IF EXISTS " + QuotedName(trigger.GetName()) + ";");
+  const std::string delimiter = DelimiterFor(text);
+  Script().Add("DELIMITER " + delimiter + "\r\n" + text + delimiter + "\r\nDELIMITER ;");
 }
 
 void TMySQL_Data_MakeScriptEngine::DescribeRowsEnd() {
@@ -656,21 +750,11 @@ void TMySQL_Data_MakeScriptEngine::DescribeRowsEnd() {
     Script().Add("COMMIT;");
   if (!FHeldTriggers.empty()) {
     Script().Add(std::string(kRestoreBeginStatement) + ";");
-    for (const THeldTrigger& held : FHeldTriggers) {
-      const TMySQLTrigger& trigger = *held.Trigger;
-      // A trigger's body is read, and runs, under the sql_mode it was made under.
-      if (!trigger.SqlMode.empty())
-        Script().Add("SET SESSION sql_mode = " + QuoteMySQLText(trigger.SqlMode) + ";");
-      // Its literals take the collation they were made under; the text itself is sent, as every
-      // text of the script, in utf8mb4.
-      if (!trigger.CollationConnection.empty())
-        Script().Add("SET SESSION collation_connection = " + QuoteMySQLText(trigger.CollationConnection) + ";");
-      const std::string text = TriggerCreateText(trigger, held.Table->GetName());
-      const std::string delimiter = DelimiterFor(text);
-      Script().Add("DELIMITER " + delimiter + "\r\n" + text + delimiter + "\r\nDELIMITER ;");
-    }
+    for (const THeldTrigger& held : FHeldTriggers)
+      AddTriggerCreate(held, /*Guarded=*/false);
     Script().Add("SET SESSION sql_mode = @larch_sql_mode;");
     Script().Add("SET NAMES utf8mb4;");
+    Script().Add(std::string("SET ") + kTriggerGuardVariable + " = NULL;");
     Script().Add(std::string(kRestoreEndStatement) + ";");
   }
   if (FKeyChecksOff)

@@ -80,7 +80,7 @@ std::string CancelledRunText(int64_t Executed, int64_t Failed, bool RolledBack, 
   else if (Executed > 0)
     text += "; no transaction was open: what they changed stays on the target";
   if (Restored)
-    text += "; what the script had dropped before its rows was made again";
+    text += "; what the script had set aside for its rows was put back as it was";
   return text;
 }
 

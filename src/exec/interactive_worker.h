@@ -44,7 +44,8 @@ public:
 };
 /// The end text of a script run stopped between statements: how many ran, how many of them
 /// failed, whether the statement running was interrupted, whether the transaction the script
-/// had open was rolled back, and whether what it had dropped before its rows was made again.
+/// had open was rolled back, and whether what it had set aside for its rows (marked in the
+/// script) was put back.
 std::string CancelledRunText(int64_t Executed, int64_t Failed, bool RolledBack, bool Interrupted = false,
                              bool Restored = false);
 

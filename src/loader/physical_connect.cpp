@@ -567,6 +567,7 @@ bool TBasePhysicalConnect::NoteLostServer(const std::exception& Error, bool Tran
   lost.TransactionOpen = TransactionOpen;
   lost.DuringCommit = TransactionOpen && IsCommitStatement(Statement);
   lost.TimedOut = db_error->TimedOut();
+  lost.SetAsideLeft = FRestoreMode != TRestoreMode::rmNone;
   FLostServer = std::move(lost);
   return true;
 }
@@ -585,6 +586,10 @@ std::string LostServerText(const TLostServer& Lost, int64_t Statements, int64_t 
     text += "; the server rolls back the transaction the script had open";
   else
     text += "; no transaction was open: what the statements before it changed stays on the target";
+  if (Lost.SetAsideLeft)
+    text += "; what the script had set aside for its rows could not be put back: a MariaDB data script's triggers "
+            "keep its guard, and fire for every other session as before, until the script runs again or a schema "
+            "synchronization makes them again";
   return text;
 }
 

@@ -65,6 +65,9 @@ struct TLostServer {
   bool DuringCommit = false;
   /// The statement ran past the command time-out and the client gave up on it.
   bool TimedOut = false;
+  /// The script had set something aside for its rows (kRestoreDueStatement) and not yet put it
+  /// back: with the connection gone, it stays so.
+  bool SetAsideLeft = false;
 };
 
 /// What a script run that lost its server tells: where, how far the script got (Statements

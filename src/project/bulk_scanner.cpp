@@ -226,7 +226,13 @@ void TBulkHandler::DoFlowProgress(TScanTask ScanTask, int APos, int ATotalPos) {
     OnFlowCallback(ScanTask, APos, ATotalPos);
 }
 
-static bool IsWordChar(char C) { return std::isalnum(static_cast<unsigned char>(C)) != 0; }
+// A byte of a character beyond ASCII counts as part of a word: those in names are letters
+// (accented or of other scripts), so "caf" is no whole word of "café". Either byte of the
+// character may stand next to a match: the last before it, the first after it.
+static bool IsWordChar(char C) {
+  const auto byte = static_cast<unsigned char>(C);
+  return byte >= 0x80 || std::isalnum(byte) != 0;
+}
 
 bool TBulkHandler::FindText(const std::string& Text) const {
   if (FSearchText.empty())

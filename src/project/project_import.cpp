@@ -2,6 +2,7 @@
 
 #include "project/project_list.h"
 
+#include "core/paged_string_list.h"
 #include "core/text_file_encoding.h"
 #include "core/utility_helper.h"
 #include "core/xml_reader.h"
@@ -102,7 +103,9 @@ int TProjectList::ValidateProject(const std::string& AFilename, std::string& Err
   }
   try {
     const std::string text = ReadAsLines(AFilename);
-    if (text.size() < 100) {
+    // The length is counted in characters, as the file's text is, not in the bytes of its
+    // UTF-8 form: a name in accented letters is no longer a file.
+    if (Utf16Length(text) < 100) {
       ErrMsg = "The project file does not appear to be valid or is corrupt. The length of the "
                "file is less than expected";
       return 0;

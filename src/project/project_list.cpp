@@ -8,6 +8,7 @@
 #include "model/on_completion.h"
 
 #include "core/manage_preferences.h"
+#include "core/paged_string_list.h"
 #include "core/text_compare.h"
 #include "core/utility_helper.h"
 
@@ -346,7 +347,9 @@ std::string TProjectListItem::CreateDupName(const std::string& AName,
   const std::string ext = org.extension().string();
   const std::string lowered = LowerCaseAscii(AName);
   const size_t p = lowered.rfind("_copy");
-  const bool strip = p != std::string::npos && p > 0 && p + 6 >= AName.size();
+  // "_Copy" followed by at most one character, counted as a character and not in bytes.
+  const bool strip = p != std::string::npos && p > 0 &&
+                     Utf16Length(std::string_view(AName).substr(p + 5)) <= 1;
   const std::string base = strip ? AName.substr(0, p) : AName;
   std::string candidate = strip ? base + "_Copy2" : AName + "_Copy";
   int counter = strip ? 3 : 2;

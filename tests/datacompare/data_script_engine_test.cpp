@@ -3,6 +3,7 @@
 // order of actions across tables.
 
 #include "recorded_compare_support.h"
+#include "support/file_text.h"
 
 #include "datacompare/datacompare_services.h"
 #include "datacompare/memory_data_reader.h"
@@ -14,7 +15,9 @@
 #include "core/preferences.h"
 #include "model/base_schema.h"
 #include "model/mysql/mysql_schema.h"
+#include "model/mysql/mysql_definitions.h"
 #include "model/mysql/mysql_table.h"
+#include "model/mysql/mysql_trigger_text.h"
 #include "project/data_option_families.h"
 #include "project/options.h"
 #include "loader/control_types.h"
@@ -623,6 +626,94 @@ TEST(MySQLDataScriptTargetTest, ATargetTableIsFoundByItsExactName) {
   EXPECT_EQ("orders", found->GetName());
   mapped.TgtTable = "ORDERS";
   EXPECT_EQ(nullptr, engine.LocateTgtObject(mapped)) << "no table of that exact name";
+}
+
+// The triggers a MySQL or MariaDB data script sets aside for its rows, written as each server
+// takes them (MySQL, which cannot run here, by its text alone): MariaDB replaces each in one
+// statement, MySQL, which has no CREATE OR REPLACE TRIGGER, drops and makes it at once; both make
+// it guarded before the rows and as it was after them, from the statement the server showed, in
+// its place (the first of two names the second it runs before) and in its own character set
+// where the text reads the same in it.
+TEST(MySQLDataScriptTriggersTest, EachServerSetsTheTriggersAsideAsItCan) {
+  RegisterOptionClasses();
+  for (const bool maria : {true, false}) {
+    SCOPED_TRACE(maria ? "MariaDB" : "MySQL 8");
+    test::TTempFolder folder;
+    TDataCompareProject project;
+    project.SetSourceType("TMySQLConnection");
+    project.SetTargetType("TMySQLConnection");
+    project.CreateOptions();
+    project.Options()->GetDataScriptOptions()->DisableTriggers = true;
+    auto schema = std::make_unique<TMySQLSchema>();
+    schema->SchemaVersion = maria ? TMySQLVersion::svMaria : TMySQLVersion::svMy8;
+    auto table = std::make_unique<TMySQLTable>();
+    table->SetOwner("shop");
+    table->SetName("orders");
+    const std::pair<const char*, const char*> triggers[] = {
+        {"t_first", "create definer=`app`@`%` trigger if not exists t_first before insert on orders for each row\n"
+                    "set NEW.name = concat(NEW.name, '!')"},
+        {"t_second", "CREATE DEFINER=`app`@`%` TRIGGER t_second BEFORE INSERT ON orders FOR EACH ROW SET NEW.id = NEW.id"}};
+    int32_t order = 0;
+    for (const auto& [name, statement] : triggers) {
+      auto trigger = std::make_unique<TMySQLTrigger>();
+      trigger->SetName(name);
+      trigger->TriggerEvent = "INSERT";
+      trigger->ActionOrder = ++order;
+      trigger->Definer = "app@%";
+      trigger->SqlMode = "ANSI_QUOTES";
+      trigger->CharacterSetClient = "latin1";
+      trigger->CollationConnection = "latin1_swedish_ci";
+      trigger->Statement = statement;
+      trigger->SetDefinition(SplitTriggerStatement(statement)->Body);
+      table->Triggers().Add(std::move(trigger));
+    }
+    schema->Tables().Add(std::move(table));
+    project.SetTargetDataSchema(std::move(schema));
+    test::AddMappedTable(project, "shop", "orders", {{"id", "int", "int", true}, {"name", "varchar", "varchar(20)"}});
+    auto source = std::make_unique<TMemoryDataReader>(db::TDbProvider::dpMySQL);
+    auto target = std::make_unique<TMemoryDataReader>(db::TDbProvider::dpMySQL);
+    source->SetRows("orders", Rows({{1, "a"}}));
+    target->SetRows("orders", Rows({}));
+    TBaseDCEngine engine;
+    target->IsTgt = true;
+    engine.SetSrcReader(std::move(source));
+    engine.SetTgtReader(std::move(target));
+    engine.SetLoadOptions(project.Options());
+    engine.MappedTables = &project.MappedTables();
+    engine.TempFolder = folder.Path();
+    ASSERT_TRUE(engine.Compare());
+    project.SetDataCompareResults(engine.ReleaseDataResults());
+    TMySQL_Data_MakeScriptEngine script(nullptr);
+    script.SetScriptFileName((folder / "sync.sql").string());
+    script.SetProject(&project);
+    script.GenerateScript();
+    std::string text = test::ReadText(folder / "sync.sql");
+    std::erase(text, '\r');
+    const std::string guard = std::string(kTriggerGuardVariable) + " IS NULL THEN";
+    const std::string first = std::string(maria ? "CREATE OR REPLACE " : "create ") + "definer=`app`@`%` trigger " +
+                              (maria ? "" : "if not exists ") +
+                              "t_first before insert on orders for each row PRECEDES `t_second`\n";
+    const std::string second = std::string(maria ? "CREATE OR REPLACE " : "CREATE ") +
+                               "DEFINER=`app`@`%` TRIGGER t_second BEFORE INSERT ON orders FOR EACH ROW ";
+    const std::string setting = "SET SESSION sql_mode = 'ANSI_QUOTES';\nSET SESSION character_set_client = 'latin1';\n"
+                                "SET SESSION collation_connection = 'latin1_swedish_ci';\n";
+    const std::string drop = maria ? "" : "DROP TRIGGER IF EXISTS `t_first`;\n";
+    const std::string drop_second = maria ? "" : "DROP TRIGGER IF EXISTS `t_second`;\n";
+    const std::string expected_before =
+        "SET @larch_restore = 'due';\nSET @larch_sql_mode = @@SESSION.sql_mode;\nSET @larch_data_deployment = 1;\n" +
+        setting + drop + "DELIMITER $$\n" + first + "IF " + guard + "\nset NEW.name = concat(NEW.name, '!')\n; END "
+        "IF$$\nDELIMITER ;\n" + setting + drop_second + "DELIMITER $$\n" + second + "IF " + guard +
+        "\nSET NEW.id = NEW.id\n; END IF$$\nDELIMITER ;\nSET SESSION sql_mode = @larch_sql_mode;\nSET NAMES "
+        "utf8mb4;\nSTART TRANSACTION;\n";
+    const std::string expected_after =
+        "COMMIT;\nSET @larch_restore = 'begin';\n" + setting + drop + "DELIMITER $$\n" + first +
+        "set NEW.name = concat(NEW.name, '!')$$\nDELIMITER ;\n" + setting + drop_second + "DELIMITER $$\n" + second +
+        "SET NEW.id = NEW.id$$\nDELIMITER ;\nSET SESSION sql_mode = @larch_sql_mode;\nSET NAMES utf8mb4;\nSET "
+        "@larch_data_deployment = NULL;\nSET @larch_restore = NULL;\n";
+    EXPECT_NE(std::string::npos, text.find(expected_before)) << text;
+    EXPECT_NE(std::string::npos, text.find(expected_after)) << text;
+    EXPECT_EQ(maria ? std::string::npos : text.find("DROP TRIGGER"), text.find("DROP TRIGGER")) << text;
+  }
 }
 
 std::string WithoutTrailingBreaks(std::string Text) {

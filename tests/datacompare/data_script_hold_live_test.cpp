@@ -283,8 +283,9 @@ TEST_F(MySQLDataScriptHoldLiveTest, HeldKeysTriggersAndIndexesLetTheScriptRunAnd
   // MariaDB commits each DDL statement at once: a key or index the script dropped would be
   // gone for good when it stopped. So the holds drop none: the keys stay, unchecked by the
   // session while the rows change; the two parents that swap their codes move (deleted and
-  // inserted again) instead of colliding in the unique index; only the triggers, which MariaDB
-  // cannot switch off, are dropped, after the checks and outside the rows' one transaction.
+  // inserted again) instead of colliding in the unique index; the triggers, which MariaDB
+  // cannot switch off, are replaced by themselves guarded for the script's own session, after
+  // the checks and outside the rows' one transaction, and replaced back after its COMMIT.
   const auto keys = [&](test::TMySQLTestDatabase& Database) {
     std::string text;
     for (const char* table : {"parent", "child", "node"}) {
@@ -302,16 +303,20 @@ TEST_F(MySQLDataScriptHoldLiveTest, HeldKeysTriggersAndIndexesLetTheScriptRunAnd
   const std::string script = test::WriteDataScript(engine, project, Folder / "held.sql", &alerts);
   ASSERT_FALSE(script.empty()) << alerts;
   const std::string text = ReadScript(script);
-  for (const char* expected : {"SET SESSION foreign_key_checks = 0;", "DROP TRIGGER IF EXISTS `parent_stamp`;",
-                               "DROP TRIGGER IF EXISTS `parent_restamp`;", "DELETE from `parent` WHERE `id`=1;",
+  for (const char* expected : {"SET SESSION foreign_key_checks = 0;", "SET @larch_data_deployment = 1;",
+                               "DELETE from `parent` WHERE `id`=1;",
                                "SET SESSION foreign_key_checks = @larch_foreign_key_checks;"})
     EXPECT_NE(std::string::npos, text.find(expected)) << expected << "\n" << text;
-  for (const char* dropped : {"DROP FOREIGN KEY", "DROP INDEX", "ADD CONSTRAINT", "CREATE INDEX", "CREATE UNIQUE"})
+  for (const char* dropped : {"DROP FOREIGN KEY", "DROP INDEX", "ADD CONSTRAINT", "CREATE INDEX", "CREATE UNIQUE",
+                              "DROP TRIGGER"})
     EXPECT_EQ(std::string::npos, text.find(dropped)) << dropped << "\n" << text;
   EXPECT_EQ(1u, Occurrences(text, "START TRANSACTION;")) << text;
   EXPECT_EQ(1u, Occurrences(text, "COMMIT;")) << text;
-  EXPECT_LT(text.find("DROP TRIGGER"), text.find("START TRANSACTION;")) << "the drops commit: none inside it";
-  EXPECT_LT(text.find("COMMIT;"), text.find("CREATE DEFINER=")) << text;
+  EXPECT_EQ(4u, Occurrences(text, "CREATE OR REPLACE DEFINER=")) << text;
+  EXPECT_EQ(2u, Occurrences(text, "IF @larch_data_deployment IS NULL THEN")) << text;
+  EXPECT_LT(text.rfind("IF @larch_data_deployment IS NULL THEN"), text.find("START TRANSACTION;"))
+      << "the replacements commit: none inside it";
+  EXPECT_LT(text.find("COMMIT;"), text.rfind("CREATE OR REPLACE DEFINER=")) << text;
   const std::vector<std::string> errors = Run(target, script);
   EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors) << "\n" << text;
   EXPECT_EQ(keys_before, keys(target));

@@ -549,7 +549,8 @@ TEST_F(MariaDBRoundTripTest, TriggersHeldByTheScriptAreAllBackAfterIt) {
         << "the trigger works again";
   };
   const TTrip trip = RoundTrip(server, pair);
-  EXPECT_NE(std::string::npos, trip.Script.find("DROP TRIGGER")) << trip.Script;
+  EXPECT_NE(std::string::npos, trip.Script.find("CREATE OR REPLACE DEFINER=")) << trip.Script;
+  EXPECT_EQ(std::string::npos, trip.Script.find("DROP TRIGGER")) << trip.Script;
   EXPECT_EQ(std::string::npos, trip.Script.find("DELIMITER;")) << trip.Script;
 }
 

@@ -32,6 +32,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -139,15 +140,21 @@ protected:
     return run.Output;
   }
 
+  /// Every table's definition: its keys, indexes and foreign keys.
+  static std::string TableTexts(const test::TTestServer& Server, const std::string& Database,
+                                const std::vector<std::string>& Tables) {
+    std::string text;
+    for (const std::string& table : Tables)
+      text += Rows(Server, Database, "SHOW CREATE TABLE `" + table + "`");
+    return text;
+  }
+
   /// Every table's definition (its keys, indexes and foreign keys) and every trigger of the
   /// database with its event, timing, place, body, sql_mode and account, as the server lists
   /// them: what a deployment must leave as it was.
   static std::string Keys(const test::TTestServer& Server, const std::string& Database,
                           const std::vector<std::string>& Tables) {
-    std::string text;
-    for (const std::string& table : Tables)
-      text += Rows(Server, Database, "SHOW CREATE TABLE `" + table + "`");
-    return text + Rows(Server, Database,
+    return TableTexts(Server, Database, Tables) + Rows(Server, Database,
                        "SELECT TRIGGER_NAME, EVENT_MANIPULATION, ACTION_TIMING, EVENT_OBJECT_TABLE, ACTION_ORDER, "
                        "ACTION_STATEMENT, SQL_MODE, DEFINER, COLLATION_CONNECTION FROM information_schema.TRIGGERS "
                        "WHERE TRIGGER_SCHEMA = DATABASE() ORDER BY TRIGGER_NAME");
@@ -204,8 +211,8 @@ TEST_F(MySQLDataDeployTest, ARowTheTargetCannotHoldIsLeftOutByNameAndTheKeysStay
 // Refusals the script's checks cannot see before it runs: a duplicate under a unique key the
 // source lacks (the source's rows repeat a value), a CHECK of the target's own that refuses the
 // last row. The plain client stops there and the server rolls the one transaction back; the
-// program's own run stops there too, whatever its error threshold, rolls back and makes the
-// triggers again. Either way the target keeps its rows and every key.
+// program's own run stops there too, whatever its error threshold, rolls back and gives the
+// triggers back their text. Either way the target keeps its rows, every key and its trigger.
 TEST_F(MySQLDataDeployTest, ARowTheServerRefusesUndoesEveryRowAndTheKeysStay) {
   ORV_REQUIRE_MARIADB(server);
   struct TCase {
@@ -232,12 +239,11 @@ TEST_F(MySQLDataDeployTest, ARowTheServerRefusesUndoesEveryRowAndTheKeysStay) {
                       "INSERT INTO log VALUES (1, 'one'), (2, 'two')"});
       target.ExecAll({c.Target, "CREATE TABLE log (id INT PRIMARY KEY, v VARCHAR(10))",
                       "INSERT INTO items VALUES (1, 'x', 1), (2, 'z', 5)", "INSERT INTO log VALUES (1, 'uno')"});
-      // The program's run makes its triggers again after the rollback (the plain client, which
-      // stops where it is, is shown on a table without one).
-      if (deploys)
-        target.Exec("CREATE TRIGGER items_mark BEFORE INSERT ON items FOR EACH ROW SET NEW.a = UPPER(NEW.a)");
+      target.Exec("CREATE TRIGGER items_mark BEFORE INSERT ON items FOR EACH ROW SET NEW.a = UPPER(NEW.a)");
       const std::vector<std::string> names = {"items", "log"};
-      const std::string keys = Keys(server, target.Name, names);
+      // The plain client, stopped, leaves the trigger guarded (the trigger tests below show it
+      // firing as before); the program's own run gives it back its text.
+      const std::string keys = deploys ? Keys(server, target.Name, names) : TableTexts(server, target.Name, names);
       const std::string rows = "SELECT * FROM items ORDER BY id";
       const std::string before = Rows(server, target.Name, rows) + Rows(server, target.Name, "SELECT * FROM log");
       const std::string file = SaveProject(server, source.Name, target.Name, deploys);
@@ -253,7 +259,9 @@ TEST_F(MySQLDataDeployTest, ARowTheServerRefusesUndoesEveryRowAndTheKeysStay) {
         EXPECT_NE(0, client.Status) << client.Output;
         EXPECT_NE(std::string::npos, client.Output.find(c.Refusal)) << client.Output;
       }
-      EXPECT_EQ(keys, Keys(server, target.Name, names));
+      EXPECT_EQ(keys, deploys ? Keys(server, target.Name, names) : TableTexts(server, target.Name, names));
+      EXPECT_EQ("1\n", Rows(server, target.Name, "SELECT COUNT(*) FROM information_schema.TRIGGERS WHERE "
+                                                 "TRIGGER_SCHEMA = DATABASE() AND TRIGGER_NAME = 'items_mark'"));
       EXPECT_EQ(before, Rows(server, target.Name, rows) + Rows(server, target.Name, "SELECT * FROM log"));
     }
   }
@@ -405,7 +413,7 @@ TEST_F(MySQLDataDeployTest, CtrlCDuringALargeInsertLeavesEveryKeyAndTrigger) {
   const TDeployRun done = Finish(run);
   EXPECT_EQ(128 + SIGINT, done.Exit) << done.StdErr;
   EXPECT_NE(std::string::npos, done.StdErr.find("the open transaction was rolled back")) << done.StdErr;
-  EXPECT_NE(std::string::npos, done.StdErr.find("what the script had dropped before its rows was made again"))
+  EXPECT_NE(std::string::npos, done.StdErr.find("what the script had set aside for its rows was put back as it was"))
       << done.StdErr;
   EXPECT_EQ("0\n", Rows(server, target.Name, "SELECT COUNT(*) FROM events"));
   EXPECT_EQ(keys, Keys(server, target.Name, names));
@@ -441,6 +449,9 @@ TEST_F(MySQLDataDeployTest, TriggersComeBackAsTheyWereAndIndexesStayAsTheyAre) {
        "CREATE TRIGGER notes_zero BEFORE INSERT ON notes FOR EACH ROW PRECEDES notes_first SET NEW.title = "
        "CONCAT('[', NEW.title, ']')",
        "CREATE TRIGGER notes_gone AFTER DELETE ON notes FOR EACH ROW BEGIN SET @gone = OLD.id; END",
+       // As this program's earlier data scripts made a trigger again: CREATE OR REPLACE refuses
+       // the IF NOT EXISTS its statement keeps.
+       "CREATE TRIGGER IF NOT EXISTS notes_again AFTER UPDATE ON notes FOR EACH ROW SET @again = OLD.id",
        "SET collation_connection = 'latin1_bin'",
        "CREATE TRIGGER notes_case AFTER INSERT ON notes FOR EACH ROW SET @same = ('a' = 'A')",
        "SET NAMES utf8mb4"});
@@ -469,6 +480,293 @@ TEST_F(MySQLDataDeployTest, TriggersComeBackAsTheyWereAndIndexesStayAsTheyAre) {
   // The triggers work again, in their order.
   target.Exec("INSERT INTO notes VALUES (20, 't', 'b', 'Q', 1)");
   EXPECT_EQ("[t]\t20\n", Rows(server, target.Name, "SELECT title, n FROM notes WHERE id = 20"));
+}
+
+// ---- Triggers through a stop ----
+
+// The triggers of the target's orders, made by a user's client as users type them (lower case,
+// a place given by PRECEDES, other character sets, a sql_mode of its own, a label, END IF in a
+// literal): two change the NEW values (in an order that shows), two write an audit row.
+const char* const kOrderTriggers =
+    "SET NAMES latin1;\n"
+    "create trigger orders_note before insert on orders for each row set NEW.note = concat(ifnull(NEW.note, ''), "
+    "'+');\n"
+    "SET NAMES utf8mb3;\n"
+    "DELIMITER //\n"
+    "CREATE TRIGGER orders_first BEFORE INSERT ON orders FOR EACH ROW PRECEDES orders_note\n"
+    "lbl: BEGIN IF NEW.qty IS NULL THEN LEAVE lbl; END IF; SET NEW.note = CONCAT('[', IFNULL(NEW.note, ''), ']'), "
+    "NEW.qty = NEW.qty * 10; END lbl//\n"
+    "DELIMITER ;\n"
+    "SET NAMES utf8mb4;\n"
+    "CREATE TRIGGER  orders_audit  AFTER INSERT ON orders FOR EACH ROW INSERT INTO audit (what) VALUES "
+    "(CONCAT('insert ', NEW.id, ' END IF'));\n"
+    "SET SESSION sql_mode = 'PIPES_AS_CONCAT';\n"
+    "CREATE TRIGGER orders_touch BEFORE UPDATE ON orders FOR EACH ROW SET NEW.note = NEW.note || '*';\n"
+    "SET SESSION sql_mode = DEFAULT;\n"
+    "CREATE TRIGGER orders_gone AFTER DELETE ON orders FOR EACH ROW INSERT INTO audit (what) VALUES "
+    "(CONCAT('delete ', OLD.id));\n";
+
+// What another session's insert, update and delete of an order do, undone after: the row as the
+// two insert triggers leave it (in their order), the update trigger's mark (under its own
+// sql_mode), and the audit rows the others write.
+const char* const kTriggerProbe =
+    "START TRANSACTION; INSERT INTO orders (id, qty, note) VALUES (100, 3, 'x'); "
+    "SELECT qty, note FROM orders WHERE id = 100; UPDATE orders SET note = 'y' WHERE id = 100; "
+    "SELECT note FROM orders WHERE id = 100; DELETE FROM orders WHERE id = 100; "
+    "SELECT GROUP_CONCAT(what ORDER BY n SEPARATOR '|') FROM audit; ROLLBACK";
+const char* const kTriggersFire = "30\t[x]+\ny*\ninsert 100 END IF|delete 100\n";
+
+class MySQLDataDeployTriggerTest : public MySQLDataDeployTest {
+protected:
+  /// Every trigger as SHOW CREATE TRIGGER gives it (its statement, sql_mode, character set and
+  /// collations; not the time it was made) with its place among its table's triggers.
+  static std::string TriggerTexts(const test::TTestServer& Server, const std::string& Database) {
+    std::string text;
+    const std::string names = Rows(Server, Database,
+                                   "SELECT TRIGGER_NAME, ACTION_ORDER FROM information_schema.TRIGGERS WHERE "
+                                   "TRIGGER_SCHEMA = DATABASE() ORDER BY TRIGGER_NAME");
+    std::istringstream lines(names);
+    for (std::string line; std::getline(lines, line);) {
+      const std::string name = line.substr(0, line.find('\t'));
+      std::string shown = Rows(Server, Database, "SHOW CREATE TRIGGER `" + name + "`");
+      shown = shown.substr(0, shown.rfind('\t')); // the time it was made
+      text += line + "\t" + shown + "\n";
+    }
+    return text;
+  }
+
+  /// The same without the trigger's statement: what a trigger the plain client's stopped script
+  /// left guarded keeps as it was.
+  static std::string TriggerPlaces(const test::TTestServer& Server, const std::string& Database) {
+    return Rows(Server, Database,
+                "SELECT TRIGGER_NAME, EVENT_MANIPULATION, ACTION_TIMING, EVENT_OBJECT_TABLE, ACTION_ORDER, SQL_MODE, "
+                "DEFINER, CHARACTER_SET_CLIENT, COLLATION_CONNECTION FROM information_schema.TRIGGERS WHERE "
+                "TRIGGER_SCHEMA = DATABASE() ORDER BY TRIGGER_NAME");
+  }
+
+  /// The plain client applying Script to Database, started and not waited for; its output in
+  /// client.txt.
+  pid_t StartClient(const test::TTestServer& Server, const std::string& Database, const std::string& Script,
+                    const std::string& InitCommand) {
+    const std::string out = (FHome.Root() / "client.txt").string();
+    std::vector<std::string> args = {"mariadb", "--no-defaults", "--protocol=tcp", "-h", Server.Host, "-P",
+                                     std::to_string(Server.Port), "-u", Server.User};
+    if (!InitCommand.empty())
+      args.push_back("--init-command=" + InitCommand);
+    args.push_back(Database);
+    const std::string password = "MYSQL_PWD=" + Server.Password;
+    const pid_t child = ::fork();
+    if (child == 0) {
+      std::vector<char*> argv;
+      for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      char* envp[] = {const_cast<char*>("PATH=/usr/bin:/bin"), const_cast<char*>(password.c_str()), nullptr};
+      if (std::FILE* in = std::fopen(Script.c_str(), "r"))
+        ::dup2(::fileno(in), 0);
+      if (std::FILE* output = std::fopen(out.c_str(), "w")) {
+        ::dup2(::fileno(output), 1);
+        ::dup2(::fileno(output), 2);
+      }
+      ::execve("/usr/bin/mariadb", argv.data(), envp);
+      ::_exit(127);
+    }
+    return child;
+  }
+
+  TShellRun FinishClient(pid_t Child) {
+    TShellRun run;
+    int status = 0;
+    ::waitpid(Child, &status, 0);
+    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.Output = test::ReadText(FHome.Root() / "client.txt");
+    return run;
+  }
+
+  /// Waits until a session of Database other than the test's own has run one statement for
+  /// 300 ms: the script waits there for the lock the test holds.
+  static bool WaitsForTheLock(const test::TTestServer& Server, const std::string& Database) {
+    const std::string waiting = "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = '" + Database +
+                                "' AND ID <> CONNECTION_ID() AND COMMAND = 'Query' AND TIME_MS > 300 AND INFO LIKE "
+                                "'UPDATE `lines`%'";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (Rows(Server, Database, waiting) != "0\n")
+        return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+};
+
+// A script stopped after it has set the triggers of its rows aside once left the plain client's
+// target without them. Whatever stops it now (a row the server refuses, a lock another session
+// holds past the lock wait, Ctrl+C while a statement waits), and whoever runs it, the triggers
+// fire for every other session exactly as before; the program's own run gives them back their
+// text as it stops, the plain client's leaves them guarded (named as such by the next load) until
+// the next deployment, which, like every run that ends well, leaves SHOW CREATE TRIGGER as it was.
+TEST_F(MySQLDataDeployTriggerTest, AStoppedDeploymentLeavesEveryTriggerFiringAsBefore) {
+  ORV_REQUIRE_MARIADB(server);
+  enum class TStop { Refused, LockWait, Signal };
+  struct TCase {
+    const char* Name;
+    TStop Stop;
+  };
+  const TCase cases[] = {{"a row the server refuses", TStop::Refused},
+                         {"a lock wait past its time-out", TStop::LockWait},
+                         {"Ctrl+C while a statement waits", TStop::Signal}};
+  const std::vector<std::string> tables = {
+      "CREATE TABLE orders (id INT PRIMARY KEY, qty INT, note VARCHAR(40), KEY ix_qty (qty))",
+      "CREATE TABLE `lines` (id INT PRIMARY KEY, v VARCHAR(20))",
+      "CREATE TABLE audit (n INT AUTO_INCREMENT PRIMARY KEY, what VARCHAR(80))"};
+  for (const TCase& c : cases) {
+    for (const bool deploys : {false, true}) {
+      SCOPED_TRACE(std::string(c.Name) + (deploys ? ", orvmain /R" : ", the plain client"));
+      test::TMySQLTestDatabase source(server, "_gs");
+      test::TMySQLTestDatabase target(server, "_gt");
+      source.ExecAll(tables);
+      target.ExecAll(tables);
+      source.ExecAll({"INSERT INTO orders VALUES (1, 1, 'a'), (2, 2, 'b'), (3, 3, 'c')",
+                      "INSERT INTO `lines` VALUES (1, 'x'), (2, 'y')"});
+      target.ExecAll({"INSERT INTO orders VALUES (1, 1, 'a'), (2, 2, 'old'), (4, 4, 'd')",
+                      "INSERT INTO `lines` VALUES (1, 'x'), (2, 'old')"});
+      // The CHECK refuses the insert of order 3, the last of the script's statements.
+      if (c.Stop == TStop::Refused)
+        target.Exec("ALTER TABLE orders ADD CONSTRAINT no_c CHECK (note <> 'c')");
+      const TShellRun made = Mariadb(server, target.Name, "-e " + test::ShellQuoted(kOrderTriggers));
+      ASSERT_EQ(0, made.Status) << made.Output;
+      const std::string triggers = TriggerTexts(server, target.Name);
+      const std::string places = TriggerPlaces(server, target.Name);
+      const std::string keys = TableTexts(server, target.Name, {"orders", "lines"});
+      const std::string rows = "SELECT * FROM orders ORDER BY id; SELECT * FROM `lines` ORDER BY id; SELECT COUNT(*) "
+                               "FROM audit";
+      const std::string before = Rows(server, target.Name, rows);
+      ASSERT_EQ(kTriggersFire, Rows(server, target.Name, kTriggerProbe));
+
+      // Another session holds the row of `lines` the script updates, which it meets after it
+      // has set the triggers of orders aside.
+      std::unique_ptr<db::TDbConnection> holder;
+      if (c.Stop != TStop::Refused) {
+        holder = db::CreateConnection(db::TDbProvider::dpMySQL);
+        db::TDbConnectParams params = test::MariaDBParams(server);
+        params.Database = target.Name;
+        holder->Open(params);
+        holder->ExecSQL("START TRANSACTION");
+        std::unique_ptr<db::TDbQuery> lock = holder->CreateQuery();
+        lock->SetSQL("SELECT v FROM `lines` WHERE id = 2 FOR UPDATE");
+        lock->Open();
+        lock->Close();
+      }
+      const std::string file = SaveProject(server, source.Name, target.Name, deploys, {}, [&](TDataCompareProject& P) {
+        if (c.Stop == TStop::LockWait)
+          P.TargetConnection()->SetCommandTimeout(3);
+      });
+      std::string said;
+      if (deploys) {
+        const pid_t run = Start(file, true, Environment(server, server.Password));
+        if (c.Stop == TStop::Signal) {
+          EXPECT_TRUE(WaitsForTheLock(server, target.Name));
+          ::kill(run, SIGINT);
+        }
+        const TDeployRun done = Finish(run);
+        EXPECT_NE(0, done.Exit) << done.StdErr << done.Log;
+        if (c.Stop == TStop::Signal) {
+          EXPECT_EQ(128 + SIGINT, done.Exit) << done.StdErr;
+        }
+        said = done.StdErr;
+      } else {
+        const TDeployRun saved = Run(server, file, false);
+        ASSERT_EQ(5, saved.Exit) << saved.StdErr;
+        const pid_t client = StartClient(server, target.Name, saved.ScriptFile,
+                                         c.Stop == TStop::LockWait ? "SET SESSION innodb_lock_wait_timeout = 2" : "");
+        if (c.Stop == TStop::Signal) {
+          EXPECT_TRUE(WaitsForTheLock(server, target.Name));
+          ::kill(client, SIGINT);
+        }
+        const TShellRun applied = FinishClient(client);
+        EXPECT_NE(0, applied.Status) << applied.Output;
+        said = applied.Output;
+      }
+      if (holder)
+        holder->ExecSQL("ROLLBACK");
+      if (c.Stop == TStop::Refused) {
+        EXPECT_NE(std::string::npos, said.find("no_c")) << said;
+      }
+
+      // The target as it was, its triggers firing for another session as before; the
+      // program's own run gave them back their text too.
+      EXPECT_EQ(before, Rows(server, target.Name, rows));
+      EXPECT_EQ(keys, TableTexts(server, target.Name, {"orders", "lines"}));
+      EXPECT_EQ(places, TriggerPlaces(server, target.Name));
+      EXPECT_EQ(kTriggersFire, Rows(server, target.Name, kTriggerProbe));
+      if (deploys) {
+        EXPECT_EQ(triggers, TriggerTexts(server, target.Name));
+      } else {
+        // A schema comparison of the pair names each trigger left guarded.
+        test::TLiveProject how;
+        const std::string compare =
+            SaveLiveProject("Schema" + std::to_string(++FRuns), "TMySQLConnection", server, source.Name, target.Name,
+                            how);
+        const TDeployRun compared = Run(server, compare, false);
+        for (const char* name : {"orders_note", "orders_first", "orders_audit", "orders_touch", "orders_gone"})
+          EXPECT_NE(std::string::npos, compared.StdErr.find(fmt::format("Target load warning: Within:Triggers - The "
+                                                                        "trigger {} of table orders carries the guard "
+                                                                        "left by an interrupted data deployment",
+                                                                        name)))
+              << name << "\n" << compared.StdErr;
+      }
+
+      // Nothing in the way, the deployment ends well, and the triggers are as they were, text
+      // and all: the plain client's run is of a new script, written from the target as the
+      // stopped one left it.
+      if (c.Stop == TStop::Refused)
+        target.Exec("ALTER TABLE orders DROP CONSTRAINT no_c");
+      if (deploys) {
+        const TDeployRun done = Run(server, SaveProject(server, source.Name, target.Name, true), true);
+        EXPECT_EQ(0, done.Exit) << done.StdErr << done.Log;
+      } else {
+        const TDeployRun saved = Run(server, SaveProject(server, source.Name, target.Name, false), false);
+        ASSERT_EQ(5, saved.Exit) << saved.StdErr;
+        EXPECT_NE(std::string::npos, saved.StdErr.find("left by an interrupted data deployment")) << saved.StdErr;
+        const TShellRun applied = Mariadb(server, target.Name, "< " + test::ShellQuoted(saved.ScriptFile));
+        EXPECT_EQ(0, applied.Status) << applied.Output << "\n" << saved.Script;
+      }
+      EXPECT_EQ(Rows(server, source.Name, "SELECT * FROM orders ORDER BY id; SELECT * FROM `lines` ORDER BY id"),
+                Rows(server, target.Name, "SELECT * FROM orders ORDER BY id; SELECT * FROM `lines` ORDER BY id"))
+          << "the triggers ran on the script's own rows";
+      EXPECT_EQ("0\n", Rows(server, target.Name, "SELECT COUNT(*) FROM audit"));
+      EXPECT_EQ(triggers, TriggerTexts(server, target.Name));
+      EXPECT_EQ(kTriggersFire, Rows(server, target.Name, kTriggerProbe));
+    }
+  }
+}
+
+// A trigger an earlier script left guarded, stopped after its COMMIT, has an event the new rows do
+// not fire (a delete trigger, the rows only inserted): the next data script still makes it
+// again without its guard, as the load's warning says, and leaves the others alone.
+TEST_F(MySQLDataDeployTriggerTest, ATriggerLeftGuardedIsMadeAgainByTheNextScriptWhateverItsEvent) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase source(server, "_ls");
+  test::TMySQLTestDatabase target(server, "_lt");
+  for (test::TMySQLTestDatabase* database : {&source, &target})
+    database->ExecAll({"CREATE TABLE t (id INT PRIMARY KEY, v INT)", "INSERT INTO t VALUES (1, 1)"});
+  source.Exec("INSERT INTO t VALUES (2, 2)");
+  const TShellRun made = Mariadb(server, target.Name, "-e " + test::ShellQuoted(
+      "DELIMITER $$\nCREATE TRIGGER t_keep BEFORE DELETE ON t FOR EACH ROW IF @larch_data_deployment IS NULL THEN\n"
+      "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'kept'\n; END IF$$\nDELIMITER ;\n"
+      "CREATE TRIGGER t_plain AFTER UPDATE ON t FOR EACH ROW SET @touched = 1;"));
+  ASSERT_EQ(0, made.Status) << made.Output;
+  const std::string statements = "SELECT TRIGGER_NAME, ACTION_STATEMENT FROM information_schema.TRIGGERS WHERE "
+                                 "TRIGGER_SCHEMA = DATABASE() ORDER BY TRIGGER_NAME";
+  const TDeployRun saved = Run(server, SaveProject(server, source.Name, target.Name, false), false);
+  ASSERT_EQ(5, saved.Exit) << saved.StdErr;
+  EXPECT_NE(std::string::npos, saved.StdErr.find("The trigger t_keep of table t carries the guard")) << saved.StdErr;
+  EXPECT_EQ(std::string::npos, saved.Script.find("`t_plain`")) << saved.Script;
+  const TShellRun applied = Mariadb(server, target.Name, "< " + test::ShellQuoted(saved.ScriptFile));
+  ASSERT_EQ(0, applied.Status) << applied.Output << "\n" << saved.Script;
+  EXPECT_EQ("t_keep\tSIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'kept'\nt_plain\tSET @touched = 1\n",
+            Rows(server, target.Name, statements));
+  EXPECT_EQ("1\n2\n", Rows(server, target.Name, "SELECT id FROM t ORDER BY id"));
 }
 
 } // namespace

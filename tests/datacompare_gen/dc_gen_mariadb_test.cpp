@@ -36,7 +36,9 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <iterator>
 #include <regex>
+#include <sstream>
 
 namespace orv::test::dcgen {
 namespace {
@@ -786,10 +788,12 @@ public:
 
   TPairResult Run(uint64_t Seed);
   /// The seed's pair deployed and broken on purpose, at random: a CHECK the target's rows keep
-  /// refuses a row the script writes (the plain client and orvmain /R stop there), or orvmain
-  /// /R gets Ctrl+C while one of its statements waits for a row another session holds. Each
-  /// such run leaves the target as it was: its rows, and every key, index, foreign key and
-  /// (for orvmain's own run) trigger.
+  /// refuses a row the script writes (the plain client and orvmain /R stop there), or the plain
+  /// client and orvmain /R get Ctrl+C while one of their statements waits for a row another
+  /// session holds. Each such run leaves the target as it was: its rows, every key, index and
+  /// foreign key, and every trigger firing for another session as before (the program's own run
+  /// gives them back their text; the plain client leaves them guarded, and the script run again
+  /// gives it back).
   TPairResult RunBroken(uint64_t Seed);
   /// The round trip of Source to Target: empty Failure when the target came out right.
   /// ClientMode adds to the sql_mode of the client that applies the script, as a user's
@@ -820,6 +824,31 @@ private:
     return Shell("(cd " + ShellQuoted(ClientFolder().string()) + " && " + Client(Database) + init + " <" +
                      ShellQuoted(File.string()) + " >/dev/null)",
                  Output);
+  }
+  /// File through the plain client, started and not waited for (OrvmainStatus waits for it).
+  int StartClient(const std::string& Database, const fs::path& File) const {
+    const std::vector<std::string> args = {"mariadb", "--no-defaults", "--protocol=TCP", "-h", FServer.Host, "-P",
+                                           std::to_string(FServer.Port), "-u", FServer.User, "-D", Database};
+    const std::string password = "MYSQL_PWD=" + FServer.Password, out = (FFolder / "client.txt").string();
+    const pid_t child = ::fork();
+    if (child == 0) {
+      std::vector<char*> argv;
+      for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      char* envp[] = {const_cast<char*>("PATH=/usr/bin:/bin"), const_cast<char*>(password.c_str()), nullptr};
+      if (::chdir(ClientFolder().c_str()) != 0)
+        ::_exit(126);
+      if (std::FILE* in = std::fopen(File.c_str(), "r"))
+        ::dup2(::fileno(in), 0);
+      if (std::FILE* o = std::fopen(out.c_str(), "w")) {
+        ::dup2(::fileno(o), 1);
+        ::dup2(::fileno(o), 2);
+      }
+      ::execve("/usr/bin/mariadb", argv.data(), envp);
+      ::_exit(127);
+    }
+    return child;
   }
   std::string Load(const std::string& Database, const std::string& SQL) override {
     std::string output;
@@ -981,6 +1010,109 @@ std::string TablesQuery(const TDcModel& M) {
   return sql;
 }
 
+/// The structure as the test reads it with each trigger's guard taken off: the statement a
+/// stopped script leaves, "IF @larch_data_deployment IS NULL THEN", a line break, the trigger's
+/// own body, a line break and "; END IF" (line breaks as the client writes them, "\n"). Guards
+/// counts the guards it took off.
+std::string WithoutGuards(const std::string& Structure, int& Guards) {
+  static const std::regex guard(R"(IF @larch_data_deployment IS NULL THEN\\n(.*?)\\n; END IF(?=\t|$))");
+  std::string out;
+  std::istringstream lines(Structure);
+  for (std::string line; std::getline(lines, line);) {
+    Guards += static_cast<int>(std::distance(std::sregex_iterator(line.begin(), line.end(), guard),
+                                             std::sregex_iterator()));
+    out += std::regex_replace(line, guard, "$1") + "\n";
+  }
+  return out;
+}
+
+/// Statements of another session that each trigger of the model fires, one per event, on a
+/// table that holds rows: each must fail with the trigger's SIGNAL, as it did before.
+std::vector<std::string> TriggerProbes(const TDcModel& M) {
+  std::vector<std::string> probes;
+  for (const TDcTable& t : M.Tables) {
+    if (!t.Trigger || t.Rows.empty())
+      continue;
+    std::string columns, first;
+    for (const TDcColumn& c : t.Columns)
+      if (c.Generated.empty()) {
+        columns += (columns.empty() ? "" : ", ") + QI(c.Name);
+        if (first.empty())
+          first = QI(c.Name);
+      }
+    if (first.empty())
+      continue;
+    probes.push_back("UPDATE " + QI(t.Name) + " SET " + first + " = " + first + " LIMIT 1");
+    probes.push_back("DELETE FROM " + QI(t.Name) + " LIMIT 1");
+    probes.push_back("INSERT INTO " + QI(t.Name) + " (" + columns + ") SELECT " + columns + " FROM " + QI(t.Name) +
+                     " LIMIT 1");
+  }
+  return probes;
+}
+
+/// Script's statements as the plain client reads them, each with the line break after it:
+/// quoted texts and names, comment lines and the DELIMITER lines followed.
+std::vector<std::string> Statements(const std::string& Script) {
+  std::vector<std::string> statements;
+  std::string delimiter = ";";
+  char quote = 0;
+  size_t start = 0;
+  const auto line_end = [&](size_t At) {
+    const size_t end = Script.find('\n', At);
+    return end == std::string::npos ? Script.size() : end + 1;
+  };
+  const auto take = [&](size_t End) {
+    statements.push_back(Script.substr(start, End - start));
+    start = End;
+  };
+  for (size_t at = 0; at < Script.size();) {
+    const char c = Script[at];
+    if (quote) {
+      if (c == '\\' && quote != '`')
+        ++at;
+      else if (c == quote && at + 1 < Script.size() && Script[at + 1] == quote)
+        ++at;
+      else if (c == quote)
+        quote = 0;
+      ++at;
+      continue;
+    }
+    if (at == 0 || Script[at - 1] == '\n') {
+      const size_t end = line_end(at);
+      if (Script.compare(at, 2, "--") == 0) {
+        at = end;
+        continue;
+      }
+      if (Script.compare(at, 10, "DELIMITER ") == 0) {
+        delimiter = Script.substr(at + 10, end - at - 10);
+        while (!delimiter.empty() && (delimiter.back() == '\n' || delimiter.back() == '\r'))
+          delimiter.pop_back();
+        at = end;
+        if (delimiter == ";")
+          take(end);
+        continue;
+      }
+    }
+    if (c == '\'' || c == '`' || c == '"') {
+      quote = c;
+    } else if (Script.compare(at, delimiter.size(), delimiter) == 0) {
+      size_t after = at + delimiter.size();
+      if (after < Script.size() && Script[after] == '\r')
+        ++after;
+      if (after >= Script.size() || Script[after] == '\n') {
+        if (delimiter == ";")
+          take(std::min(after + 1, Script.size()));
+        at = after + 1;
+        continue;
+      }
+    }
+    ++at;
+  }
+  if (start < Script.size())
+    statements.push_back(Script.substr(start));
+  return statements;
+}
+
 std::string Sorted(const std::string& Lines) {
   std::vector<std::string> all;
   std::istringstream in(Lines);
@@ -1039,16 +1171,33 @@ TPairResult TMyPair::RunBroken(uint64_t Seed) {
   if (!state(rows_query, rows_before) || !state(structure_query, structure_before) ||
       !state(TablesQuery(source), tables_before))
     return result;
-  const auto unchanged = [&](const std::string& How, bool Triggers) {
+  // What a stopped run must leave: the rows and the tables as they were, and every trigger with
+  // them. The program's own run gives the triggers back their text; the plain client, stopped,
+  // leaves them guarded, each otherwise as it was; either way each fires for another session.
+  const std::vector<std::string> probes = TriggerProbes(target);
+  // A run stopped after the script's COMMIT leaves the rows the whole script gives (Rows) and
+  // is probed on them (Probes).
+  const auto unchanged = [&](const std::string& How, bool Guarded, const std::string* Rows = nullptr,
+                             const std::vector<std::string>* Probes = nullptr) {
     std::string rows_after, structure_after;
-    if (!state(rows_query, rows_after) ||
-        !state(Triggers ? structure_query : TablesQuery(source), structure_after))
+    if (!state(rows_query, rows_after) || !state(structure_query, structure_after))
       return;
-    if (Sorted(rows_after) != Sorted(rows_before))
-      result.Failure += How + " changed the target's rows\n";
-    if (!SameStructure(Triggers ? structure_before : tables_before, structure_after))
-      result.Failure += How + " changed the target's " + (Triggers ? "tables or triggers" : "tables") + ":\nbefore:\n" +
-                        (Triggers ? structure_before : tables_before) + "after:\n" + structure_after;
+    if (Sorted(rows_after) != Sorted(Rows ? *Rows : rows_before))
+      result.Failure += How + (Rows ? " left rows other than the whole script's\n" : " changed the target's rows\n");
+    int guards = 0;
+    const std::string seen = Guarded ? WithoutGuards(structure_after, guards) : structure_after;
+    result.Guarded += guards;
+    if (!SameStructure(structure_before, seen))
+      result.Failure += How + " changed the target's tables or triggers:\nbefore:\n" + structure_before + "after:\n" +
+                        structure_after;
+    for (const std::string& probe : Probes ? *Probes : probes) {
+      std::string output;
+      const int status = Sql(FTargetDb, "START TRANSACTION; " + probe + "; ROLLBACK", output);
+      ++result.Probed;
+      if (status == 0 || output.find("1644") == std::string::npos || output.find(" fired") == std::string::npos)
+        result.Failure += How + " left a trigger that another session's statement does not fire as before: " + probe +
+                          "\n" + Tail(output) + "\n";
+    }
   };
 
   const fs::path script = FFolder / "script.sql";
@@ -1075,30 +1224,80 @@ TPairResult TMyPair::RunBroken(uint64_t Seed) {
   result.Statements = CountStatements(result.Script);
   const std::string deployed = SaveDataProject(FFolder, "BrokenDeployed", ConnectionType(), FServer, FSourceDb,
                                                FTargetDb, FFolder / "unused.sql", TDcOptions::doFactory);
+  const auto reload = [&] {
+    return load(FTargetDb, result.TargetSQL) && state(rows_query, rows_before) &&
+           state(structure_query, structure_before);
+  };
 
   if (!refusal.empty()) {
     // The plain client stops at the refused row: the one transaction of the rows goes with
-    // the session, and no key, index or foreign key was ever dropped. (The triggers the rows
-    // fire are made again by the program's own run, below: the plain client ends where it
-    // stopped.)
+    // the session, and no key, index or foreign key was ever dropped; the triggers the rows
+    // fire keep their guard.
     if (File(FTargetDb, script, output, {}) == 0)
       return result; // the refused row was not among those written: nothing was broken
     ++result.Refused;
-    unchanged("the plain client's stopped script", /*Triggers=*/false);
-    if (!load(FTargetDb, result.TargetSQL) || !state(rows_query, rows_before) ||
-        !state(structure_query, structure_before))
+    unchanged("the plain client's stopped script", /*Guarded=*/true);
+    if (!reload())
       return result;
     const int status = OrvmainStatus(StartOrvmain(home, FServer, deployed, {"/R"}), true);
     if (status == 0 || status == 5)
       result.Failure += "orvmain /R ended " + std::to_string(status) + " on a script the target refuses:\n" +
                         ReadText(home / "stderr.txt");
     ++result.Refused;
-    unchanged("orvmain /R, stopped by the refused row,", /*Triggers=*/true);
+    unchanged("orvmain /R, stopped by the refused row,", /*Guarded=*/false);
     return result;
   }
 
-  // orvmain /R is signalled while one of its statements waits for a lock another session
-  // holds: it rolls the rows back, makes its triggers again and ends as cancelled.
+  // The plain client stopped after a statement picked at random, anywhere in the script (the
+  // session ends there, as it does on Ctrl+C between two statements): before the COMMIT the rows
+  // are as they were, after it as the whole script leaves them; either way every table is as it
+  // was and every trigger fires for another session as before. Stopped before the COMMIT, the
+  // script run again gives the triggers back their text.
+  if (const std::vector<std::string> statements = Statements(result.Script); statements.size() > 1) {
+    std::string rows_deployed;
+    if (File(FTargetDb, script, output, {}) != 0) {
+      result.Failure += "the script fails on the target:\n" + Tail(output) + "\n";
+      return result;
+    }
+    if (!state(rows_query, rows_deployed) || !reload())
+      return result;
+    TDcRandom stop(Seed ^ 0x570Bull);
+    const size_t count = static_cast<size_t>(stop.Below(static_cast<int>(statements.size()) - 1)) + 1;
+    std::string head;
+    bool committed = false;
+    for (size_t k = 0; k < count; ++k) {
+      head += statements[k];
+      std::string text = statements[k];
+      while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.pop_back();
+      committed = committed || text == "COMMIT;";
+    }
+    const fs::path stopped = FFolder / "stopped.sql";
+    WriteText(stopped, head);
+    const std::string how = "the plain client stopped after statement " + std::to_string(count) + " of " +
+                            std::to_string(statements.size()) + (committed ? ", after the COMMIT," : "");
+    if (File(FTargetDb, stopped, output, {}) != 0)
+      result.Failure += how + " failed:\n" + Tail(output) + "\n";
+    ++result.Stopped;
+    result.StoppedCommitted += committed ? 1 : 0;
+    const std::vector<std::string> deployed_probes = TriggerProbes(source);
+    unchanged(how, /*Guarded=*/true, committed ? &rows_deployed : nullptr, committed ? &deployed_probes : nullptr);
+    if (!committed) {
+      std::string structure_after;
+      if (File(FTargetDb, script, output, {}) != 0)
+        result.Failure += "the script, run again after " + how + " fails:\n" + Tail(output) + "\n";
+      else if (state(structure_query, structure_after) && !SameStructure(structure_before, structure_after))
+        result.Failure += "the script run again after " + how + " left the tables or triggers otherwise:\nbefore:\n" +
+                          structure_before + "after:\n" + structure_after;
+    }
+    if (!result.Failure.empty() || !reload())
+      return result;
+  }
+
+  // The plain client, then orvmain /R, is signalled while one of its statements waits for a
+  // lock another session holds: the client ends where it is, its session's transaction rolled
+  // back; orvmain rolls the rows back, gives the triggers back their text and ends as
+  // cancelled.
   const std::string lock = LockFor(result.Script, R);
   if (lock.empty())
     return result;
@@ -1107,46 +1306,72 @@ TPairResult TMyPair::RunBroken(uint64_t Seed) {
   db::TDbConnectParams params = MariaDBParams(FServer);
   params.Database = FTargetDb;
   holder->Open(params);
-  if (lock.rfind("LOCK TABLES", 0) != 0)
-    holder->ExecSQL("START TRANSACTION");
-  {
+  const auto hold = [&] {
+    if (lock.rfind("LOCK TABLES", 0) != 0)
+      holder->ExecSQL("START TRANSACTION");
     std::unique_ptr<db::TDbQuery> query = holder->CreateQuery();
     query->SetSQL(lock);
-    if (lock.rfind("LOCK TABLES", 0) == 0)
+    if (lock.rfind("LOCK TABLES", 0) == 0) {
       query->ExecSQL();
-    else {
+    } else {
       query->Open();
       query->Close();
     }
-  }
-  const int run = StartOrvmain(home, FServer, deployed, {"/R"});
+  };
   const std::string waiting = "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = " + QL(FTargetDb) +
                               " AND ID <> CONNECTION_ID() AND COMMAND = 'Query' AND TIME_MS > 300";
+  // Signals Process once a statement of it waits; the lock is given back after. Whether one
+  // waited, and the process's exit status.
+  const auto cut = [&](int Process, int& Status) {
+    Status = -1;
+    bool waits = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    while (!waits && (Status = OrvmainStatus(Process, false)) < 0 && std::chrono::steady_clock::now() < deadline) {
+      std::unique_ptr<db::TDbQuery> query = holder->CreateQuery();
+      query->SetSQL(waiting);
+      query->Open();
+      waits = query->AsString(0) != "0";
+      query->Close();
+      if (!waits)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (waits)
+      ::kill(Process, SIGINT);
+    // The statement it interrupts gives the lock back; what it makes again may need the table.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    holder->ExecSQL(lock.rfind("LOCK TABLES", 0) == 0 ? "UNLOCK TABLES" : "ROLLBACK");
+    if (Status < 0)
+      Status = OrvmainStatus(Process, true);
+    return waits;
+  };
+
+  hold();
   int status = -1;
-  bool waits = false;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
-  while (!waits && (status = OrvmainStatus(run, false)) < 0 && std::chrono::steady_clock::now() < deadline) {
-    std::unique_ptr<db::TDbQuery> query = holder->CreateQuery();
-    query->SetSQL(waiting);
-    query->Open();
-    waits = query->AsString(0) != "0";
-    query->Close();
-    if (!waits)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  if (waits)
-    ::kill(run, SIGINT);
-  // The statement it interrupts gives the lock back; what it makes again may need the table.
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  holder->ExecSQL(lock.rfind("LOCK TABLES", 0) == 0 ? "UNLOCK TABLES" : "ROLLBACK");
-  if (status < 0)
-    status = OrvmainStatus(run, true);
-  if (!waits)
+  if (!cut(StartClient(FTargetDb, script), status))
     return result; // it ended before a statement waited (the lock met none of its rows)
+  ++result.Cut;
+  if (status == 0)
+    result.Failure += "the plain client, signalled while a statement waited, ended 0\n";
+  unchanged("the plain client, cut by a signal,", /*Guarded=*/true);
+  // The script run again, nothing in the way, ends well and gives the triggers back their text.
+  if (File(FTargetDb, script, output, {}) != 0) {
+    result.Failure += "the script, run again after the plain client was cut, fails:\n" + Tail(output) + "\n";
+  } else {
+    std::string structure_after;
+    if (state(structure_query, structure_after) && !SameStructure(structure_before, structure_after))
+      result.Failure += "the script run again after the plain client was cut left the tables or triggers "
+                        "otherwise:\nbefore:\n" + structure_before + "after:\n" + structure_after;
+  }
+  if (!reload())
+    return result;
+
+  hold();
+  if (!cut(StartOrvmain(home, FServer, deployed, {"/R"}), status))
+    return result;
   ++result.Cut;
   if (status != 128 + SIGINT)
     result.Failure += "orvmain /R, signalled, ended " + std::to_string(status) + ":\n" + ReadText(home / "stderr.txt");
-  unchanged("orvmain /R, cut by a signal,", /*Triggers=*/true);
+  unchanged("orvmain /R, cut by a signal,", /*Guarded=*/false);
   if (!result.Failure.empty())
     result.Failure += "orvmain's standard error:\n" + ReadText(home / "stderr.txt");
   return result;

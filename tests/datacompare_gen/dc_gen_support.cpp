@@ -665,7 +665,7 @@ void RunSeeds(const std::string& Server, const std::vector<uint64_t>& Seeds, con
 
   std::sort(results.begin(), results.end(), [](const auto& A, const auto& B) { return A.Seed < B.Seed; });
   long tables = 0, rows = 0, statements = 0, scripts = 0, failed = 0, left_out = 0, hostile = 0, hostile_pairs = 0,
-       executed = 0, refused = 0, cut = 0;
+       executed = 0, refused = 0, cut = 0, stopped = 0, stopped_committed = 0, guarded = 0, probed = 0;
   std::string failing;
   std::map<std::string, int> reasons;
   for (const TPairResult& r : results) {
@@ -681,6 +681,10 @@ void RunSeeds(const std::string& Server, const std::vector<uint64_t>& Seeds, con
     scripts += r.NoScript ? 0 : 1;
     refused += r.Refused;
     cut += r.Cut;
+    stopped += r.Stopped;
+    stopped_committed += r.StoppedCommitted;
+    guarded += r.Guarded;
+    probed += r.Probed;
     if (r.Failure.empty())
       continue;
     ++failed;
@@ -693,9 +697,15 @@ void RunSeeds(const std::string& Server, const std::vector<uint64_t>& Seeds, con
                   << script;
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  const std::string broken = refused + cut == 0 ? std::string()
-                                                : ", " + std::to_string(refused) + " runs stopped by a row the target "
-                                                  "refuses, " + std::to_string(cut) + " cut by a signal";
+  const std::string broken = refused + cut + stopped == 0
+                                 ? std::string()
+                                 : ", " + std::to_string(refused) + " runs stopped by a row the target refuses, " +
+                                       std::to_string(stopped) + " stopped at a random statement (" +
+                                       std::to_string(stopped_committed) + " after the COMMIT), " +
+                                       std::to_string(cut) + " cut by a signal (" +
+                                                      std::to_string(guarded) + " triggers left guarded by the plain "
+                                                      "client; " + std::to_string(probed) + " statements of another "
+                                                      "session fired every trigger as before)";
   std::printf("%s, %zu pairs, %ld failed, %ld tables (%ld left out by orvmain), %ld rows, %ld scripts of %ld "
               "statements applied%s, %.1f s\n",
               Title.c_str(), results.size(), failed, tables, left_out, rows, scripts, statements, broken.c_str(),

@@ -290,6 +290,12 @@ struct TPairResult {
   /// A deployment broken on purpose: stopped by a statement the target refuses, or by a
   /// signal while a statement waited (the statements the plain client and orvmain /R ran).
   int Refused = 0, Cut = 0;
+  /// The plain client's runs of a script stopped after a statement picked at random, and those
+  /// among them stopped after the script's COMMIT.
+  int Stopped = 0, StoppedCommitted = 0;
+  /// The triggers such runs of the plain client left guarded, and the statements of another
+  /// session that showed every trigger firing as before.
+  int Guarded = 0, Probed = 0;
   std::string Failure;
   std::string SourceSQL, TargetSQL, Script;
 };

@@ -7,6 +7,7 @@
 #include "compare/compare_result_group.h"
 #include "compare/compare_results.h"
 #include "exec/interactive_worker.h"
+#include "loader/physical_connect.h"
 #include "exec/mail_sender.h"
 #include "exec/report/report_templates.h"
 
@@ -911,6 +912,14 @@ TEST(ScriptRunLinesTest, FailedAndCancelledRunsSayHowFarTheyGot) {
       {CancelledRunText(0, 0, false), "The script run was cancelled after 0 statements (0 failed)"},
       {CancelledRunText(1, 0, true),
        "The script run was cancelled after 1 statement (0 failed); the open transaction was rolled back"},
+      {CancelledRunText(4, 0, true, false, true),
+       "The script run was cancelled after 4 statements (0 failed); the open transaction was rolled back; what the "
+       "script had set aside for its rows was put back as it was"},
+      {LostServerText(TLostServer{"db:3306", "gone", true, false, false, true}, 7, 0),
+       "The connection to the server db:3306 was lost after 7 statements of the script (0 failed): gone; the server "
+       "rolls back the transaction the script had open; what the script had set aside for its rows could not be put "
+       "back: a MariaDB data script's triggers keep its guard, and fire for every other session as before, until the "
+       "script runs again or a schema synchronization makes them again"},
   };
   for (const TCase& c : cases)
     EXPECT_EQ(c.Expected, c.Got);

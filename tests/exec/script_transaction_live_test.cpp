@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -272,12 +273,61 @@ TEST_F(ScriptTransactionLiveTest, WhatAScriptDroppedBeforeItsRowsIsMadeAgainWhen
                                     });
     EXPECT_EQ(reports.End, TDataStatus::dsCancelDone);
     EXPECT_NE(reports.EndText.find("the open transaction was rolled back"), std::string::npos) << reports.EndText;
-    EXPECT_NE(reports.EndText.find("what the script had dropped before its rows was made again"), std::string::npos)
+    EXPECT_NE(reports.EndText.find("what the script had set aside for its rows was put back as it was"), std::string::npos)
         << reports.EndText;
     EXPECT_EQ(Value(db, kState), "1a1,2b2");
     EXPECT_EQ(Value(db, "SELECT n FROM w"), "1");
     EXPECT_EQ(Value(db, trigger), before);
   }
+}
+
+// A cancel that comes after the rows' COMMIT, while the script makes again what it had set
+// aside, does not leave the rest set aside: the restores still to come run, and the statements
+// after them do not. (The restores' first statement waits for a row the test holds, so that the
+// cancel lands there however fast the machine is.)
+TEST_F(ScriptTransactionLiveTest, ACancelAfterTheCommitStillMakesEverythingAgain) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase db(server);
+  db.ExecAll({kTable, kRows, "CREATE TRIGGER tr BEFORE INSERT ON t FOR EACH ROW SET NEW.n = NEW.n + 100",
+              "CREATE TABLE w (id INT PRIMARY KEY, n INT)", "INSERT INTO w VALUES (1, 1)"});
+  const std::string script =
+      std::string(kRestoreDueStatement) + ";\n" +
+      "SET @larch_data_deployment = 1;\n"
+      "DELIMITER $$\n"
+      "CREATE OR REPLACE TRIGGER tr BEFORE INSERT ON t FOR EACH ROW IF @larch_data_deployment IS NULL THEN\n"
+      "SET NEW.n = NEW.n + 100\n; END IF$$\n"
+      "DELIMITER ;\n"
+      "START TRANSACTION;\n"
+      "INSERT INTO t VALUES (3, 'c', 3);\n"
+      "COMMIT;\n" +
+      kRestoreBeginStatement + ";\n" +
+      "UPDATE w SET n = 24 WHERE id = 1;\n"
+      "CREATE OR REPLACE TRIGGER tr BEFORE INSERT ON t FOR EACH ROW SET NEW.n = NEW.n + 100;\n"
+      "SET @larch_data_deployment = NULL;\n" +
+      kRestoreEndStatement + ";\n" + "INSERT INTO t VALUES (9, 'i', 9);\n";
+  auto holder = Session(server, db.Name);
+  HoldRows(*holder, "SELECT n FROM w WHERE id = 1 FOR UPDATE");
+  // The cancel is given once the restores' update waits; the row goes back after it.
+  std::atomic<bool> cancel{false};
+  std::thread releasing([&] {
+    const bool waited = WaitsForLock(db, "UPDATE w SET n = 24");
+    cancel = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    holder->ExecSQL("ROLLBACK");
+    EXPECT_TRUE(waited) << "the restores' update waits for the row";
+  });
+  const TRunReports reports = Run(*db.Connection(), script, [&](const TInteractReport&) { return cancel.load(); });
+  releasing.join();
+  EXPECT_EQ(Value(db, kState), "1a1,2b2,3c3") << "the rows were committed, the trigger kept off them";
+  EXPECT_EQ(Value(db, "SELECT ACTION_STATEMENT FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE()"),
+            "SET NEW.n = NEW.n + 100");
+  db.Exec("INSERT INTO t VALUES (5, 'e', 5)");
+  EXPECT_EQ(Value(db, "SELECT n FROM t WHERE id = 5"), "105") << "the trigger fires again";
+  EXPECT_EQ(Value(db, "SELECT COUNT(*) FROM t WHERE id = 9"), "0") << "the statements after the restores did not run";
+  EXPECT_EQ(reports.End, TDataStatus::dsCancelDone) << reports.EndText;
+  for (const char* words : {"no transaction was open: what they changed stays on the target",
+                            "what the script had set aside for its rows was put back as it was"})
+    EXPECT_NE(reports.EndText.find(words), std::string::npos) << reports.EndText;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "model/base_schema.h"
 #include "model/model_classes.h"
 #include "model/mysql_connection.h"
+#include "project/base_project.h"
 #include "project/schema_option_families.h"
 #include "project/option_classes.h"
 #include "project/options.h"
@@ -25,6 +26,7 @@ struct TStandIn {
   bool Supported = true;
   bool Throws = false;
   std::string ConnectError;
+  std::string Notice;
   bool MakesLoader = true;
   bool Loads = true;
   bool GivesSchema = true;
@@ -41,6 +43,9 @@ struct TStandIn {
   bool SawTarget = false;
   bool SawDataLoad = false;
   TOptions* SawOptions = nullptr;
+  std::string SawObjFilter;
+  std::string SawColFilter;
+  TMapList* SawMapList = nullptr;
 };
 TStandIn gStandIn;
 
@@ -56,6 +61,7 @@ public:
     return gStandIn.Opens;
   }
   void Set_MaxPacket() override { MaxPacketSize = 65536; }
+  std::string ConnectNotice() const override { return gStandIn.Notice; }
   bool CloseConnection() override {
     ++gStandIn.Closes;
     return TBasePhysicalConnect::CloseConnection();
@@ -86,6 +92,11 @@ private:
   bool Load() {
     gStandIn.SawTarget = IsTarget;
     gStandIn.SawOptions = LoadOptions;
+    gStandIn.SawMapList = MapList();
+    if (PhysicalConnect()) {
+      gStandIn.SawObjFilter = PhysicalConnect()->ObjFilter();
+      gStandIn.SawColFilter = PhysicalConnect()->ColFilter();
+    }
     for (const std::string& alert : gStandIn.Alerts)
       AddAlert(alert, TErrorState::esWarning, "t");
     if (gStandIn.CancelInLoad) {
@@ -227,6 +238,45 @@ TEST_F(ServerSideTest, ALoadedSchemaCarriesTheLoadersAlertsAndTheConnectionsPack
   EXPECT_EQ(progress, expected);
 }
 
+// A live side hands the project's load filters to its connection, where the catalog queries
+// read them, and the project's name map to its loader; the options are the side's own copy.
+TEST_F(ServerSideTest, AProjectsFiltersAndNameMapReachTheLoad) {
+  TBaseProject project;
+  project.SetOptions(std::make_unique<TOptions>());
+  project.Options()->SetOptionsType(TOptionsType::otMySQLComp);
+  project.SetObjectLoadFilter("tmp%,{Trigger}");
+  project.SetColumnLoadFilter("audit_%");
+  project.MapList()->SetActive(true);
+  std::vector<TStatusResult> statuses;
+  TServer side(&connection, TConnectSide::csiSource, nullptr, &project);
+  side.OnCallback = [&](int, TCUAction, TConnectSide, TCommandData&, const TBaseProject*,
+                        TStatusResult Status, bool&) { statuses.push_back(Status); };
+  side.LoadSchema(false);
+  ASSERT_EQ(statuses, std::vector<TStatusResult>{TStatusResult::srLoadDone});
+  EXPECT_EQ(gStandIn.SawObjFilter, "tmp%,{Trigger}");
+  EXPECT_EQ(gStandIn.SawColFilter, "audit_%");
+  EXPECT_EQ(gStandIn.SawMapList, project.MapList());
+  EXPECT_EQ(gStandIn.SawOptions, side.LoadOptions());
+  EXPECT_NE(gStandIn.SawOptions, project.Options());
+}
+
+// A kind that is switched on but has no connection made for it says so, and a load of it
+// reports that text as its failure.
+TEST_F(ServerSideTest, AKindWithoutAConnectionImplementationIsNotSupported) {
+  RegisterPhysicalConnectFactory(TLoadType::ltMySQL, nullptr);
+  TServer side(&connection, TConnectSide::csiSource, nullptr, &options);
+  EXPECT_EQ(side.Connect(), TStatusResult::srNotSupported);
+  EXPECT_EQ(side.ErrorMsg(), "No physical connection implementation is available.");
+  std::vector<std::pair<TStatusResult, std::string>> reported;
+  side.OnCallback = [&](int, TCUAction, TConnectSide, TCommandData& Data, const TBaseProject*,
+                        TStatusResult Status, bool&) { reported.emplace_back(Status, CommandText(Data)); };
+  side.LoadSchema(false);
+  const std::vector<std::pair<TStatusResult, std::string>> expected = {
+      {TStatusResult::srCmdFail, "No physical connection implementation is available."}};
+  EXPECT_EQ(reported, expected);
+  EXPECT_EQ(side.PhysicalConnect(), nullptr);
+}
+
 TEST_F(ServerSideTest, ADataLoadUsesTheLoadersDataSchemaAndReportsAsASchemaLoad) {
   TCUAction reported = TCUAction::taLoadData;
   Load(TConnectSide::csiSource, /*AsDataLoad=*/true);
@@ -243,6 +293,43 @@ TEST_F(ServerSideTest, ACancelDuringTheLoadersOwnProgressEndsTheLoadWithoutAResu
   EXPECT_TRUE(results.empty());
   EXPECT_EQ(side->TakeSchema(), nullptr);
   EXPECT_EQ(progress.back(), "Loading Tables @5/10");
+}
+
+// A connection test says what the connect did: a setting it changed by itself (the PostgreSQL
+// SSL switch) is told in place of the plain success, and the side is closed afterwards.
+TEST_F(ServerSideTest, AConnectionTestReportsTheConnectsOwnNoticeOrItsFailure) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TStandIn&)> Set;
+    TStatusResult Status;
+    std::string Text;
+  };
+  const TCase cases[] = {
+      {"plain", [](TStandIn&) {}, TStatusResult::srConnected, "Connected successfully"},
+      {"notice", [](TStandIn& S) { S.Notice = "PGSSLAUTO:1|Connection successful."; },
+       TStatusResult::srConnected, "PGSSLAUTO:1|Connection successful."},
+      {"unsupported", [](TStandIn& S) { S.Supported = false; }, TStatusResult::srNotSupported,
+       "Connected successfully but this server version is not supported."},
+      {"refused", [](TStandIn& S) { S.Opens = false; S.ConnectError = "Access denied"; },
+       TStatusResult::srConnectError, "Source database connect failed: Access denied"},
+      {"raises", [](TStandIn& S) { S.Throws = true; }, TStatusResult::srConnectError,
+       "driver library gone"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    gStandIn = TStandIn{};
+    c.Set(gStandIn);
+    std::vector<std::pair<TStatusResult, std::string>> results;
+    TServer side(&connection, TConnectSide::csiSource, nullptr, &options);
+    side.OnCallback = [&](int, TCUAction, TConnectSide, TCommandData& Data, const TBaseProject*,
+                          TStatusResult Status, bool&) {
+      results.emplace_back(Status, CommandText(Data));
+    };
+    side.TestConnection();
+    const std::vector<std::pair<TStatusResult, std::string>> expected = {{c.Status, c.Text}};
+    EXPECT_EQ(results, expected);
+    EXPECT_GE(gStandIn.Closes, 1) << "the test leaves no connection open";
+  }
 }
 
 TEST_F(ServerSideTest, EachInteractiveRequestEndsInOneResultWithItsStatus) {
@@ -314,6 +401,11 @@ TEST_F(ServerSideTest, EachInteractiveRequestEndsInOneResultWithItsStatus) {
           EXPECT_EQ(gStandIn.Closes, 0) << "the data comparison reads through the open side";
         }
         break;
+      }
+      // A request that reached the server leaves no connection open behind it, whatever the
+      // list did; only the data comparison's keeps its side open.
+      if (gStandIn.Opens && c.Request != TRequest::Prepare) {
+        EXPECT_GE(gStandIn.Closes, 1) << "closed before the side goes";
       }
     }
     EXPECT_EQ(results, c.Results);

@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -193,6 +194,21 @@ TEST_F(ServerTest, TheSchemaListOfASnapshotIsTheListItsSchemaKeeps) {
   EXPECT_EQ(results[0].Text, "Snapshot file " + connection.Filename + " is missing");
   EXPECT_EQ(results[1].Status, TStatusResult::srCmdFail);
   EXPECT_EQ(results[1].Text, "Cannot create a schema loader component");
+}
+
+// A snapshot file that is there but holds no schema gives no schema list, and says why.
+TEST_F(ServerTest, ADamagedSnapshotHasNoSchemaList) {
+  TSnapshotConnection connection;
+  connection.Filename = (dir / "damaged.xml").string();
+  {
+    std::ofstream(connection.Filename) << "<Snapshot><Schema Class=\"BaseSchema\"><Tables>";
+  }
+  TServer side(&connection, TConnectSide::csiSource, nullptr, static_cast<const TOptions*>(nullptr));
+  Wire(side);
+  side.LoadSchemaNames();
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].Status, TStatusResult::srCmdFail);
+  EXPECT_EQ(results[0].Text, "Failed to load snapshot schema");
 }
 
 TEST_F(ServerTest, OnlyALiveOracleSideHasNoServerDefaults) {

@@ -147,6 +147,43 @@ TEST_F(SnapshotLoadTest, ASavedSnapshotReloadsIdentically) {
   EXPECT_EQ(strip_created(second), strip_created(text(expected)));
 }
 
+// The header names where the schema came from; a load narrowed to some schemas says so, and
+// the schema read back carries the header's moment of saving and that narrowing.
+TEST_F(SnapshotLoadTest, TheHeaderKeepsTheSourceAndTheNarrowingOfTheLoad) {
+  RegisterMySQLClasses();
+  TMySQLSchema schema;
+  schema.ServerVersion = "10.11.6-MariaDB";
+  AddNamed<TMySQLTable>(schema.Tables(), "orders", "");
+  for (const bool narrowed : {false, true}) {
+    SCOPED_TRACE(narrowed);
+    TSnapshotConnection connection;
+    connection.SetServerName("dbhost");
+    connection.SetDatabase("shop");
+    connection.SetSchemaToInclude(narrowed ? "'shop'" : "");
+    connection.SnapshotName = narrowed ? "narrowed" : "whole";
+    const TDateTime before = NowAsDateTime();
+    bool ok = false;
+    const std::string file = (dir / (connection.SnapshotName + ".xml")).string();
+    ASSERT_EQ(SaveSnapshotFile(&schema, connection, dir.string(), ok), "Snapshot " + file + " saved");
+    ASSERT_TRUE(ok);
+    const TDateTime after = NowAsDateTime();
+    std::ifstream in(connection.SnapshotName, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const std::string& element : std::vector<std::string>{
+             "<ServerName>dbhost</ServerName>", "<DatabaseName>shop</DatabaseName>",
+          "<LoadType>" + std::to_string(static_cast<int>(TLoadType::ltMySQL)) + "</LoadType>",
+          std::string("<IsFiltered>") + (narrowed ? "1" : "0") + "</IsFiltered>",
+          "<ServerVersion>10.11.6-MariaDB</ServerVersion>"})
+      EXPECT_NE(text.find(element), std::string::npos) << element << " in " << text.substr(0, 600);
+    auto back = Load(connection.SnapshotName, "", TLoadType::ltMySQL);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->IsFiltered, narrowed);
+    // Days since 1899: the moment of saving, not of reading, within the save's own span.
+    EXPECT_GE(back->Created, before - 1e-6);
+    EXPECT_LE(back->Created, after + 1e-6);
+  }
+}
+
 // What the migration document and the size texts read: a SQL Server column's base type, set by
 // the catalog loaders, comes back from its snapshot, also for a column of an alias type.
 TEST_F(SnapshotLoadTest, ASqlServerColumnKeepsItsBaseTypeThroughTheSnapshot) {
@@ -279,6 +316,31 @@ TEST_F(SnapshotLoadTest, SQLServerDiagramsGoWhenTheCompareIgnoresThem) {
     auto* back = dynamic_cast<TSQLSvrBaseSchema*>(load.Schema());
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->Diagrams().Count(), ignore ? 0 : 1);
+  }
+}
+
+// A SQL Server snapshot is completed as a live load is: its columns are ordered as the table
+// options say, whatever the file held.
+TEST_F(SnapshotLoadTest, ASQLServerSnapshotOrdersColumnsAsTheTableOptionsSay) {
+  RegisterSQLServerClasses();
+  TSQL2019Schema schema;
+  schema.SortColsByName = true;
+  fs::path file = Save(schema, "columns");
+  for (const TSortColumnsBy order : {TSortColumnsBy::scColumnPos, TSortColumnsBy::scColumnName}) {
+    SCOPED_TRACE(static_cast<int>(order));
+    TSnapshotConnection connection;
+    connection.Filename = file.string();
+    TSnapshotLoad load(nullptr);
+    TOptions options;
+    options.SetOptionsType(TOptionsType::otSSComp);
+    ASSERT_NE(options.GetTableOptions(), nullptr);
+    options.GetTableOptions()->SortColumnsBy = order;
+    load.LoadOptions = &options;
+    ASSERT_TRUE(load.OpenConnection(&connection));
+    ASSERT_TRUE(load.LoadSchema()) << load.ErrorMsg();
+    auto* back = dynamic_cast<TBaseSchema*>(load.Schema());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->SortColsByName, order == TSortColumnsBy::scColumnName);
   }
 }
 

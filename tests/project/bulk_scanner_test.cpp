@@ -291,6 +291,58 @@ TEST_F(BulkScannerTest, TheEnumeratorAcceptsByItsFilter) {
   EXPECT_EQ(accepted(F::sfFilter), (std::vector<size_t>{1, 2, 3}));
 }
 
+// The scanner's text search looks in the project name and the servers and databases of the
+// sides the filter names, ignoring case unless asked, and a whole word stands between
+// characters that are neither letters nor digits, accented letters being letters.
+TEST_F(BulkScannerTest, TheSearchTextFollowsItsOptions) {
+  TScanner scanner(FFiles.get(), Prefs());
+  const char* const servers[] = {"prod-db1", "proddb", "PROD", "caf\xC3\xA9", "Caf\xC3\xA9 box"};
+  for (size_t i = 0; i < std::size(servers); ++i) {
+    auto project = std::make_unique<TSchemaCompareProject>(nullptr, Prefs());
+    project->SetProjectName("P" + std::to_string(i));
+    project->SetSourceType("TSQLConnection");
+    project->SourceConnection()->SetServerName(servers[i]);
+    project->SetTargetType("TSQLConnection");
+    project->TargetConnection()->SetServerName(i == 0 ? "mirror" : "target");
+    auto item = std::make_unique<TScanItem>();
+    item->IsProjectMissing = false;
+    item->IsProjectCorrect = true;
+    item->FProjectType = TProjectType::ptSchemaCompare;
+    item->FProject = std::move(project);
+    scanner.ScanList().push_back(std::move(item));
+  }
+  using O = TStringSearchOption;
+  using T = TBulkHandler::TTextfilter;
+  struct TCase {
+    std::string Text;
+    TStringSearchOptions Options;
+    T Sides;
+    std::vector<size_t> Found;
+  };
+  const TCase cases[] = {
+      {"prod", {O::soDown}, T::tfBoth, {0, 1, 2}},
+      {"prod", {O::soDown, O::soMatchCase}, T::tfBoth, {0, 1}},
+      {"prod", {O::soDown, O::soWholeWord}, T::tfBoth, {0, 2}},
+      {"caf", {O::soDown, O::soWholeWord}, T::tfBoth, {}},
+      {"caf\xC3\xA9", {O::soDown, O::soWholeWord}, T::tfBoth, {3, 4}},
+      {"mirror", {O::soDown}, T::tfSource, {}},
+      {"mirror", {O::soDown}, T::tfTarget, {0}},
+      {"p3", {O::soDown, O::soWholeWord}, T::tfSource, {3}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Text + " " + std::to_string(static_cast<int>(c.Sides)));
+    scanner.SetSearchText(c.Text);
+    scanner.SearchOptions = c.Options;
+    scanner.TextFilter = c.Sides;
+    std::vector<size_t> found;
+    for (TScanItem* item : scanner.GetEnumerator(TBulkHandler::TScanFilter::sfFilter).ToArray())
+      for (size_t i = 0; i < scanner.ScanList().size(); ++i)
+        if (scanner.ScanList()[i].get() == item)
+          found.push_back(i);
+    EXPECT_EQ(found, c.Found);
+  }
+}
+
 TEST_F(BulkScannerTest, TheScannerChecksEveryEntry) {
   const std::string outside = (FHome.Root() / "elsewhere").string() + "/";
   fs::create_directories(outside);

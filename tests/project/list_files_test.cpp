@@ -85,6 +85,31 @@ TEST_F(ListFilesTest, AMissingListLoadsEmptyAndAFullSaveWritesAllFiles) {
   EXPECT_EQ(again->SysLayout()->CompareLayoutsList()->Count(), 2);
 }
 
+// With the preference to format project files, each of the three list files has a line per
+// element, and reads back as the one-line form does.
+TEST_F(ListFilesTest, FormattedListFilesHaveALinePerElement) {
+  Prefs()->GeneralSettings()->FormatProjectXML = true;
+  auto m = MakeManager();
+  ASSERT_TRUE(m->Load()) << m->ErrorMsg();
+  Fill(*m);
+  ASSERT_TRUE(m->Save(TListProtectType::ptAll)) << m->Lists().ErrorMsg();
+  for (const std::string& file : {ListFile(), HistoryFile(), LayoutFile()}) {
+    SCOPED_TRACE(file);
+    const std::string xml = ReadBytes(file);
+    EXPECT_EQ(xml.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_NE(xml.find("\r\n"), std::string::npos);
+    // Every tag ends its line but an empty value's start tag, which its end tag follows.
+    for (size_t at = xml.find("><"); at != std::string::npos; at = xml.find("><", at + 1))
+      EXPECT_EQ(xml.compare(at + 1, 2, "</"), 0) << xml.substr(at > 40 ? at - 40 : 0, 80);
+  }
+  auto again = MakeManager();
+  ASSERT_TRUE(again->Load()) << again->ErrorMsg();
+  EXPECT_EQ(again->ProjectList()->Count(), 2);
+  EXPECT_EQ(again->HistoryList()->Count(), 2);
+  EXPECT_EQ(again->SysLayout()->CompareLayoutsList()->Count(), 2);
+  EXPECT_EQ(again->ProjectGroups()->GetItem(0)->GroupName, "Group & one");
+}
+
 TEST_F(ListFilesTest, SaveTypesWriteOnlyTheirFiles) {
   auto m = MakeManager();
   ASSERT_TRUE(m->Load());

@@ -53,10 +53,20 @@ TEST(ProjectImportTest, LengthAndTypeValues) {
     std::string s = "<ProjectName>n</ProjectName><ProjectType>" + Type + "</ProjectType>";
     return s + std::string(Length - s.size(), '.');
   };
+  // Characters, not bytes: each "é" is one character and two bytes of UTF-8.
+  auto accented = [](size_t Letters) {
+    std::string name;
+    for (size_t i = 0; i < Letters; ++i)
+      name += "\xC3\xA9";
+    return "<ProjectName>" + name + "</ProjectName><ProjectType>1</ProjectType>";
+  };
   const std::vector<TCase> cases = {
       {line("1", 97), 0, TProjectType::ptNone}, // 97 + CR LF = 99 characters
       {line("1", 98), 1, TProjectType::ptDataCompare},
       {line("7", 98), 1, TProjectType::ptNone},
+      {accented(40), 0, TProjectType::ptNone}, // 97 characters, 137 bytes
+      {accented(42), 0, TProjectType::ptNone}, // 99 characters
+      {accented(43), 1, TProjectType::ptDataCompare},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Body.size());

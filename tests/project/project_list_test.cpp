@@ -124,6 +124,9 @@ TEST(ProjectListTest, DuplicateNamesSkipFilesThatExist) {
   EXPECT_EQ(item.CreateDupName("Sales", org), "Sales_Copy2");
   EXPECT_EQ(item.CreateDupName("Sales_Copy3", org), "Sales_Copy2");
   EXPECT_EQ(item.CreateDupName("Sales_Copy12", org), "Sales_Copy12_Copy");
+  // One character after the suffix, counted as a character and not as its two bytes.
+  EXPECT_EQ(item.CreateDupName("Sales_Copy\xC3\xA9", org), "Sales_Copy2");
+  EXPECT_EQ(item.CreateDupName("Sales_Copy\xC3\xA9\xC3\xA9", org), "Sales_Copy\xC3\xA9\xC3\xA9_Copy");
   for (int i = 2; i <= 97; ++i)
     WriteBytes(dir / ("Sales_Copy" + std::to_string(i) + ".xlp"), "x");
   EXPECT_EQ(item.CreateDupName("Sales", org), "");

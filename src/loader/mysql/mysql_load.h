@@ -115,7 +115,7 @@ private:
   void ReadViewColumnList(TMySQLView& View, const std::string& CreateText);
   bool LoadRoutines(bool Procedures);
   bool LoadTriggers();
-  /// The trigger's body as its CREATE statement holds it (SHOW CREATE TRIGGER).
+  /// The trigger's body and whole statement as its CREATE statement holds them (SHOW CREATE TRIGGER).
   void ReadOriginalTriggerBody(TMySQLTrigger& Trigger);
   bool MapTriggers(TMySQLTrigger& Trigger, std::unique_ptr<TMySQLTrigger>& Owned);
   /// The first loaded table named Name; with lower_case_table_names 1 or 2, a table whose name

@@ -7,6 +7,7 @@
 #include "loader/mysql/mysql_physical_connect.h"
 #include "model/mysql/mysql_definitions.h"
 #include "model/mysql/mysql_table.h"
+#include "model/mysql/mysql_trigger_text.h"
 #include "model/mysql_connection.h"
 
 #include <fmt/format.h>
@@ -256,7 +257,7 @@ bool TMySQLLoad::LoadTriggers() {
     return true;
   std::vector<std::string> lines = {
       "SELECT TRIGGER_NAME, EVENT_OBJECT_TABLE, ACTION_STATEMENT, ACTION_TIMING, "
-      "EVENT_MANIPULATION, SQL_MODE, DEFINER, ACTION_ORDER, COLLATION_CONNECTION",
+      "EVENT_MANIPULATION, SQL_MODE, DEFINER, ACTION_ORDER, COLLATION_CONNECTION, CHARACTER_SET_CLIENT",
       "FROM INFORMATION_SCHEMA.TRIGGERS", "WHERE TRIGGER_SCHEMA = ?"};
   try {
     AddObjFilter(lines, "TRIGGER_NAME", "trigger");
@@ -270,8 +271,9 @@ bool TMySQLLoad::LoadTriggers() {
     const int f_name = Field("TRIGGER_NAME"), f_table = Field("EVENT_OBJECT_TABLE"),
               f_statement = Field("ACTION_STATEMENT"), f_timing = Field("ACTION_TIMING"),
               f_event = Field("EVENT_MANIPULATION"), f_mode = Field("SQL_MODE"), f_definer = Field("DEFINER"),
-              f_order = Field("ACTION_ORDER"), f_collation = Field("COLLATION_CONNECTION");
-    std::vector<TMySQLTrigger*> quoted;
+              f_order = Field("ACTION_ORDER"), f_collation = Field("COLLATION_CONNECTION"),
+              f_client = Field("CHARACTER_SET_CLIENT");
+    std::vector<TMySQLTrigger*> to_read, placed_all;
     for (uint32_t position = 1; !query.Eof(); query.Next(), ++position) {
       if (CancelProcess("Loading Triggers", position, 10000)) {
         query.Close();
@@ -296,93 +298,45 @@ bool TMySQLLoad::LoadTriggers() {
         trigger->ActionOrder = static_cast<int32_t>(std::stol(Str(f_order)));
       if (f_collation >= 0 && !IsNull(f_collation))
         trigger->CollationConnection = Str(f_collation);
+      if (f_client >= 0 && !IsNull(f_client))
+        trigger->CharacterSetClient = Str(f_client);
       trigger->SetHasExtDef(true);
       // The catalog shows a literal's escapes already processed ('a\\b' as 'a\b'): a body
-      // with a quote is read again from the trigger's own statement. A trigger of a table the
-      // load left out is discarded here, and never read again.
-      const bool has_quote = trigger->Definition().find_first_of("'\"") != std::string::npos;
+      // with a quote is read again from the trigger's own statement. A data load reads every
+      // trigger's statement, which a data script that sets the trigger aside makes it again
+      // from. A trigger of a table the load left out is discarded here, and never read again.
+      const bool read_statement =
+          FDataLoad || trigger->Definition().find_first_of("'\"") != std::string::npos;
       trigger->OwnerFound = false;
       TMySQLTrigger* placed = trigger.get();
       MapTriggers(*placed, trigger);
       if (trigger)
         continue; // not placed: freed with this row
-      if (has_quote && placed->OwnerFound)
-        quoted.push_back(placed);
+      if (!placed->OwnerFound)
+        continue;
+      placed_all.push_back(placed);
+      if (read_statement)
+        to_read.push_back(placed);
     }
     query.Close();
-    for (TMySQLTrigger* trigger : quoted)
+    for (TMySQLTrigger* trigger : to_read)
       ReadOriginalTriggerBody(*trigger);
+    for (const TMySQLTrigger* trigger : placed_all)
+      if (UnguardedTriggerBody(trigger->Definition()))
+        // It stays as the server has it, so that a comparison shows it and a synchronization
+        // makes it again; it fires for every other session as it did.
+        AddAlert(fmt::format("The trigger {} of table {} carries the guard {}: it fires as before for every "
+                             "session but that deployment's own; a schema synchronization, a later data deployment of "
+                             "the table's rows, or the deployment's script run again when it stopped before its "
+                             "COMMIT, makes it again without the guard",
+                             trigger->GetName(), trigger->OwnerName, kTriggerGuardLeftText),
+                 TErrorState::esWarning, "Triggers");
   } catch (const std::exception& e) {
     AddAlert(e.what(), TErrorState::esBad, "Triggers");
     return false;
   }
   return true;
 }
-
-namespace {
-
-/// Where the body of a CREATE TRIGGER statement starts: after the first FOR EACH ROW outside
-/// quotes, and after a FOLLOWS or PRECEDES clause; npos when there is none.
-std::size_t TriggerBodyStart(const std::string& Statement) {
-  const auto word_at = [&](std::size_t At, std::string_view Word) {
-    return Statement.size() >= At + Word.size() &&
-           SameText(std::string_view(Statement).substr(At, Word.size()), Word) &&
-           (At + Word.size() == Statement.size() ||
-            !std::isalnum(static_cast<unsigned char>(Statement[At + Word.size()])));
-  };
-  const auto skip_blanks = [&](std::size_t At) {
-    while (At < Statement.size() && std::isspace(static_cast<unsigned char>(Statement[At])))
-      ++At;
-    return At;
-  };
-  for (std::size_t i = 0; i < Statement.size(); ++i) {
-    const char c = Statement[i];
-    if (c == '`' || c == '\'' || c == '"') {
-      for (++i; i < Statement.size(); ++i) {
-        if (c != '`' && Statement[i] == '\\') {
-          ++i;
-        } else if (Statement[i] == c) {
-          if (i + 1 < Statement.size() && Statement[i + 1] == c)
-            ++i;
-          else
-            break;
-        }
-      }
-      continue;
-    }
-    if (!word_at(i, "FOR") || (i > 0 && std::isalnum(static_cast<unsigned char>(Statement[i - 1]))))
-      continue;
-    std::size_t at = skip_blanks(i + 3);
-    if (!word_at(at, "EACH"))
-      continue;
-    at = skip_blanks(at + 4);
-    if (!word_at(at, "ROW"))
-      continue;
-    at = skip_blanks(at + 3);
-    for (std::string_view order : {"FOLLOWS", "PRECEDES"})
-      if (word_at(at, order)) {
-        at = skip_blanks(at + order.size());
-        if (at < Statement.size() && Statement[at] == '`') {
-          for (++at; at < Statement.size(); ++at)
-            if (Statement[at] == '`') {
-              if (at + 1 < Statement.size() && Statement[at + 1] == '`')
-                ++at;
-              else
-                break;
-            }
-          ++at;
-        } else {
-          while (at < Statement.size() && !std::isspace(static_cast<unsigned char>(Statement[at])))
-            ++at;
-        }
-        at = skip_blanks(at);
-      }
-    return at;
-  }
-  return std::string::npos;
-}
-
-} // namespace
 
 void TMySQLLoad::ReadOriginalTriggerBody(TMySQLTrigger& Trigger) {
   try {
@@ -391,9 +345,10 @@ void TMySQLLoad::ReadOriginalTriggerBody(TMySQLTrigger& Trigger) {
     TGeneralQuery& query = *FMyConnect->FQ();
     if (!query.Eof()) {
       const std::string statement = Str(Field("SQL Original Statement"));
-      const std::size_t body = TriggerBodyStart(statement);
-      if (body != std::string::npos && body < statement.size())
-        Trigger.SetDefinition(NormalizeLineBreaks(statement.substr(body)));
+      if (const std::optional<TTriggerStatementParts> parts = SplitTriggerStatement(statement)) {
+        Trigger.SetDefinition(NormalizeLineBreaks(parts->Body));
+        Trigger.Statement = statement;
+      }
     }
     query.Close();
   } catch (const std::exception& e) {

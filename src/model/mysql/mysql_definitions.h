@@ -52,6 +52,12 @@ public:
   /// The collation its literals were read under (collation_connection when it was made); empty
   /// when not known. Kept with the account and the place, and as little compared.
   std::string CollationConnection;
+  /// The character set its statement was sent in (character_set_client when it was made), and
+  /// the whole CREATE TRIGGER as the server keeps it (SHOW CREATE TRIGGER: its head as it was
+  /// typed); empty when not read. A data script that sets the trigger aside makes it again from
+  /// them, as SHOW CREATE TRIGGER showed it. Neither is compared nor saved.
+  std::string CharacterSetClient;
+  std::string Statement;
 
   std::string ScriptClass() const override { return "TMySQLTriggerScript"; }
   std::string TransStr(const std::string& Value, const std::string& PropName,

@@ -12,6 +12,7 @@
 #include "model/mysql/mysql_full_text.h"
 #include "model/mysql/mysql_keys.h"
 #include "model/mysql/mysql_table.h"
+#include "model/mysql/mysql_trigger_text.h"
 #include "model/snapshot_connection.h"
 #include "model/data_map.h"
 #include "model/map_name.h"
@@ -502,6 +503,47 @@ TEST_F(MySQLLoadTest, ADataLoadReadsSystemVersionedTablesWithTheirPeriodsCompute
       ASSERT_NE(Column(*named, period), nullptr) << period;
       EXPECT_TRUE(Column(*named, period)->Computed) << period;
     }
+  }
+}
+
+// A data load keeps each trigger's statement as the server has it (its head as typed) and the
+// character set it was sent in, from which a data script makes it again; a schema load reads the
+// statement only where the catalog's text would lose an escape. A trigger a stopped data
+// deployment left guarded is kept as it is, so that a comparison shows it, and named.
+TEST_F(MySQLLoadTest, TriggersKeepTheirStatementsAndAGuardLeftBehindIsNamed) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase database(server);
+  const std::string guarded = GuardedTriggerBody("SET NEW.v = NEW.v + 1");
+  database.ExecAll({"CREATE TABLE t (id INT PRIMARY KEY, v INT)", "SET NAMES latin1",
+                    "create trigger t_plain before insert on t for each row   set NEW.v = NEW.v * 2",
+                    "SET NAMES utf8mb4",
+                    "CREATE TRIGGER t_left BEFORE UPDATE ON t FOR EACH ROW " + guarded});
+  auto connection = database.Connection();
+  for (const bool data : {false, true}) {
+    SCOPED_TRACE(data ? "data load" : "schema load");
+    TMySQLPhysicalConnect physical;
+    physical.SetConnection(connection.get());
+    TMySQLLoad loader(&physical, nullptr);
+    ASSERT_TRUE(data ? loader.LoadDataSchema() : loader.LoadSchema());
+    auto* table = Find<TMySQLTable>(loader.Schema()->Tables(), "t");
+    ASSERT_NE(table, nullptr);
+    const auto* plain = Find<TMySQLTrigger>(table->Triggers(), "t_plain");
+    const auto* left = Find<TMySQLTrigger>(table->Triggers(), "t_left");
+    ASSERT_TRUE(plain && left);
+    EXPECT_EQ("latin1", plain->CharacterSetClient);
+    EXPECT_EQ(data ? "CREATE DEFINER=`" + server.User + "`@`127.0.0.1` trigger t_plain before insert on t for each "
+                     "row   set NEW.v = NEW.v * 2"
+                   : std::string(),
+              plain->Statement);
+    EXPECT_EQ("set NEW.v = NEW.v * 2", plain->Definition());
+    EXPECT_EQ("SET NEW.v = NEW.v + 1", UnguardedTriggerBody(left->Definition()).value_or("<not guarded>"));
+    int named = 0;
+    for (int i = 0; i < loader.SchemaAlerts()->Count(); ++i) {
+      const std::string& text = loader.SchemaAlerts()->Items(i)->Msg;
+      named += ContainsText(text, kTriggerGuardLeftText) && ContainsText(text, "t_left") ? 1 : 0;
+      EXPECT_FALSE(ContainsText(text, "t_plain")) << text;
+    }
+    EXPECT_EQ(1, named);
   }
 }
 

@@ -115,6 +115,32 @@ TEST(MySQLPhysicalConnectRecorded, CharacterSetsAndAFailingPacketSize) {
   EXPECT_FALSE(connect->DB()->Connected());
 }
 
+// The lists for the connection dialogs: information_schema is left out in any letter case,
+// the other system databases stay; a list the server refuses is told with its reason.
+TEST(MySQLPhysicalConnectRecorded, TheDialogListsAndTheirFailures) {
+  TMySQLConnection info;
+  info.LoadSystemDatabases = false;
+  auto connect = RecordedConnect(R"([
+    {"sql": "SHOW DATABASES",
+     "columns": [{"name": "Database"}],
+     "rows": [["INFORMATION_SCHEMA"], ["Information_Schema"], ["mysql"], ["performance_schema"],
+              ["shop"], ["sys"]]}])",
+                                 info);
+  EXPECT_EQ(connect->GetDatabaseList(), "mysql,performance_schema,shop,sys");
+  EXPECT_EQ(connect->ErrorMsg(), "");
+
+  TMySQLConnection refused_info;
+  auto refused = RecordedConnect(R"([
+    {"sql": "SHOW DATABASES", "error": {"message": "Access denied for user", "code": 1227}},
+    {"sql": "SHOW CHARACTER SET;", "error": {"message": "Access denied for user", "code": 1227}}])",
+                                 refused_info);
+  EXPECT_EQ(refused->GetDatabaseList(), "");
+  EXPECT_EQ(refused->ErrorMsg().rfind("Cannot load the list of databases|", 0), 0u) << refused->ErrorMsg();
+  EXPECT_NE(refused->ErrorMsg().find("Access denied for user"), std::string::npos) << refused->ErrorMsg();
+  EXPECT_EQ(refused->GetCollationList(), "Failed to retrieve data");
+  EXPECT_EQ(refused_info.CharSetList, "");
+}
+
 TEST(MySQLPhysicalConnectRecorded, ASessionWithoutTLSFailsTheLoadWithTheServersReason) {
   struct TCase {
     const char* HaveSSL;

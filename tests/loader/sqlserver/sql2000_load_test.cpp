@@ -1069,12 +1069,18 @@ TEST_F(TSQL2000LoadTest, TheLoaderFactoryPicksTheLegacyLoaderBelowSqlServer2005)
   struct TCase {
     const char* Version;
     bool Legacy;
+    const char* Edition = "Standard Edition";
   } cases[] = {{"7.00.1063", true}, {"8.00.2039", true}, {"9.00.5000", false},
-               {"15.0.4345.5", false}};
+               {"15.0.4345.5", false}, {"17.0.100.1", false},
+               // Azure, either generation, reads the catalog views; a version not recognised
+               // reads the system tables.
+               {"12.0.2000.8", false, "SQL Azure"}, {"11.0.9000.5", false, "SQL Azure"},
+               {"18.0.1.1", true}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Version);
     auto connect = Connect(CatalogWith("SELECT SERVERPROPERTY", [&](db::TFixtureEntry& E) {
       E.Rows[0][0] = db::TDbCell{false, c.Version};
+      E.Rows[0][1] = db::TDbCell{false, c.Edition};
     }));
     connect->SetConnection(&info);
     connect->DB()->Open(connect->ConnectParams());

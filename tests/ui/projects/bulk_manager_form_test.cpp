@@ -13,6 +13,7 @@
 #include "support/fixtures.h"
 
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QGroupBox>
 #include <QtCore/QCoreApplication>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
@@ -235,6 +236,55 @@ TEST_F(BulkManagerFormTest, CheckCountsExistingNamesAndTheImport) {
   EXPECT_EQ(0u, FToasts[2].rfind("Import failed with Cannot import file ", 0)) << FToasts[2];
   EXPECT_NE(std::string::npos, FToasts[2].find("already has a project named \"Sales compare\"")) << FToasts[2];
   EXPECT_EQ(count, FFiles->ProjectList()->Count());
+}
+
+// The group over the search shows how far it is, the two page buttons move between the pages
+// once a search has found projects, and Cancel ends a search with its reason on the search page.
+TEST_F(BulkManagerFormTest, ProgressPagesAndCancel) {
+  FBulk->FormInit(Prefs(), FFiles.get());
+  TFinder* finder = FBulk->Finder();
+  ASSERT_NE(nullptr, finder);
+  finder->DoFlowProgress(TScanTask::stFindCheck, 2, 7);
+  EXPECT_EQ(" Processing - Checking 2 of 7 ", FBulk->gbAction->title().toStdString());
+  finder->DoFlowProgress(TScanTask::stFind, 0, -1);
+  EXPECT_EQ(" Processing - Checking 2 of 7 ", FBulk->gbAction->title().toStdString()) << "a position of 0 shows nothing";
+
+  // While another holder has the project list, the search walks the folders and then waits to
+  // look its first valid project's name up: it is cancelled there.
+  ASSERT_NE(nullptr, FFiles->GetAndLockProjectList("the test"));
+  FBulk->eFind->setText(QString::fromStdString(FTree.string()));
+  FBulk->aApplyExecute();
+  EXPECT_FALSE(FBulk->gbAction->isHidden());
+  EXPECT_FALSE(FBulk->bScan->isEnabled());
+  for (int i = 0; i < 4000 && FBulk->gbAction->title() != " Processing - Found 7 files "; ++i) {
+    FQueue.WaitAndProcess(5);
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(" Processing - Found 7 files ", FBulk->gbAction->title().toStdString()) << "the seven project files outside the hidden folder";
+  FBulk->bCancel->click();
+  FFiles->ExitMgr(TListProtectType::ptProject);
+  for (int i = 0; i < 4000 && FBulk->ThreadRunning(); ++i) {
+    FQueue.WaitAndProcess(5);
+    QCoreApplication::processEvents();
+  }
+  ASSERT_FALSE(FBulk->ThreadRunning());
+  EXPECT_EQ("Canceled by user", FBulk->TimedMessage());
+  EXPECT_EQ(0, FBulk->Cards->currentIndex());
+  EXPECT_TRUE(FBulk->gbAction->isHidden());
+  EXPECT_TRUE(FBulk->bScan->isEnabled());
+
+  Search(FTree.string());
+  ASSERT_EQ(1, FBulk->Cards->currentIndex());
+  EXPECT_FALSE(FBulk->bBack->isHidden());
+  EXPECT_TRUE(FBulk->bForward->isHidden());
+  FBulk->bBack->click();
+  EXPECT_EQ(0, FBulk->Cards->currentIndex());
+  EXPECT_TRUE(FBulk->bBack->isHidden());
+  EXPECT_FALSE(FBulk->bForward->isHidden()) << "the finder holds projects";
+  FBulk->bForward->click();
+  EXPECT_EQ(1, FBulk->Cards->currentIndex());
+  EXPECT_FALSE(FBulk->bBack->isHidden());
+  EXPECT_TRUE(FBulk->bForward->isHidden());
 }
 
 } // namespace

@@ -14,11 +14,14 @@
 #include "project/project_files_manager.h"
 #include "project/project_list.h"
 #include "project/schema_compare_project.h"
+#include "model/sql_connection.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeView>
@@ -261,6 +264,105 @@ TEST_F(RepairFormTest, TheWindowClosedWhileItsSavesRunLeavesThemToFinish) {
     ASSERT_TRUE(reread.LoadProject()) << reread.ProcessError();
     EXPECT_EQ(0u, reread.SourceConnection()->ServerName().rfind("new", 0)) << file;
   }
+}
+
+// An authentication type alone reaches only the SQL Server projects among those checked: the
+// MySQL project matched by the same search is neither changed nor saved and stays listed, and
+// the end of the saves is told.
+TEST_F(RepairFormTest, AnAuthenticationAloneChangesOnlyTheSqlServerProjects) {
+  const std::string sqlFile = SaveProject("Ess", "old-s", 1);
+  TSchemaCompareProject mysql(nullptr, Prefs());
+  mysql.SetProjectName("Emm");
+  mysql.SetFilePath(FProjects);
+  mysql.SetSourceType("TMySQLConnection");
+  mysql.SourceConnection()->SetServerName("old-m");
+  mysql.SourceConnection()->SetDatabase("db");
+  mysql.SetTargetType("TMySQLConnection");
+  mysql.TargetConnection()->SetServerName("target");
+  mysql.TargetConnection()->SetDatabase("db");
+  mysql.ProjectID = 2;
+  ASSERT_TRUE(mysql.SaveProject(false)) << mysql.ProcessError();
+  AddEntry("Ess", sqlFile, 1, "old-s");
+  TProjectListItem* emm = AddEntry("Emm", mysql.FullFileName(), 2, "old-m");
+  emm->SourceType = TConnectType::ctMySQL;
+  emm->TargetType = TConnectType::ctMySQL;
+  const auto mysqlWritten = fs::last_write_time(mysql.FullFileName());
+  Scan();
+
+  FRepair->eSearch->setText("old-");
+  FRepair->aApplyExecute();
+  ASSERT_EQ((std::vector<std::string>{"Ess", "Emm"}), RowNames());
+  FRepair->Rows()->CheckAll(true);
+  ASSERT_EQ("Active Directory Integrated Authentication", FRepair->cbAuthType->itemText(3).toStdString());
+  FRepair->cbAuthType->setCurrentIndex(3);
+  FRepair->aReplaceExecute();
+  Settle();
+  ASSERT_EQ(1u, FToasts.size());
+  EXPECT_EQ("Finished updating checked projects", FToasts[0]);
+  EXPECT_EQ((std::vector<std::string>{"Emm"}), RowNames()) << "the saved project leaves the view";
+
+  TSchemaCompareProject reread(nullptr, Prefs());
+  reread.SetFullFileName(sqlFile);
+  ASSERT_TRUE(reread.LoadProject()) << reread.ProcessError();
+  const auto* sql = dynamic_cast<const TSQLConnection*>(reread.SourceConnection());
+  ASSERT_NE(nullptr, sql);
+  EXPECT_EQ(2, sql->AuthType()) << "the third choice after No Change";
+  EXPECT_EQ("old-s", sql->ServerName()) << "nothing but the authentication changes";
+  EXPECT_EQ(mysqlWritten, fs::last_write_time(mysql.FullFileName())) << "the MySQL project is not saved";
+}
+
+// Replacement texts with no search applied match no side: nothing changes and nothing is saved,
+// and no end of saves is told.
+TEST_F(RepairFormTest, AReplaceWithoutASearchChangesNothing) {
+  const std::string file = SaveProject("Solo", "old-s", 1);
+  AddEntry("Solo", file, 1, "old-s");
+  const auto written = fs::last_write_time(file);
+  Scan();
+  FRepair->Rows()->CheckAll(true);
+  FRepair->eReplaceServer->setText("new");
+  FRepair->aReplaceExecute();
+  Settle();
+  EXPECT_EQ(1u, FAsked.size()) << "the user is asked first";
+  EXPECT_TRUE(FToasts.empty()) << (FToasts.empty() ? "" : FToasts[0]);
+  EXPECT_EQ(written, fs::last_write_time(file));
+  EXPECT_EQ((std::vector<std::string>{"Solo"}), RowNames());
+}
+
+// More shows the authentication, user and password rows and reads Less; Clear empties every
+// replacement and sets the authentication back to No Change.
+TEST_F(RepairFormTest, MoreShowsEveryReplacementAndClearEmptiesThem) {
+  Scan();
+  FRepair->resize(591, 822);
+  FRepair->show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ("More", FRepair->bMore->text().toStdString());
+  EXPECT_TRUE(FRepair->eReplaceServer->isVisible());
+  EXPECT_TRUE(FRepair->eReplaceDatabase->isVisible());
+  EXPECT_FALSE(FRepair->eReplaceUser->isVisible()) << "collapsed: server and database only";
+  EXPECT_FALSE(FRepair->cbAuthType->isVisible());
+  const int collapsed = FRepair->gbReplace->height();
+  FRepair->bMore->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ("Less", FRepair->bMore->text().toStdString());
+  EXPECT_TRUE(FRepair->eReplaceUser->isVisible());
+  EXPECT_TRUE(FRepair->eReplacePassword->isVisible());
+  EXPECT_TRUE(FRepair->cbAuthType->isVisible());
+  EXPECT_GT(FRepair->gbReplace->height(), collapsed);
+  EXPECT_EQ(QLineEdit::Password, FRepair->eReplacePassword->echoMode());
+
+  for (QLineEdit* edit : {FRepair->eReplaceServer, FRepair->eReplaceDatabase, FRepair->eReplaceUser,
+                          FRepair->eReplacePassword})
+    edit->setText("x");
+  FRepair->cbAuthType->setCurrentIndex(2);
+  FRepair->bClear->click();
+  for (QLineEdit* edit : {FRepair->eReplaceServer, FRepair->eReplaceDatabase, FRepair->eReplaceUser,
+                          FRepair->eReplacePassword})
+    EXPECT_TRUE(edit->text().isEmpty()) << edit->objectName().toStdString();
+  EXPECT_EQ("No Change", FRepair->cbAuthType->currentText().toStdString());
+  FRepair->bMore->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ("More", FRepair->bMore->text().toStdString());
+  EXPECT_FALSE(FRepair->eReplaceUser->isVisible());
 }
 
 } // namespace
