@@ -10,10 +10,12 @@
 # sanitizers' shadow memory, Qt's platform and fonts) for tests that take a tenth of that.
 # A narrowed run (ctest -R) keeps one test per case, so a single case can still be picked.
 #
-# ALONE_COSTS names a costs file as ctest writes it ("Suite.Case runs seconds" a line): on a
-# whole run the cases it names keep a test each, and their suite's test leaves them out, so that
-# the slow ones (the costs file the whole run starts from lists the tests of seconds) spread over
-# the cores and a suite's quick cases share one process.
+# The engine's programs start faster, but with ctest's own work a test still costs some three
+# hundredths of a core, and thousands of their cases take a few milliseconds: per suite as well.
+# On a whole run the cases that tests/ctest_costs.txt (the costs a whole run starts from) names
+# one by one, the cases of seconds (server round trips, corpus schemas, large files), keep a
+# test each, which their suite's test leaves out ("Suite.*-Suite.Case:..."), so that ctest
+# spreads them over the cores and one slow case cannot hold up its suite.
 #
 # AGAIN_UNDER_FONTS registers every test a second time, named "<test>@MinimalFonts", run with
 # FONTCONFIG_FILE naming the given fontconfig file: a window test that holds only under one
@@ -63,11 +65,8 @@ function(orv_apply_sanitizer_test_environment)
 endfunction()
 
 function(orv_discover_gtests target)
-  cmake_parse_arguments(ARG "" "WORKING_DIRECTORY;AGAIN_UNDER_FONTS;ALONE_COSTS" "PROPERTIES;FONT_SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "WORKING_DIRECTORY;AGAIN_UNDER_FONTS" "PROPERTIES;FONT_SOURCES" ${ARGN})
   set(again "")
-  if(ARG_ALONE_COSTS)
-    string(APPEND again "set(orv_gtest_alone_costs [==[${ARG_ALONE_COSTS}]==])\n")
-  endif()
   if("AGAIN_UNDER_FONTS" IN_LIST ARG_KEYWORDS_MISSING_VALUES OR DEFINED ARG_AGAIN_UNDER_FONTS)
     set(again "set(orv_gtest_again_under_fonts [==[${ARG_AGAIN_UNDER_FONTS}]==])\n")
     if(ARG_FONT_SOURCES)
@@ -103,7 +102,7 @@ set(orv_gtest_properties${properties})
 unset(orv_gtest_again_under_fonts)
 unset(orv_gtest_font_classifier)
 unset(orv_gtest_font_sources)
-unset(orv_gtest_alone_costs)
+set(orv_gtest_alone_costs [==[${PROJECT_SOURCE_DIR}/tests/ctest_costs.txt]==])
 ${again}include([==[${ORV_GTEST_CTEST_SCRIPT}]==])
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_ctest.cmake)

@@ -86,29 +86,17 @@ macro(orv_test_code_sanitizers)
 endmacro()
 
 # orv_add_gtest(name SOURCES ... DEPS ...)
-# Test cases are discovered when ctest runs, so the build does not have to execute them.
-# A whole run starts one process a suite, not one a case (see OrvGTestSuites.cmake); the cases
-# tests/ctest_costs.txt names keep one each, but with BY_SUITE, which runs every case in its
-# suite's process.
+# Test cases are discovered when ctest runs, so the build does not have to execute them; a whole
+# run starts one process a suite, not one a case (see OrvGTestSuites.cmake).
 function(orv_add_gtest name)
-  cmake_parse_arguments(ARG "BY_SUITE" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} orv_test_support GTest::gtest GTest::gmock)
   orv_warnings(${name})
   orv_precompile_tests(${name})
   set(fixtures "ORV_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures")
   orv_sanitizer_test_environment()
-  if(ARG_BY_SUITE)
-    orv_discover_gtests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTIES ENVIRONMENT "${fixtures}")
-    return()
-  endif()
-  # The engine's programs start in a hundredth of a second, but with ctest's own work a test
-  # costs some three hundredths of a core: with thousands of cases of a few milliseconds each,
-  # a whole run spent minutes of a core starting them. It runs a suite's quick cases in one
-  # process; the cases of seconds (the server round trips, the corpus schemas), which
-  # tests/ctest_costs.txt names, keep a test each.
-  orv_discover_gtests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTIES ENVIRONMENT "${fixtures}"
-                      ALONE_COSTS ${PROJECT_SOURCE_DIR}/tests/ctest_costs.txt)
+  orv_discover_gtests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTIES ENVIRONMENT "${fixtures}")
 endfunction()
 
 # orv_add_layer(name SOURCES ... DEPS ...)
@@ -129,13 +117,9 @@ endfunction()
 # orv_add_layer_tests(name DEPS ...)
 # The GoogleTest program of one folder under tests/, once it holds a test source.
 function(orv_add_layer_tests name)
-  cmake_parse_arguments(ARG "BY_SUITE" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  set(by_suite "")
-  if(ARG_BY_SUITE)
-    set(by_suite BY_SUITE)
-  endif()
   if(sources)
-    orv_add_gtest(${name} ${by_suite} SOURCES ${sources} DEPS ${ARG_DEPS} GTest::gtest_main)
+    orv_add_gtest(${name} SOURCES ${sources} DEPS ${ARG_DEPS} GTest::gtest_main)
   endif()
 endfunction()
