@@ -3,12 +3,14 @@
 # The sourcing script defines die(), sets $work to a new temporary folder and, on every way
 # out, calls stop_servers and removes $work. Then:
 #   prepare_server_user; start_postgres; start_mariadb; make_test_locale
-# The servers' addresses are exported in ORV_PG_* and ORV_MY_* (see README.md).
+# The servers' addresses are exported in ORV_PG_* and ORV_MY_* (see README.md). A sourcing
+# script may add settings of its own to PostgreSQL's command line in pg_server_options.
 
 readonly START_SECONDS=60 # a server that does not answer by then has failed
 readonly STOP_SECONDS=30  # then it is killed
 
 server_pids=()
+pg_server_options=()
 
 stop_server() {
   local pid=$1 signal=$2 waited=0
@@ -159,7 +161,7 @@ start_postgres() {
   launch_server PostgreSQL "$dir/server.log" INT pg_ready -- \
     "${as_server[@]}" "${no_sync[@]}" "$bin/postgres" -D "$dir/data" -c listen_addresses=127.0.0.1 \
     -c port=@PORT@ -c unix_socket_directories="$dir" -c fsync=off \
-    -c synchronous_commit=off -c full_page_writes=off "${tls_options[@]}"
+    -c synchronous_commit=off -c full_page_writes=off "${tls_options[@]}" "${pg_server_options[@]}"
   export ORV_PG_PORT=$server_port
   # The tests apply every script with psql: Debian's psql on the PATH is a Perl wrapper that
   # picks a cluster and then starts this same client, four times as costly a call.

@@ -7,8 +7,19 @@
 // exports them); without them the program says so and ends (it has its own main:
 // ORV_BENCH_OWN_MAIN). It creates databases of its own and drops them at the end.
 // ORV_BENCH_TABLES replaces the two sizes by one.
+//
+// BM_MySQLLoadSaveBesideBare sets the program's work beside the bare statements in the same run,
+// ORV_BENCH_REPEATS times in turn (default 3; the medians): one load and the save of its
+// snapshot beside one side's bare statements, and two loads at once (both sides of a
+// comparison, one database read twice) beside the bare statements of both at once, each bare run
+// on a plain connection of the database layer (as BM_MySQLBareReads) and through `mariadb`
+// clients; the snapshot's size and the peak memory of a load and save.
 
+#include "../support/client_run.h"
+#include "../support/mysql_bare_client.h"
 #include "../support/mysql_bench_server.h"
+#include "../support/peak_memory.h"
+#include "loader/snapshot_load.h"
 #include "db/connection_factory.h"
 #include "db/db_connection.h"
 #include "db/fixture_file.h"
@@ -23,8 +34,13 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -91,14 +107,18 @@ std::unique_ptr<TMySQLConnection> Description(const std::string& Database) {
   return connection;
 }
 
-/// Loads Database once; the statements it sent, with their values, when Statements is given.
+/// Loads Database once; the statements it sent, with their values, when Statements is given;
+/// and saves the schema as the snapshot SaveTo when that is given.
 bool LoadOnce(const std::string& Database, size_t& Tables,
-              std::vector<db::TFixtureEntry>* Statements, std::string& Error) {
+              std::vector<db::TFixtureEntry>* Statements, std::string& Error,
+              const std::filesystem::path& SaveTo = {}, double* SaveSeconds = nullptr) {
   auto description = Description(Database);
-  std::unique_ptr<db::TDbConnection> driver = db::CreateConnection(db::TDbProvider::dpMySQL);
+  // The program's own session unless the statements are recorded: through a recording
+  // connection every statement runs on it, one after the other.
+  std::unique_ptr<db::TDbConnection> driver;
   db::TRecordingConnection* recording = nullptr;
   if (Statements) {
-    auto wrapped = std::make_unique<db::TRecordingConnection>(std::move(driver));
+    auto wrapped = std::make_unique<db::TRecordingConnection>(db::CreateConnection(db::TDbProvider::dpMySQL));
     recording = wrapped.get();
     driver = std::move(wrapped);
   }
@@ -114,6 +134,18 @@ bool LoadOnce(const std::string& Database, size_t& Tables,
   Tables = static_cast<size_t>(load.Schema()->Tables().Count());
   if (recording)
     *Statements = recording->Entries();
+  if (!SaveTo.empty()) {
+    description->SnapshotName = SaveTo.string();
+    bool saved = false;
+    const auto started = std::chrono::steady_clock::now();
+    const std::string message = SaveSnapshotFile(load.Schema(), *description, SaveTo.parent_path().string(), saved);
+    if (SaveSeconds)
+      *SaveSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (!saved) {
+      Error = message;
+      return false;
+    }
+  }
   return true;
 }
 
@@ -154,6 +186,133 @@ void BM_MySQLBareReads(benchmark::State& State) {
   State.counters["rows"] = static_cast<double>(rows);
 }
 
+/// Runs Statements on a plain connection to Database, each row read and thrown away; the rows.
+size_t BareRead(const std::string& Database, const std::vector<db::TFixtureEntry>& Statements) {
+  auto connection = Connect(Database);
+  size_t rows = 0;
+  for (const db::TFixtureEntry& statement : Statements) {
+    auto query = connection->CreateQuery();
+    query->SetSQL(statement.Sql);
+    for (const db::TDbValue& value : statement.Params)
+      query->AddParam(value);
+    for (query->Open(); !query->Eof(); query->Next())
+      ++rows;
+  }
+  return rows;
+}
+
+double Seconds(std::chrono::steady_clock::time_point Start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+}
+
+/// Runs Work on Count threads at once; the wall time.
+template <typename TWork> double AtOnce(int Count, TWork&& Work) {
+  const auto start = std::chrono::steady_clock::now();
+  {
+    std::vector<std::jthread> threads;
+    for (int k = 0; k < Count; ++k)
+      threads.emplace_back([&, k] { Work(k); });
+  }
+  return Seconds(start);
+}
+
+int Repeats() {
+  const int repeats = std::atoi(EnvText("ORV_BENCH_REPEATS").c_str());
+  return repeats > 0 ? repeats : 3;
+}
+
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// The program's load and save, and its two loads at once, each beside its bare statements.
+void LoadSaveBesideBare(benchmark::State& State) {
+  const int tables = static_cast<int>(State.range(0));
+  const std::string database = DatabaseFor(tables);
+  const std::vector<db::TFixtureEntry>& statements = g_statements[tables];
+  const char* tmp = std::getenv("TMPDIR");
+  const std::filesystem::path folder = std::filesystem::path(tmp ? tmp : "/tmp") /
+                                       fmt::format("orv-my-save-bench-{}", ::getpid());
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path snapshot = folder / "snapshot.xml";
+  std::vector<double> bare, bare_client, save, save_only, bare_pair, bare_pair_client, pair, ratio_save, ratio_pair;
+  double peak_mib = 0;
+  std::error_code ignored;
+  std::string error;
+  const auto fail = [&](const std::string& Why) {
+    g_failed = true;
+    State.SkipWithError(Why.c_str());
+  };
+  for (auto _ : State) {
+    for (int run = 0; run < Repeats(); ++run) {
+      auto start = std::chrono::steady_clock::now();
+      BareRead(database, statements);
+      bare.push_back(Seconds(start));
+      const std::vector<bench::TClientRun> one{{database, statements}};
+      bare_client.push_back(bench::RunClientsAtOnce(g_server.Host, g_server.Port, g_server.User, g_server.Password,
+                                                    one, folder.string())
+                                .WallSeconds);
+      size_t loaded = 0;
+      // What earlier loads freed goes back to the system, so that the peak is the load's own.
+      malloc_trim(0);
+      ResetPeak();
+      const size_t before = bench::ResidentKiB();
+      start = std::chrono::steady_clock::now();
+      double save_seconds = 0;
+      if (!LoadOnce(database, loaded, nullptr, error, snapshot, &save_seconds)) {
+        fail(error);
+        return;
+      }
+      save.push_back(Seconds(start));
+      save_only.push_back(save_seconds);
+      peak_mib = std::max(peak_mib, static_cast<double>(bench::PeakResidentKiB() - before) / 1024.0);
+      ratio_save.push_back(save.back() / bare.back());
+      bare_pair.push_back(AtOnce(2, [&](int) { BareRead(database, statements); }));
+      const std::vector<bench::TClientRun> two{{database, statements}, {database, statements}};
+      bare_pair_client.push_back(bench::RunClientsAtOnce(g_server.Host, g_server.Port, g_server.User,
+                                                         g_server.Password, two, folder.string())
+                                     .WallSeconds);
+      std::string errors[2];
+      pair.push_back(AtOnce(2, [&](int Side) {
+        size_t count = 0;
+        LoadOnce(database, count, nullptr, errors[Side]);
+      }));
+      for (const std::string& side_error : errors)
+        if (!side_error.empty()) {
+          fail(side_error);
+          return;
+        }
+      ratio_pair.push_back(pair.back() / bare_pair.back());
+    }
+    State.SetIterationTime(bench::Median(save));
+  }
+  State.counters["snapshot_MB"] = static_cast<double>(std::filesystem::file_size(snapshot, ignored)) / 1e6;
+  std::filesystem::remove_all(folder, ignored);
+  State.counters["runs"] = static_cast<double>(save.size());
+  State.counters["bare_s"] = bench::Median(bare);
+  State.counters["bare_client_s"] = bench::Median(bare_client);
+  State.counters["load_save_s"] = bench::Median(save);
+  State.counters["save_only_s"] = bench::Median(save_only);
+  State.counters["save_ratio"] = bench::Median(save) / bench::Median(bare);
+  State.counters["paired_save_ratio"] = bench::Median(ratio_save);
+  State.counters["save_client_ratio"] = bench::Median(save) / bench::Median(bare_client);
+  State.counters["bare_both_s"] = bench::Median(bare_pair);
+  State.counters["bare_both_client_s"] = bench::Median(bare_pair_client);
+  State.counters["load_both_s"] = bench::Median(pair);
+  State.counters["both_ratio"] = bench::Median(pair) / bench::Median(bare_pair);
+  State.counters["paired_both_ratio"] = bench::Median(ratio_pair);
+  State.counters["both_client_ratio"] = bench::Median(pair) / bench::Median(bare_pair_client);
+  State.counters["load_save_peak_MiB"] = peak_mib;
+}
+
+// A client that cannot be started or a server that refuses ends the benchmark with the reason.
+void BM_MySQLLoadSaveBesideBare(benchmark::State& State) {
+  try {
+    LoadSaveBesideBare(State);
+  } catch (const std::exception& error) {
+    g_failed = true;
+    State.SkipWithError(error.what());
+  }
+}
+
 // What one statement per table would cost: the columns of each table read alone.
 void BM_MySQLOneStatementPerTable(benchmark::State& State) {
   const int tables = static_cast<int>(State.range(0));
@@ -188,7 +347,8 @@ void PrintServerTimes(int Tables) {
   query->SetSQL("select time_to_sec(query_time) + microsecond(query_time) / 1e6, "
                 "left(replace(convert(sql_text using utf8mb4), '\\n', ' '), 110) "
                 "from mysql.slow_log where db = ? order by start_time");
-  query->AddParam(DatabaseFor(Tables));
+  const db::TDbValue database(DatabaseFor(Tables));
+  query->AddParam(database);
   std::map<std::string, std::pair<int, double>> shown; // per-object statements summed
   double total = 0;
   std::printf("server time per statement of one load of %d tables (slow log):\n", Tables);
@@ -247,11 +407,16 @@ int main(int argc, char** argv) {
       const std::pair<const char*, void (*)(benchmark::State&)> benches[] = {
           {"BM_MySQLLoadThroughLoader", BM_MySQLLoadThroughLoader},
           {"BM_MySQLBareReads", BM_MySQLBareReads},
-          {"BM_MySQLOneStatementPerTable", BM_MySQLOneStatementPerTable}};
+          {"BM_MySQLOneStatementPerTable", BM_MySQLOneStatementPerTable},
+          {"BM_MySQLLoadSaveBesideBare", BM_MySQLLoadSaveBesideBare}};
       for (const auto& [name, function] : benches) {
         auto* bench = benchmark::RegisterBenchmark(name, function);
-        bench->Arg(tables)->ArgName("tables")->Unit(benchmark::kMillisecond)->UseRealTime();
-        bench->MeasureProcessCPUTime()->Iterations(3);
+        bench->Arg(tables)->ArgName("tables")->Unit(benchmark::kMillisecond);
+        // The paired benchmark runs its own repeats and reports their medians.
+        if (function == BM_MySQLLoadSaveBesideBare)
+          bench->UseManualTime()->Iterations(1);
+        else
+          bench->UseRealTime()->MeasureProcessCPUTime()->Iterations(3);
       }
     }
     benchmark::RunSpecifiedBenchmarks();

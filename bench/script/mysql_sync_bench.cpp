@@ -8,6 +8,10 @@
 // one more load of each), sent at once through two `mariadb` clients with their output thrown
 // away; the note gives the run's wall time over the baseline's and the clients' peak memory.
 //
+// On a machine shared with others one run says little: ORV_BENCH_REPEATS=N runs the program and
+// the baseline N times in turn (default 1); the figures are then the medians, and paired_ratio
+// the median of each run over the baseline run just after it.
+//
 // The server comes from ORV_MY_HOST, ORV_MY_PORT, ORV_MY_USER and ORV_MY_PASSWORD; without them
 // the benchmark says so and only the program's other benchmarks run. ORV_BENCH_TABLES gives
 // another size. ORV_BENCH_KEEP=1 keeps both databases under fixed names for a later run, which
@@ -41,6 +45,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -234,8 +239,8 @@ std::optional<TFixture> g_fixture;
 TPhases g_last;
 bench::TClientFigures g_bare;
 
-/// The baseline: both sides' catalog statements through two clients at once.
-bench::TClientFigures BareRun(const TFixture& Fixture) {
+/// Both sides' catalog statements, recorded from one more load of each.
+std::vector<bench::TClientRun> BareStatements(const TFixture& Fixture) {
   auto project = std::make_unique<TSchemaCompareProject>(nullptr, nullptr);
   project->SetSourceType("TMySQLConnection");
   project->SetTargetType("TMySQLConnection");
@@ -243,10 +248,32 @@ bench::TClientFigures BareRun(const TFixture& Fixture) {
   std::vector<bench::TClientRun> runs{{Fixture.Source, {}}, {Fixture.Target, {}}};
   for (bench::TClientRun& run : runs)
     Load(Fixture.Server, run.Database, *project->Options(), &run.Statements);
+  return runs;
+}
+
+/// The baseline: both sides' catalog statements through two clients at once.
+bench::TClientFigures BareRun(const TFixture& Fixture, const std::vector<bench::TClientRun>& Runs) {
   const char* folder = std::getenv("TMPDIR");
   return bench::RunClientsAtOnce(Fixture.Server.Host, Fixture.Server.Port, Fixture.Server.User,
-                                 Fixture.Server.Password, runs, folder ? folder : "/tmp");
+                                 Fixture.Server.Password, Runs, folder ? folder : "/tmp");
 }
+
+int Repeats() {
+  const int repeats = std::atoi(Env("ORV_BENCH_REPEATS").c_str());
+  return repeats > 0 ? repeats : 1;
+}
+
+double MedianOf(std::vector<double> Values) {
+  std::sort(Values.begin(), Values.end());
+  const size_t n = Values.size();
+  return n == 0 ? 0 : n % 2 ? Values[n / 2] : (Values[n / 2 - 1] + Values[n / 2]) / 2;
+}
+
+/// The medians of the repeated runs.
+struct TMedians {
+  double Load = 0, Compare = 0, Script = 0, Wall = 0, Bare = 0, PairedRatio = 0;
+};
+TMedians g_medians;
 
 // Tables are created by several connections at once, foreign key checks off so that a table may
 // come before the one its key refers to: the server spends most of a CREATE TABLE on its files.
@@ -310,28 +337,48 @@ void DropAll(TFixture& Fixture) {
 }
 
 void BM_MySQLSyncScript(benchmark::State& State) {
-  for (auto _ : State) {
-    g_last = RunOnce(g_fixture->Server, g_fixture->Source, g_fixture->Target);
-    if (!g_last.Failure.empty()) {
-      State.SkipWithError(g_last.Failure.c_str());
-      return;
-    }
-    State.SetIterationTime(g_last.WallSeconds);
-  }
+  std::vector<bench::TClientRun> statements;
   try {
-    g_bare = BareRun(*g_fixture);
+    statements = BareStatements(*g_fixture);
   } catch (const std::exception& error) {
     State.SkipWithError(error.what());
     return;
   }
-  State.counters["load_s"] = g_last.LoadSeconds;
-  State.counters["compare_s"] = g_last.CompareSeconds;
-  State.counters["script_s"] = g_last.ScriptSeconds;
+  std::vector<double> load, compare, script, wall, bare, ratios;
+  for (auto _ : State) {
+    for (int run = 0; run < Repeats(); ++run) {
+      g_last = RunOnce(g_fixture->Server, g_fixture->Source, g_fixture->Target);
+      if (!g_last.Failure.empty()) {
+        State.SkipWithError(g_last.Failure.c_str());
+        return;
+      }
+      try {
+        g_bare = BareRun(*g_fixture, statements);
+      } catch (const std::exception& error) {
+        State.SkipWithError(error.what());
+        return;
+      }
+      load.push_back(g_last.LoadSeconds);
+      compare.push_back(g_last.CompareSeconds);
+      script.push_back(g_last.ScriptSeconds);
+      wall.push_back(g_last.WallSeconds);
+      bare.push_back(g_bare.WallSeconds);
+      ratios.push_back(g_last.WallSeconds / g_bare.WallSeconds);
+    }
+    g_medians = {MedianOf(load), MedianOf(compare), MedianOf(script), MedianOf(wall), MedianOf(bare),
+                 MedianOf(ratios)};
+    State.SetIterationTime(g_medians.Wall);
+  }
+  State.counters["runs"] = static_cast<double>(wall.size());
+  State.counters["load_s"] = g_medians.Load;
+  State.counters["compare_s"] = g_medians.Compare;
+  State.counters["script_s"] = g_medians.Script;
   State.counters["script_bytes"] = static_cast<double>(g_last.ScriptBytes);
   State.counters["differences"] = static_cast<double>(g_last.Differences);
   State.counters["peak_rise_MiB"] = static_cast<double>(g_last.PeakRiseKiB) / 1024.0;
-  State.counters["bare_s"] = g_bare.WallSeconds;
-  State.counters["ratio"] = g_bare.WallSeconds > 0 ? g_last.WallSeconds / g_bare.WallSeconds : 0;
+  State.counters["bare_s"] = g_medians.Bare;
+  State.counters["ratio"] = g_medians.Bare > 0 ? g_medians.Wall / g_medians.Bare : 0;
+  State.counters["paired_ratio"] = g_medians.PairedRatio;
   State.counters["client_MiB"] = static_cast<double>(g_bare.MaxClientKiB) / 1024.0;
 }
 
@@ -373,14 +420,14 @@ int main(int argc, char** argv) {
   if (g_fixture) {
     std::cout << fmt::format(
         "MySQL sync of {} tables: building both databases {:.1f} s; load (both sides) {:.2f} s, "
-        "compare {:.2f} s, script {:.2f} s; whole run {:.2f} s; {} differences, script {} bytes; "
+        "compare {:.2f} s, script {:.2f} s; whole run {:.2f} s (medians); {} differences, script {} bytes; "
         "peak memory {} MiB, its rise during the run {} MiB\n"
         "bare catalog statements of both sides, two mariadb clients at once: {:.2f} s (run / "
-        "bare {:.2f}x), largest client's peak memory {:.1f} MiB\n",
-        g_fixture->Tables, g_fixture->BuildSeconds, g_last.LoadSeconds, g_last.CompareSeconds,
-        g_last.ScriptSeconds, g_last.WallSeconds, g_last.Differences, g_last.ScriptBytes,
-        PeakResidentKiB() / 1024, g_last.PeakRiseKiB / 1024, g_bare.WallSeconds,
-        g_bare.WallSeconds > 0 ? g_last.WallSeconds / g_bare.WallSeconds : 0.0,
+        "bare {:.2f}x, paired {:.2f}x), largest client's peak memory {:.1f} MiB\n",
+        g_fixture->Tables, g_fixture->BuildSeconds, g_medians.Load, g_medians.Compare,
+        g_medians.Script, g_medians.Wall, g_last.Differences, g_last.ScriptBytes,
+        PeakResidentKiB() / 1024, g_last.PeakRiseKiB / 1024, g_medians.Bare,
+        g_medians.Bare > 0 ? g_medians.Wall / g_medians.Bare : 0.0, g_medians.PairedRatio,
         static_cast<double>(g_bare.MaxClientKiB) / 1024.0);
     if (Env("ORV_BENCH_KEEP") != "1")
       DropAll(*g_fixture);

@@ -190,6 +190,10 @@ void TActionThread::Progress(const std::string& Msg, TStatusResult Status, int64
     FCancelAction = true;
 }
 
+void TActionThread::SetCoreSettings(std::unique_ptr<TLarchCoreSettings> Value) {
+  FCoreSettings = std::move(Value);
+}
+
 void TActionThread::SetOwnPreferences(std::unique_ptr<TManagePreferences> Value) {
   FManagePreferences = std::move(Value);
   FSharedPreferences = nullptr;

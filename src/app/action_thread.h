@@ -55,7 +55,10 @@ public:
   void SetReplayProject(TBaseProject* AReplay) { FCurrentProject = AReplay; }
   void SetTabID(int Value);
   int TabID() const { return FTabID; }
-  void SetCoreSettings(TLarchCoreSettings* Value) { FCoreSettings = Value; }
+  /// The command's own copy of the install and folder settings: the window may move the
+  /// project folder while the command runs.
+  void SetCoreSettings(std::unique_ptr<TLarchCoreSettings> Value);
+  TLarchCoreSettings* CoreSettings() const { return FCoreSettings.get(); }
   /// Preferences shared with the caller instead of the thread's own (tests, the runner).
   void SetManagePreferences(TManagePreferences* Value) { FSharedPreferences = Value; }
   /// Preferences of the thread's own, copied by the caller before Start.
@@ -189,7 +192,7 @@ private:
   std::optional<std::string> FPendingSkips;
   std::string FProjectFileName;
   TProjectType FProjectType = TProjectType::ptNone;
-  TLarchCoreSettings* FCoreSettings = nullptr;
+  std::unique_ptr<TLarchCoreSettings> FCoreSettings;
   TTempPassword FTempPassword;
   TProjectFilesManager* FProjectFilesMgr = nullptr;
   int FTabID = -1;

@@ -1,6 +1,7 @@
 #include "app/control_unit.h"
 
 #include "app/action_thread.h"
+#include "core/core_settings.h"
 #include "core/diagnostics.h"
 #include "core/manage_preferences.h"
 
@@ -51,7 +52,7 @@ void TControlUnit::GivePreferences(TActionThread& Thread) const {
   // them in place while a command may be reading them, and a command keeps the values it
   // started with.
   try {
-    Thread.SetOwnPreferences(FPreferences->Snapshot());
+    Thread.SetOwnPreferences(FPreferences->Snapshot(Thread.CoreSettings()));
   } catch (const std::exception& e) {
     AddCaughtDiagnostic("settings", std::string("a command shares the window's settings: ") + e.what());
     Thread.SetManagePreferences(FPreferences);
@@ -81,7 +82,7 @@ std::shared_ptr<TActionThread> TControlUnit::NewThread(int TabID, TCUAction Acti
   if (TabID != -1)
     thread->SetTempPassword(TempPassword);
   thread->SetTabID(TabID);
-  thread->SetCoreSettings(FCoreSettings);
+  thread->SetCoreSettings(FCoreSettings ? FCoreSettings->Clone() : nullptr);
   GivePreferences(*thread);
   if (OnCommandEnded)
     thread->SetOnFinished(OnCommandEnded);
@@ -173,7 +174,7 @@ void TControlUnit::ConnectCommand(TCUAction Action, const TObject* AConnect,
   if (DefaultCmdActionCallback)
     thread->SetOnCmdCallback(DefaultCmdActionCallback);
   thread->SetForSide(is_target ? TConnectSide::csiTarget : TConnectSide::csiSource);
-  thread->SetCoreSettings(FCoreSettings);
+  thread->SetCoreSettings(FCoreSettings ? FCoreSettings->Clone() : nullptr);
   GivePreferences(*thread);
   if (OnCommandEnded)
     thread->SetOnFinished(OnCommandEnded);

@@ -42,18 +42,26 @@ void TPrettyView::Tokenize(const std::string& Script) {
   lex.SetIsXMLStyle(false);
   lex.SetQuotedIdentifier(true);
   lex.Initialize();
+  TTokenBreak last_break = TTokenBreak::tbSpace;
   for (;;) {
     const std::uint16_t kind = lex.NextToken();
     if (kind == tkEOF)
       break;
     if (kind != tkWhiteSpace && kind != '\t') {
       const std::string& text = lex.TokenString();
-      if (!text.empty())
+      // A string right after N or a character-set introducer (N'x', _utf8mb4'x') is one
+      // literal: a blank between them would make the introducer a column name.
+      if (kind == tkString && last_break == TTokenBreak::tbNone && !FTokens.empty() &&
+          FTokens.back().TokenType == tkSymbol &&
+          (SameText(FTokens.back().Text, "n") || FTokens.back().Text.front() == '_'))
+        FTokens.back().Text += text;
+      else if (!text.empty())
         FTokens.push_back({kind, text});
       else if (kind == '(' || kind == ')' || kind == ';')
         FTokens.push_back({kind, std::string(1, static_cast<char>(kind))});
     }
     const TTokenBreak ends = lex.EndsWith();
+    last_break = kind == tkWhiteSpace || kind == '\t' ? TTokenBreak::tbSpace : ends;
     if (ends == TTokenBreak::tbComma || ends == TTokenBreak::tbOpenBracket ||
         ends == TTokenBreak::tbCloseBracket || ends == TTokenBreak::tbSemiColon ||
         ends == TTokenBreak::tbFullStop)

@@ -552,8 +552,15 @@ void PerformConvert(TSchemaConvertContext& Context, const std::string& AClassNam
   const bool both_base = dynamic_cast<TBaseSchema*>(schema.get()) && dynamic_cast<TBaseSchema*>(old);
   if (IsTarget ? both_base : both_sql)
     schema->InCompatMode = old->InCompatMode;
-  ConvertObjectProperties(old, schema.get(), old->InCompatMode, old->GetFuncMapList(),
-                          &schema->SchemaAlerts());
+  // A conversion that stopped part way lacks every object after the one that failed: compared,
+  // they would read as missing and be scripted as drops. The compare fails instead.
+  if (!ConvertObjectProperties(old, schema.get(), old->InCompatMode, old->GetFuncMapList(),
+                               &schema->SchemaAlerts())) {
+    const TAlertList& alerts = schema->SchemaAlerts();
+    std::string why = alerts.Count() > 0 ? alerts.Items(alerts.Count() - 1)->Msg
+                                         : "the target classes refused the schema";
+    throw std::runtime_error(fmt::format("Schema conversion into {} failed: {}", AClassName, why));
+  }
   schema->SchemaAlerts().AddList(&old->SchemaAlerts());
   // A SQL Server trigger of several events came across as one MySQL statement per event.
   if (dynamic_cast<TMySQLSchema*>(schema.get()) && KindOf(*old) == TKind::SQLServer)

@@ -1,5 +1,7 @@
 #include "core/base_object.h"
 
+#include "core/diagnostics.h"
+
 #include "core/hash_lookup3.h"
 #include "core/text_compare.h"
 
@@ -9,6 +11,8 @@
 #include <cassert>
 #include <chrono>
 #include <vector>
+#include <mutex>
+#include <set>
 #include <random>
 #include <stdexcept>
 
@@ -47,8 +51,18 @@ std::string TBasicObject::Get_SortValue() const { return {}; }
 int TBasicObject::Get_ObjectScriptPosition() const { return 0; }
 
 std::string TBasicObject::DisplayName() const {
-  // Reaching this means a displayed class forgot its override; show nothing rather than fail.
-  assert(std::string("Trying to run needed display name for ").size() > 0);
+  // Reaching this means a displayed class forgot its override: show nothing rather than fail,
+  // and say which class (once a class, as a list may ask for every row), so that the empty
+  // name on screen can be traced.
+  static std::mutex told_lock;
+  static std::set<std::string> told;
+  bool first = false;
+  {
+    std::lock_guard guard(told_lock);
+    first = told.insert(ClassName()).second;
+  }
+  if (first)
+    AddDiagnostic("model", "Trying to run needed display name for " + ClassName());
   return {};
 }
 

@@ -34,8 +34,8 @@ TManagePreferences::TManagePreferences(TLarchCoreSettings& ACoreSettings)
 
 TManagePreferences::~TManagePreferences() = default;
 
-std::unique_ptr<TManagePreferences> TManagePreferences::Snapshot() const {
-  auto copy = std::make_unique<TManagePreferences>(*FCoreSettings);
+std::unique_ptr<TManagePreferences> TManagePreferences::Snapshot(TLarchCoreSettings* Over) const {
+  auto copy = std::make_unique<TManagePreferences>(Over ? *Over : *FCoreSettings);
   TPFXML xml;
   if (!xml.CopyObject(kLarchOptionsCoreName, *FPreferences, *copy->FPreferences))
     throw std::runtime_error("the settings could not be copied: " + xml.LastError());

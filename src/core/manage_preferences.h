@@ -60,9 +60,10 @@ public:
   void ConvertLegacySettings();
   void RecreateSettings(const std::string& Path);
 
-  /// A manager of its own over the same core settings, holding the values this one holds now
-  /// (copied as a save and a load would). Throws std::runtime_error naming what failed.
-  std::unique_ptr<TManagePreferences> Snapshot() const;
+  /// A manager of its own, holding the values this one holds now (copied as a save and a load
+  /// would), over Over (a command thread's own copy of the core settings) or, without it, over
+  /// the same core settings. Throws std::runtime_error naming what failed.
+  std::unique_ptr<TManagePreferences> Snapshot(TLarchCoreSettings* Over = nullptr) const;
 
   TProjectType GetDefaultProjectType() const;
   /// The project-list file: "SLSS_ProjectList7.xml" when it exists, else "SLSS_ProjectList.xml"

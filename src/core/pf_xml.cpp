@@ -173,29 +173,69 @@ void TPFXMLNodes::SetAddCRLF(bool Value) {
   FNode.AddCRLF = Value;
 }
 
-void TPFXMLNodes::WriteRaw(std::string_view Text) {
+void TPFXMLNodes::Flush() {
   if (!FS)
     throw std::logic_error("the XML writer has no stream");
-  if (FS->Write(Text.data(), Text.size()) != Text.size())
+  if (!FOut.empty() && FS->Write(FOut.data(), FOut.size()) != FOut.size())
     throw std::runtime_error("cannot write to the file");
-  if (FAddCRLF && FS->Write("\r\n", 2) != 2)
-    throw std::runtime_error("cannot write to the file");
+  FOut.clear();
 }
 
-void TPFXMLNodes::WriteValueElement(const std::string& Name, const std::string& EscapedValue) {
-  WriteRaw("<" + Name + ">" + EscapedValue + "</" + Name + ">");
+void TPFXMLNodes::EndItem() {
+  if (FAddCRLF)
+    FOut += "\r\n";
+  // The text goes to the stream in blocks: the elements are put together here, without a
+  // string of their own each.
+  if (FOut.size() >= 65536)
+    Flush();
+}
+
+void TPFXMLNodes::WriteValueElement(const std::string& Name, std::string_view Value, bool Escape) {
+  FOut += '<';
+  FOut += Name;
+  FOut += '>';
+  if (Escape)
+    AppendXmlEscaped(FOut, Value);
+  else
+    FOut.append(Value);
+  FOut += "</";
+  FOut += Name;
+  FOut += '>';
+  EndItem();
 }
 
 void TPFXMLNodes::WriteStartTag(const std::string& Name, const std::string& ClassAttr) {
-  WriteRaw(StartTag(Name, ClassAttr.empty() ? "" : "Class", ClassAttr));
+  FOut += '<';
+  FOut += Name;
+  if (!ClassAttr.empty()) {
+    const bool quoted = !IsPlainNumber(ClassAttr);
+    FOut += " Class=";
+    if (quoted)
+      FOut += '"';
+    FOut += ClassAttr;
+    if (quoted)
+      FOut += '"';
+  }
+  FOut += '>';
+  EndItem();
 }
 
-void TPFXMLNodes::WriteEndTag(const std::string& Name) { WriteRaw("</" + Name + ">"); }
+void TPFXMLNodes::WriteEndTag(const std::string& Name) {
+  FOut += "</";
+  FOut += Name;
+  FOut += '>';
+  EndItem();
+}
 
-void TPFXMLNodes::WriteEmptyElement(const std::string& Name) { WriteRaw("<" + Name + "/>"); }
+void TPFXMLNodes::WriteEmptyElement(const std::string& Name) {
+  FOut += '<';
+  FOut += Name;
+  FOut += "/>";
+  EndItem();
+}
 
 bool TPFXMLNodes::AddNode(const std::string& AName, const std::string& AValue) {
-  WriteValueElement(AName, XmlEscape(AValue));
+  WriteValueElement(AName, AValue, /*Escape=*/true);
   return true;
 }
 
@@ -267,14 +307,19 @@ void TPFXMLNodes::WriteProperty(const TObject& AObject, const TPropInfo& Prop) {
       kind == TTypeKind::tkInt64) {
     const int64_t value = Prop.GetOrd(AObject);
     if (value != 0 || !Prop.OmittedWhenZero())
-      WriteValueElement(name, OrdinalText(Prop, value));
+      WriteValueElement(name, OrdinalText(Prop, value), /*Escape=*/false);
   }
   else if (kind == TTypeKind::tkFloat)
-    WriteValueElement(name, FloatToXMLText(Prop.GetFloat(AObject)));
-  else if (Prop.Type().IsString() || kind == TTypeKind::tkVariant)
-    WriteValueElement(name, XmlEscape(EncodePasswordValue(Prop.GetStr(AObject), name)));
+    WriteValueElement(name, FloatToXMLText(Prop.GetFloat(AObject)), /*Escape=*/false);
+  else if (Prop.Type().IsString() || kind == TTypeKind::tkVariant) {
+    std::string value = Prop.GetStr(AObject);
+    // Only a property named for a password holds one ("password" is eight letters).
+    if (!value.empty() && name.size() >= 8 && ContainsText(name, "password"))
+      value = EncodePasswordValue(value, name);
+    WriteValueElement(name, value, /*Escape=*/true);
+  }
   else if (kind == TTypeKind::tkRecord && SameText(Prop.Type().Name(), "TGUID"))
-    WriteValueElement(name, "");
+    WriteValueElement(name, "", /*Escape=*/false);
   else if (kind == TTypeKind::tkClass)
     AddClass(Prop.GetObject(AObject), name);
 }
@@ -313,9 +358,12 @@ bool TPFXML::SaveObjectToStream(const std::string& CoreName, const TObject* AObj
     FWriter->SetAddCRLF(FAddCRLF);
   }
   FWriter->FS = &AFS;
-  if (const auto* coll = dynamic_cast<const TCollection*>(AObject))
-    return FWriter->AddCollectionNode(coll, CoreName);
-  return FWriter->AddClassNode(AObject, CoreName, /*HasAttribute=*/false, /*NoEnd=*/false);
+  FWriter->Discard();
+  const auto* coll = dynamic_cast<const TCollection*>(AObject);
+  const bool written = coll ? FWriter->AddCollectionNode(coll, CoreName)
+                            : FWriter->AddClassNode(AObject, CoreName, /*HasAttribute=*/false, /*NoEnd=*/false);
+  FWriter->Flush();
+  return written;
 }
 
 bool TPFXML::SaveObjectToFile(const std::string& CoreName, const std::filesystem::path& AFilename,

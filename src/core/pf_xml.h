@@ -59,17 +59,25 @@ public:
   bool AddCollectionNode(const TCollection* AList, const std::string& AName);
   bool AddNode(const std::string& AName, const std::string& AValue);
   bool ParseObject(const TObject* AObject);
+  /// Writes what is gathered to FS; throws when the stream refuses it.
+  void Flush();
+  /// Drops what is gathered and not yet written (a write that failed before).
+  void Discard() { FOut.clear(); }
 
 private:
-  void WriteRaw(std::string_view Text);
-  void WriteValueElement(const std::string& Name, const std::string& EscapedValue);
+  /// <Name>Value</Name>, Value escaped when Escape.
+  void WriteValueElement(const std::string& Name, std::string_view Value, bool Escape);
   void WriteStartTag(const std::string& Name, const std::string& ClassAttr);
   void WriteEndTag(const std::string& Name);
   void WriteEmptyElement(const std::string& Name);
   void WriteProperty(const TObject& AObject, const TPropInfo& Prop);
+  /// Ends an element's text (its line break when AddCRLF); gathered text goes to FS in blocks.
+  void EndItem();
 
   bool FAddCRLF = false;
   TPFXMLNode FNode;
+  /// The text gathered for FS.
+  std::string FOut;
 };
 
 /// What the reading rules see of one element found for a property: its text (entities

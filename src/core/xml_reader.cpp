@@ -443,19 +443,30 @@ bool TLoadXML::LoadXML() {
 
 // ---- Escaping ---------------------------------------------------------------------------------
 
+void AppendXmlEscaped(std::string& Out, std::string_view Text) {
+  // The runs between the characters that take an entity go over in one piece each.
+  for (size_t at = 0; at < Text.size();) {
+    const size_t next = Text.find_first_of("&<>\r\n", at);
+    if (next == std::string_view::npos) {
+      Out.append(Text.substr(at));
+      return;
+    }
+    Out.append(Text.substr(at, next - at));
+    switch (Text[next]) {
+    case '&': Out += "&amp;"; break;
+    case '<': Out += "&lt;"; break;
+    case '>': Out += "&gt;"; break;
+    case '\r': Out += "&#13;"; break;
+    default: Out += "&#10;"; break;
+    }
+    at = next + 1;
+  }
+}
+
 std::string XmlEscape(std::string_view Text) {
   std::string out;
   out.reserve(Text.size());
-  for (char c : Text) {
-    switch (c) {
-    case '&': out += "&amp;"; break;
-    case '<': out += "&lt;"; break;
-    case '>': out += "&gt;"; break;
-    case '\r': out += "&#13;"; break;
-    case '\n': out += "&#10;"; break;
-    default: out += c;
-    }
-  }
+  AppendXmlEscaped(out, Text);
   return out;
 }
 

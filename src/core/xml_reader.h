@@ -129,6 +129,8 @@ size_t PrepareXMLBuffer(char* Data, size_t Size, std::string& Held, bool Last);
 /// Escapes an element text: "&", "<", ">", CR and LF become "&amp;", "&lt;", "&gt;", "&#13;"
 /// and "&#10;"; everything else is kept.
 std::string XmlEscape(std::string_view Text);
+/// XmlEscape(Text) appended to Out.
+void AppendXmlEscaped(std::string& Out, std::string_view Text);
 
 /// Decodes the entities of a text: the five named entities in any letter case and decimal or
 /// hexadecimal character references. Anything that is no entity is kept as written, so a

@@ -57,6 +57,9 @@ public:
   /// Loads the current row into RecData; returns the row's stored length (8 + value bytes per
   /// field). A failure sets ErrorState esFatal.
   virtual int64_t FillRecData() = 0;
+  /// FillRecData for a caller that has no use for the length, which a reader then need not
+  /// work out for every row.
+  virtual void LoadRecData() { FillRecData(); }
   /// Empties RecData.
   void ClearData();
   /// Ends the comparison (closes the connection); never fails.

@@ -55,6 +55,12 @@ public:
   // Literals and statement parts, public for their tests.
   virtual std::string FormatValue(const std::string& Value, const TDCColumn& Column, int CellCode, bool IsClr,
                                   bool Quote);
+  /// FormatValue appended to Out: a dialect that can write a literal straight into the
+  /// statement does, so that a long value is not held a further time as a literal of its own.
+  virtual void AppendValue(std::string& Out, const std::string& Value, const TDCColumn& Column, int CellCode,
+                           bool IsClr, bool Quote) {
+    Out += FormatValue(Value, Column, CellCode, IsClr, Quote);
+  }
   std::string DescribeKeyWhere(const TDC_Result& DR, const TDCCellList& Record, bool Quote);
   std::string BuildInsertColumnList(const TDC_Result& DR);
   bool ScriptDeleteRow(const TDC_Result& DR, const TDCCellList& Record);

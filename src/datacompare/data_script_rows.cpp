@@ -41,6 +41,14 @@ std::string ReplaceMarker(std::string Head, const std::string& By) {
   return Head;
 }
 
+/// Room in Statement for a value of Text's size and the statement's tail (its key condition, the
+/// quotes), so that a long literal appended in place is not moved again as the statement ends.
+void MakeRoomFor(std::string& Statement, const std::string& Text, size_t Tail) {
+  constexpr size_t kLongValue = 64 * 1024;
+  if (Text.size() >= kLongValue)
+    Statement.reserve(Statement.size() + Text.size() + Tail + 256);
+}
+
 } // namespace
 
 std::string TData_MakeScriptEngine::QuoteName(const std::string& Name) const {
@@ -176,8 +184,11 @@ bool TData_MakeScriptEngine::ScriptInsertRow(const TDC_Result& DR, const TDCCell
     const TDCTable& table = *MappedTable(DR);
     AddOnText.clear();
     FCurrentRecord = &Record;
-    std::string head = DescribeInsertHead(DR, table);
-    std::string values;
+    const std::string head = DescribeInsertHead(DR, table);
+    // The statement is written in one string, each value appended where it goes, so that a long
+    // value is held once as its literal; the head's marker is replaced once the values are known.
+    std::string statement = head;
+    const auto values_empty = [&] { return statement.size() == head.size(); };
     const TFieldLayout& layout = LayoutOf(table);
     const TDC_Columns& columns = table.MappedCols();
     std::string key_where;
@@ -192,26 +203,36 @@ bool TData_MakeScriptEngine::ScriptInsertRow(const TDC_Result& DR, const TDCCell
         throw std::runtime_error(fmt::format("the column {} has no value in the stored row", column.TgtCol));
       const TDCCell& cell = Record[static_cast<size_t>(field)];
       CheckWrittenValue(DR, column, cell);
-      std::string value = IsNullCode(cell.Tag) ? GetNullText(column, table)
-                                               : FormatValue(cell.Text, column, cell.Tag, column.IsTgtClr, false);
+      // As a list joined by commas: an empty first value leaves it empty, and the next takes none.
+      if (!values_empty())
+        statement += ',';
+      if (IsNullCode(cell.Tag)) {
+        statement += GetNullText(column, table);
+      } else {
+        MakeRoomFor(statement, cell.Text, FLineTerm.size() + 1);
+        AppendValue(statement, cell.Text, column, cell.Tag, column.IsTgtClr, false);
+      }
       if (!FLargeData.empty()) {
         if (key_where.empty())
           key_where = DescribeKeyWhere(DR, Record, false);
         AppendAddOn(DescribeLargeValueParts(DR, table, column, key_where));
         FLargeData.clear();
       }
-      values += (values.empty() ? "" : ",") + value;
     }
-    if (const std::string extra = ExtraInsertValues(DR, table); !extra.empty())
-      values += (values.empty() ? "" : ",") + extra;
-    if (values.empty()) {
+    if (const std::string extra = ExtraInsertValues(DR, table); !extra.empty()) {
+      if (!values_empty())
+        statement += ',';
+      statement += extra;
+    }
+    if (values_empty()) {
       AddComment("There are no columns available to be inserted");
       DescribeBlockReset();
       return true;
     }
-    head = ReplaceMarker(head, GetValueAssignments());
+    if (const std::string final_head = ReplaceMarker(head, GetValueAssignments()); final_head != head)
+      statement.replace(0, head.size(), final_head);
+    statement += ')';
     if (FDoAsExec) {
-      std::string statement = fmt::format("{}{})", head, values);
       if (!AddOnText.empty()) {
         statement += "\r\n" + AddOnText;
         AddOnText.clear();
@@ -220,7 +241,8 @@ bool TData_MakeScriptEngine::ScriptInsertRow(const TDC_Result& DR, const TDCCell
       FDoAsExec = false;
       AfterStatement(true);
     } else {
-      Script().Add(fmt::format("{}{}){}", head, values, FLineTerm));
+      statement += FLineTerm;
+      Script().Add(std::move(statement));
       AfterStatement(false);
     }
     if (!AddOnText.empty()) {
@@ -274,11 +296,14 @@ bool TData_MakeScriptEngine::ScriptUpdateRow(const TDC_Result& DR, const TDCCell
     const TDCTable& table = *MappedTable(DR);
     AddOnText.clear();
     FCurrentRecord = &Record;
-    std::string head = DescribeUpdateHead(DR, table);
+    const std::string head = DescribeUpdateHead(DR, table);
     const std::string key_where = DescribeKeyWhere(DR, WhereRecord ? *WhereRecord : Record, false);
     const TFieldLayout& layout = LayoutOf(table);
     const TDC_Columns& columns = table.MappedCols();
-    std::string set_list;
+    // One string, each value appended where it goes, as for an insert.
+    std::string statement = head + " SET ";
+    const size_t set_start = statement.size();
+    const auto set_empty = [&] { return statement.size() == set_start; };
     std::vector<std::string> assigned;
     for (int k = 0; k < columns.Count(); ++k) {
       const TDCColumn& column = *columns.Items(k);
@@ -296,23 +321,33 @@ bool TData_MakeScriptEngine::ScriptUpdateRow(const TDC_Result& DR, const TDCCell
         continue;
       const TDCCell& cell = Record[static_cast<size_t>(field)];
       CheckWrittenValue(DR, column, cell);
-      std::string value = IsNullCode(cell.Tag) ? "NULL" : FormatValue(cell.Text, column, cell.Tag, column.IsTgtClr, false);
+      if (!set_empty())
+        statement += ',';
+      statement += QuoteName(column.TgtCol);
+      statement += '=';
+      if (IsNullCode(cell.Tag)) {
+        statement += "NULL";
+      } else {
+        MakeRoomFor(statement, cell.Text, 2 * key_where.size() + FLineTerm.size());
+        AppendValue(statement, cell.Text, column, cell.Tag, column.IsTgtClr, false);
+      }
       if (!FLargeData.empty()) {
         AppendAddOn(DescribeLargeValueParts(DR, table, column, key_where));
         FLargeData.clear();
       }
-      set_list += (set_list.empty() ? "" : ",") + QuoteName(column.TgtCol) + "=" + value;
       assigned.push_back(column.TgtCol);
     }
-    if (!set_list.empty())
-      set_list += StampedAssignments(table, Record, assigned);
-    if (set_list.empty()) {
+    if (!set_empty())
+      statement += StampedAssignments(table, Record, assigned);
+    if (set_empty()) {
       AddComment("There are no columns available to be updated");
       DescribeBlockReset();
       return true;
     }
-    head = ReplaceMarker(head, GetValueAssignments());
-    std::string statement = fmt::format("{} SET {} WHERE {}", head, set_list, KeyedWhere(DR, table, key_where));
+    if (const std::string final_head = ReplaceMarker(head, GetValueAssignments()); final_head != head)
+      statement.replace(0, head.size(), final_head);
+    statement += " WHERE ";
+    statement += KeyedWhere(DR, table, key_where);
     if (FDoAsExec) {
       if (!AddOnText.empty()) {
         statement += "\r\n" + AddOnText;
@@ -322,7 +357,8 @@ bool TData_MakeScriptEngine::ScriptUpdateRow(const TDC_Result& DR, const TDCCell
       FDoAsExec = false;
       AfterStatement(true);
     } else {
-      Script().Add(statement + FLineTerm);
+      statement += FLineTerm;
+      Script().Add(std::move(statement));
       AfterStatement(false);
     }
     if (!AddOnText.empty()) {

@@ -4,6 +4,7 @@
 
 #include "datacompare/dc_engine.h"
 #include "datacompare/reader_values.h"
+#include "datacompare/stored_text.h"
 #include "datacompare/value_text.h"
 
 #include "core/alert_list.h"
@@ -255,6 +256,18 @@ int CompareUtf16CodePoints(const std::string& A, const std::string& B) {
   return A.size() < B.size() ? -1 : A.size() > B.size() ? 1 : 0;
 }
 
+/// Two texts of wide text codes in code-point order, whichever form each is held in: UTF-8 bytes
+/// sort in code-point order as they are.
+int CompareStoredTexts(const TLarchData& S, const TLarchData& T) {
+  if (S.Utf8Text() && T.Utf8Text()) {
+    const int c = S.Value.compare(T.Value);
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+  }
+  if (!S.Utf8Text() && !T.Utf8Text())
+    return CompareUtf16CodePoints(S.Value, T.Value);
+  return CompareUtf16CodePoints(StoredValueBytes(S), StoredValueBytes(T));
+}
+
 std::string TextOf(const TLarchData& Value, int Mode) { return ValueToText(Value, /*ShowBinary=*/true, false, Mode); }
 
 /// Texts in code-point order (UTF-8 byte order), case folded when not case-sensitive.
@@ -359,7 +372,7 @@ int KeyValueCompare(const TLarchData& S, const TLarchData& T, const TDCColumn& C
   const bool crlf = C.Options && C.Options->ConvertToCRLF;
   if (case_sensitive && !crlf && IsWideTextCode(S.ValType) && IsWideTextCode(T.ValType) && C.SourceText(S.ValType) &&
       C.TargetText(T.ValType))
-    return CompareUtf16CodePoints(S.Value, T.Value);
+    return CompareStoredTexts(S, T);
   if (C.SourceText(S.ValType) || C.TargetText(T.ValType))
     return CompareTexts(TextOf(S, C.SourceMode), TextOf(T, C.TargetMode), case_sensitive, C.Options);
   const bool oracle = C.OracleSide;
@@ -407,7 +420,7 @@ TValueOrder FieldValueCompare(const TLarchData& S, const TLarchData& T, const TD
   if (S.IsNull() || T.IsNull())
     return S.IsNull() && T.IsNull() ? TValueOrder::voBothNull : TValueOrder::voDiffers;
   // The same bytes of the same type are the same value under every rule below.
-  if (S.ValType == T.ValType && S.NumForm == T.NumForm && S.Value == T.Value)
+  if (S.ValType == T.ValType && S.NumForm == T.NumForm && SameStoredBytes(S, T))
     return TValueOrder::voSame;
   if (C.IsUtcTime(Index))
     return SameOrDiffers(UtcTimeText(TextOf(S, C.SourceMode)) == UtcTimeText(TextOf(T, C.TargetMode)));
@@ -422,6 +435,10 @@ TValueOrder FieldValueCompare(const TLarchData& S, const TLarchData& T, const TD
   // compares as the options' defaults say: letter case counts.
   const bool case_sensitive = !C.Options || !C.Options->IgnoreCase;
   auto same_texts = [&] {
+    // Two UTF-8 texts compared as they are are the same when their bytes are: a long text is
+    // not copied to be compared.
+    if (S.Utf8Text() && T.Utf8Text() && case_sensitive && !(C.Options && C.Options->ConvertToCRLF))
+      return SameOrDiffers(S.Value == T.Value);
     return SameOrDiffers(
         CompareTexts(TextOf(S, C.SourceMode), TextOf(T, C.TargetMode), case_sensitive, C.Options) == 0);
   };
@@ -442,18 +459,18 @@ TValueOrder FieldValueCompare(const TLarchData& S, const TLarchData& T, const TD
     if (S.NumForm[0] != T.NumForm[0])
       return TValueOrder::voDiffers;
     if (S.NumForm[0] == 9)
-      return SameOrDiffers(S.Value == T.Value);
+      return SameOrDiffers(SameStoredBytes(S, T));
     return same_texts();
   }
-  if (S.Value.size() != T.Value.size())
+  if (StoredValueSize(S) != StoredValueSize(T))
     return same_texts();
-  return SameOrDiffers(S.Value == T.Value);
+  return SameOrDiffers(SameStoredBytes(S, T));
 }
 
 /// Two values of a key column that pair as one key but are stored apart: -0 beside 0 in a
 /// float, 2.50 beside 2.500 where the target keeps the scale. The script writes the source's.
 bool KeyStoredApart(const TLarchData& S, const TLarchData& T, int Index, const TRuleContext& C) {
-  if (S.IsNull() || T.IsNull() || (S.ValType == T.ValType && S.NumForm == T.NumForm && S.Value == T.Value))
+  if (S.IsNull() || T.IsNull() || (S.ValType == T.ValType && S.NumForm == T.NumForm && SameStoredBytes(S, T)))
     return false;
   if (IsFloatCode(S.ValType) && IsFloatCode(T.ValType))
     return C.KeepsNegativeZero && !SameStoredDouble(NumberAsDouble(S), NumberAsDouble(T));
@@ -617,7 +634,7 @@ static bool FieldDiffers(const TLarchData& Source, const TLarchData& Target, con
   // Two values, neither NULL, of one type, form and bytes are the same under every rule;
   // most fields of most rows are, and are settled here without the rules' tests.
   if (((Source.Status | Target.Status) & 1) == 0 && Source.ValType == Target.ValType &&
-      Source.NumForm == Target.NumForm && Source.Value == Target.Value)
+      Source.NumForm == Target.NumForm && Source.Utf8Text() == Target.Utf8Text() && Source.Value == Target.Value)
     return false;
   // Key columns paired the rows; they differ only where the server stores one key two ways.
   // A generated key column is the server's to write.

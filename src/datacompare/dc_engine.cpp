@@ -783,7 +783,7 @@ bool TBaseDCEngine::CompareTable(TDCTable& Table) {
         outcome = TRowOutcome::roInTarget;
         FSrcRecData.clear();
       } else if (!std::exchange(FSrcPeeked, false)) {
-        FSrcReader->FillRecData();
+        FSrcReader->LoadRecData();
       }
       if (FSrcReader->ErrorState == TErrorState::esFatal) {
         AddAlert(fmt::format("Data Load Failure at record {} for Source {}", FCurrentTableRow, Table.SrcTable),
@@ -795,7 +795,7 @@ bool TBaseDCEngine::CompareTable(TDCTable& Table) {
         outcome = TRowOutcome::roInSource;
         FTgtRecData.clear();
       } else if (!std::exchange(FTgtPeeked, false)) {
-        FTgtReader->FillRecData();
+        FTgtReader->LoadRecData();
       }
       if (FTgtReader->ErrorState == TErrorState::esFatal) {
         AddAlert(fmt::format("Data Load Failure at record {} for Target {}", FCurrentTableRow, Table.TgtTable),

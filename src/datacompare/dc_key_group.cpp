@@ -37,7 +37,7 @@ bool ReadAhead(TBaseDataReader& Reader, const TLarchRow& Current, TLarchRow& Nex
       Next.clear();
       break;
     }
-    Reader.FillRecData();
+    Reader.LoadRecData();
     // A row that cannot be read, or a failed load, is the merge's to report as the next row.
     if (Reader.ErrorState == TErrorState::esFatal || Unreadable(Next) >= 0 || !SameKey(Current, Next))
       break;

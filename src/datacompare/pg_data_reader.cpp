@@ -7,7 +7,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <bit>
+#include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -227,48 +230,57 @@ static int HexValue(char C) {
   return -1;
 }
 
-/// A field of COPY's text format without its escapes.
-static void Unescape(std::string_view Text, std::string& Out) {
-  Out.clear();
-  for (size_t i = 0; i < Text.size(); ++i) {
+/// Undoes COPY's escapes of the Size bytes at In, writing the text to Out, which may be In
+/// itself (the text only shrinks); the bytes written.
+static size_t UnescapeInto(const char* In, size_t Size, char* Out) {
+  size_t written = 0;
+  for (size_t i = 0; i < Size; ++i) {
     // The plain run up to the next backslash goes over in one piece.
-    const size_t slash = Text.find('\\', i);
-    if (slash == std::string_view::npos) {
-      Out.append(Text.substr(i));
-      return;
-    }
-    Out.append(Text.substr(i, slash - i));
+    const void* found = std::memchr(In + i, '\\', Size - i);
+    const size_t slash = found ? static_cast<size_t>(static_cast<const char*>(found) - In) : Size;
+    if (slash > i)
+      std::memmove(Out + written, In + i, slash - i);
+    written += slash - i;
+    if (slash == Size)
+      return written;
     i = slash;
-    if (i + 1 >= Text.size()) {
-      Out += '\\';
+    if (i + 1 >= Size) {
+      Out[written++] = '\\';
       continue;
     }
-    const char e = Text[++i];
+    const char e = In[++i];
     switch (e) {
-    case 'b': Out += '\b'; break;
-    case 'f': Out += '\f'; break;
-    case 'n': Out += '\n'; break;
-    case 'r': Out += '\r'; break;
-    case 't': Out += '\t'; break;
-    case 'v': Out += '\v'; break;
+    case 'b': Out[written++] = '\b'; break;
+    case 'f': Out[written++] = '\f'; break;
+    case 'n': Out[written++] = '\n'; break;
+    case 'r': Out[written++] = '\r'; break;
+    case 't': Out[written++] = '\t'; break;
+    case 'v': Out[written++] = '\v'; break;
     case 'x': {
       int value = 0, digits = 0;
-      while (digits < 2 && i + 1 < Text.size() && HexValue(Text[i + 1]) >= 0)
-        value = value * 16 + HexValue(Text[++i]), ++digits;
-      Out += static_cast<char>(value);
+      while (digits < 2 && i + 1 < Size && HexValue(In[i + 1]) >= 0)
+        value = value * 16 + HexValue(In[++i]), ++digits;
+      Out[written++] = static_cast<char>(value);
       break;
     }
     default:
       if (e >= '0' && e <= '7') {
         int value = e - '0', digits = 1;
-        while (digits < 3 && i + 1 < Text.size() && Text[i + 1] >= '0' && Text[i + 1] <= '7')
-          value = value * 8 + (Text[++i] - '0'), ++digits;
-        Out += static_cast<char>(value);
+        while (digits < 3 && i + 1 < Size && In[i + 1] >= '0' && In[i + 1] <= '7')
+          value = value * 8 + (In[++i] - '0'), ++digits;
+        Out[written++] = static_cast<char>(value);
       } else {
-        Out += e;
+        Out[written++] = e;
       }
     }
   }
+  return written;
+}
+
+/// A field of COPY's text format without its escapes.
+static void Unescape(std::string_view Text, std::string& Out) {
+  Out.resize(Text.size());
+  Out.resize(UnescapeInto(Text.data(), Text.size(), Out.data()));
 }
 
 /// The unescaped text of a COPY field that holds an escape (bytea as its bytes), in Scratch.
@@ -366,6 +378,58 @@ void TPGDataReader::ConvertCopyLine(std::string_view Line, db::TDbRow& Cells, TL
   Row.resize(FPlans.size());
   ForEachCopyField(Line, FPlans, Cells,
                    [&](size_t Index, bool Null, std::string_view Value) { ConvertField(Index, Null, Value, Row); });
+}
+
+void TPGDataReader::ConvertOwnedCopyLine(std::string& Line, db::TDbRow& Cells, TLarchRow& Row) const {
+  // Where each field lies, as ForEachCopyField cuts the line: up to the next tab, the fields a
+  // short line lacks empty.
+  struct TPlace {
+    size_t Start = 0, End = 0;
+  };
+  std::vector<TPlace> places(FPlans.size());
+  size_t start = 0;
+  for (TPlace& place : places) {
+    const size_t tab = start <= Line.size() ? Line.find('\t', start) : std::string::npos;
+    place.Start = std::min(start, Line.size());
+    place.End = tab == std::string::npos ? Line.size() : tab;
+    start = tab == std::string::npos ? Line.size() + 1 : tab + 1;
+  }
+  auto text_of = [&](size_t Index) {
+    return std::string_view(Line).substr(places[Index].Start, places[Index].End - places[Index].Start);
+  };
+  // The longest text the line holds takes its storage, so that a long value is held once.
+  size_t taker = places.size();
+  for (size_t index = 0; index < places.size(); ++index)
+    if (FPlans[index].Store == TFieldStore::fsWideText && text_of(index) != "\\N" &&
+        (taker == places.size() || text_of(index).size() > text_of(taker).size()))
+      taker = index;
+  if (Cells.size() < FPlans.size())
+    Cells.resize(FPlans.size());
+  Row.resize(FPlans.size());
+  // The others first, while the line is whole.
+  for (size_t index = 0; index < places.size(); ++index) {
+    if (index == taker)
+      continue;
+    const std::string_view field = text_of(index);
+    if (field == "\\N")
+      ConvertField(index, true, {}, Row);
+    else if (field.find('\\') == std::string_view::npos)
+      ConvertField(index, false, field, Row);
+    else
+      ConvertField(index, false, CopyFieldValue(field, FPlans[index].Store == TFieldStore::fsBinary, Cells[index].Data),
+                   Row);
+  }
+  if (taker == places.size())
+    return;
+  const TPlace place = places[taker];
+  const bool escaped = text_of(taker).find('\\') != std::string_view::npos;
+  std::string text = std::move(Line);
+  Line.clear();
+  text.resize(place.End);
+  text.erase(0, place.Start);
+  if (escaped)
+    text.resize(UnescapeInto(text.data(), text.size(), text.data()));
+  StoreOwnedText(taker, std::move(text), Row);
 }
 
 TFieldPlan TPGDataReader::PlanField(const db::TFieldDef& Field) const {

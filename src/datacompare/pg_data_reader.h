@@ -54,6 +54,7 @@ protected:
   std::string CopyStatement(const std::string& Select) const override;
   void ParseCopyLine(std::string_view Line, db::TDbRow& Cells) const override;
   void ConvertCopyLine(std::string_view Line, db::TDbRow& Cells, TLarchRow& Row) const override;
+  void ConvertOwnedCopyLine(std::string& Line, db::TDbRow& Cells, TLarchRow& Row) const override;
 
   /// The current table is a plain table, read with ONLY; false for a partitioned table, a view
   /// and a table whose kind could not be read (read whole, never as empty).

@@ -109,6 +109,36 @@ std::string TPostgreSQL_Data_MakeScriptEngine::QuotePGText(const std::string& Va
   return db::QuoteLiteralFor(db::TDbProvider::dpPostgres, Value);
 }
 
+/// Whether BaseLiteral writes a value of Type as its quoted text: every type but those it writes
+/// in a form of their own.
+static bool WritesPlainText(const std::string& Type) {
+  return Type != "bytea" && Type != "bool" && Type != "boolean" && Type != "timestamptz" && Type != "timetz" &&
+         Type != "timestamp with time zone" && Type != "time with time zone" && Type != "money" &&
+         !InList(kNumericTypes, Type) && Type != "bit" && Type != "bit varying" && Type != "varbit";
+}
+
+/// The value without the terminator it was read with, which is no part of it (a NUL inside a
+/// value still fails its row).
+static std::string_view WithoutTerminator(const std::string& Text) {
+  std::string_view value = Text;
+  if (!value.empty() && value.back() == '\0')
+    value.remove_suffix(1);
+  return value;
+}
+
+void TPostgreSQL_Data_MakeScriptEngine::AppendValue(std::string& Out, const std::string& Text,
+                                                    const TDCColumn& Column, int CellCode, bool IsClr, bool Quote) {
+  // A value of a form of its own, or one cast to its composite type, as FormatValue writes it.
+  if (!WritesPlainText(TypeOf(Column)) || !Column.TgtLiteralType.empty()) {
+    Out += FormatValue(Text, Column, CellCode, IsClr, Quote);
+    return;
+  }
+  const std::string_view value = WithoutTerminator(Text);
+  if (DCScript::HasNul(value))
+    throw std::runtime_error("the value holds a NUL character, which PostgreSQL text cannot store");
+  db::AppendQuotedLiteral(Out, db::DialectTraits(db::TDbProvider::dpPostgres), value);
+}
+
 std::string TPostgreSQL_Data_MakeScriptEngine::FormatValue(const std::string& Text, const TDCColumn& Column, int,
                                                            bool, bool) {
   std::string literal = BaseLiteral(Text, Column);
@@ -120,10 +150,10 @@ std::string TPostgreSQL_Data_MakeScriptEngine::FormatValue(const std::string& Te
 }
 
 std::string TPostgreSQL_Data_MakeScriptEngine::BaseLiteral(const std::string& Text, const TDCColumn& Column) {
-  // A value read with its terminator keeps it as its last character; the terminator is no part
-  // of the value (a NUL inside a value still fails its row below).
-  const std::string Value = !Text.empty() && Text.back() == '\0' ? Text.substr(0, Text.size() - 1) : Text;
+  const std::string Value(WithoutTerminator(Text));
   const std::string type = TypeOf(Column);
+  if (WritesPlainText(type))
+    return QuotePGText(Value);
   if (type == "bytea")
     return ByteaLiteral(Value);
   if (type == "bool" || type == "boolean")

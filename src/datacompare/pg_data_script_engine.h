@@ -14,6 +14,8 @@ public:
 
   std::string FormatValue(const std::string& Value, const TDCColumn& Column, int CellCode, bool IsClr,
                           bool Quote) override;
+  void AppendValue(std::string& Out, const std::string& Value, const TDCColumn& Column, int CellCode, bool IsClr,
+                   bool Quote) override;
   static std::string QuotePGName(const std::string& Name);
   static std::string QuotePGText(const std::string& Value);
 

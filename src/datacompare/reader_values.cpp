@@ -1,5 +1,7 @@
 #include "datacompare/reader_values.h"
 
+#include "datacompare/stored_text.h"
+
 #include "core/text_encoding.h"
 
 #include <bit>
@@ -7,10 +9,6 @@
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace orv {
 
@@ -204,12 +202,12 @@ std::string CanonicalTemporalText(std::string_view Text) {
 }
 
 template <class T> static void PutLE(T Value, int Bytes, std::string& Out) {
-  Out.resize(static_cast<size_t>(Bytes));
   const uint64_t bits = static_cast<uint64_t>(Value);
   if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(Out.data(), &bits, static_cast<size_t>(Bytes));
+    Out.assign(reinterpret_cast<const char*>(&bits), static_cast<size_t>(Bytes));
     return;
   }
+  Out.resize(static_cast<size_t>(Bytes));
   for (int k = 0; k < Bytes; ++k)
     Out[static_cast<size_t>(k)] = static_cast<char>((bits >> (8 * k)) & 0xFF);
 }
@@ -222,9 +220,9 @@ template <class T> static void PutLE(T Value, int Bytes, std::string& Out) {
 }
 
 template <typename T> static T ParseFloat(std::string_view Data) {
-  std::string text(Data);
+  std::string_view text = Data;
   while (!text.empty() && text.back() == ' ')
-    text.pop_back();
+    text.remove_suffix(1);
   // The servers' words for the special values.
   static const struct {
     const char* Word;
@@ -258,51 +256,11 @@ static void StoreInteger(const TFieldPlan& Plan, std::string_view Data, TLarchDa
   PutLE(value, Plan.Bytes, Field.Value);
 }
 
-/// Writes each byte of In as a UTF-16LE unit (the byte and a zero) to Out, 2 * Size bytes, and
-/// returns the bytes ORed together, so that a high bit tells the text was not ASCII. Sixteen
-/// bytes at a time where the processor has SSE2: texts are most of what a reader stores.
-static unsigned char WidenBytes(const char* In, size_t Size, char* Out) {
-  size_t k = 0;
-  unsigned char seen = 0;
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  auto widen16 = [&](size_t At) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(In + At));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + 2 * At), _mm_unpacklo_epi8(bytes, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + 2 * At + 16), _mm_unpackhi_epi8(bytes, zero));
-    return bytes;
-  };
-  if (Size >= 16) {
-    __m128i any = zero;
-    for (; k + 16 <= Size; k += 16)
-      any = _mm_or_si128(any, widen16(k));
-    // The tail as the last sixteen bytes, overlapping what is done: the same units again.
-    if (k < Size)
-      any = _mm_or_si128(any, widen16(Size - 16));
-    return _mm_movemask_epi8(any) != 0 ? 0x80 : 0;
-  }
-  if (Size >= 8) {
-    // Most values are short: two eight-byte pieces, overlapping, cover them.
-    const __m128i head = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(In));
-    const __m128i tail = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(In + Size - 8));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(Out), _mm_unpacklo_epi8(head, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + 2 * (Size - 8)), _mm_unpacklo_epi8(tail, zero));
-    return _mm_movemask_epi8(_mm_or_si128(head, tail)) != 0 ? 0x80 : 0;
-  }
-#endif
-  for (; k < Size; ++k) {
-    seen |= static_cast<unsigned char>(In[k]);
-    Out[2 * k] = In[k];
-    Out[2 * k + 1] = '\0';
-  }
-  return seen;
-}
-
 /// UTF-16LE of UTF-8 text; plain ASCII, the common case, is widened without decoding, in one
 /// pass that also finds whether the text was ASCII after all.
 static void WideBytes(std::string_view Data, std::string& Out) {
   Out.resize(Data.size() * 2);
-  if (WidenBytes(Data.data(), Data.size(), Out.data()) >= 0x80)
+  if (!WidenAscii(Data, Out.data()))
     Out = Utf8ToUtf16Bytes(Data);
 }
 
@@ -320,7 +278,7 @@ static void WideTemporal(std::string_view Text, std::string& Out) {
     *out++ = C;
     *out++ = '\0';
   };
-  unsigned char seen = WidenBytes(head.data(), head.size(), out);
+  unsigned char seen = WidenAscii(head, out) ? 0 : 0x80;
   if (head.size() > 10 && head[10] == 'T' && IsDigit(head[9]))
     out[20] = ' ';
   out += 2 * head.size();
@@ -407,6 +365,90 @@ void StoreFieldValue(const TFieldPlan& Plan, std::string_view Data, TLarchData& 
     StoreVariant(Data, Field);
     return;
   }
+}
+
+/// Keeps Data in Field as its UTF-8, marked so, when it is well-formed; false when it is not.
+static bool StoreUtf8(std::string_view Data, TLarchData& Field) {
+  bool non_ascii = false;
+  if (!IsAsciiText(Data) && !IsWellFormedUtf8(Data, non_ascii))
+    return false;
+  Field.Value.assign(Data.data(), Data.size());
+  Field.Status = TLarchData::kUtf8TextStatus;
+  return true;
+}
+
+/// CanonicalTemporalText(Text) kept in Field as UTF-8, an ASCII value written straight into its
+/// value as WideTemporal widens it.
+static bool StoreUtf8Temporal(std::string_view Text, TLarchData& Field) {
+  if (!IsAsciiText(Text)) {
+    bool non_ascii = false;
+    if (!IsWellFormedUtf8(Text, non_ascii))
+      return false;
+    Field.Value = CanonicalTemporalText(Text);
+    Field.Status = TLarchData::kUtf8TextStatus;
+    return true;
+  }
+  const TTemporalSplit split = SplitTemporal(Text);
+  const std::string_view head = Text.substr(0, split.HeadEnd);
+  const std::string_view zone = Text.substr(split.ZoneStart);
+  std::string& out = Field.Value;
+  out.assign(head.data(), head.size());
+  if (head.size() > 10 && head[10] == 'T' && IsDigit(head[9]))
+    out[10] = ' ';
+  const size_t colon_at = split.AddColon ? split.SignAt - split.ZoneStart + 3 : std::string_view::npos;
+  if (colon_at == std::string_view::npos) {
+    out.append(zone.data(), zone.size());
+  } else {
+    out.append(zone.data(), colon_at);
+    out += ':';
+    out.append(zone.data() + colon_at, zone.size() - colon_at);
+  }
+  if (split.AddMinutes)
+    out += ":00";
+  Field.Status = TLarchData::kUtf8TextStatus;
+  return true;
+}
+
+void StoreReadValue(const TFieldPlan& Plan, std::string_view Data, TLarchData& Field) {
+  switch (Plan.Store) {
+  case TFieldStore::fsWideText:
+  case TFieldStore::fsNumberText:
+  case TFieldStore::fsBitText:
+    Field.ValType = Plan.ValType;
+    Field.NumForm = Plan.NumForm;
+    if (!StoreUtf8(Data, Field))
+      StoreFieldValue(Plan, Data, Field);
+    return;
+  case TFieldStore::fsTemporalText:
+    Field.ValType = Plan.ValType;
+    Field.NumForm = Plan.NumForm;
+    if (!StoreUtf8Temporal(Data, Field))
+      StoreFieldValue(Plan, Data, Field);
+    return;
+  case TFieldStore::fsSigned:
+  case TFieldStore::fsUnsigned:
+  case TFieldStore::fsFloat4:
+  case TFieldStore::fsFloat8:
+  case TFieldStore::fsBoolean:
+  case TFieldStore::fsBinary:
+  case TFieldStore::fsVariant:
+    StoreFieldValue(Plan, Data, Field);
+    return;
+  }
+}
+
+void StoreReadText(const TFieldPlan& Plan, std::string&& Text, TLarchData& Field) {
+  bool non_ascii = false;
+  const bool keeps_text = Plan.Store == TFieldStore::fsWideText || Plan.Store == TFieldStore::fsNumberText ||
+                          Plan.Store == TFieldStore::fsBitText;
+  if (!keeps_text || (!IsAsciiText(Text) && !IsWellFormedUtf8(Text, non_ascii))) {
+    StoreReadValue(Plan, Text, Field);
+    return;
+  }
+  Field.ValType = Plan.ValType;
+  Field.NumForm = Plan.NumForm;
+  Field.Value = std::move(Text);
+  Field.Status = TLarchData::kUtf8TextStatus;
 }
 
 bool IsStrictNumber(std::string_view Text) {

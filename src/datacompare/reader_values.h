@@ -68,6 +68,15 @@ std::string CanonicalTemporalText(std::string_view Text);
 /// value was expected to be when it does not convert.
 void StoreFieldValue(const TFieldPlan& Plan, std::string_view Data, TLarchData& Field);
 
+/// StoreFieldValue as the row readers store a value: a text (and a number or date kept as text)
+/// stays the UTF-8 it came as, marked Utf8Text, when it is well-formed, and is widened only when
+/// its row is stored; any other value as StoreFieldValue stores it. Throws as StoreFieldValue.
+void StoreReadValue(const TFieldPlan& Plan, std::string_view Data, TLarchData& Field);
+
+/// StoreReadValue of a text the caller gives up: a well-formed one becomes the field's value
+/// without a copy.
+void StoreReadText(const TFieldPlan& Plan, std::string&& Text, TLarchData& Field);
+
 /// Whether Text is a plain decimal number: an optional sign, digits with at most one ".",
 /// optionally an exponent.
 bool IsStrictNumber(std::string_view Text);

@@ -1,4 +1,5 @@
 #include "datacompare/result_file.h"
+#include "datacompare/stored_text.h"
 
 #include "platform/safe_file.h"
 
@@ -112,23 +113,38 @@ TIndexData TIndexData::Decode(const char* Bytes) {
   return entry;
 }
 
-std::string EncodeRow(const TLarchRow& Row) {
+/// The 8-byte header of a field whose value takes Size bytes as stored.
+static void FieldHeader(const TLarchData& Field, size_t Size, char* Header) {
+  Header[0] = static_cast<char>(Field.ValType);
+  Header[1] = static_cast<char>(Field.Status & 3);
+  PutLE<int32_t>(Header + 2, static_cast<int32_t>(Size));
+  Header[6] = static_cast<char>(Field.NumForm[0]);
+  Header[7] = static_cast<char>(Field.NumForm[1]);
+}
+
+static size_t StoredSize(const TLarchData& Field) { return Field.IsNull() ? 0 : StoredValueSize(Field); }
+
+size_t EncodedRowSize(const TLarchRow& Row) {
   size_t size = 0;
   for (const auto& field : Row)
-    size += kFieldHeaderSize + (field.IsNull() ? 0 : field.Value.size());
+    size += kFieldHeaderSize + StoredSize(field);
+  return size;
+}
+
+std::string EncodeRow(const TLarchRow& Row) {
   std::string out;
-  out.reserve(size);
+  out.reserve(EncodedRowSize(Row));
   for (const auto& field : Row) {
     char header[kFieldHeaderSize];
-    const int32_t actual = field.IsNull() ? 0 : static_cast<int32_t>(field.Value.size());
-    header[0] = static_cast<char>(field.ValType);
-    header[1] = static_cast<char>(field.Status & 3);
-    PutLE<int32_t>(header + 2, actual);
-    header[6] = static_cast<char>(field.NumForm[0]);
-    header[7] = static_cast<char>(field.NumForm[1]);
+    const size_t actual = StoredSize(field);
+    FieldHeader(field, actual, header);
     out.append(header, kFieldHeaderSize);
-    if (actual > 0)
-      out.append(field.Value.data(), static_cast<size_t>(actual));
+    if (actual == 0)
+      continue;
+    if (field.Utf8Text())
+      AppendUtf16Le(field.Value, out);
+    else
+      out.append(field.Value.data(), actual);
   }
   return out;
 }
@@ -319,6 +335,44 @@ bool TResultFileWriter::FlushBuffers() {
   return true;
 }
 
+bool TResultFileWriter::FlushData() {
+  if (FDataBuffer.empty())
+    return true;
+  if (!WriteAt(FDataFd, FDataBuffer.data(), FDataBuffer.size(), FDataBufferStart))
+    return false;
+  FDataBufferStart += static_cast<int64_t>(FDataBuffer.size());
+  FDataBuffer.clear();
+  return true;
+}
+
+bool TResultFileWriter::AppendRow(const TLarchRow& Fields) {
+  // The slice of a long value that goes to the buffer at once: as large as the buffer itself.
+  constexpr size_t kSlice = kBufferLimit;
+  for (const TLarchData& field : Fields) {
+    char header[kFieldHeaderSize];
+    const size_t actual = StoredSize(field);
+    FieldHeader(field, actual, header);
+    FDataBuffer.append(header, kFieldHeaderSize);
+    if (actual == 0)
+      continue;
+    std::string_view value = field.Value;
+    while (!value.empty()) {
+      size_t take = std::min(value.size(), kSlice);
+      // A text is widened in slices that end where a character starts.
+      while (field.Utf8Text() && take < value.size() && (static_cast<unsigned char>(value[take]) & 0xC0) == 0x80)
+        ++take;
+      if (field.Utf8Text())
+        AppendUtf16Le(value.substr(0, take), FDataBuffer);
+      else
+        FDataBuffer.append(value.data(), take);
+      value.remove_prefix(take);
+      if (FDataBuffer.size() >= kBufferLimit && !FlushData())
+        return false;
+    }
+  }
+  return true;
+}
+
 bool TResultFileWriter::ReadEntry(uint32_t Number, TIndexData& Entry) {
   if (Number >= FIndexBufferFirst && Number < FNext) {
     Entry = TIndexData::Decode(FIndexBuffer.data() + size_t{Number - FIndexBufferFirst} * kIndexEntrySize);
@@ -351,13 +405,14 @@ bool TResultFileWriter::StoreRow(TRowOutcome Outcome, uint8_t Side, const TLarch
                                  const TSelection& Selection) {
   if (!FError.empty() || FDataFd < 0)
     return false;
-  const std::string row = EncodeRow(Fields);
-  FDataBuffer += row;
+  const size_t row_size = EncodedRowSize(Fields);
+  if (!AppendRow(Fields))
+    return false;
   TIndexData entry;
   entry.ID = FNext;
   entry.Start = FOffset;
   entry.Status = Outcome;
-  entry.EndOfRec = static_cast<uint32_t>(static_cast<uint64_t>(FOffset + static_cast<int64_t>(row.size())));
+  entry.EndOfRec = static_cast<uint32_t>(static_cast<uint64_t>(FOffset + static_cast<int64_t>(row_size)));
   entry.Side = Side;
   using enum TRowOutcome;
   entry.Selected = Selection.All || (Outcome == roInSource && Selection.Source) ||
@@ -407,7 +462,7 @@ bool TResultFileWriter::StoreRow(TRowOutcome Outcome, uint8_t Side, const TLarch
   }
   if (!linked || !WriteEntry(entry))
     return false;
-  FOffset += static_cast<int64_t>(row.size());
+  FOffset += static_cast<int64_t>(row_size);
   ++FNext;
   if (FDataBuffer.size() >= kBufferLimit || FIndexBuffer.size() >= kBufferLimit)
     return FlushBuffers();

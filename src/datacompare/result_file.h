@@ -62,6 +62,10 @@ struct TLarchData {
   /// Bit 7, in memory only: the reader could not convert the value, and Value holds why. A row
   /// with such a field is never stored.
   bool Unreadable() const { return (Status & 0x80) != 0; }
+  /// Bit 6, in memory only: a text Value held as its well-formed UTF-8, which the result files
+  /// store as UTF-16LE (widened as the row is stored); without it a text is held as stored.
+  bool Utf8Text() const { return (Status & kUtf8TextStatus) != 0; }
+  static constexpr uint8_t kUtf8TextStatus = 0x40;
   void SetNull() {
     Status |= 1;
     Value.clear();
@@ -104,8 +108,10 @@ struct TIndexData {
   uint32_t RowLength() const { return EndOfRec - static_cast<uint32_t>(Start); }
 };
 
-/// The field records of Row, as written to the row data file.
+/// The field records of Row, as written to the row data file (UTF-8 texts widened).
 std::string EncodeRow(const TLarchRow& Row);
+/// The size of EncodeRow(Row), without making it.
+size_t EncodedRowSize(const TLarchRow& Row);
 /// The fields of a stored row of FieldCount fields; false when Bytes ends before a field
 /// header or its announced value bytes (an incomplete row).
 bool DecodeRow(std::string_view Bytes, size_t FieldCount, TLarchRow& Row);
@@ -174,6 +180,10 @@ public:
 private:
   bool WriteAt(int Fd, const void* Data, size_t Size, int64_t Offset);
   bool FlushBuffers();
+  bool FlushData();
+  /// Appends the field records of Fields to the data buffer, a long value in slices that are
+  /// written as the buffer fills, so that a row never stands whole in the buffer.
+  bool AppendRow(const TLarchRow& Fields);
   bool ReadEntry(uint32_t Number, TIndexData& Entry);
   bool WriteEntry(const TIndexData& Entry);
   bool Fail(const std::string& Text);

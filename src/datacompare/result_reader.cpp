@@ -1,5 +1,6 @@
 #include "datacompare/result_reader.h"
 
+#include "datacompare/stored_text.h"
 #include "datacompare/value_text.h"
 
 #include "core/html_escape.h"
@@ -310,12 +311,94 @@ bool TDC_Data::GetIndexRestricted(int64_t ARow, TIndexData& Entry, bool PreventT
   return true;
 }
 
+TDCCell TDC_Data::CellOf(const TLarchData& Field, bool Empty, std::string* Text) const {
+  TDCCell cell;
+  const bool differs = Field.Differs();
+  if (Field.IsNull()) {
+    cell.Text = ExportModeValue("(Null)", IsExportTextCode(Field.ValType) && Field.NumForm[0] == 0 ? 3 : 1);
+    cell.Tag = differs ? 5 : 3;
+    return cell;
+  }
+  if (Text)
+    cell.Text = std::move(*Text);
+  else if (!Empty)
+    cell.Text = DCValue::ValueToText(Field, /*ShowBinary=*/true, BoolAsStr, ServerMode);
+  // Outside an export the value stands as it is.
+  if (IsExportMode && IsExportTextCode(Field.ValType) && Field.NumForm[0] == 0 && !Empty)
+    cell.Text = ExportModeValue(cell.Text, 2);
+  cell.Tag = Field.ValType == 34 ? (differs ? 20 : 10) + Field.NumForm[0] : (differs ? 1 : 0);
+  return cell;
+}
+
+bool TDC_Data::GetLongRow(int64_t Offset, uint32_t RecLen, TDCCellList& DataList) {
+  // Field by field from the file, a text read and decoded a slice at a time: the row, its
+  // fields and their texts never stand in memory side by side.
+  constexpr size_t kSlice = 1 << 20;
+  // A failed read leaves no cells, as a row read whole that could not be read.
+  const size_t leading = DataList.size();
+  const auto read_failed = [&] {
+    DataList.resize(leading);
+    return false;
+  };
+  std::string slice;
+  int64_t at = Offset;
+  const int64_t end = Offset + static_cast<int64_t>(RecLen);
+  while (at < end) {
+    char header[kFieldHeaderSize];
+    if (end - at < static_cast<int64_t>(kFieldHeaderSize))
+      return false; // the row ends inside a field's header
+    if (!ReadFully(FDataFd, header, kFieldHeaderSize, at))
+      return read_failed();
+    at += static_cast<int64_t>(kFieldHeaderSize);
+    TLarchData field;
+    field.ValType = static_cast<uint8_t>(header[0]);
+    field.Status = static_cast<uint8_t>(header[1]);
+    int32_t actual = 0;
+    std::memcpy(&actual, header + 2, sizeof actual); // little-endian, as the files are
+    field.NumForm = {static_cast<int8_t>(header[6]), static_cast<int8_t>(header[7])};
+    if (actual < 0 || end - at < actual)
+      return false; // the row ends inside the field's value
+    const bool wide_text = ServerMode != DCValue::smOracle && DCValue::IsWideTextCode(field.ValType) &&
+                           !field.IsNull() && actual > 0;
+    if (wide_text) {
+      // As ValueToText shows it: the UTF-16 units, an odd last byte left out.
+      TTextDecoder decoder(TTextEncoding::teUTF16LE, /*Utf8Text=*/false);
+      std::string text;
+      text.reserve(static_cast<size_t>(actual / 2)); // the text of ASCII units
+      // Whether the decoder holds back the first half of a pair from the slice before.
+      bool held = false;
+      for (int64_t done = 0, units = actual & ~int32_t{1}; done < units;) {
+        slice.resize(static_cast<size_t>(std::min<int64_t>(units - done, kSlice)));
+        if (!ReadFully(FDataFd, slice.data(), slice.size(), at + done))
+          return read_failed();
+        if (held || !AppendAsciiUnits(slice, text)) {
+          decoder.DecodeAppend(slice, text);
+          const auto last = static_cast<unsigned char>(slice.back());
+          held = last >= 0xD8 && last <= 0xDB;
+        }
+        done += static_cast<int64_t>(slice.size());
+      }
+      text += decoder.Finish();
+      DataList.push_back(CellOf(field, /*Empty=*/false, &text));
+    } else {
+      field.Value.resize(static_cast<size_t>(actual));
+      if (actual > 0 && !ReadFully(FDataFd, field.Value.data(), field.Value.size(), at))
+        return read_failed();
+      DataList.push_back(CellOf(field, field.Value.empty(), nullptr));
+    }
+    at += actual;
+  }
+  return true;
+}
+
 bool TDC_Data::GetRow(int64_t Offset, uint32_t RecLen, TDCCellList& DataList) {
   DataList.clear();
   if (!FActive)
     return false;
   if (IncNonDataCols)
     DataList.resize(SideMode ? 2 : 3);
+  if (RecLen > kRowBlockSize && Offset >= 0)
+    return GetLongRow(Offset, RecLen, DataList);
   std::string bytes;
   if (RecLen > 0 && RecLen <= kRowBlockSize && Offset >= 0) {
     const bool inside = FRowBlockStart >= 0 && Offset >= FRowBlockStart &&
@@ -336,21 +419,8 @@ bool TDC_Data::GetRow(int64_t Offset, uint32_t RecLen, TDCCellList& DataList) {
   }
   TLarchRow fields;
   const bool complete = DecodeAllFields(bytes, fields);
-  for (const auto& field : fields) {
-    TDCCell cell;
-    const bool differs = field.Differs();
-    if (field.IsNull()) {
-      cell.Text = ExportModeValue("(Null)", IsExportTextCode(field.ValType) && field.NumForm[0] == 0 ? 3 : 1);
-      cell.Tag = differs ? 5 : 3;
-    } else {
-      cell.Text = field.Value.empty() ? std::string()
-                                      : DCValue::ValueToText(field, /*ShowBinary=*/true, BoolAsStr, ServerMode);
-      if (IsExportTextCode(field.ValType) && field.NumForm[0] == 0 && !field.Value.empty())
-        cell.Text = ExportModeValue(cell.Text, 2);
-      cell.Tag = field.ValType == 34 ? (differs ? 20 : 10) + field.NumForm[0] : (differs ? 1 : 0);
-    }
-    DataList.push_back(std::move(cell));
-  }
+  for (const auto& field : fields)
+    DataList.push_back(CellOf(field, field.Value.empty(), nullptr));
   return complete;
 }
 

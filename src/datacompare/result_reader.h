@@ -161,6 +161,11 @@ private:
   // ended), so that rows read in order cost one read a block.
   std::string FRowBlock;
   int64_t FRowBlockStart = -1;
+  /// The cell of a stored field: Text when the caller made it (taken), else the field's text;
+  /// Empty for a field without value bytes.
+  TDCCell CellOf(const TLarchData& Field, bool Empty, std::string* Text) const;
+  /// GetRow of a row longer than the row block, read field by field.
+  bool GetLongRow(int64_t Offset, uint32_t RecLen, TDCCellList& DataList);
   // While NavigatedEntries walks, entries are read through a block of the index file. Outside
   // it every entry is read afresh: the selection indexer may rewrite entries at any time.
   bool FEntryBlockOn = false;

@@ -21,8 +21,11 @@ namespace orv {
 
 namespace {
 
-constexpr size_t kBatchRows = 512;
-constexpr size_t kQueuedBatches = 16;
+// The rows in flight between a reading thread and the merge: few enough (about 1,000 a side)
+// that the merge takes them while they are still in the processor's cache and a compare holds
+// little memory, enough that a thread held up for a moment does not stop the other.
+constexpr size_t kBatchRows = 128;
+constexpr size_t kQueuedBatches = 8;
 
 std::string Trimmed(const std::string& Text) {
   const auto first = Text.find_first_not_of(" \t\r\n");
@@ -451,7 +454,8 @@ bool TSqlDataReader::Probe(TDCTable& Table) {
     FProbeFields.clear();
     FCurQuery = BuildSelectSQL(/*ForColumnCheck=*/true);
     FQuery->SetSQL(FCurQuery);
-    FQuery->Open();
+    // The fields are what the probe is for: its row, which may hold a long value, is not copied.
+    FQuery->OpenForFields();
   } catch (const std::exception& error) {
     ReportOpenFailure(error);
     AlertBad(fmt::format("{} query failed for {}\r\n{}", SideWord(), table, ProbeFailureDetail(error)));
@@ -526,10 +530,10 @@ void TSqlDataReader::StoreValue(size_t Index, bool Null, std::string_view Data, 
   const bool trim = plan.Trimmable && (plan.FixedChar ? FTrimFixed : FTrimText);
   if (plan.ZeroDateAsDayZero || plan.CrBeforeLoneLf) {
     const std::string converted = PartnerConvertedText(plan, trim ? RightTrimmed(Data) : Data);
-    StoreFieldValue(plan, converted, Field);
+    StoreReadValue(plan, converted, Field);
     return;
   }
-  StoreFieldValue(plan, trim ? RightTrimmed(Data) : Data, Field);
+  StoreReadValue(plan, trim ? RightTrimmed(Data) : Data, Field);
 }
 
 void TSqlDataReader::ConvertField(size_t Index, bool Null, std::string_view Data, TLarchRow& Row) const {
@@ -540,6 +544,26 @@ void TSqlDataReader::ConvertField(size_t Index, bool Null, std::string_view Data
     TLarchData& field = Row[Index];
     field.ValType = FPlans[Index].ValType;
     field.NumForm = FPlans[Index].NumForm;
+    field.Status = 0x80;
+    field.Value = error.what();
+  }
+}
+
+void TSqlDataReader::StoreOwnedText(size_t Index, std::string&& Text, TLarchRow& Row) const {
+  const TFieldPlan& plan = FPlans[Index];
+  if (plan.ZeroDateAsDayZero || plan.CrBeforeLoneLf) {
+    ConvertField(Index, false, Text, Row);
+    return;
+  }
+  if (plan.Trimmable && (plan.FixedChar ? FTrimFixed : FTrimText))
+    Text.resize(RightTrimmed(Text).size());
+  try {
+    StoreReadText(plan, std::move(Text), Row[Index]);
+  } catch (const std::exception& error) {
+    // As ConvertField marks a value that does not convert.
+    TLarchData& field = Row[Index];
+    field.ValType = plan.ValType;
+    field.NumForm = plan.NumForm;
     field.Status = 0x80;
     field.Value = error.what();
   }
@@ -663,9 +687,14 @@ void TSqlDataReader::CopyLoop() {
     db::TDbRow cells;
     TLarchRow previous_key;
     int64_t row_number = 0;
-    FDB->CopyOut(CopyStatement(FCurQuery), [&](std::string_view Line) {
+    FDB->CopyOutLines(CopyStatement(FCurQuery), [&](db::TDbConnection::TCopyLine& Line) {
       TLarchRow& row = NextSlot(batch, used);
-      ConvertSlot(batch, used, [&] { ConvertCopyLine(Line, cells, row); });
+      ConvertSlot(batch, used, [&] {
+        if (Line.Owner)
+          ConvertOwnedCopyLine(*Line.Owner, cells, row);
+        else
+          ConvertCopyLine(Line.Text, cells, row);
+      });
       CheckKeyOrder(row, ++row_number, previous_key);
       if (used >= kBatchRows && !PushBatch(batch, used))
         throw TStopStream{};
@@ -737,22 +766,23 @@ void TSqlDataReader::MoveNext() {
     FinishTable();
 }
 
-int64_t TSqlDataReader::FillRecData() {
+void TSqlDataReader::LoadRecData() {
   if (!RecData)
-    return 0;
+    return;
   if (FAtEnd) {
     RecData->clear();
-    return 0;
+    return;
   }
   // The engine asks again for a row it has not moved past; the row is then already there.
   if (!FFilled) {
     RecData->swap(FRow);
     FFilled = true;
   }
-  int64_t size = 0;
-  for (const TLarchData& field : *RecData)
-    size += 8 + static_cast<int64_t>(field.Value.size());
-  return size;
+}
+
+int64_t TSqlDataReader::FillRecData() {
+  LoadRecData();
+  return RecData ? static_cast<int64_t>(EncodedRowSize(*RecData)) : 0;
 }
 
 bool TSqlDataReader::Close() {

@@ -47,6 +47,7 @@ public:
   bool Close() override;
   bool GetEOF() const override { return FAtEnd; }
   int64_t FillRecData() override;
+  void LoadRecData() override;
   void EndReader() override;
   bool ChecksKeyOrder() const override { return static_cast<bool>(KeyOrderCheck); }
   bool CurrentRowOutOfOrder() const override;
@@ -163,9 +164,17 @@ protected:
   /// One line of the COPY stream stored as Row, with Cells to hold unescaped texts; by default
   /// through ParseCopyLine and the cells.
   virtual void ConvertCopyLine(std::string_view Line, db::TDbRow& Cells, TLarchRow& Row) const;
+  /// ConvertCopyLine for a long line the reader holds in Line, whose storage a field may take
+  /// (Line is then left empty); by default as any line.
+  virtual void ConvertOwnedCopyLine(std::string& Line, db::TDbRow& Cells, TLarchRow& Row) const {
+    ConvertCopyLine(Line, Cells, Row);
+  }
   /// The field Index of Row from the driver's text, a value that does not convert being marked
   /// unreadable with the reason.
   void ConvertField(size_t Index, bool Null, std::string_view Data, TLarchRow& Row) const;
+  /// ConvertField of a text field from Text, which the field keeps as its value where the
+  /// plan stores the text as it comes (a long value then is never copied).
+  void StoreOwnedText(size_t Index, std::string&& Text, TLarchRow& Row) const;
 
   void MoveNext() override;
   /// Runs a query of one value (a row total) with its parameters; nullopt without a row or for

@@ -38,6 +38,8 @@ std::string Hex(const std::string& Bytes) {
 
 std::string SingleByteText(const TLarchData& Value) { return Cp1252ToUtf8(Value.Value); }
 std::string WideText(const TLarchData& Value) {
+  if (Value.Utf8Text())
+    return Value.Value;
   return Utf16BytesToUtf8(std::string_view(Value.Value).substr(0, Value.Value.size() & ~size_t{1}));
 }
 

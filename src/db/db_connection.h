@@ -63,7 +63,18 @@ public:
   /// Runs a COPY ... TO STDOUT statement (text format) and hands each row's line, without its
   /// line end, to Line. False, running nothing, when the driver has no such stream. Throws
   /// EDbError when the statement fails; an exception from Line stops the stream and is passed on.
-  virtual bool CopyOut(const std::string& Sql, const std::function<void(std::string_view Line)>& Line) {
+  bool CopyOut(const std::string& Sql, const std::function<void(std::string_view Line)>& Line) {
+    return CopyOutLines(Sql, [&Line](TCopyLine& Row) { Line(Row.Text); });
+  }
+  /// One row's line of a COPY stream, without its line end. A long line, which the driver hands
+  /// over in pieces, is gathered in Owner (nil for a line that came whole): the receiver may
+  /// take its storage, so that the line is held once.
+  struct TCopyLine {
+    std::string_view Text;
+    std::string* Owner = nullptr;
+  };
+  /// CopyOut, each row's line handed over as a TCopyLine.
+  virtual bool CopyOutLines(const std::string& Sql, const std::function<void(TCopyLine& Line)>& Line) {
     (void)Sql;
     (void)Line;
     return false;

@@ -65,7 +65,7 @@ bool TDbQuery::FetchRow() {
   return false;
 }
 
-void TDbQuery::Open() {
+void TDbQuery::StartStatement() {
   Close();
   if (!FConnection.Connected())
     throw EDbError(TDbErrorInfo{.Message = "not connected",
@@ -83,6 +83,10 @@ void TDbQuery::Open() {
   }
   FActive = true;
   FRowsAffected = -1;
+}
+
+void TDbQuery::Open() {
+  StartStatement();
   try {
     FEof = !FetchRow();
   } catch (...) {
@@ -90,6 +94,16 @@ void TDbQuery::Open() {
     Close();
     throw;
   }
+}
+
+void TDbQuery::OpenForFields() {
+  if (!OpenHoldsFirstRow()) {
+    Open();
+    return;
+  }
+  StartStatement();
+  // The row stays the driver's: a probe reads the fields alone.
+  FEof = true;
 }
 
 bool TDbQuery::Next() {

@@ -57,6 +57,10 @@ public:
   /// Runs the statement and moves to the first row; Eof() when there is none. Closes first when
   /// active. Throws EDbError when the connection is closed or the statement fails.
   void Open();
+  /// Open for the statement's fields alone (a probe of a one-row query): as Open, but where the
+  /// driver holds the first row already (PostgreSQL) it is not copied out; Eof() is true, and
+  /// no row can be read. The first row's failure is thrown as Open throws it.
+  void OpenForFields();
   /// Moves to the next row; false (and Eof()) after the last. Throws EDbError when reading fails.
   bool Next();
   /// True when there is no current row: after the last row, or when not active.
@@ -126,12 +130,17 @@ protected:
   virtual bool DoFetchView(TDbRowView& Cells, TDbRow& Scratch);
   /// Frees what the open result holds on the connection; must not throw.
   virtual void DoClose() noexcept = 0;
+  /// Whether DoOpen has already had the first row from the server (and its failure), so that
+  /// OpenForFields need not fetch it.
+  virtual bool OpenHoldsFirstRow() const { return false; }
   /// Runs SQL() with Params() as a statement without rows; returns rows changed or -1.
   virtual std::int64_t DoExecSQL() = 0;
 
   std::vector<TFieldDef> FFields;
 
 private:
+  /// Open up to the first row: the statement runs and its fields are described.
+  void StartStatement();
   const TDbCell& CellAt(int Index) const;
   [[noreturn]] void ThrowConversion(int Index, const char* Wanted) const;
   void FinishResult() noexcept;

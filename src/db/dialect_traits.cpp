@@ -107,16 +107,30 @@ static std::string QuotedIdentifier(const TDialectTraits& Dialect, std::string_v
   return quoted;
 }
 
-std::string QuoteLiteralFor(const TDialectTraits& Dialect, std::string_view Value) {
+void AppendQuotedLiteral(std::string& Out, const TDialectTraits& Dialect, std::string_view Value) {
   RejectNul(Value, "literal");
-  std::string quoted = Dialect.LiteralPrefix;
-  quoted += '\'';
-  for (const char c : Value) {
-    quoted += c;
-    if (c == '\'' || (c == '\\' && Dialect.Lex.BackslashInStrings))
-      quoted += c;
+  // Room for the quotes around a value without quotes inside; a value of many megabytes is then
+  // copied once, its plain runs in one piece each.
+  Out.reserve(Out.size() + std::string_view(Dialect.LiteralPrefix).size() + Value.size() + 2);
+  Out += Dialect.LiteralPrefix;
+  Out += '\'';
+  const std::string_view doubled = Dialect.Lex.BackslashInStrings ? std::string_view("'\\") : std::string_view("'");
+  for (size_t at = 0; at < Value.size();) {
+    const size_t next = Value.find_first_of(doubled, at);
+    if (next == std::string_view::npos) {
+      Out.append(Value.substr(at));
+      break;
+    }
+    Out.append(Value.substr(at, next + 1 - at));
+    Out += Value[next];
+    at = next + 1;
   }
-  quoted += '\'';
+  Out += '\'';
+}
+
+std::string QuoteLiteralFor(const TDialectTraits& Dialect, std::string_view Value) {
+  std::string quoted;
+  AppendQuotedLiteral(quoted, Dialect, Value);
   return quoted;
 }
 

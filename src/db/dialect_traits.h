@@ -87,5 +87,7 @@ std::string QuoteLiteralFor(const TDialectTraits& Dialect, std::string_view Valu
 inline std::string QuoteLiteralFor(TDbProvider Provider, std::string_view Value) {
   return QuoteLiteralFor(DialectTraits(Provider), Value);
 }
+/// QuoteLiteralFor, appended to Out.
+void AppendQuotedLiteral(std::string& Out, const TDialectTraits& Dialect, std::string_view Value);
 
 } // namespace orv::db

@@ -8,13 +8,17 @@
 #include <fmt/format.h>
 #include <libpq-fe.h>
 
+#include <poll.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <atomic>
 #include <cstdlib>
 #include <charconv>
 #include <deque>
 #include <mutex>
+#include <utility>
 
 namespace orv::db {
 namespace {
@@ -140,6 +144,8 @@ protected:
   bool DoFetch(TDbRow& Row) override;
   void DoClose() noexcept override;
   std::int64_t DoExecSQL() override;
+  /// Rows come one result each: DoOpen's first result is the first row, or the failure of it.
+  bool OpenHoldsFirstRow() const override { return true; }
 
 private:
   std::string StatementText() const;
@@ -182,7 +188,7 @@ public:
   void Drain() noexcept;
   /// Runs a statement of our own without parameters; throws on failure.
   void RunCommand(const std::string& Sql);
-  bool CopyOut(const std::string& Sql, const std::function<void(std::string_view)>& Line) override;
+  bool CopyOutLines(const std::string& Sql, const std::function<void(TCopyLine&)>& Line) override;
 
 private:
   static void OnNotice(void* Self, const char* Message);
@@ -426,7 +432,18 @@ void TPgConnection::RunCommand(const std::string& Sql) {
   }
 }
 
-bool TPgConnection::CopyOut(const std::string& Sql, const std::function<void(std::string_view)>& Line) {
+/// Waits until the server has sent more and reads it into libpq's buffer; false when the
+/// connection failed.
+static bool ReadMoreInput(PGconn* Connection) {
+  pollfd wanted{PQsocket(Connection), POLLIN, 0};
+  int ready = 0;
+  do
+    ready = ::poll(&wanted, 1, -1);
+  while (ready < 0 && errno == EINTR);
+  return ready > 0 && PQconsumeInput(Connection) == 1;
+}
+
+bool TPgConnection::CopyOutLines(const std::string& Sql, const std::function<void(TCopyLine&)>& Line) {
   CheckConnected();
   ClaimLine(nullptr);
   BeginStatement();
@@ -437,16 +454,50 @@ bool TPgConnection::CopyOut(const std::string& Sql, const std::function<void(std
     Drain();
     ThrowError(started.get(), Sql);
   }
+  // Each line is copied out of libpq's buffer into ours, which a line that fits takes whole,
+  // with no allocation per row; a longer one comes in pieces, gathered in a string of its own
+  // that the receiver may take, so that a long value is held once beside libpq's buffer.
+  constexpr size_t kPiece = 256 * 1024;
+  const auto piece = std::make_unique<char[]>(kPiece);
+  std::string gathered;
   std::exception_ptr stopped;
-  char* buffer = nullptr;
-  int length = 0;
-  while ((length = PQgetCopyData(FConn.get(), &buffer, 0)) > 0) {
-    std::unique_ptr<char, decltype(&PQfreemem)> hold(buffer, &PQfreemem);
-    if (stopped)
-      continue; // the rest is read and dropped, so that the connection stays usable
-    std::string_view line(buffer, static_cast<std::size_t>(length));
-    if (!line.empty() && line.back() == '\n')
-      line.remove_suffix(1);
+  bool lost = false;
+  bool asked_again = false;
+  for (;;) {
+    const int got = PQgetlineAsync(FConn.get(), piece.get(), static_cast<int>(kPiece));
+    if (got < 0)
+      break; // the end of the stream: its outcome comes from PQgetResult
+    if (got == 0) {
+      // Nothing yet, or the message that ends the stream (its end, an error) was met, which the
+      // next call tells as the end: asked again before waiting for the server.
+      if (!std::exchange(asked_again, true))
+        continue;
+      asked_again = false;
+      if (!ReadMoreInput(FConn.get())) {
+        lost = true;
+        break;
+      }
+      continue;
+    }
+    asked_again = false;
+    const auto size = static_cast<size_t>(got);
+    const bool ends = piece[size - 1] == '\n';
+    if (!ends || !gathered.empty()) {
+      gathered.append(piece.get(), ends ? size - 1 : size);
+      if (!ends)
+        continue;
+    }
+    if (stopped) {
+      gathered.clear(); // the rest is read and dropped, so that the connection stays usable
+      continue;
+    }
+    TCopyLine line;
+    if (gathered.empty()) {
+      line.Text = std::string_view(piece.get(), size - 1);
+    } else {
+      line.Text = gathered;
+      line.Owner = &gathered;
+    }
     try {
       Line(line);
     } catch (...) {
@@ -454,6 +505,7 @@ bool TPgConnection::CopyOut(const std::string& Sql, const std::function<void(std
       stopped = std::current_exception();
       Cancel();
     }
+    gathered.clear(); // also when the receiver took its storage
   }
   SetRunning(false);
   TPgResultHandle finished = WrapResult(PQgetResult(FConn.get()));
@@ -461,7 +513,7 @@ bool TPgConnection::CopyOut(const std::string& Sql, const std::function<void(std
   Drain();
   if (stopped)
     std::rethrow_exception(stopped);
-  if (length == -2 || IsFailure(status))
+  if (lost || IsFailure(status))
     ThrowError(finished.get(), Sql);
   return true;
 }

@@ -2,11 +2,27 @@
 
 #include "db/field_type.h"
 
+#include <utility>
+
 namespace orv {
 
 TGeneralQuery::TGeneralQuery(std::unique_ptr<db::TDbQuery> Query) : FQuery(std::move(Query)) {}
 
-TGeneralQuery::~TGeneralQuery() = default;
+TGeneralQuery::~TGeneralQuery() { EndServed(); }
+
+void TGeneralQuery::Serve(std::unique_ptr<db::TDbQuery> Rows, std::unique_ptr<db::TDbConnection> Session) {
+  Close();
+  FOwnQuery = std::exchange(FQuery, std::move(Rows));
+  FServedSession = std::move(Session);
+}
+
+void TGeneralQuery::EndServed() noexcept {
+  if (!FOwnQuery)
+    return;
+  // The served query goes before the session it ran on.
+  FQuery = std::move(FOwnQuery);
+  FServedSession.reset();
+}
 
 bool TGeneralQuery::FieldIsNull(int FieldNumber) const {
   if (FieldNumber < 0 || FieldNumber >= FQuery->FieldCount())

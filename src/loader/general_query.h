@@ -3,6 +3,7 @@
 // script runs — with typed accessors that turn a null into the caller's default.
 
 #include "core/rtti.h"
+#include "db/db_connection.h"
 #include "db/db_query.h"
 
 #include <array>
@@ -26,7 +27,10 @@ public:
   ~TGeneralQuery();
 
   db::TDbQuery& Query() { return *FQuery; }
-  void SetSQL(std::string Sql) { FQuery->SetSQL(std::move(Sql)); }
+  void SetSQL(std::string Sql) {
+    EndServed();
+    FQuery->SetSQL(std::move(Sql));
+  }
   const std::string& SQL() const { return FQuery->SQL(); }
   /// Binds the next "?" of the statement.
   void AddParam(db::TDbValue Value) { FQuery->AddParam(std::move(Value)); }
@@ -34,9 +38,18 @@ public:
   void Open() { FQuery->Open(); }
   bool Next() { return FQuery->Next(); }
   bool Eof() const { return FQuery->Eof(); }
-  void Close() noexcept { FQuery->Close(); }
+  void Close() noexcept {
+    FQuery->Close();
+    EndServed();
+  }
   bool Active() const { return FQuery->Active(); }
-  int64_t ExecSQL() { return FQuery->ExecSQL(); }
+  int64_t ExecSQL() {
+    EndServed();
+    return FQuery->ExecSQL();
+  }
+  /// Reads the rows of Rows, a query run on Session whose every row is read already, in place
+  /// of a statement of its own, until the next Close() or statement; Session is kept as long.
+  void Serve(std::unique_ptr<db::TDbQuery> Rows, std::unique_ptr<db::TDbConnection> Session);
   int FieldCount() const { return FQuery->FieldCount(); }
 
   // By position, from 0 in select-list order; a position out of range counts as null.
@@ -58,7 +71,12 @@ public:
 
 private:
   int Require(std::string_view FName) const;
+  /// Back to the query's own statements after Serve.
+  void EndServed() noexcept;
   std::unique_ptr<db::TDbQuery> FQuery;
+  /// While rows are served: the query's own, and the session of the served one.
+  std::unique_ptr<db::TDbQuery> FOwnQuery;
+  std::unique_ptr<db::TDbConnection> FServedSession;
 };
 
 /// Closes the queries it is given when the scope ends, whichever way it ends: the extra

@@ -162,10 +162,16 @@ std::string TMapParser::CvtFunctionCall(const std::string& Name, TProcessStyle C
   constexpr int kMaxCallDepth = 200;
   TFuncMap work;
   if (FCallDepth >= kMaxCallDepth || !MasterFuncMap.BuildFuncMap(Name, CvtFrom, work)) {
+    // An owner-qualified name of a table, view or routine written without quotes (FROM
+    // dbo.items, dbo.f(x)) loses an owner of the schema list for MySQL, as a quoted one does:
+    // MySQL would take the owner for a database and the statement would fail.
+    const std::string name = CvtTo == TProcessStyle::psMySQL && Name.find('.') != std::string::npos
+                                 ? MapDottedName(Name, CvtFrom, CvtTo)
+                                 : Name;
     if (name_break == TTokenBreak::tbSpace || name_break == TTokenBreak::tbCRLF ||
         name_break == TTokenBreak::tbLF)
-      return Name + std::string(BreakText(name_break));
-    return leave_break(Name);
+      return name + std::string(BreakText(name_break));
+    return leave_break(name);
   }
   const std::string new_name = work.Items(0).CvtTo;
   // A function all of whose rows are left out (PI, NEWID into Oracle) becomes its target alone.

@@ -112,6 +112,23 @@ std::string TMapParser::MapQuotedName(const std::string& Name, TProcessStyle Cvt
   return Name;
 }
 
+// One part of a dotted name without its enclosing quotes ([a]]b] gives a]b, `a``b` gives a`b).
+static std::string UnquotedPart(const std::string& Part) {
+  if (Part.size() < 2)
+    return Part;
+  const char open = Part.front();
+  const char close = open == '[' ? ']' : open;
+  if ((open != '[' && open != '`' && open != '"') || Part.back() != close)
+    return Part;
+  std::string bare;
+  for (size_t k = 1; k + 1 < Part.size(); ++k) {
+    bare += Part[k];
+    if (Part[k] == close && Part[k + 1] == close)
+      ++k;
+  }
+  return bare;
+}
+
 std::string TMapParser::MapDottedName(const std::string& Name, TProcessStyle,
                                       TProcessStyle CvtTo) const {
   if (CvtTo != TProcessStyle::psMySQL || Name.find('.') == std::string::npos)
@@ -128,6 +145,32 @@ std::string TMapParser::MapDottedName(const std::string& Name, TProcessStyle,
     }
     return RequoteIdentifier(rest, CvtTo);
   }
+  // An owner the caller's name map renames (dbo to the target's database) takes its new name:
+  // left as it stands it would name a database MySQL does not have. The whole name is then
+  // back-quoted, as MySQL writes a qualified routine name.
+  if (CvtMapList)
+    for (size_t i = 0; i + 1 < parts.size(); ++i) {
+      const std::string bare = StripQuoteChars(parts[i]);
+      for (int k = 0; k < CvtMapList->Count(); ++k) {
+        const TMapNameItem* item = CvtMapList->Item(k);
+        if (!item || !SameText(item->SrcName, bare) || StripQuoteChars(item->TgtName).empty())
+          continue;
+        std::string mapped;
+        for (size_t j = 0; j < parts.size(); ++j) {
+          if (j > 0)
+            mapped += '.';
+          const std::string part = j == i ? StripQuoteChars(item->TgtName) : UnquotedPart(parts[j]);
+          std::string quoted = "`";
+          for (char c : part) {
+            quoted += c;
+            if (c == '`')
+              quoted += '`';
+          }
+          mapped += quoted + "`";
+        }
+        return mapped;
+      }
+    }
   return RequoteIdentifier(Name, CvtTo);
 }
 

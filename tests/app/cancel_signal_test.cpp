@@ -18,6 +18,7 @@
 #include "core/settings_env.h"
 #include "loader/mysql/mysql_test_database.h"
 #include "support/settings_home_test.h"
+#include "support/db/db_test_helpers.h"
 #include "support/test_servers.h"
 #include "support/file_text.h"
 #include "support/home_files.h"
@@ -320,17 +321,8 @@ TEST_F(OrvmainSignalTest, ASignalStopsADataDeploymentBetweenStatements) {
   // of it waits there, so the signal comes while the script runs however fast the machine is.
   // The row is let go once the signal is sent; the UPDATE then ends and the run stops before
   // its next statement.
-  std::unique_ptr<db::TDbConnection> holder = db::CreateConnection(db::TDbProvider::dpMySQL);
-  db::TDbConnectParams params = test::MariaDBParams(server);
-  params.Database = target.Name;
-  holder->Open(params);
-  holder->ExecSQL("start transaction");
-  {
-    std::unique_ptr<db::TDbQuery> lock = holder->CreateQuery();
-    lock->SetSQL("select v from t where id = 2000 for update");
-    lock->Open();
-    lock->Close();
-  }
+  std::unique_ptr<db::TDbConnection> holder =
+      test::MariaDBRowHolder(server, target.Name, "select v from t where id = 2000 for update");
   // The data script changes its rows in one transaction: the run's own session (the same
   // user's, so the process list shows it) waits in it for the held row until the signal. Its
   // wait for the lock is what tells, not an UPDATE in the process list: the script's checks

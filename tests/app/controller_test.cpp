@@ -119,6 +119,26 @@ protected:
 const char* kSource = "examples/source.xml";
 const char* kTarget = "examples/target.xml";
 
+// A command works on its own copy of the install and folder settings: the window moving the
+// project folder while the command runs (on another thread) neither races with it nor
+// changes the folders the command started with.
+TEST_F(ControllerTest, ACommandHasItsOwnCopyOfTheFolderSettings) {
+  const std::string file = SaveProject("OwnFolders", kSource, kTarget);
+  auto thread = FControl->CmdEventWaitable(1, TCUAction::taRunProject, file,
+                                           TProjectType::ptSchemaCompare, TConnectSide::csiSource,
+                                           Collect(), nullptr);
+  ASSERT_NE(thread->CoreSettings(), nullptr);
+  EXPECT_NE(thread->CoreSettings(), FCore.get());
+  ASSERT_NE(thread->Preferences(), nullptr);
+  EXPECT_EQ(&thread->Preferences()->CoreSettings(), thread->CoreSettings());
+  EXPECT_EQ(thread->CoreSettings()->ProjectFolder(), FProjects);
+  FCore->UpdateProjectFolder((FHome.Documents() / "Moved").string());
+  EXPECT_EQ(thread->CoreSettings()->ProjectFolder(), FProjects);
+  Wait(thread);
+  ASSERT_EQ(Results.size(), 1u);
+  EXPECT_EQ(Results[0].Status, TStatusResult::srProjectDone);
+}
+
 TEST_F(ControllerTest, ARunConcernsBothSidesOnlyWhenStartedFromAFile) {
   const std::string file = SaveProject("Sides", kSource, kTarget);
   auto thread = FControl->CmdEventWaitable(1, TCUAction::taRunProject, file,

@@ -1,5 +1,5 @@
-// Schema comparisons across kinds run by orvmain as a user's job runs them: a SQL Server
-// snapshot against a live MariaDB database. The script its save step writes is applied with the
+// Schema comparisons across kinds run by orvmain as a user's job runs them: a SQL Server or
+// Oracle snapshot against a live MariaDB database. The script its save step writes is applied with the
 // plain mariadb client, the target is checked by queries of the test's own, and a second run
 // finds nothing left to do.
 
@@ -65,7 +65,8 @@ protected:
   /// A project comparing Snapshot (a SQL Server one) with Database on Server, whose step saves
   /// the script as Script; its file.
   std::string SnapshotProject(const test::TTestServer& Server, const fs::path& Snapshot,
-                              const std::string& Database, const fs::path& Script) {
+                              const std::string& Database, const fs::path& Script,
+                              const std::string& MapOwner = "") {
     const fs::path file = FHome.Root() / "projects" / "cross.xlp";
     fs::create_directories(file.parent_path());
     std::ofstream(file)
@@ -78,11 +79,22 @@ protected:
         << Server.Host << "</ServerName><UserName>" << Server.User
         << "</UserName><SavePassword>0</SavePassword><Database>" << Database
         << "</Database><Port>" << Server.Port
-        << "</Port></TargetConnection><OnCompletion Class=\"OnCompletion\"><OnCompletion>"
+        << "</Port></TargetConnection>" << OwnerMap(MapOwner, Database) << "<OnCompletion Class=\"OnCompletion\"><OnCompletion>"
            "<Active>1</Active><ActiveLog>1</ActiveLog></OnCompletion><OnCompletionItem "
            "Class=\"CompleteItem\"><ActionID>1</ActionID><ItemName>"
         << Script.string() << "</ItemName></OnCompletionItem></OnCompletion></Project>";
     return file.string();
+  }
+
+  /// The project's name map from Owner to Target; nothing for an empty Owner.
+  static std::string OwnerMap(const std::string& Owner, const std::string& Target) {
+    if (Owner.empty())
+      return {};
+    return "<MapList Class=\"MapList\"><MapList><Active>1</Active><ApplyAsFilter>0</ApplyAsFilter>"
+           "</MapList><MapListItem Class=\"MapItem\"><SourceName>" +
+           Owner + "</SourceName><SourceIsNew>0</SourceIsNew><TargetName>" + Target +
+           "</TargetName><TargetIsNew>0</TargetIsNew><ObjectType>0</ObjectType></MapListItem>"
+           "</MapList>";
   }
 
   int RunProject(const test::TTestServer& Server, const std::string& Project,
@@ -138,6 +150,103 @@ TEST_F(CrossKindLiveTest, ASqlServerTriggerAndProcedureAreCreatedOnMariaDBAndWor
   fs::remove(script);
   EXPECT_EQ(RunProject(server, project, output), 0) << output << "\n--- script\n"
                                                     << test::ReadText(script);
+}
+
+
+// A SQL Server view, function and procedure, all owner-qualified (dbo.items, dbo.f_double in
+// the procedure's body), and their table against an empty MariaDB database: the table is
+// created without a partition clause, the view is scripted from its translated query (laid
+// out, its N'' strings whole) and every name loses the owner, so that the script applies, the
+// view and the procedure give what the T-SQL gives, and the next comparison finds nothing.
+TEST_F(CrossKindLiveTest, ASqlServerViewFunctionAndProcedureAreCreatedOnMariaDBAndWork) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase target(server, "_v");
+  const fs::path script = FHome.Root() / "cross-view.sql";
+  const std::string project = SnapshotProject(
+      server, test::FixturePath("app/cross_kind/sqlserver_shop.xml"), target.Name, script);
+
+  std::string output;
+  ASSERT_EQ(RunProject(server, project, output), 5) << output;
+  const std::string text = test::ReadText(script);
+  EXPECT_EQ(text.find("PARTITION"), std::string::npos) << text;
+  EXPECT_EQ(text.find("FROM dbo."), std::string::npos) << text;
+  EXPECT_EQ(text.find("dbo.f_double"), std::string::npos) << text;
+  EXPECT_NE(text.find("CREATE VIEW `v_items` AS\r\nSELECT\r\n   id,\r\n   IFNULL(name, N'none') AS nm,"),
+            std::string::npos)
+      << text;
+  ASSERT_EQ(Shell(MariaDB(server, target.Name) + " < " + test::ShellQuoted(script.string()),
+                  output),
+            0)
+      << output << "\n--- script\n"
+      << text;
+
+  Rows(server, target.Name,
+       "INSERT INTO items (id, name, flag, price, created) VALUES "
+       "(2, NULL, 1, 1, '2026-03-01'), (1, 'a', 1, 2, '2026-01-31'), (3, 'c', 0, 3, NULL)");
+  EXPECT_EQ(Rows(server, target.Name, "SELECT id, nm, l, tomorrow, sid FROM v_items"),
+            "1\ta\t1\t2026-02-01 00:00:00\t1\n2\tnone\tNULL\t2026-03-02 00:00:00\t2\n");
+  EXPECT_EQ(Rows(server, target.Name, "CALL p_calc(4, @b); SELECT @b"), "11\n");
+
+  fs::remove(script);
+  EXPECT_EQ(RunProject(server, project, output), 0) << output << "\n--- script\n"
+                                                    << test::ReadText(script);
+}
+
+
+// The same with the project's name map taking dbo to the target database: the owner is not
+// left as a database dbo but takes the mapped name, so the script applies and the next
+// comparison finds nothing to do.
+TEST_F(CrossKindLiveTest, AMappedSqlServerOwnerTakesTheTargetDatabaseInTranslatedDefinitions) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase target(server, "_m");
+  const fs::path script = FHome.Root() / "cross-map.sql";
+  const std::string project =
+      SnapshotProject(server, test::FixturePath("app/cross_kind/sqlserver_shop.xml"),
+                      target.Name, script, "dbo");
+
+  std::string output;
+  ASSERT_EQ(RunProject(server, project, output), 5) << output;
+  const std::string text = test::ReadText(script);
+  EXPECT_NE(text.find("FROM `" + target.Name + "`.`items`"), std::string::npos) << text;
+  EXPECT_EQ(text.find("dbo.f_double"), std::string::npos) << text;
+  ASSERT_EQ(Shell(MariaDB(server, target.Name) + " < " + test::ShellQuoted(script.string()),
+                  output),
+            0)
+      << output << "\n--- script\n"
+      << text;
+  EXPECT_EQ(Rows(server, target.Name, "CALL p_calc(4, @b); SELECT @b"), "11\n");
+
+  fs::remove(script);
+  EXPECT_EQ(RunProject(server, project, output), 0) << output << "\n--- script\n"
+                                                    << test::ReadText(script);
+}
+
+
+// An Oracle snapshot's table, view (NVL, ||) and procedure, whose text the catalog keeps from
+// PROCEDURE on, against an empty MariaDB database: the procedure is created by a CREATE
+// PROCEDURE statement, and the script applies; the view and the procedure work there.
+TEST_F(CrossKindLiveTest, AnOracleViewAndProcedureAreCreatedOnMariaDBAndWork) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase target(server, "_o");
+  const fs::path script = FHome.Root() / "cross-oracle.sql";
+  const std::string project = SnapshotProject(
+      server, test::FixturePath("app/cross_kind/oracle_shop.xml"), target.Name, script);
+
+  std::string output;
+  ASSERT_EQ(RunProject(server, project, output), 5) << output;
+  const std::string text = test::ReadText(script);
+  EXPECT_NE(text.find("\r\nCREATE PROCEDURE P_CALC(IN A decimal(53),OUT B decimal(53))"),
+            std::string::npos)
+      << text;
+  ASSERT_EQ(Shell(MariaDB(server, target.Name) + " < " + test::ShellQuoted(script.string()),
+                  output),
+            0)
+      << output << "\n--- script\n"
+      << text;
+  Rows(server, target.Name, "INSERT INTO ITEMS VALUES (1, NULL), (2, 'b')");
+  EXPECT_EQ(Rows(server, target.Name, "SELECT ID, NM, SHOUT FROM V_ITEMS ORDER BY ID"),
+            "1\tnone\tNULL\n2\tb\tb!\n");
+  EXPECT_EQ(Rows(server, target.Name, "CALL P_CALC(4, @b); SELECT @b"), "8\n");
 }
 
 } // namespace

@@ -51,5 +51,13 @@ TEST(PrettyViewTest, UnmatchedCloseBracketKeepsTheRestOfTheView) {
   EXPECT_EQ(out, "CREATE VIEW v AS\r\nSELECT\r\n   a) from t where b = 2");
 }
 
+
+// A national or introduced string stays one literal: "N 'x'" would name a column N.
+TEST(PrettyViewTest, NationalAndIntroducedStringsStayJoined) {
+  TPrettyView pretty;
+  EXPECT_EQ(pretty.PrettyView("select ifnull(a, N'none') as b, _utf8mb4'x' c, n 'y' from t"),
+            "\r\nSELECT\r\n   ifnull(a, N'none') as b,\r\n   _utf8mb4'x' c,\r\n   n 'y'\r\nFROM t");
+}
+
 } // namespace
 } // namespace orv

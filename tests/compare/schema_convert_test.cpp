@@ -380,5 +380,43 @@ TEST_F(TConvertFixture, ShortenedSourceNamesAreToldOncePerCompare) {
   }
 }
 
+// A MySQL table whose one extra value cannot be read: its conversion into the SQL Server
+// classes fails part way through the schema.
+class TUnreadableTable : public TMySQLTable {
+  ORV_CLASS(TUnreadableTable, TMySQLTable)
+public:
+  TUnreadableTable() = default;
+  std::string Unreadable() const { throw std::runtime_error("the engine text cannot be read"); }
+  void SetUnreadable(const std::string&) {}
+};
+ORV_IMPLEMENT_CLASS(TUnreadableTable)
+void TUnreadableTable::DeclareProperties(TClassBuilder<TUnreadableTable>& B) {
+  B.Prop("Unreadable", &TUnreadableTable::Unreadable, &TUnreadableTable::SetUnreadable);
+}
+
+// A conversion that stops part way leaves a source without the objects after the failing one;
+// compared, they would read as missing and a script would drop them from the target. The
+// compare fails instead, naming the object, and the project keeps its own source schema.
+TEST_F(TConvertFixture, AConversionThatFailsPartWayFailsTheCompare) {
+  auto source = std::make_unique<TMySQLSchema>();
+  source->SchemaVersion = TMySQLVersion::svMy8;
+  for (const char* name : {"customers", "orders", "payments"}) {
+    std::unique_ptr<TMySQLTable> table = std::string(name) == "orders"
+                                             ? std::make_unique<TUnreadableTable>()
+                                             : std::make_unique<TMySQLTable>();
+    table->SetName(name);
+    source->Tables().Add(std::move(table));
+  }
+  TSchema* original = source.get();
+  Project.SetSourceSchema(std::move(source), false);
+  Project.SetTargetSchema(std::make_unique<TSQL2014Schema>(), false);
+  TCompareEngine engine(&Project);
+  EXPECT_FALSE(engine.CompareSchemas());
+  EXPECT_NE(engine.ErrorMsg().find("orders"), std::string::npos) << engine.ErrorMsg();
+  EXPECT_NE(engine.ErrorMsg().find("the engine text cannot be read"), std::string::npos)
+      << engine.ErrorMsg();
+  EXPECT_EQ(Project.SourceSchema(), original);
+}
+
 } // namespace
 } // namespace orv

@@ -1,4 +1,5 @@
 #include "core/base_object.h"
+#include "core/diagnostics.h"
 #include "core/hash_lookup3.h"
 #include "core/string_list.h"
 #include "support/compare_marks.h"
@@ -219,7 +220,13 @@ TEST(BaseObject, DefaultsAndCompareMarks) {
   EXPECT_EQ(SkippedProperties(TBaseObject()), (std::set<std::string>{"ID", "Modified"}));
   EXPECT_EQ(SkippedProperties(d), (std::set<std::string>{"ID", "Modified", "HasExtDef"}))
       << "a subclass skips what its parent skips";
+  ClearDiagnostics();
   EXPECT_EQ(TBasicObject().DisplayName(), "");
+  const std::vector<TDiagnosticLine> lines = DiagnosticLines();
+  ASSERT_EQ(lines.size(), 1u) << "a class without its own display name is told";
+  EXPECT_EQ(lines[0].Text, "Trying to run needed display name for TBasicObject");
+  EXPECT_EQ(TBasicObject().DisplayName(), "");
+  EXPECT_EQ(DiagnosticLines().size(), 1u) << "once a class";
   TDependency dep;
   dep.ReferencedID = 12;
   dep.ReferencingID = -3;

@@ -87,6 +87,32 @@ TEST_F(ManagePreferencesTest, FirstRunCreatesTheFileWithFirstRunValues) {
   EXPECT_EQ(p.MonitorHistory()->ClientArea(), TRect{});
 }
 
+// The hints live in the user's application-data folder when there is one, else in the
+// suggested project folder; the program folders and the custom tabs' file prefix are known to
+// the program but never written to the settings file.
+TEST_F(ManagePreferencesTest, HintsFolderAndTheFoldersTheFileDoesNotHold) {
+  const TLarchSuggestedFolders& suggested = FCore->SuggestedFolders();
+  ASSERT_FALSE(suggested.UserAppData.empty());
+  ASSERT_EQ(suggested.UserAppData.rfind(FHome.Root().string(), 0), 0u)
+      << "the folder removed here must be the test home's own";
+  fs::remove_all(suggested.UserAppData);
+  {
+    TManagePreferences manager(*FCore);
+    EXPECT_EQ(manager.Preferences()->LarchFolders()->HintsFolder, suggested.LarchProjectFolder);
+  }
+  fs::create_directories(suggested.UserAppData);
+  TManagePreferences manager(*FCore);
+  const TLarchFolders& folders = *manager.Preferences()->LarchFolders();
+  EXPECT_EQ(folders.HintsFolder, suggested.UserAppData);
+  EXPECT_EQ(folders.CustomTabsJson, "LarchTabs_");
+  EXPECT_EQ(folders.AppFolder, FCore->LarchData().AppFolder);
+  ASSERT_TRUE(manager.SaveSettings(FProjects, nullptr));
+  const std::string xml = ReadBytes(OptionsFile());
+  EXPECT_NE(xml.find("<HintsFolder>"), std::string::npos);
+  for (const char* unwritten : {"<AppFolder>", "<AppFolder64>", "<CustomTabsJson>", "LarchTabs_"})
+    EXPECT_EQ(xml.find(unwritten), std::string::npos) << unwritten;
+}
+
 TEST_F(ManagePreferencesTest, SecondRunLoadsChangedValuesAndPasswords) {
   {
     TManagePreferences manager(*FCore);

@@ -21,6 +21,13 @@ public:
   TCopyNote() = default;
   std::string Text;
   int32_t Weight = 0;
+  // What the last SetTableView call handed over: the list's owner and the object copied.
+  TObject* ViewOwner = nullptr;
+  TObject* ViewOriginal = nullptr;
+  void SetTableView(TObject* TableViewObject, TObject* OriginalObject) override {
+    ViewOwner = TableViewObject;
+    ViewOriginal = OriginalObject;
+  }
 };
 ORV_IMPLEMENT_CLASS(TCopyNote)
 void TCopyNote::DeclareProperties(TClassBuilder<TCopyNote>& B) {
@@ -219,6 +226,10 @@ TEST_F(ObjectCopyTest, ConvertMakesListItemsOfTheTargetClassAndDropsAbortedOnes)
   EXPECT_EQ(first->Text, "keep");
   EXPECT_TRUE(first->InCompatMode);
   EXPECT_EQ(target.Notes->As<TTargetNote>(1)->Text, "also");
+  // Each new item learns the object that owns its list and the item it was converted from.
+  EXPECT_EQ(first->ViewOwner, &target);
+  EXPECT_EQ(first->ViewOriginal, FSource.Notes->Get(0));
+  EXPECT_EQ(target.Notes->As<TTargetNote>(1)->ViewOriginal, FSource.Notes->Get(2));
 }
 
 // The source's first property matches the target's last: the walk goes on to the properties
@@ -267,6 +278,9 @@ TEST_F(ObjectCopyTest, CopyCopiesEveryStoredPropertyAndAppendsListItems) {
   EXPECT_EQ(target.Notes->As<TCopyNote>(0)->Text, "existing");
   EXPECT_EQ(target.Notes->As<TCopyNote>(2)->Text, "drop");
   EXPECT_NE(target.Notes->Get(1), FSource.Notes->Get(0));
+  // A plain copy hands over the two owners: the target that owns the list and the source.
+  EXPECT_EQ(target.Notes->As<TCopyNote>(1)->ViewOwner, &target);
+  EXPECT_EQ(target.Notes->As<TCopyNote>(1)->ViewOriginal, &FSource);
   ASSERT_EQ(target.Items->Count(), 2);
   EXPECT_EQ(target.Items->ItemAs<TCopyItem>(1)->Caption, "first");
   EXPECT_EQ(target.Strings->Text(), "own\r\nline\r\n");

@@ -19,6 +19,7 @@
 #include "support/run_orvmain.h"
 #include "support/settings_home_test.h"
 #include "support/shell_text.h"
+#include "support/db/db_test_helpers.h"
 #include "support/test_servers.h"
 #include "db/connection_factory.h"
 #include "db/db_query.h"
@@ -356,17 +357,8 @@ TEST_F(MySQLDataDeployTest, ARowAnotherSessionHoldsRollsTheDeploymentBack) {
   target.Exec("INSERT INTO t SELECT seq, CONCAT('old', seq) FROM seq_1_to_3000");
   const std::string file = SaveProject(server, source.Name, target.Name, /*Deploys=*/true, {},
                                        [](TDataCompareProject& P) { P.TargetConnection()->SetCommandTimeout(5); });
-  std::unique_ptr<db::TDbConnection> holder = db::CreateConnection(db::TDbProvider::dpMySQL);
-  db::TDbConnectParams params = test::MariaDBParams(server);
-  params.Database = target.Name;
-  holder->Open(params);
-  holder->ExecSQL("START TRANSACTION");
-  {
-    std::unique_ptr<db::TDbQuery> lock = holder->CreateQuery();
-    lock->SetSQL("SELECT v FROM t WHERE id = 1500 FOR UPDATE");
-    lock->Open();
-    lock->Close();
-  }
+  std::unique_ptr<db::TDbConnection> holder =
+      test::MariaDBRowHolder(server, target.Name, "SELECT v FROM t WHERE id = 1500 FOR UPDATE");
   const TDeployRun run = Run(server, file, true);
   holder->ExecSQL("ROLLBACK");
   EXPECT_NE(0, run.Exit) << run.StdErr << run.Log;
@@ -647,15 +639,7 @@ TEST_F(MySQLDataDeployTriggerTest, AStoppedDeploymentLeavesEveryTriggerFiringAsB
       // has set the triggers of orders aside.
       std::unique_ptr<db::TDbConnection> holder;
       if (c.Stop != TStop::Refused) {
-        holder = db::CreateConnection(db::TDbProvider::dpMySQL);
-        db::TDbConnectParams params = test::MariaDBParams(server);
-        params.Database = target.Name;
-        holder->Open(params);
-        holder->ExecSQL("START TRANSACTION");
-        std::unique_ptr<db::TDbQuery> lock = holder->CreateQuery();
-        lock->SetSQL("SELECT v FROM `lines` WHERE id = 2 FOR UPDATE");
-        lock->Open();
-        lock->Close();
+        holder = test::MariaDBRowHolder(server, target.Name, "SELECT v FROM `lines` WHERE id = 2 FOR UPDATE");
       }
       const std::string file = SaveProject(server, source.Name, target.Name, deploys, {}, [&](TDataCompareProject& P) {
         if (c.Stop == TStop::LockWait)

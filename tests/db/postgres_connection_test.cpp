@@ -336,6 +336,101 @@ TEST(PostgresConnectionTest, TerminatedBackendIsReportedAsLostConnection) {
   EXPECT_FALSE(victim->Connected());
 }
 
+// COPY's lines arrive whole, a line longer than the driver's piece gathered from its pieces and
+// offered for the taking; the stream's end, an error in its middle and a receiver that stops
+// it each leave the connection ready for the next statement.
+TEST(PostgresConnectionTest, CopyLinesArriveWholeHoweverLongAndTheStreamEndsCleanly) {
+  ORV_REQUIRE_POSTGRES(server);
+  auto connection = OpenPostgres(server);
+  const struct {
+    const char* Name;
+    std::string Sql;
+    std::vector<size_t> Sizes;
+    const char* Error; // nullptr: none
+    size_t Taken;      // the last long line's size, taken whole from its receiver
+  } kCases[] = {
+      {"short lines", "COPY (SELECT g FROM generate_series(1, 3) g) TO STDOUT", {1, 1, 1}, nullptr, 0},
+      {"no rows", "COPY (SELECT 1 WHERE false) TO STDOUT", {}, nullptr, 0},
+      {"lines longer than a piece, between short ones",
+       "COPY (SELECT CASE WHEN g = 2 THEN repeat('x', 3000000) WHEN g = 3 THEN repeat('y', 262144) ELSE 'z' END "
+       "FROM generate_series(1, 4) g) TO STDOUT",
+       {1, 3000000, 262144, 1},
+       nullptr,
+       262144},
+      {"an error after two rows", "COPY (SELECT 1 / (3 - g) FROM generate_series(1, 4) g) TO STDOUT", {1, 1},
+       "division by zero", 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<size_t> sizes;
+    std::string taken;
+    try {
+      connection->CopyOutLines(c.Sql, [&](db::TDbConnection::TCopyLine& Line) {
+        sizes.push_back(Line.Text.size());
+        EXPECT_EQ(Line.Text.size() > 262144 - 1, Line.Owner != nullptr) << "a long line is offered";
+        if (Line.Owner)
+          taken = std::move(*Line.Owner);
+      });
+      EXPECT_EQ(nullptr, c.Error);
+    } catch (const EDbError& error) {
+      ASSERT_NE(nullptr, c.Error) << error.what();
+      EXPECT_THAT(error.what(), HasSubstr(c.Error));
+    }
+    EXPECT_EQ(c.Sizes, sizes);
+    EXPECT_EQ(std::string(c.Taken, 'y'), taken) << "the last long line, taken whole";
+    EXPECT_EQ(1, OpenQuery(*connection, "SELECT 1")->AsInteger(0)) << "the connection stays usable";
+  }
+  // A receiver that stops the stream: its exception comes back, the rest is dropped.
+  int seen = 0;
+  EXPECT_THROW(connection->CopyOut("COPY (SELECT g FROM generate_series(1, 1000000) g) TO STDOUT",
+                                   [&](std::string_view) {
+                                     if (++seen == 10)
+                                       throw std::runtime_error("enough");
+                                   }),
+               std::runtime_error);
+  EXPECT_EQ(10, seen);
+  EXPECT_EQ(1, OpenQuery(*connection, "SELECT 1")->AsInteger(0)) << "the connection stays usable";
+  // A session the server ends in the middle of the stream: the stream fails as a lost
+  // connection, and does not wait for rows that never come.
+  auto killer = OpenPostgres(server);
+  const int pid = OpenQuery(*connection, "SELECT pg_backend_pid()")->AsInteger(0);
+  seen = 0;
+  try {
+    connection->CopyOut("COPY (SELECT g, pg_sleep(0.001) FROM generate_series(1, 100000) g) TO STDOUT",
+                        [&](std::string_view) {
+                          if (++seen == 10)
+                            OpenQuery(*killer, "SELECT pg_terminate_backend(?::int)", {pid});
+                        });
+    ADD_FAILURE() << "the stream of a session ended by the server did not fail";
+  } catch (const EDbError& error) {
+    EXPECT_TRUE(error.ConnectionLost()) << error.what();
+  }
+  EXPECT_GE(seen, 10);
+}
+
+// A probe opens for the fields alone: they are described, no row is read, and the first row's
+// failure is thrown as Open throws it.
+TEST(PostgresConnectionTest, OpenForFieldsDescribesTheFieldsAndThrowsTheFirstRowsFailure) {
+  ORV_REQUIRE_POSTGRES(server);
+  auto connection = OpenPostgres(server);
+  auto query = connection->CreateQuery();
+  query->SetSQL("SELECT g AS n, repeat('x', 1000000) AS t FROM generate_series(1, 3) g LIMIT 1");
+  query->OpenForFields();
+  ASSERT_EQ(2, query->FieldCount());
+  EXPECT_EQ("n", query->FieldDef(0).Name);
+  EXPECT_EQ("t", query->FieldDef(1).Name);
+  EXPECT_TRUE(query->Eof());
+  query->Close();
+  query->SetSQL("SELECT 1 / (g - 1) AS n FROM generate_series(1, 2) g LIMIT 1");
+  try {
+    query->OpenForFields();
+    ADD_FAILURE() << "the first row's failure was not thrown";
+  } catch (const EDbError& error) {
+    EXPECT_EQ("22012", error.SqlState());
+  }
+  EXPECT_EQ(1, OpenQuery(*connection, "SELECT 1")->AsInteger(0)) << "the connection stays usable";
+}
+
 TEST(PostgresConnectionTest, TransactionsCommitAndRollBack) {
   ORV_REQUIRE_POSTGRES(server);
   auto connection = OpenPostgres(server);

@@ -83,21 +83,10 @@ protected:
   /// A session of the test's own on Db, with a statement that it runs in a thread of its own
   /// (a lock it holds, an update that waits).
   static std::unique_ptr<db::TDbConnection> Session(const test::TTestServer& Server, const std::string& Database) {
-    auto session = db::CreateConnection(db::TDbProvider::dpMySQL);
-    db::TDbConnectParams params = test::MariaDBParams(Server);
-    params.Database = Database;
-    session->Open(params);
-    return session;
+    return test::MariaDBSession(Server, Database);
   }
 
-  /// Session takes the lock of the rows Sql selects FOR UPDATE, in a transaction it keeps open.
-  static void HoldRows(db::TDbConnection& Session, const std::string& Sql) {
-    Session.ExecSQL("START TRANSACTION");
-    std::unique_ptr<db::TDbQuery> lock = Session.CreateQuery();
-    lock->SetSQL(Sql);
-    lock->Open();
-    lock->Close();
-  }
+  static void HoldRows(db::TDbConnection& Session, const std::string& Sql) { test::HoldRows(Session, Sql); }
 
   /// Waits until a statement of another session that begins with Start waits for a row lock.
   static bool WaitsForLock(test::TMySQLTestDatabase& Db, const std::string& Start) {

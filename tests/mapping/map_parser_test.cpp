@@ -104,6 +104,26 @@ TEST(MapParserIdentTest, RequoteIdentifier) {
   }
 }
 
+// For MySQL an owner the name map renames takes its new name, the whole name back-quoted; an
+// owner of the schema list is still dropped first, and names the map does not know stay.
+TEST(MapParserIdentTest, MappedOwnersOfDottedNamesForMySQL) {
+  TMapParser parser;
+  TMapName names;
+  TMapNameItem* item = names.Add();
+  item->SrcName = "sales";
+  item->TgtName = "shop";
+  parser.SetCvtMapList(&names);
+  const TProcessStyle ss = TProcessStyle::psSQLServer;
+  const TProcessStyle my = TProcessStyle::psMySQL;
+  EXPECT_EQ(parser.MapDottedName("sales.items", ss, my), "`shop`.`items`");
+  EXPECT_EQ(parser.MapDottedName("[Sales].[it`s]", ss, my), "`shop`.`it``s`");
+  EXPECT_EQ(parser.MapDottedName("other.items", ss, my), "other.items");
+  EXPECT_EQ(parser.MapDottedName("sales.items", ss, TProcessStyle::psOracle), "sales.items");
+  TStringList schemas{"sales"};
+  parser.SetCvtOwnerList(&schemas);
+  EXPECT_EQ(parser.MapDottedName("sales.items", ss, my), "items");
+}
+
 TEST(MapParserIdentTest, MapQuotedAndDottedNames) {
   TMapParser parser;
   TStringList schemas{"dbo"};

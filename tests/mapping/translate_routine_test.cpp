@@ -6,6 +6,8 @@
 #include "mapping/data_map_list.h"
 #include "mapping/routine_text.h"
 
+#include "core/string_list.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -326,6 +328,41 @@ TEST(TranslateRoutineTest, AMySQLReturnTypeTakesTheTargetsTypeWithItsSize) {
     EXPECT_NE(out.find(c.Written), std::string::npos) << out;
     EXPECT_EQ(out.find("(11)"), std::string::npos) << out;
   }
+}
+
+
+// Names written without quotes lose an owner of the schema list for MySQL as quoted ones do,
+// in a view's FROM, a routine's calls and statements; other dotted names (aliases, owners not
+// in the list, other targets) stay as written.
+TEST(TranslateRoutineTest, UnquotedOwnersOfTheSchemaListAreDroppedForMySQL) {
+  TStringList owners{"dbo"};
+  struct TCase {
+    std::string Script;
+    TProcessStyle To;
+    std::string Present;
+    std::string Absent;
+  };
+  const TCase cases[] = {
+      {"CREATE VIEW v AS\r\nSELECT i.id FROM dbo.items i JOIN sales.t s ON s.id = i.id", kMy,
+       "FROM items i JOIN sales.t s ON s.id = i.id", "dbo."},
+      {"CREATE PROCEDURE dbo.p @a INT AS\r\nBEGIN\r\n  SET @a = dbo.f(@a);\r\n  "
+       "UPDATE dbo.t SET n = 1;\r\nEND",
+       kMy, "SET at_a = f(at_a);", "dbo."},
+      {"CREATE PROCEDURE dbo.p @a INT AS\r\nBEGIN\r\n  UPDATE dbo.t SET n = 1;\r\nEND", kMy,
+       "UPDATE t SET n = 1;", "dbo."},
+      {"CREATE VIEW v AS\r\nSELECT id FROM dbo.items", TProcessStyle::psOracle, "dbo.items", ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Script);
+    TMapParser parser;
+    const std::string out = parser.CvtSrcToTgtDef(c.Script, kSs, c.To, nullptr, &owners);
+    EXPECT_NE(out.find(c.Present), std::string::npos) << out;
+    if (!c.Absent.empty())
+      EXPECT_EQ(out.find(c.Absent), std::string::npos) << out;
+  }
+  // Without a schema list nothing is dropped.
+  EXPECT_NE(Translate("CREATE VIEW v AS\r\nSELECT id FROM dbo.items", kSs, kMy).find("dbo.items"),
+            std::string::npos);
 }
 
 } // namespace

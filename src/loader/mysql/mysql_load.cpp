@@ -3,6 +3,7 @@
 #include "core/diagnostics.h"
 #include "core/text_compare.h"
 #include "loader/mysql/mysql_physical_connect.h"
+#include "loader/mysql/mysql_read_ahead.h"
 #include "model/data_map.h"
 #include "model/mysql/mysql_table.h"
 #include "model/mysql_connection.h"
@@ -201,6 +202,7 @@ bool TMySQLLoad::LoadSchema() {
   if (!OpenConnection(FConnectInfo))
     return false;
   auto fail = [&] {
+    FReadAhead.reset();
     CloseConnection();
     return false;
   };
@@ -228,10 +230,12 @@ bool TMySQLLoad::LoadSchema() {
     FEngineType = EngineTypeOf(schema.DefaultEngine);
     schema.LowercaseNames = GetLowercaseNames();
     GID = 1;
+    StartReadAhead();
     const bool loaded = LoadTables() && (MySchema().Tables().Count() == 0 || LoadColumns()) &&
                         LoadIndexes() && LoadCheckConstraints() && LoadForeignKeys() &&
                         LoadViews() && LoadRoutines(/*Procedures=*/true) &&
                         LoadRoutines(/*Procedures=*/false) && LoadTriggers() && SortSchema();
+    FReadAhead.reset();
     if (!loaded)
       return fail();
     HandNamesToMap();
@@ -308,17 +312,65 @@ void TMySQLLoad::OpenLines(const std::vector<std::string>& Lines,
                            const std::vector<std::string>& Params) {
   TGeneralQuery& query = *FMyConnect->FQ();
   query.Close();
-  query.ClearParams();
-  for (const std::string& param : Params)
-    query.AddParam(db::TDbValue(param));
   std::string sql;
   for (const std::string& line : Lines) {
     if (!sql.empty())
       sql += "\n";
     sql += line;
   }
+  if (FReadAhead) {
+    if (TMySQLReadAhead::TRows rows = FReadAhead->Take(sql, Params); rows.Query) {
+      query.Serve(std::move(rows.Query), std::move(rows.Session));
+      return;
+    }
+  }
+  query.ClearParams();
+  for (const std::string& param : Params)
+    query.AddParam(db::TDbValue(param));
   query.SetSQL(sql);
   query.Open();
+}
+
+void TMySQLLoad::StartReadAhead() {
+  FReadAhead.reset();
+  if (!FMyConnect->OwnsSession())
+    return;
+  // Three sessions beside the load's own: the catalog views of a large database each take the
+  // server a good part of a second, and it reads several at once nearly as fast as one.
+  constexpr size_t kSessions = 3;
+  try {
+    std::vector<TCatalogStatement> statements;
+    const auto skipped = [&](const char* Family) { return FMyConnect->IsStopLoad(Family); };
+    const TMySQLVersion version = Version();
+    if (!skipped("Table")) {
+      statements.push_back(TablesStatement());
+      statements.push_back(ColumnsStatement());
+    }
+    if (version == TMySQLVersion::svMaria)
+      statements.push_back(IndexPositionsStatement());
+    statements.push_back(IndexesStatement());
+    if (version == TMySQLVersion::svMy8 || version == TMySQLVersion::svMaria) {
+      statements.push_back(CheckClausesStatement());
+      statements.push_back(CheckConstraintsStatement());
+    }
+    statements.push_back(KeyColumnsStatement());
+    statements.push_back(ReferencesStatement());
+    if (!skipped("View"))
+      statements.push_back(ViewsStatement());
+    if (!skipped("Trigger"))
+      statements.push_back(TriggersStatement());
+    auto ahead = std::make_unique<TMySQLReadAhead>(FMyConnect->ConnectParams(), kSessions);
+    for (TCatalogStatement& statement : statements) {
+      std::string sql;
+      for (const std::string& line : statement.Lines)
+        sql += (sql.empty() ? "" : "\n") + line;
+      ahead->Queue(std::move(sql), std::move(statement.Params));
+    }
+    FReadAhead = std::move(ahead);
+  } catch (const std::exception&) {
+    // The statements are then read one after the other, as the families come.
+    AddCaughtDiagnostic("mysql load", "The catalog statements could not be read ahead");
+  }
 }
 
 void TMySQLLoad::AddObjFilter(std::vector<std::string>& Lines, const std::string& NameColumn,

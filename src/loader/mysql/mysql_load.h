@@ -5,6 +5,7 @@
 #include "loader/load.h"
 #include "model/mysql/mysql_schema.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +41,8 @@ std::string MySQLTableCreateOptions(const std::string& Listed, const std::string
 /// The options of a create option list, as written: separated by blanks, a quoted value (an
 /// engine's option) kept whole with its blanks.
 std::vector<std::string> MySQLCreateOptionWords(const std::string& Listed);
+
+class TMySQLReadAhead;
 
 class TMySQLLoad : public TLoad {
   ORV_CLASS(TMySQLLoad, TLoad)
@@ -79,9 +82,29 @@ private:
   std::string Database() const;
   std::string QuoteName(const std::string& Name) const;
   /// Replaces the shared query's statement with Lines joined and opens it, each "?" bound to
-  /// the next of Params.
+  /// the next of Params; a statement read ahead is read from the rows kept for it.
   void OpenLines(const std::vector<std::string>& Lines,
                  const std::vector<std::string>& Params = {});
+  /// A catalog statement of a family: its lines and the values of its "?".
+  struct TCatalogStatement {
+    std::vector<std::string> Lines;
+    std::vector<std::string> Params;
+  };
+  void OpenStatement(const TCatalogStatement& Statement) { OpenLines(Statement.Lines, Statement.Params); }
+  // The families' catalog statements, made where they are read and where they are read ahead.
+  TCatalogStatement TablesStatement() const;
+  TCatalogStatement ColumnsStatement() const;
+  TCatalogStatement IndexPositionsStatement() const;
+  TCatalogStatement IndexesStatement() const;
+  TCatalogStatement CheckClausesStatement() const;
+  TCatalogStatement CheckConstraintsStatement() const;
+  TCatalogStatement KeyColumnsStatement() const;
+  TCatalogStatement ReferencesStatement() const;
+  TCatalogStatement ViewsStatement() const;
+  TCatalogStatement TriggersStatement() const;
+  /// Starts reading the families' large catalog statements ahead, in the order the load reads
+  /// them, when the connection is the program's own session to a server (not a recorded one).
+  void StartReadAhead();
   /// The position of the current result's column Name (case ignored), -1 when the server's
   /// select list has none: columns are read by name, since the lists differ per version.
   int Field(std::string_view Name) const;
@@ -140,6 +163,7 @@ private:
   TMySQLConnection* FConnectInfo = nullptr;
   TMySQLPhysicalConnect* FMyConnect = nullptr;
   TEngineType FEngineType = TEngineType::etInno;
+  std::unique_ptr<TMySQLReadAhead> FReadAhead;
 };
 
 /// Makes the view's column list from its CREATE VIEW text: "(`x`,`y`)" for a view created

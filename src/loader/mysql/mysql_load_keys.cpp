@@ -117,6 +117,24 @@ static void FillFullTextIndex(TMySQLFullTextIndex& Index, const TIndexRows& Rows
   }
 }
 
+TMySQLLoad::TCatalogStatement TMySQLLoad::IndexPositionsStatement() const {
+  return {{"SELECT TABLE_NAME, INDEX_NAME FROM INFORMATION_SCHEMA.STATISTICS",
+           "WHERE TABLE_SCHEMA = ? AND SEQ_IN_INDEX = 1"},
+          {Database()}};
+}
+
+TMySQLLoad::TCatalogStatement TMySQLLoad::IndexesStatement() const {
+  const TMySQLVersion version = Version();
+  std::vector<std::string> lines = {"SELECT INDEX_NAME, TABLE_NAME, COLUMN_NAME,",
+                                    "SEQ_IN_INDEX, NON_UNIQUE, INDEX_TYPE, SUB_PART, COLLATION"};
+  lines.push_back(HasIndexComments(version) ? ", INDEX_COMMENT" : ", '' AS INDEX_COMMENT");
+  if (version == TMySQLVersion::svMy8)
+    lines.push_back(", EXPRESSION");
+  lines.push_back("FROM INFORMATION_SCHEMA.STATISTICS WHERE TABLE_SCHEMA = ?");
+  lines.push_back("ORDER BY TABLE_NAME, INDEX_NAME, SEQ_IN_INDEX");
+  return {lines, {Database()}};
+}
+
 bool TMySQLLoad::LoadIndexes() {
   const TMySQLVersion version = Version();
   TMySQLSchema& schema = MySchema();
@@ -133,9 +151,7 @@ bool TMySQLLoad::LoadIndexes() {
     // (MySQL 8 reads them from its data dictionary, in an order of no meaning here.)
     std::map<std::pair<std::string, std::string>, int32_t> positions;
     if (version == TMySQLVersion::svMaria) {
-      OpenLines({"SELECT TABLE_NAME, INDEX_NAME FROM INFORMATION_SCHEMA.STATISTICS",
-                 "WHERE TABLE_SCHEMA = ? AND SEQ_IN_INDEX = 1"},
-                {Database()});
+      OpenStatement(IndexPositionsStatement());
       TGeneralQuery& query = *FMyConnect->FQ();
       const int f_table = Field("TABLE_NAME"), f_index = Field("INDEX_NAME");
       std::map<std::string, int32_t> counts;
@@ -145,14 +161,7 @@ bool TMySQLLoad::LoadIndexes() {
       }
       query.Close();
     }
-    std::vector<std::string> lines = {"SELECT INDEX_NAME, TABLE_NAME, COLUMN_NAME,",
-                                      "SEQ_IN_INDEX, NON_UNIQUE, INDEX_TYPE, SUB_PART, COLLATION"};
-    lines.push_back(HasIndexComments(version) ? ", INDEX_COMMENT" : ", '' AS INDEX_COMMENT");
-    if (version == TMySQLVersion::svMy8)
-      lines.push_back(", EXPRESSION");
-    lines.push_back("FROM INFORMATION_SCHEMA.STATISTICS WHERE TABLE_SCHEMA = ?");
-    lines.push_back("ORDER BY TABLE_NAME, INDEX_NAME, SEQ_IN_INDEX");
-    OpenLines(lines, {Database()});
+    OpenStatement(IndexesStatement());
     TGeneralQuery& query = *FMyConnect->FQ();
     const int f_index = Field("INDEX_NAME"), f_table = Field("TABLE_NAME"),
               f_column = Field("COLUMN_NAME"), f_seq = Field("SEQ_IN_INDEX"),
@@ -248,6 +257,23 @@ struct TCheckRow {
 // The check constraints as the join of TABLE_CONSTRAINTS with CHECK_CONSTRAINTS gave them, by
 // table and name. The server joins its catalog views slowly (it builds both for every table of
 // every database), so each is read once, filtered by database, and joined here.
+TMySQLLoad::TCatalogStatement TMySQLLoad::CheckClausesStatement() const {
+  const bool maria = Version() == TMySQLVersion::svMaria;
+  return {{maria ? std::string("SELECT *") : std::string("SELECT CONSTRAINT_NAME, CHECK_CLAUSE"),
+           "FROM INFORMATION_SCHEMA.CHECK_CONSTRAINTS", "WHERE CONSTRAINT_SCHEMA = ?"},
+          {Database()}};
+}
+
+TMySQLLoad::TCatalogStatement TMySQLLoad::CheckConstraintsStatement() const {
+  const bool maria = Version() == TMySQLVersion::svMaria;
+  return {{std::string("SELECT CONSTRAINT_NAME, TABLE_NAME, CONSTRAINT_TYPE") + (maria ? "" : ", ENFORCED"),
+           // A check lives in its table's database; the server narrows this view by
+           // TABLE_SCHEMA only, by CONSTRAINT_SCHEMA it reads every database.
+           "FROM INFORMATION_SCHEMA.TABLE_CONSTRAINTS", "WHERE TABLE_SCHEMA = ? AND CONSTRAINT_TYPE = 'CHECK'",
+           "ORDER BY TABLE_NAME, CONSTRAINT_NAME"},
+          {Database()}};
+}
+
 bool TMySQLLoad::LoadCheckConstraints() {
   const TMySQLVersion version = Version();
   // MariaDB has enforced CHECK constraints too (no ENFORCED column: they always are).
@@ -259,9 +285,7 @@ bool TMySQLLoad::LoadCheckConstraints() {
     // The clauses: a name is unique in its database on MySQL, within its table on MariaDB.
     // MariaDB says which checks were written with their column (LEVEL, from 10.5.10): they
     // go only with the column. Every column is read, so that an older server reads too.
-    OpenLines({maria ? std::string("SELECT *") : std::string("SELECT CONSTRAINT_NAME, CHECK_CLAUSE"),
-               "FROM INFORMATION_SCHEMA.CHECK_CONSTRAINTS", "WHERE CONSTRAINT_SCHEMA = ?"},
-              {Database()});
+    OpenStatement(CheckClausesStatement());
     struct TClause {
       std::string Text;
       bool ColumnLevel = false;
@@ -275,14 +299,7 @@ bool TMySQLLoad::LoadCheckConstraints() {
                         TClause{Str(f_clause), f_level >= 0 && SameText(Str(f_level), "Column")});
       query.Close();
     }
-    OpenLines({std::string("SELECT CONSTRAINT_NAME, TABLE_NAME, CONSTRAINT_TYPE") +
-                   (maria ? "" : ", ENFORCED"),
-               // A check lives in its table's database; the server narrows this view by
-               // TABLE_SCHEMA only, by CONSTRAINT_SCHEMA it reads every database.
-               "FROM INFORMATION_SCHEMA.TABLE_CONSTRAINTS",
-               "WHERE TABLE_SCHEMA = ? AND CONSTRAINT_TYPE = 'CHECK'",
-               "ORDER BY TABLE_NAME, CONSTRAINT_NAME"},
-              {Database()});
+    OpenStatement(CheckConstraintsStatement());
     std::vector<TCheckRow> rows;
     {
       const int f_name = Field("CONSTRAINT_NAME"), f_table = Field("TABLE_NAME"),
@@ -350,17 +367,28 @@ struct TMySQLForeignKeyRow {
   int64_t Position = 0, RefPosition = 0;
 };
 
+TMySQLLoad::TCatalogStatement TMySQLLoad::KeyColumnsStatement() const {
+  return {{"select CONSTRAINT_NAME, TABLE_NAME, COLUMN_NAME, ORDINAL_POSITION,",
+           "POSITION_IN_UNIQUE_CONSTRAINT, REFERENCED_TABLE_SCHEMA, REFERENCED_COLUMN_NAME",
+           "from INFORMATION_SCHEMA.KEY_COLUMN_USAGE",
+           // A unique key of the same name has its rows in KEY_COLUMN_USAGE too.
+           "where TABLE_SCHEMA = ? and CONSTRAINT_SCHEMA = ? and REFERENCED_TABLE_NAME is not null",
+           "order by TABLE_NAME, CONSTRAINT_NAME, ORDINAL_POSITION"},
+          {Database(), Database()}};
+}
+
+TMySQLLoad::TCatalogStatement TMySQLLoad::ReferencesStatement() const {
+  return {{"select CONSTRAINT_NAME, TABLE_NAME, UPDATE_RULE, DELETE_RULE, REFERENCED_TABLE_NAME",
+           "from INFORMATION_SCHEMA.REFERENTIAL_CONSTRAINTS", "where CONSTRAINT_SCHEMA = ?",
+           "order by TABLE_NAME, CONSTRAINT_NAME"},
+          {Database()}};
+}
+
 std::vector<TMySQLForeignKeyRow> TMySQLLoad::ReadForeignKeyRows() {
   // Each catalog view once, filtered by database, joined here: the server's own join of the
   // two builds KEY_COLUMN_USAGE for every table of every database.
   TGeneralQuery& query = *FMyConnect->FQ();
-  OpenLines({"select CONSTRAINT_NAME, TABLE_NAME, COLUMN_NAME, ORDINAL_POSITION,",
-             "POSITION_IN_UNIQUE_CONSTRAINT, REFERENCED_TABLE_SCHEMA, REFERENCED_COLUMN_NAME",
-             "from INFORMATION_SCHEMA.KEY_COLUMN_USAGE",
-             // A unique key of the same name has its rows in KEY_COLUMN_USAGE too.
-             "where TABLE_SCHEMA = ? and CONSTRAINT_SCHEMA = ? and REFERENCED_TABLE_NAME is not null",
-             "order by TABLE_NAME, CONSTRAINT_NAME, ORDINAL_POSITION"},
-            {Database(), Database()});
+  OpenStatement(KeyColumnsStatement());
   std::map<std::pair<std::string, std::string>, std::vector<TMySQLForeignKeyRow>> columns;
   {
     const int f_name = Field("CONSTRAINT_NAME"), f_table = Field("TABLE_NAME"),
@@ -380,10 +408,7 @@ std::vector<TMySQLForeignKeyRow> TMySQLLoad::ReadForeignKeyRows() {
     }
     query.Close();
   }
-  OpenLines({"select CONSTRAINT_NAME, TABLE_NAME, UPDATE_RULE, DELETE_RULE, REFERENCED_TABLE_NAME",
-             "from INFORMATION_SCHEMA.REFERENTIAL_CONSTRAINTS", "where CONSTRAINT_SCHEMA = ?",
-             "order by TABLE_NAME, CONSTRAINT_NAME"},
-            {Database()});
+  OpenStatement(ReferencesStatement());
   std::vector<TMySQLForeignKeyRow> rows;
   const int f_name = Field("CONSTRAINT_NAME"), f_table = Field("TABLE_NAME"),
             f_update = Field("UPDATE_RULE"), f_delete = Field("DELETE_RULE"),

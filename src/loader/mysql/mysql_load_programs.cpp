@@ -100,17 +100,21 @@ static TCheckOption CheckOptionOf(const std::optional<std::string>& Text) {
   return TCheckOption::coNone;
 }
 
+TMySQLLoad::TCatalogStatement TMySQLLoad::ViewsStatement() const {
+  std::vector<std::string> lines = {
+      "SELECT TABLE_NAME, VIEW_DEFINITION, CHECK_OPTION, IS_UPDATABLE, DEFINER, SECURITY_TYPE",
+      "FROM INFORMATION_SCHEMA.VIEWS", "WHERE TABLE_SCHEMA = ?"};
+  AddObjFilter(lines, "TABLE_NAME", "view");
+  lines.push_back("ORDER BY TABLE_NAME");
+  return {lines, {Database()}};
+}
+
 bool TMySQLLoad::LoadViews() {
   if (FMyConnect->IsStopLoad("View"))
     return true;
   TMySQLSchema& schema = MySchema();
   try {
-    std::vector<std::string> lines = {
-        "SELECT TABLE_NAME, VIEW_DEFINITION, CHECK_OPTION, IS_UPDATABLE, DEFINER, SECURITY_TYPE",
-        "FROM INFORMATION_SCHEMA.VIEWS", "WHERE TABLE_SCHEMA = ?"};
-    AddObjFilter(lines, "TABLE_NAME", "view");
-    lines.push_back("ORDER BY TABLE_NAME");
-    OpenLines(lines, {Database()});
+    OpenStatement(ViewsStatement());
     TGeneralQuery& query = *FMyConnect->FQ();
     const int f_name = Field("TABLE_NAME"), f_definition = Field("VIEW_DEFINITION"),
               f_check = Field("CHECK_OPTION");
@@ -252,17 +256,21 @@ bool TMySQLLoad::LoadRoutines(bool Procedures) {
   return true;
 }
 
-bool TMySQLLoad::LoadTriggers() {
-  if (FMyConnect->IsStopLoad("Trigger"))
-    return true;
+TMySQLLoad::TCatalogStatement TMySQLLoad::TriggersStatement() const {
   std::vector<std::string> lines = {
       "SELECT TRIGGER_NAME, EVENT_OBJECT_TABLE, ACTION_STATEMENT, ACTION_TIMING, "
       "EVENT_MANIPULATION, SQL_MODE, DEFINER, ACTION_ORDER, COLLATION_CONNECTION, CHARACTER_SET_CLIENT",
       "FROM INFORMATION_SCHEMA.TRIGGERS", "WHERE TRIGGER_SCHEMA = ?"};
+  AddObjFilter(lines, "TRIGGER_NAME", "trigger");
+  lines.push_back("ORDER BY TRIGGER_NAME");
+  return {lines, {Database()}};
+}
+
+bool TMySQLLoad::LoadTriggers() {
+  if (FMyConnect->IsStopLoad("Trigger"))
+    return true;
   try {
-    AddObjFilter(lines, "TRIGGER_NAME", "trigger");
-    lines.push_back("ORDER BY TRIGGER_NAME");
-    OpenLines(lines, {Database()});
+    OpenStatement(TriggersStatement());
   } catch (const std::exception& e) {
     return FailFamily(e, "Triggers");
   }

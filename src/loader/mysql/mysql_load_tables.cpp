@@ -44,6 +44,20 @@ static uint64_t CounterOf(const std::string& Text) {
   return ec == std::errc() && end == Text.data() + Text.size() ? value : 0;
 }
 
+TMySQLLoad::TCatalogStatement TMySQLLoad::TablesStatement() const {
+  std::vector<std::string> lines =
+      FDataLoad ? std::vector<std::string>{"Select TABLE_NAME, ENGINE, AUTO_INCREMENT, TABLE_COLLATION, TABLE_COMMENT, "
+                                           "ROW_FORMAT,CREATE_OPTIONS,TABLE_TYPE",
+                                           "FROM INFORMATION_SCHEMA.TABLES",
+                                           "WHERE TABLE_TYPE IN ('BASE TABLE', 'SYSTEM VERSIONED') AND TABLE_SCHEMA = ?"}
+                : std::vector<std::string>{"Select TABLE_NAME, ENGINE, AUTO_INCREMENT, TABLE_COLLATION, TABLE_COMMENT, "
+                                           "ROW_FORMAT,CREATE_OPTIONS",
+                                           "FROM INFORMATION_SCHEMA.TABLES", "WHERE TABLE_TYPE='BASE TABLE' AND TABLE_SCHEMA = ?"};
+  AddObjFilter(lines, "TABLE_NAME", "table");
+  lines.push_back("Order By TABLE_NAME");
+  return {lines, {Database()}};
+}
+
 bool TMySQLLoad::LoadTables() {
   if (FMyConnect->IsStopLoad("Table"))
     return true;
@@ -51,17 +65,7 @@ bool TMySQLLoad::LoadTables() {
   const TMySQLVersion version = Version();
   bool result = true;
   try {
-    std::vector<std::string> lines =
-        FDataLoad ? std::vector<std::string>{"Select TABLE_NAME, ENGINE, AUTO_INCREMENT, TABLE_COLLATION, TABLE_COMMENT, "
-                                             "ROW_FORMAT,CREATE_OPTIONS,TABLE_TYPE",
-                                             "FROM INFORMATION_SCHEMA.TABLES",
-                                             "WHERE TABLE_TYPE IN ('BASE TABLE', 'SYSTEM VERSIONED') AND TABLE_SCHEMA = ?"}
-                  : std::vector<std::string>{"Select TABLE_NAME, ENGINE, AUTO_INCREMENT, TABLE_COLLATION, TABLE_COMMENT, "
-                                             "ROW_FORMAT,CREATE_OPTIONS",
-                                             "FROM INFORMATION_SCHEMA.TABLES", "WHERE TABLE_TYPE='BASE TABLE' AND TABLE_SCHEMA = ?"};
-    AddObjFilter(lines, "TABLE_NAME", "table");
-    lines.push_back("Order By TABLE_NAME");
-    OpenLines(lines, {Database()});
+    OpenStatement(TablesStatement());
     TGeneralQuery& query = *FMyConnect->FQ();
     const int f_name = Field("TABLE_NAME"), f_engine = Field("ENGINE"),
               f_auto_inc = Field("AUTO_INCREMENT"), f_collation = Field("TABLE_COLLATION"),
@@ -246,26 +250,31 @@ void StripMySQLWidths(TSchema& Schema, const TOptions* Options) {
               MySQLTypeWithoutWidth(column->GetDataType(), column->BaseType, column->IsUnsigned));
 }
 
+TMySQLLoad::TCatalogStatement TMySQLLoad::ColumnsStatement() const {
+  const TMySQLVersion version = Version();
+  std::vector<std::string> lines = {
+      "SELECT COLUMN_NAME, TABLE_NAME, ORDINAL_POSITION, DATA_TYPE,",
+      "CHARACTER_MAXIMUM_LENGTH, NUMERIC_PRECISION, NUMERIC_SCALE, COLLATION_NAME,",
+      "IS_NULLABLE, COLUMN_DEFAULT, EXTRA, COLUMN_TYPE, COLUMN_COMMENT, CHARACTER_SET_NAME"};
+  if (HasVersion57Features(version))
+    lines.push_back(",GENERATION_EXPRESSION");
+  if (version == TMySQLVersion::svMy8)
+    lines.push_back(",SRS_ID");
+  lines.push_back("FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_SCHEMA = ?");
+  const std::string filter = FMyConnect->GetColFilterQuery("COLUMN_NAME");
+  if (!filter.empty())
+    lines.push_back(" AND " + filter);
+  lines.push_back("ORDER BY TABLE_NAME, ORDINAL_POSITION");
+  return {lines, {Database()}};
+}
+
 bool TMySQLLoad::LoadColumns() {
   TMySQLSchema& schema = MySchema();
   if (schema.Tables().Count() == 0)
     return true;
   const TMySQLVersion version = Version();
   try {
-    std::vector<std::string> lines = {
-        "SELECT COLUMN_NAME, TABLE_NAME, ORDINAL_POSITION, DATA_TYPE,",
-        "CHARACTER_MAXIMUM_LENGTH, NUMERIC_PRECISION, NUMERIC_SCALE, COLLATION_NAME,",
-        "IS_NULLABLE, COLUMN_DEFAULT, EXTRA, COLUMN_TYPE, COLUMN_COMMENT, CHARACTER_SET_NAME"};
-    if (HasVersion57Features(version))
-      lines.push_back(",GENERATION_EXPRESSION");
-    if (version == TMySQLVersion::svMy8)
-      lines.push_back(",SRS_ID");
-    lines.push_back("FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_SCHEMA = ?");
-    const std::string filter = FMyConnect->GetColFilterQuery("COLUMN_NAME");
-    if (!filter.empty())
-      lines.push_back(" AND " + filter);
-    lines.push_back("ORDER BY TABLE_NAME, ORDINAL_POSITION");
-    OpenLines(lines, {Database()});
+    OpenStatement(ColumnsStatement());
     TGeneralQuery& query = *FMyConnect->FQ();
     const int f_name = Field("COLUMN_NAME"), f_table = Field("TABLE_NAME"),
               f_pos = Field("ORDINAL_POSITION"), f_base_type = Field("DATA_TYPE"),

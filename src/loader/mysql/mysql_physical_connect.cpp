@@ -30,8 +30,16 @@ static std::string ConnectErrorText(const std::exception& Error) {
 }
 
 
+TMySQLPhysicalConnect::TDriver TMySQLPhysicalConnect::OwnDriverOr(std::unique_ptr<db::TDbConnection> DB) {
+  const bool own = !DB;
+  return {own ? db::CreateMySQLConnection() : std::move(DB), own};
+}
+
 TMySQLPhysicalConnect::TMySQLPhysicalConnect(std::unique_ptr<db::TDbConnection> DB)
-    : TBasePhysicalConnect(DB ? std::move(DB) : db::CreateMySQLConnection()) {
+    : TMySQLPhysicalConnect(OwnDriverOr(std::move(DB))) {}
+
+TMySQLPhysicalConnect::TMySQLPhysicalConnect(TDriver Driver)
+    : TBasePhysicalConnect(std::move(Driver.first)), FOwnsSession(Driver.second) {
   FParams.Provider = db::TDbProvider::dpMySQL;
   // MySQL scripts have no batch-separator word.
   ExecDelim.clear();

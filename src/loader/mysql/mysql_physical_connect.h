@@ -7,7 +7,9 @@
 #include "model/mysql/mysql_schema.h"
 
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace orv {
 
@@ -68,6 +70,9 @@ public:
   const std::map<std::string, std::string>& ProviderOptions() const { return FProviderOptions; }
   /// What the driver receives at the next open.
   const db::TDbConnectParams& ConnectParams() const { return FParams; }
+  /// Whether the connection is the program's own session to a server (not one given to it, a
+  /// recorded or recording one), so that more sessions like it may be opened beside it.
+  bool OwnsSession() const { return FOwnsSession; }
 
   /// Extra driver options given to every open (a recorded connection's fixture and version).
   std::map<std::string, std::string> DriverOptions;
@@ -78,6 +83,10 @@ protected:
   virtual void ConfigureConnection(const TMySQLConnection& Info);
 
 private:
+  /// A driver and whether it is the program's own session (made here).
+  using TDriver = std::pair<std::unique_ptr<db::TDbConnection>, bool>;
+  static TDriver OwnDriverOr(std::unique_ptr<db::TDbConnection> DB);
+  explicit TMySQLPhysicalConnect(TDriver Driver);
   /// The first row's column 1 of a SHOW statement; nullopt without row or for a null.
   std::optional<std::string> ShowValue(const std::string& Statement);
 
@@ -87,6 +96,7 @@ private:
   bool FIsMariaDB = false;
   std::map<std::string, std::string> FProviderOptions;
   db::TDbConnectParams FParams;
+  bool FOwnsSession = false;
 };
 
 } // namespace orv

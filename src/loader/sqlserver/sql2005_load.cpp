@@ -453,6 +453,17 @@ void TSQL2005Load::ConvertToCompatSchema(TSQLServerVersion Level) {
   SetSchema(std::move(converted));
 }
 
+// The schema stays as it was loaded, and the user is told that it is compared at the server's
+// level rather than at the database's compatibility level.
+static void NoCompatSchema(TSQLSvrBaseSchema& Old, const std::string& Why) {
+  Old.SchemaAlerts().AddAlert(
+      TErrorState::esWarning, "Compatibility Level",
+      fmt::format("The schema could not be converted to its database's compatibility level: {}. "
+                  "It is compared as the server loaded it.",
+                  Why),
+      -1, "", false);
+}
+
 std::unique_ptr<TSQLSvrSchema> CompatSQLServerSchema(TSQLSvrBaseSchema& Old, TSQLServerVersion Level) {
   try {
     // The class of the level, as a schema comparison load creates it.
@@ -460,12 +471,18 @@ std::unique_ptr<TSQLSvrSchema> CompatSQLServerSchema(TSQLSvrBaseSchema& Old, TSQ
     if (!converted)
       return nullptr;
     converted->InCompatMode = Old.InCompatMode;
-    if (!ConvertObjectProperties(&Old, converted.get(), Old.InCompatMode, Old.GetFuncMapList()))
+    TAlertList failures;
+    if (!ConvertObjectProperties(&Old, converted.get(), Old.InCompatMode, Old.GetFuncMapList(),
+                                 &failures)) {
+      NoCompatSchema(Old,
+                     failures.Count() > 0 ? failures.Items(failures.Count() - 1)->Msg
+                                          : std::string("the conversion was stopped"));
       return nullptr;
+    }
     converted->SchemaAlerts().AddList(&Old.SchemaAlerts());
     return converted;
-  } catch (const std::exception&) {
-    // The schema stays as it was loaded.
+  } catch (const std::exception& e) {
+    NoCompatSchema(Old, e.what());
     return nullptr;
   }
 }

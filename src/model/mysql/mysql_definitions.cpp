@@ -25,6 +25,22 @@ static std::string WithoutDoubleQuotes(std::string Text) {
 // What a definition class adds to a definition translated from SQL Server.
 enum class TSQLServerDefFix { None, AppendGo, StripQualifier };
 
+// Oracle's catalog keeps a routine's text from its kind on ("PROCEDURE p (a IN NUMBER) IS ...");
+// the translation keeps what stands before the object word, so without a CREATE in front the
+// MySQL script would hold a bare "PROCEDURE p(...)" the server refuses.
+static std::string WithCreate(const std::string& Definition) {
+  size_t at = 0;
+  while (at < Definition.size() && std::isspace(static_cast<unsigned char>(Definition[at])))
+    ++at;
+  size_t end = at;
+  while (end < Definition.size() && std::isalpha(static_cast<unsigned char>(Definition[end])))
+    ++end;
+  const std::string_view word = std::string_view(Definition).substr(at, end - at);
+  if (SameText(word, "procedure") || SameText(word, "function"))
+    return Definition.substr(0, at) + "CREATE " + Definition.substr(at);
+  return Definition;
+}
+
 // The rule that triggers, procedures and functions share for values copied from another class.
 static std::string TransRoutineStr(TBaseDefinition& Self, const std::string& Value,
                                    const std::string& PropName, const TObject* ObjClass,
@@ -35,8 +51,8 @@ static std::string TransRoutineStr(TBaseDefinition& Self, const std::string& Val
     if (PropName == "Name" || PropName == "Owner")
       return WithoutDoubleQuotes(Value);
     if (PropName == "Definition") {
-      Self.MappedDef =
-          CvtSrcToTgtDef(Value, TProcessStyle::psOracle, TProcessStyle::psMySQL, FuncMapList);
+      Self.MappedDef = CvtSrcToTgtDef(WithCreate(Value), TProcessStyle::psOracle,
+                                      TProcessStyle::psMySQL, FuncMapList);
       return Self.MappedDef;
     }
     return Value;
@@ -82,6 +98,14 @@ static std::string UnquotedLiteral(std::string Name) {
   return Name;
 }
 
+// A view taken over from another dialect keeps its translated query as the query the server
+// would show, as a loaded view does: the script writer rebuilds and lays out the view from
+// that query, and without it the view would be scripted as a bare header or not at all.
+std::string TMySQLView::TakeTranslatedDefinition(std::string Translated) {
+  OriginalDefinition = ViewQueryOf(Translated);
+  return Translated;
+}
+
 std::string TMySQLView::TransStr(const std::string& Value, const std::string& PropName,
                                  const TObject* ObjClass, TDataMapList* FuncMapList) {
   if (const auto* view = dynamic_cast<const TMySQLView*>(ObjClass))
@@ -100,14 +124,15 @@ std::string TMySQLView::TransStr(const std::string& Value, const std::string& Pr
       text = "CREATE VIEW `";
       text.append(name).append("` AS\r\n").append(Value);
     }
-    return CvtSrcToTgtDef(text, TProcessStyle::psOracle, TProcessStyle::psMySQL, FuncMapList);
+    return TakeTranslatedDefinition(
+        CvtSrcToTgtDef(text, TProcessStyle::psOracle, TProcessStyle::psMySQL, FuncMapList));
   }
   if (IsFromDialect(ObjClass, TOrigin::tdboSQLSvr)) {
     if (PropName == "Owner")
       return {};
     if (PropName == "Definition")
-      return EnsureTrailingSemicolon(
-          CvtSrcToTgtDef(Value, TProcessStyle::psSQLServer, TProcessStyle::psMySQL, FuncMapList));
+      return TakeTranslatedDefinition(EnsureTrailingSemicolon(
+          CvtSrcToTgtDef(Value, TProcessStyle::psSQLServer, TProcessStyle::psMySQL, FuncMapList)));
   }
   return Value;
 }

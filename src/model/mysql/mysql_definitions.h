@@ -26,6 +26,12 @@ public:
   std::string OriginalDefinition;
 
   std::string ScriptClass() const override { return "TMySQLViewScript"; }
+
+private:
+  /// Translated, with its query kept in OriginalDefinition.
+  std::string TakeTranslatedDefinition(std::string Translated);
+
+public:
   std::string TransStr(const std::string& Value, const std::string& PropName,
                        const TObject* ObjClass, TDataMapList* FuncMapList) override;
 

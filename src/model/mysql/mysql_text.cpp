@@ -125,6 +125,79 @@ std::string EnsureTrailingSemicolon(std::string_view Definition) {
   return text;
 }
 
+static bool IsViewWordChar(char C) {
+  return C == '_' || C == '$' || C == '#' || C == '@' || (C >= '0' && C <= '9') ||
+         (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || static_cast<unsigned char>(C) >= 0x80;
+}
+
+std::string ViewQueryOf(std::string_view Definition) {
+  const std::string_view text = Definition;
+  bool view_seen = false;
+  int depth = 0;
+  size_t k = 0;
+  while (k < text.size()) {
+    const char c = text[k];
+    if (c == '\'' || c == '"' || c == '`' || c == '[') {
+      const char close = c == '[' ? ']' : c;
+      size_t end = k + 1;
+      while (end < text.size()) {
+        if (text[end] == close) {
+          if (end + 1 < text.size() && text[end + 1] == close && close != ']') {
+            end += 2;
+            continue;
+          }
+          break;
+        }
+        ++end;
+      }
+      k = end + 1;
+      continue;
+    }
+    if (c == '-' && k + 1 < text.size() && text[k + 1] == '-') {
+      k = text.find('\n', k);
+      continue;
+    }
+    if (c == '#') {
+      k = text.find('\n', k);
+      continue;
+    }
+    if (c == '/' && k + 1 < text.size() && text[k + 1] == '*') {
+      const size_t end = text.find("*/", k + 2);
+      k = end == std::string_view::npos ? end : end + 2;
+      continue;
+    }
+    if (c == '(' || c == ')') {
+      depth += c == '(' ? 1 : -1;
+      ++k;
+      continue;
+    }
+    if (!IsViewWordChar(c)) {
+      ++k;
+      continue;
+    }
+    size_t end = k;
+    while (end < text.size() && IsViewWordChar(text[end]))
+      ++end;
+    const std::string_view word = text.substr(k, end - k);
+    if (SameText(word, "view"))
+      view_seen = true;
+    else if (view_seen && depth == 0 && SameText(word, "as")) {
+      std::string query(text.substr(end));
+      const size_t first = query.find_first_not_of(" \t\r\n");
+      if (first == std::string::npos)
+        return {};
+      query.erase(0, first);
+      while (!query.empty() && (query.back() == ' ' || query.back() == '\t' ||
+                                query.back() == '\r' || query.back() == '\n' ||
+                                query.back() == ';'))
+        query.pop_back();
+      return query;
+    }
+    k = end;
+  }
+  return {};
+}
+
 static std::string EraseAllText(std::string Text, const std::string& Part) {
   if (Part.empty())
     return Text;

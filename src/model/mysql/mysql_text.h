@@ -33,6 +33,11 @@ std::string StripRoutineQualifier(std::string_view Definition);
 /// unchanged when it already ends in ";", is empty or has one character.
 std::string EnsureTrailingSemicolon(std::string_view Definition);
 
+/// The query of a whole CREATE VIEW text: what follows the AS that ends the header (the first
+/// AS outside brackets, quotes and comments after the word VIEW), without blanks around it and
+/// a final ";"; empty when the text has no such AS.
+std::string ViewQueryOf(std::string_view Definition);
+
 /// Text without the prefixes `Qualifier`., [Qualifier]., "Qualifier". and Qualifier. (ASCII
 /// case ignored, everywhere); unchanged for a blank Qualifier.
 std::string StripQualifier(std::string_view Text, std::string_view Qualifier);

@@ -24,6 +24,17 @@ static const TMySQLTableOptions* MySQLTableOptions(const TOptions* Options) {
   return Options ? dynamic_cast<const TMySQLTableOptions*>(Options->GetTableOptions()) : nullptr;
 }
 
+static const TMySQLTablePartition* Row(const TBaseList& Rows, std::size_t Index) {
+  return Rows.As<TMySQLTablePartition>(static_cast<int>(Index));
+}
+
+// A partition row without a method partitions nothing: a table taken over from SQL Server
+// carries its one default partition that way, and "PARTITION BY  ()" would fail the script.
+static bool IsPartitioned(const TMySQLTable& Table) {
+  const TMySQLTablePartition* first = Table.Partitions().Empty() ? nullptr : Row(Table.Partitions(), 0);
+  return first && !TrimWhitespace(first->PMethod).empty();
+}
+
 void TMySQLTableScript::DescribeTableOptions(TMySQLTable* T) {
   std::string x = ")";
   const auto* script =
@@ -58,7 +69,7 @@ void TMySQLTableScript::DescribeTableOptions(TMySQLTable* T) {
   }
   if (!T->TableComment.empty())
     x += " COMMENT=" + MySQLLiteral(T->TableComment);
-  if (T->Partitions().Empty() || (options && options->IgnorePartitions)) {
+  if (!IsPartitioned(*T) || (options && options->IgnorePartitions)) {
     AddRow(x, false, false, true);
     return;
   }
@@ -66,9 +77,6 @@ void TMySQLTableScript::DescribeTableOptions(TMySQLTable* T) {
   DescribePartitions(T);
 }
 
-static const TMySQLTablePartition* Row(const TBaseList& Rows, std::size_t Index) {
-  return Rows.As<TMySQLTablePartition>(static_cast<int>(Index));
-}
 
 std::string TMySQLTableScript::PartitionLine(const TBasicObject& Object, bool Range,
                                              bool First) const {

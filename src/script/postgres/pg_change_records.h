@@ -65,6 +65,11 @@ struct TPostgreSQLRoutineReplacement {
   const TBaseObject* Routine = nullptr;
   const TBaseObject* TargetRoutine = nullptr;
   bool SignatureChanged = false;
+  /// The source declares fewer parameter defaults than the target: CREATE OR REPLACE cannot
+  /// remove a default, so the routine is dropped and created again like a changed signature.
+  bool DefaultsRemoved = false;
+  /// Dropped and created again rather than replaced.
+  bool Recreated() const { return SignatureChanged || DefaultsRemoved; }
 };
 
 struct TPostgreSQLEnumAddition {

@@ -3,6 +3,7 @@
 #include "script/postgres/pg_ddl_builders.h"
 #include "script/postgres/pg_plan_collect.h"
 #include "script/postgres/pg_plan_order.h"
+#include "script/postgres/pg_view_restore.h"
 
 #include "model/postgres/pg_model_grant.h"
 #include "model/postgres/pg_model_keys.h"
@@ -246,6 +247,32 @@ private:
     AddOwnerAndGrants(FObjects.Functions, DDL::AlterFunctionOwnerSQL);
     AddOwnerAndGrants(FObjects.Procedures, DDL::AlterProcedureOwnerSQL);
     AddOwnerAndGrants(FObjects.Types, DDL::AlterTypeOwnerSQL);
+    AddPublicRevokes();
+  }
+
+  // A new routine or type lets PUBLIC execute or use it: where its grants hold no such PUBLIC
+  // grant, that right is taken again, so a created object is never open to more roles than the
+  // source's.
+  void AddPublicRevokes() {
+    if (!FWithGrants)
+      return;
+    auto revoke = [&](const std::string& Root, const std::string& On, const TBaseList& Permissions) {
+      if (const std::string sql = Restore::PublicDefaultRevokeSQL(On, Permissions); !sql.empty())
+        FPlan->Add(P::pgspOwnership, Root, Root + ".revoke.PUBLIC", sql);
+    };
+    for (const TPostgreSQLModelFunction* function : FObjects.Functions)
+      revoke(function->DisplayName(),
+             "FUNCTION " + DDL::QualifiedNameSQL(function->GetOwner(), function->GetName()) + "(" +
+                 function->IdentityArguments + ")",
+             function->Permissions());
+    for (const TPostgreSQLModelProcedure* procedure : FObjects.Procedures)
+      revoke(procedure->DisplayName(),
+             "PROCEDURE " + DDL::QualifiedNameSQL(procedure->GetOwner(), procedure->GetName()) + "(" +
+                 procedure->IdentityArguments + ")",
+             procedure->Permissions());
+    for (const TPostgreSQLModelType* type : FObjects.Types)
+      revoke(type->DisplayName(), "TYPE " + DDL::QualifiedNameSQL(type->GetOwner(), type->GetName()),
+             type->Permissions());
   }
 
   void AddEventTriggers() {

@@ -15,6 +15,7 @@
 #include "model/postgres/pg_model_type.h"
 #include "model/postgres/pg_model_view.h"
 
+#include <cctype>
 #include <typeinfo>
 
 namespace orv::PostgreSQL::Adapter {
@@ -412,6 +413,41 @@ void CollectObjectRename(const TCompareResult& AResult, const TCollectContext& A
 
 // ---- Routines ------------------------------------------------------------------------------
 
+namespace {
+
+bool IsWordCharacter(char AChar) {
+  return std::isalnum(static_cast<unsigned char>(AChar)) || AChar == '_' || AChar == '$' ||
+         static_cast<unsigned char>(AChar) >= 128;
+}
+
+/// The parameters with a DEFAULT in a routine's stored definition, whose head is the server's
+/// "CREATE OR REPLACE FUNCTION name(arguments)": the word DEFAULT counted at the argument list's
+/// own level, outside quoted names, literals and nested parentheses.
+int32_t ParameterDefaultCount(const std::string& ADefinition) {
+  int32_t depth = 0, defaults = 0;
+  for (size_t at = 0; at < ADefinition.size(); ++at) {
+    const char c = ADefinition[at];
+    if (c == '"' || c == '\'') {
+      const size_t close = ADefinition.find(c, at + 1);
+      if (close == std::string::npos)
+        break;
+      at = close; // a doubled quote reads as two quoted pieces side by side
+    } else if (c == '(') {
+      ++depth;
+    } else if (c == ')') {
+      if (--depth == 0)
+        break;
+    } else if (depth == 1 && (at == 0 || !IsWordCharacter(ADefinition[at - 1])) &&
+               ADefinition.compare(at, 7, "DEFAULT") == 0 &&
+               (at + 7 == ADefinition.size() || !IsWordCharacter(ADefinition[at + 7]))) {
+      ++defaults;
+    }
+  }
+  return defaults;
+}
+
+} // namespace
+
 void CollectRoutineReplacement(const TCompareResult& AResult, const TCollectContext& AContext,
                                TChangeList<TPostgreSQLRoutineReplacement>& AReplacements,
                                TChangeList<TPostgreSQLOwnerChange>& AOwnerChanges) {
@@ -431,6 +467,9 @@ void CollectRoutineReplacement(const TCompareResult& AResult, const TCollectCont
   replacement->Routine = source;
   replacement->TargetRoutine = target;
   replacement->SignatureChanged = RoutineIdentityArguments(source) != RoutineIdentityArguments(target);
+  // The server refuses CREATE OR REPLACE when it would remove a parameter default.
+  replacement->DefaultsRemoved = ParameterDefaultCount(static_cast<const TBaseDefinition*>(source)->Definition()) <
+                                 ParameterDefaultCount(static_cast<const TBaseDefinition*>(target)->Definition());
   if (!AResult.DefinitionModified || AResult.ColumnModified || AResult.ConstraintModified ||
       AResult.IndexModified || AResult.CheckConstraintModified || AResult.FKModified ||
       AResult.SubPropertyModified || AResult.ForceTableRecreate || AResult.ForceDropCreate ||

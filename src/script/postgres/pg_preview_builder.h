@@ -41,9 +41,11 @@ private:
   // Checks across families.
   void RequireMissingObjectsSelected() const;
   void CheckForeignKeyReferences() const;
+  void RebuildViewsOverDroppedColumns();
   void ValidateDrops();
   void FindMissingSchemas();
   void CheckTypeChangeViews();
+  void CheckCompositeRetypes() const;
   void CheckEnumIsolation() const;
   void CheckCoverage() const;
   std::unique_ptr<TPostgreSQLScriptPlan> MapPlan(std::unique_ptr<TPostgreSQLScriptPlan> APlan) const;
@@ -62,6 +64,7 @@ private:
   void EmitColumnChanges();
   void EmitViews();
   void EmitRulesAndRoutines();
+  void RestoreOwnerAndGrants(const TPostgreSQLRoutineReplacement& AChange);
   void EmitMaterializedViews();
   void EmitConstraintsAndIndexes();
   void EmitEventTriggers();

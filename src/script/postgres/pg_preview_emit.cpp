@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace orv::PostgreSQL::Adapter {
 
@@ -254,9 +255,15 @@ void TPreviewBuilder::EmitGrantChanges() {
     const auto owner = new_owners.find(AChange.Root);
     return owner != new_owners.end() && owner->second == AChange.Grant->User;
   };
+  // A routine dropped and created again gets its whole grant set with it (RestoreOwnerAndGrants);
+  // a revoke would name a signature that is gone.
+  std::set<std::string> recreated;
+  for (const auto& replacement : FRoutineReplacements)
+    if (replacement->Recreated())
+      recreated.insert(replacement->Routine->DisplayName());
   for (bool revoke : {true, false})
     for (const TGrantChange& change : FGrantChanges)
-      if (change.Revoke == revoke && !(revoke && to_new_owner(change)))
+      if (change.Revoke == revoke && !(revoke && to_new_owner(change)) && !recreated.count(change.Root))
         Add(P::pgspOwnership, change.Root, change.Root + (revoke ? ".revoke." : ".grant.") + change.Grant->DisplayName(),
             revoke ? DDL::RevokeSQL(change.Grant) : DDL::GrantSQL(change.Grant));
 }
@@ -416,17 +423,30 @@ void TPreviewBuilder::EmitColumnChanges() {
 
 // New views and regular-view replacements, in the dependency order of the source's create plan.
 // A view dropped to be rebuilt comes back whole, as its restore text writes it.
+// New views, replaced regular views and rebuilt materialized views are ordered together: a new
+// view may read a materialized view that is made again in the same plan, and apart the new view
+// would come first and find nothing to read.
 void TPreviewBuilder::EmitViews() {
   TIdentitySet identities = FCreatedViews;
   for (const auto& replacement : FViewReplacements)
     if (!replacement->View->Materialized)
       identities.insert(replacement->View->DisplayName());
+  identities.insert(FMaterializedToRebuild.begin(), FMaterializedToRebuild.end());
   if (!identities.empty()) {
     const auto order =
         ScriptPlan::BuildSchemaCreatePlan(&FSourceModel, nullptr, ToStringList(identities).get(), nullptr,
                                           FResults.PermissionsCompared());
     for (int32_t idx = 0; idx < order->Count(); ++idx) {
       const TPostgreSQLScriptStatement& statement = order->GetStatement(idx);
+      // Each rebuilt materialized view comes back whole, as its restore text writes it: indexes,
+      // grants, owner.
+      if (FMaterializedToRebuild.count(statement.RootObjectName())) {
+        const TPostgreSQLModelView* view = FSource.FindViewByDisplayName(statement.RootObjectName());
+        if (view && statement.Phase() == P::pgspViews && statement.ObjectName() == statement.RootObjectName())
+          Add(P::pgspViews, statement.RootObjectName(), statement.ObjectName(), RestoredView(*view));
+        if (view)
+          continue;
+      }
       const TPostgreSQLViewReplacement* replacement =
           FindViewReplacement(FViewReplacements, statement.RootObjectName());
       if (replacement && !replacement->View->Materialized && replacement->RequiresRebuild) {
@@ -466,7 +486,7 @@ void TPreviewBuilder::EmitRulesAndRoutines() {
          return ScriptPlan::OrdinalLess(A->Routine->DisplayName(), B->Routine->DisplayName());
        })) {
     const std::string x = change->Routine->DisplayName();
-    if (change->SignatureChanged) {
+    if (change->Recreated()) {
       const std::string old_name = change->TargetRoutine->DisplayName();
       if (auto* function = dynamic_cast<const TPostgreSQLModelFunction*>(change->TargetRoutine))
         Add(P::pgspDropRoutines, old_name, old_name, DDL::DropFunctionSQL(function, kNoCascade));
@@ -480,29 +500,47 @@ void TPreviewBuilder::EmitRulesAndRoutines() {
     else
       Add(P::pgspRoutines, x, x,
           DDL::CreateProcedureSQL(static_cast<const TPostgreSQLModelProcedure*>(change->Routine)));
+    if (change->Recreated())
+      RestoreOwnerAndGrants(*change);
   }
 }
 
+// DROP FUNCTION took the owner and the grants with it, and CREATE made the script's role the
+// owner and let PUBLIC execute: the source's owner comes back (unless an owner change already
+// sets it), and the grants, the source's when permissions are compared, else the target's as
+// they were, each written for the routine as it is now made (a changed signature included);
+// PUBLIC's EXECUTE goes again unless those grants hold it. So the script never widens who may
+// run the routine.
+/// A grant's ProtectType when its grantee may grant it on.
+constexpr int32_t kGrantWithGrantOption = 204;
+
+void TPreviewBuilder::RestoreOwnerAndGrants(const TPostgreSQLRoutineReplacement& AChange) {
+  const TBaseObject& routine = *AChange.Routine;
+  const std::string x = routine.DisplayName();
+  const bool owner_changed = std::any_of(FOwnerChanges.begin(), FOwnerChanges.end(),
+                                         [&](const auto& AOwner) { return AOwner->SourceObject == &routine; });
+  const auto* function = dynamic_cast<const TPostgreSQLModelFunction*>(&routine);
+  const auto* procedure = dynamic_cast<const TPostgreSQLModelProcedure*>(&routine);
+  if (!owner_changed && !DDL::TrimSQLText(RoleOwnerOf(routine)).empty())
+    Add(P::pgspOwnership, x, x, function ? DDL::AlterFunctionOwnerSQL(function) : DDL::AlterProcedureOwnerSQL(procedure));
+  const TBaseObject& grants_of = FResults.PermissionsCompared() ? routine : *AChange.TargetRoutine;
+  const auto* grant_function = dynamic_cast<const TPostgreSQLModelFunction*>(&grants_of);
+  const TBaseList& grants = grant_function ? grant_function->Permissions()
+                                           : static_cast<const TPostgreSQLModelProcedure&>(grants_of).Permissions();
+  const std::string on = std::string(function ? "FUNCTION " : "PROCEDURE ") +
+                         DDL::QualifiedNameSQL(routine.GetOwner(), routine.GetName()) + "(" +
+                         (function ? function->IdentityArguments : procedure->IdentityArguments) + ")";
+  for (TObject* item : grants)
+    if (auto* grant = dynamic_cast<const TPostgreSQLModelGrant*>(item))
+      Add(P::pgspOwnership, x, x + ".grant." + grant->DisplayName(),
+          "GRANT " + DDL::GrantPrivilegeSQL(*grant) + " ON " + on + " TO " + DDL::GranteeSQL(grant->User) +
+              (grant->ProtectType == kGrantWithGrantOption ? " WITH GRANT OPTION;" : ";"));
+  if (const std::string revoke = Restore::PublicDefaultRevokeSQL(on, grants); !revoke.empty())
+    Add(P::pgspOwnership, x, x + ".revoke.PUBLIC", revoke);
+}
+
+// Rebuilt materialized views are made by EmitViews, in the one order of every view it makes.
 void TPreviewBuilder::EmitMaterializedViews() {
-  if (!FMaterializedToRebuild.empty()) {
-    const auto rebuilt = ScriptPlan::BuildSchemaCreatePlan(&FSourceModel, nullptr,
-                                                           ToStringList(FMaterializedToRebuild).get(), nullptr,
-                                                           FResults.PermissionsCompared());
-    // Each rebuilt view comes back whole, as its restore text writes it: indexes, grants, owner.
-    for (int32_t idx = 0; idx < rebuilt->Count(); ++idx) {
-      const TPostgreSQLScriptStatement& statement = rebuilt->GetStatement(idx);
-      const TPostgreSQLModelView* view = FMaterializedToRebuild.count(statement.RootObjectName())
-                                             ? FSource.FindViewByDisplayName(statement.RootObjectName())
-                                             : nullptr;
-      if (!view) {
-        Add(statement.Phase(), statement.RootObjectName(), statement.ObjectName(), statement.SQL());
-        continue;
-      }
-      if (statement.Phase() == P::pgspViews && statement.ObjectName() == statement.RootObjectName())
-        Add(P::pgspViews, statement.RootObjectName(), statement.ObjectName(),
-            RestoredView(*view));
-    }
-  }
   for (const TPostgreSQLMaterializedRefresh* refresh : Sorted(FRefreshes, [](auto* A, auto* B) {
          return ScriptPlan::OrdinalLess(A->View->DisplayName(), B->View->DisplayName());
        }))

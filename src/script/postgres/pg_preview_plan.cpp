@@ -366,6 +366,65 @@ void TPreviewBuilder::CheckForeignKeyReferences() const {
                     addition->ReferenceTable->DisplayName()));
 }
 
+/// Whether Column holds values of the type named Schema.Name, or arrays of them.
+static bool StoresType(const TPostgreSQLModelColumn& AColumn, const std::string& ASchema, const std::string& AName) {
+  return AColumn.TypeSchema == ASchema && (AColumn.TypeName == AName || AColumn.TypeName == "_" + AName);
+}
+
+// PostgreSQL cannot change an attribute's type while a column of a table or materialized view
+// stores the composite type (itself or in an array): the script would stop at that statement.
+// A table the same plan drops is gone by then.
+void TPreviewBuilder::CheckCompositeRetypes() const {
+  for (const auto& change : FCompositeChanges) {
+    if (change->Kind != TPostgreSQLCompositeChangeKind::pgccAlter)
+      continue;
+    const std::string type = SchemaMapping::MapQualifiedName(change->TypeItem->DisplayName(), FMap);
+    const std::string schema = SchemaMapping::MapQualifiedName(change->TypeItem->GetOwner(), FMap);
+    const std::string& name = change->TypeItem->GetName();
+    auto refuse_users = [&](const TBaseObject& ARelation, const TBaseList& AColumns) {
+      for (TObject* item : AColumns)
+        if (auto* column = dynamic_cast<const TPostgreSQLModelColumn*>(item); column && StoresType(*column, schema, name))
+          Refuse(Format("Clean PostgreSQL preview cannot change the type of attribute %s of %s while column %s "
+                        "stores the type",
+                        change->Name, type, ARelation.DisplayName() + "." + column->ColName));
+    };
+    for (TObject* item : FTargetModel.Tables())
+      if (auto* table = dynamic_cast<const TPostgreSQLModelTable*>(item); table && !FTablesToDrop.count(table->DisplayName()))
+        refuse_users(*table, table->Columns());
+    if (const TBaseList* views = FTargetModel.GetViews())
+      for (TObject* item : *views)
+        if (auto* view = dynamic_cast<const TPostgreSQLModelView*>(item);
+            view && view->Materialized && !FViewsToDrop.count(view->DisplayName()))
+          refuse_users(*view, view->Columns());
+  }
+}
+
+// A view replaced in place reads its table's old columns until CREATE OR REPLACE runs, and the
+// plan drops columns before it: the server refuses to drop a column a view still reads. A view
+// replaced over a table that loses columns is therefore made again: dropped with the views the
+// plan drops (whose checks follow), created from the source, its options with it.
+void TPreviewBuilder::RebuildViewsOverDroppedColumns() {
+  if (FColumnRemovals.empty() || !FTarget.HasDependencies())
+    return;
+  TIdentitySet losing;
+  for (const auto& removal : FColumnRemovals)
+    losing.insert(SchemaMapping::MapQualifiedName(removal->Table->DisplayName(), FMap));
+  for (auto& replacement : FViewReplacements) {
+    if (replacement->RequiresRebuild || replacement->View->Materialized || !replacement->TargetView)
+      continue;
+    const std::string target = replacement->TargetView->DisplayName();
+    for (const TDependency* row : FTarget.DependencyRows())
+      if (row->ReferencingName == target && losing.count(row->ReferencedName)) {
+        replacement->RequiresRebuild = true;
+        FViewsToDrop.insert(target);
+        break;
+      }
+    if (replacement->RequiresRebuild)
+      std::erase_if(FViewOptionChanges,
+                    [&](const auto& AChange) { return AChange->SourceView == replacement->View; });
+  }
+}
+
 void TPreviewBuilder::ValidateDrops() {
   if (!FTablesToDrop.empty()) {
     ValidateTableDrops(FTarget, FTablesToDrop, FViewsToDrop, FConstraintRemovals);
@@ -505,7 +564,9 @@ std::unique_ptr<TPostgreSQLScriptPlan> TPreviewBuilder::Build() {
   RequireMissingObjectsSelected();
   CheckForeignKeyReferences();
   CheckTypeChangeViews();
+  RebuildViewsOverDroppedColumns();
   ValidateDrops();
+  CheckCompositeRetypes();
   FindMissingSchemas();
   FPlan = ScriptPlan::BuildSchemaCreatePlan(&FSourceModel, nullptr, ToStringList(FCreated).get(),
                                             ToStringList(FMissingSchemas).get(), FResults.PermissionsCompared());

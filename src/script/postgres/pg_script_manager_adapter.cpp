@@ -63,9 +63,9 @@ std::string FormatPreview(const TPostgreSQLScriptPlan* APlan, const std::string&
 }
 
 std::string FormatPreviewTransaction(const TPostgreSQLScriptPlan* APlan, const std::string& ANote) {
-  if (!APlan)
-    throw EPostgreSQLScriptManagerAdapter("PostgreSQL preview formatting requires a typed plan");
-  return HeaderWithNote(ANote) + "BEGIN;\r\n" + APlan->AsSQL() + "\r\nCOMMIT;\r\n";
+  const std::string preview = FormatPreview(APlan, ANote);
+  const size_t statements = HeaderWithNote(ANote).size();
+  return preview.substr(0, statements) + "BEGIN;\r\n" + preview.substr(statements) + "\r\nCOMMIT;\r\n";
 }
 
 std::string BuildCleanScript(const TPostgreSQLSchemaModel* ASource, const TPostgreSQLSchemaModel* ATarget,
@@ -73,7 +73,7 @@ std::string BuildCleanScript(const TPostgreSQLSchemaModel* ASource, const TPostg
   std::string rebuild_summary;
   const std::unique_ptr<TPostgreSQLScriptPlan> plan =
       TPostgreSQLScriptManagerAdapter::BuildPreviewPlan(ASource, ATarget, AResults, AMap, &rebuild_summary);
-  return FormatPreview(plan.get(), rebuild_summary);
+  return FormatPreviewTransaction(plan.get(), rebuild_summary);
 }
 
 std::unique_ptr<TPostgreSQLScriptPlan> BuildPostgreSQLPreviewPlan(const TBaseProject* AProject,
@@ -101,12 +101,8 @@ void RegisterPostgreSQLScriptPlanner() {
     // The map goes along on this path too, so a mapped project's script names the target's schemas.
     planner.BuildCleanScript = [](TSchema& ASource, TSchema& ATarget, TCompareResults* AResults,
                                   const TMapList* AMap) {
-      // A table rebuild's summary tells what it takes along unselected and which data it loses.
-      std::string rebuild_summary;
-      const std::unique_ptr<TPostgreSQLScriptPlan> plan = TPostgreSQLScriptManagerAdapter::BuildPreviewPlan(
-          dynamic_cast<const TPostgreSQLSchemaModel*>(&ASource), dynamic_cast<const TPostgreSQLSchemaModel*>(&ATarget),
-          AResults, AMap, &rebuild_summary);
-      return FormatPreviewTransaction(plan.get(), rebuild_summary);
+      return BuildCleanScript(dynamic_cast<const TPostgreSQLSchemaModel*>(&ASource),
+                              dynamic_cast<const TPostgreSQLSchemaModel*>(&ATarget), AResults, AMap);
     };
   ScriptRegistry().SetPostgresPlanner(std::move(planner));
 }

@@ -41,8 +41,9 @@ std::string FormatPreview(const TPostgreSQLScriptPlan* APlan, const std::string&
 /// LOCK TABLE finds the transaction it needs; ANote as in FormatPreview.
 std::string FormatPreviewTransaction(const TPostgreSQLScriptPlan* APlan,
                                      const std::string& ANote = std::string());
-/// BuildPreviewPlan, then FormatPreview; a table rebuild's summary (the dependants it takes
-/// along unselected, the columns whose data it loses) follows the header as one comment line.
+/// The script handler's clean script: BuildPreviewPlan, then FormatPreviewTransaction; a table
+/// rebuild's summary (the dependants it takes along unselected, the columns whose data it
+/// loses) follows the header as one comment line.
 std::string BuildCleanScript(const TPostgreSQLSchemaModel* ASource, const TPostgreSQLSchemaModel* ATarget,
                              const TCompareResults* AResults, const TMapList* AMap);
 /// The script handler's preview of a project: refuses a project that is no schema comparison,

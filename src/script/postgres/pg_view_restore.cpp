@@ -1,6 +1,7 @@
 #include "script/postgres/pg_view_restore.h"
 
 #include "script/postgres/pg_ddl_builders.h"
+#include "core/text_compare.h"
 
 #include "model/postgres/pg_model_grant.h"
 #include "model/postgres/pg_model_keys.h"
@@ -57,9 +58,27 @@ std::string ViewRestoreSQL(const TPostgreSQLModelView& AView, const TPostgreSQLS
   return Join(pieces);
 }
 
+std::string PublicDefaultRevokeSQL(const std::string& AOn, const TBaseList& AGrants) {
+  const bool type = AOn.rfind("TYPE ", 0) == 0;
+  const char* privilege = type ? "USAGE" : "EXECUTE";
+  for (TObject* item : AGrants)
+    if (auto* grant = dynamic_cast<const TPostgreSQLModelGrant*>(item);
+        grant && SameText(DDL::TrimSQLText(grant->User), "PUBLIC") &&
+        SameText(DDL::TrimSQLText(grant->PrivilegeName), privilege))
+      return {};
+  return std::string("REVOKE ") + privilege + " ON " + AOn + " FROM PUBLIC;";
+}
+
+static std::string RoutineOn(const char* AKind, const TBaseObject& ARoutine, const std::string& AArguments) {
+  return std::string(AKind) + " " + DDL::QualifiedNameSQL(ARoutine.GetOwner(), ARoutine.GetName()) + "(" +
+         AArguments + ")";
+}
+
 std::string FunctionRestoreSQL(const TPostgreSQLModelFunction& AFunction) {
   std::vector<std::string> pieces{DDL::CreateFunctionSQL(&AFunction)};
   AddGrants(pieces, AFunction.Permissions());
+  pieces.push_back(
+      PublicDefaultRevokeSQL(RoutineOn("FUNCTION", AFunction, AFunction.IdentityArguments), AFunction.Permissions()));
   if (!DDL::TrimSQLText(AFunction.RoleOwner).empty())
     pieces.push_back(DDL::AlterFunctionOwnerSQL(&AFunction));
   return Join(pieces);
@@ -68,6 +87,8 @@ std::string FunctionRestoreSQL(const TPostgreSQLModelFunction& AFunction) {
 std::string ProcedureRestoreSQL(const TPostgreSQLModelProcedure& AProcedure) {
   std::vector<std::string> pieces{DDL::CreateProcedureSQL(&AProcedure)};
   AddGrants(pieces, AProcedure.Permissions());
+  pieces.push_back(PublicDefaultRevokeSQL(RoutineOn("PROCEDURE", AProcedure, AProcedure.IdentityArguments),
+                                          AProcedure.Permissions()));
   if (!DDL::TrimSQLText(AProcedure.RoleOwner).empty())
     pieces.push_back(DDL::AlterProcedureOwnerSQL(&AProcedure));
   return Join(pieces);

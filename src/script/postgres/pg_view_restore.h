@@ -8,6 +8,7 @@
 
 namespace orv {
 
+class TBaseList;
 class TPostgreSQLModelFunction;
 class TPostgreSQLModelProcedure;
 class TPostgreSQLModelView;
@@ -24,6 +25,10 @@ std::string ViewRestoreSQL(const TPostgreSQLModelView& AView, const TPostgreSQLS
                            const std::set<std::string>* ASeparateRules = nullptr, bool AWithGrants = true,
                            const TPostgreSQLModelView* AGrantsOf = nullptr);
 std::string FunctionRestoreSQL(const TPostgreSQLModelFunction& AFunction);
+/// A routine or type just created lets PUBLIC execute or use it; when AGrants (the rights it is
+/// to have) hold no such PUBLIC grant, the REVOKE that takes it away, else empty. AOn is the
+/// object as GRANT names it: "FUNCTION "s"."f"(integer)", "PROCEDURE …" or "TYPE "s"."t"".
+std::string PublicDefaultRevokeSQL(const std::string& AOn, const TBaseList& AGrants);
 std::string ProcedureRestoreSQL(const TPostgreSQLModelProcedure& AProcedure);
 
 } // namespace PostgreSQL::Restore

@@ -1,6 +1,9 @@
 #include "loader/mysql/mysql_load.h"
 
+#include "core/larch_stream.h"
+#include "core/pf_xml.h"
 #include "core/text_compare.h"
+#include "db/connection_factory.h"
 #include "db/fixture_file.h"
 #include "db/recorded_connection.h"
 #include "loader/mysql/mysql_loader_registration.h"
@@ -398,6 +401,32 @@ TEST_F(MySQLLoadTest, AFixtureDatabaseLoadsCompletelyAndReloadsFromItsSnapshot) 
   EXPECT_EQ(Key(*data_child, "fk_casc")->UpdateAction, TReferentialAction::raRestrict);
   EXPECT_EQ(Key(*data_child, "fk_plain")->DeleteAction, TReferentialAction::raRestrict);
   EXPECT_EQ(data_child->Triggers().Count(), 2);
+}
+
+// The program's own session reads the large catalog statements ahead on sessions beside it; a
+// connection given to the loader (a recording one) reads every statement itself, in turn. Both
+// load the same objects: the schema written out is the same text.
+TEST_F(MySQLLoadTest, CatalogStatementsReadAheadLoadTheSameSchemaAsReadInTurn) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase database(server);
+  database.ExecAll(test::kMySqlFixtureDdl);
+  auto connection = database.Connection();
+  TOptions options;
+  const auto written = [&](std::unique_ptr<db::TDbConnection> Driver) {
+    TMySQLPhysicalConnect physical(std::move(Driver));
+    physical.SetConnection(connection.get());
+    TMySQLLoad loader(&physical, nullptr);
+    loader.LoadOptions = &options;
+    EXPECT_TRUE(loader.LoadSchema()) << loader.ErrorMsg();
+    TLarchStream text = TLarchStream::FromText("");
+    TPFXML xml;
+    EXPECT_TRUE(xml.SaveObjectToStream("Schema", loader.Schema(), text));
+    return text.ToString();
+  };
+  const std::string ahead = written(nullptr);
+  const std::string in_turn = written(db::CreateConnection(db::TDbProvider::dpMySQL));
+  EXPECT_GT(ahead.size(), 10000u) << "the fixture's objects";
+  EXPECT_TRUE(ahead == in_turn) << "the schema read ahead differs from the one read in turn";
 }
 
 TEST_F(MySQLLoadTest, OwnersNameEveryObjectAndChecksStillAttach) {

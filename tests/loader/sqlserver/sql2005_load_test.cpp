@@ -18,6 +18,7 @@
 #include "model/snapshot_connection.h"
 #include "model/sql_connection.h"
 #include "model/sqlserver/sql_base_object.h"
+#include "model/sqlserver/sql_classes.h"
 #include "model/sqlserver/sql_column.h"
 #include "model/sqlserver/sql_constraint.h"
 #include "model/sqlserver/sql_database_objects.h"
@@ -2036,6 +2037,42 @@ TEST(TSQL2005TablesStatement, EachVersionGetsItsColumnsAndConditions) {
   EXPECT_NE(no_properties.find("Case When tbl.is_ms_shipped = 1 Then 1 Else 0 End AS bit) As "
                                "IsMSShipped"),
             std::string::npos);
+}
+
+// A SQL Server table one of whose values cannot be read: the conversion to the database's
+// compatibility level fails on it.
+class TUnreadableSqlTable : public TSQL2005Table {
+  ORV_CLASS(TUnreadableSqlTable, TSQL2005Table)
+public:
+  TUnreadableSqlTable() = default;
+  std::string Unreadable() const { throw std::runtime_error("the filegroup cannot be read"); }
+  void SetUnreadable(const std::string&) {}
+};
+ORV_IMPLEMENT_CLASS(TUnreadableSqlTable)
+void TUnreadableSqlTable::DeclareProperties(TClassBuilder<TUnreadableSqlTable>& B) {
+  B.Prop("Unreadable", &TUnreadableSqlTable::Unreadable, &TUnreadableSqlTable::SetUnreadable);
+}
+
+// A schema that cannot take its database's compatibility level stays as the server loaded it,
+// whole, and the user is told why it is compared at that level.
+TEST(TSQLCompatConversion, AConversionThatFailsKeepsTheLoadedSchemaAndSaysSo) {
+  RegisterSQLServerClasses();
+  TSQL2016Schema loaded;
+  for (const char* name : {"Customers", "Orders"}) {
+    std::unique_ptr<TSQL2005Table> table = std::string(name) == "Orders"
+                                               ? std::make_unique<TUnreadableSqlTable>()
+                                               : std::make_unique<TSQL2005Table>();
+    table->SetName(name);
+    loaded.Tables().Add(std::move(table));
+  }
+  EXPECT_EQ(CompatSQLServerSchema(loaded, TSQLServerVersion::sv10), nullptr);
+  EXPECT_EQ(loaded.Tables().Count(), 2);
+  const TAlertList& alerts = loaded.SchemaAlerts();
+  ASSERT_EQ(alerts.Count(), 1);
+  EXPECT_EQ(alerts.Items(0)->AlertType, TErrorState::esWarning);
+  EXPECT_NE(alerts.Items(0)->Msg.find("the filegroup cannot be read"), std::string::npos)
+      << alerts.Items(0)->Msg;
+  EXPECT_NE(alerts.Items(0)->Msg.find("compared as the server loaded it"), std::string::npos);
 }
 
 } // namespace

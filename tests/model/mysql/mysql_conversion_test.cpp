@@ -328,6 +328,23 @@ TEST_F(MySQLConversionTest, DefinitionsFromSQLServer) {
   EXPECT_EQ(proc.MappedDef, "/*mysql*/ create procedure `p`()");
 }
 
+// A view taken over from SQL Server keeps its translated query as its OriginalDefinition, the
+// text the MySQL view writer rebuilds and scripts the view from; the query starts after the
+// AS that ends the header, not at an AS in a column list, a comment or a quoted name.
+TEST_F(MySQLConversionTest, AViewFromSQLServerKeepsItsTranslatedQuery) {
+  TTSQLFakeView view;
+  view.SetOwner("dbo");
+  view.SetDefinition("CREATE VIEW [as] (a, [as]) -- as\r\nAS\r\n  SELECT 1 AS a, 2 AS [as]\r\n");
+  TMySQLView target;
+  ConvertObjectProperties(&view, &target, false, Map());
+  EXPECT_EQ(target.OriginalDefinition, "SELECT 1 AS a, 2 AS [as]");
+
+  EXPECT_EQ(ViewQueryOf("create view `v` as select 1;\r\n"), "select 1");
+  EXPECT_EQ(ViewQueryOf("create view v /* as */ as\r\nselect 'as' as x"), "select 'as' as x");
+  EXPECT_EQ(ViewQueryOf("select 1 as x"), "");
+  EXPECT_EQ(ViewQueryOf("create view v as"), "");
+}
+
 // A trigger translated from SQL Server holds one CREATE TRIGGER statement per event: each
 // becomes a trigger of its own with its timing, event and body, as a MySQL load gives them.
 TEST_F(MySQLConversionTest, TranslatedTriggersBecomeOneTriggerPerEvent) {
@@ -769,6 +786,16 @@ TEST_F(MySQLConversionTest, DefinitionsFromOracleAndFromMySQL) {
   EXPECT_EQ(proc.TransStr("begin null; end", "Definition", &oracle, Map()),
             "/*mysql*/ begin null; end");
   EXPECT_EQ(proc.MappedDef, "/*mysql*/ begin null; end");
+  // Oracle's catalog keeps a routine from its kind on: the translation gets a CREATE to keep.
+  EXPECT_EQ(proc.TransStr("\r\nPROCEDURE p (a IN NUMBER) IS\r\nBEGIN NULL; END;", "Definition",
+                          &oracle, Map()),
+            "/*mysql*/ \r\nCREATE PROCEDURE p (a IN NUMBER) IS\r\nBEGIN NULL; END;");
+  TMySQLUserFunction function;
+  EXPECT_EQ(function.TransStr("function f return number is begin return 1; end;", "Definition",
+                              &oracle, Map()),
+            "/*mysql*/ CREATE function f return number is begin return 1; end;");
+  EXPECT_EQ(function.TransStr("CREATE OR REPLACE FUNCTION f", "Definition", &oracle, Map()),
+            "/*mysql*/ CREATE OR REPLACE FUNCTION f");
 
   TMySQLView source;
   source.SetDefinition("create view v as select 1");

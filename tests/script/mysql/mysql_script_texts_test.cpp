@@ -142,6 +142,23 @@ TEST_F(TTexts, PartitionClauses) {
   }
 }
 
+// A partition row without a method (the one default partition of a table taken over from SQL
+// Server) partitions nothing: the table ends with its options and ";", with no PARTITION BY.
+TEST_F(TTexts, APartitionRowWithoutAMethodWritesNoPartitionClause) {
+  TMySQLTable& table = Table("t_converted");
+  Column(table, "id", "int");
+  Partition(table, "", "", "", 1);
+  TMySQLTableScript writer(&Source, nullptr, &table, nullptr, nullptr);
+  writer.SetOptions(&Options());
+  writer.GenScriptMode = TGenScriptMode::gsmScripter;
+  writer.Describe();
+  const std::string text = writer.ScriptAsText();
+  EXPECT_EQ(text.find("PARTITION"), std::string::npos) << text;
+  EXPECT_NE(text.find(";\r\n"), std::string::npos) << text;
+  EXPECT_EQ(text.substr(text.rfind("\r\n)") + 2).back(), '\n') << text;
+  EXPECT_NE(text.substr(text.rfind("\r\n)") + 2).find(";"), std::string::npos) << text;
+}
+
 // Index clauses: the USING part only for tables whose engine is exactly MEMORY, a primary
 // key named "primary" in any case without a CONSTRAINT name, a comment even on an otherwise
 // empty text, and the "-- Indexes" header before each run of standalone indexes.

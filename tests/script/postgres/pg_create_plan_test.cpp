@@ -197,6 +197,22 @@ TEST(PostgreSQLCreatePlanTest, IndexesKeysTriggersPoliciesAndRoutines) {
   instead->SetName("instead");
   instead->SetDefinition("CREATE TRIGGER instead INSTEAD OF INSERT ON s.v");
   view.Triggers().AddItem(std::move(instead));
+  // A materialized view's index is gathered after the tables' but sorts by its relation's name.
+  TPostgreSQLModelView& matview = b.View("s", "a_mv");
+  matview.RelationKind = "materialized-view";
+  matview.Materialized = true;
+  auto matview_index = std::make_unique<TPostgreSQLModelIndex>();
+  matview_index->SetIndexName("z_mv_idx");
+  matview_index->InTableView = &matview;
+  matview_index->Definition = "CREATE INDEX z_mv_idx ON s.a_mv (id)";
+  matview.Indexes().AddItem(std::move(matview_index));
+  b.Model.ViewDependenciesLoaded = true;
+  auto rule = std::make_unique<TPostgreSQLModelRule>();
+  rule->SetName("r");
+  rule->RelationSchema = "s";
+  rule->RelationName = "t";
+  rule->SetDefinition("CREATE RULE r AS ON DELETE TO s.t DO INSTEAD NOTHING");
+  b.Model.Rules().AddItem(std::move(rule));
   b.Function("a_agg", /*Aggregate=*/true).RoleOwner = "o";
   b.Function("z_fn");
   auto procedure = std::make_unique<TPostgreSQLModelProcedure>();
@@ -213,12 +229,16 @@ TEST(PostgreSQLCreatePlanTest, IndexesKeysTriggersPoliciesAndRoutines) {
   b.Model.DDLTriggers().AddItem(std::move(event));
   const auto plan = BuildSchemaCreatePlan(&b.Model, nullptr, nullptr, nullptr);
   EXPECT_THAT(PlanLines(*plan),
-              ElementsAre("20:s.t", "26:s.z_fn()", "26:s.a_agg()", "26:s.p()", "27:s.v",
-                          "31:s.t.a_plain", "31:s.t.z_plain", "32:s.t.fk_a", "32:s.t.fk_b",
-                          "33:s.t.trg", "33:s.v.instead", "34:s.t.pol", "36:s.a_agg()", "37:evt",
-                          "37:evt"));
-  EXPECT_EQ(plan->GetStatement(5).RootObjectName(), "s.t");
-  EXPECT_EQ(plan->GetStatement(10).RootObjectName(), "s.v");
+              ElementsAre("20:s.t", "26:s.z_fn()", "26:s.a_agg()", "26:s.p()", "27:s.a_mv", "27:s.v",
+                          "28:s.t.r", "31:s.a_mv.z_mv_idx", "31:s.t.a_plain", "31:s.t.z_plain",
+                          "32:s.t.fk_a", "32:s.t.fk_b", "33:s.t.trg", "33:s.v.instead", "34:s.t.pol",
+                          "36:s.a_agg()",
+                          // Routines whose grants hold no PUBLIC EXECUTE lose the one CREATE gives.
+                          "36:s.z_fn().revoke.PUBLIC", "36:s.a_agg().revoke.PUBLIC", "36:s.p().revoke.PUBLIC",
+                          "37:evt", "37:evt"));
+  EXPECT_EQ(plan->GetStatement(7).RootObjectName(), "s.a_mv");
+  EXPECT_EQ(plan->GetStatement(8).RootObjectName(), "s.t");
+  EXPECT_EQ(plan->GetStatement(13).RootObjectName(), "s.v");
 }
 
 // Owners come last, kind by kind (schemas, tables, sequences, views, functions, procedures,
@@ -258,7 +278,11 @@ TEST(PostgreSQLCreatePlanTest, OwnersFollowKindByKindAndBlankOwnersAreSkipped) {
                                   "ALTER VIEW \"s\".\"v\" OWNER TO \"o\";",
                                   "ALTER FUNCTION \"s\".\"f\"() OWNER TO \"o\";",
                                   "ALTER PROCEDURE \"s\".\"p\"() OWNER TO \"o\";",
-                                  "ALTER DOMAIN \"s\".\"ty\" OWNER TO \"o\";"));
+                                  "ALTER DOMAIN \"s\".\"ty\" OWNER TO \"o\";",
+                                  // No grant lets PUBLIC run the routines or use the domain.
+                                  "REVOKE EXECUTE ON FUNCTION \"s\".\"f\"() FROM PUBLIC;",
+                                  "REVOKE EXECUTE ON PROCEDURE \"s\".\"p\"() FROM PUBLIC;",
+                                  "REVOKE USAGE ON TYPE \"s\".\"ty\" FROM PUBLIC;"));
 }
 
 TEST(PostgreSQLCreatePlanTest, SelectionTakesNamedObjectsButChecksEveryClass) {

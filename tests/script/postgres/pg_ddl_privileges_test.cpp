@@ -230,6 +230,8 @@ TEST(PostgreSQLDDLSchemaTest, SchemaStatements) {
        "ALTER SCHEMA \"s\" OWNER TO \"é\";"},
       {"owner blank", [] { return AlterSchemaOwnerSQL("s", ""); },
        "EPostgreSQLDDL: PostgreSQL schema owner cannot be empty"},
+      {"owner blank schema before the owner", [] { return AlterSchemaOwnerSQL(" ", ""); },
+       "EPostgreSQLDDL: PostgreSQL schema name cannot be empty"},
   });
 }
 

@@ -206,5 +206,18 @@ TEST(PostgreSQLDDLEventTriggerTest, EventTriggers) {
   });
 }
 
+// Every routine, trigger and rule builder refuses a missing object first, naming its parameter.
+TEST(PostgreSQLDDLRoutineTest, AMissingObjectIsRefusedByItsParameterName) {
+  const auto none = TPostgreSQLCascade::pgcNoCascade;
+  RunCases({
+      {"drop function", [&] { return DropFunctionSQL(nullptr, none); }, "EArgumentNilException: AFunction"},
+      {"function owner", [] { return AlterFunctionOwnerSQL(nullptr); }, "EArgumentNilException: AFunction"},
+      {"procedure owner", [] { return AlterProcedureOwnerSQL(nullptr); }, "EArgumentNilException: AProcedure"},
+      {"create procedure", [] { return CreateProcedureSQL(nullptr); }, "EArgumentNilException: AProcedure"},
+      {"drop trigger", [] { return DropTriggerSQL(nullptr); }, "EArgumentNilException: ATrigger"},
+      {"create rule", [] { return CreateRuleSQL(nullptr); }, "EArgumentNilException: ARule"},
+  });
+}
+
 } // namespace
 } // namespace orv

@@ -371,6 +371,10 @@ TEST(PostgreSQLDDLConstraintTest, ConstraintStatementsAndIndexes) {
        "DROP INDEX \"vs\".\"i\";"},
       {"drop index without relation", [&] { return DropIndexSQL(&partitioned, TPostgreSQLCascade::pgcNoCascade); },
        "EPostgreSQLDDL: PostgreSQL index has no owning relation"},
+      {"create missing index", [] { return CreateIndexSQL(nullptr); },
+       "EPostgreSQLDDL: PostgreSQL index cannot be nil"},
+      {"drop missing index", [] { return DropIndexSQL(nullptr, TPostgreSQLCascade::pgcNoCascade); },
+       "EPostgreSQLDDL: PostgreSQL index cannot be nil"},
   });
 }
 

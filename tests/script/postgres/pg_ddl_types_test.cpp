@@ -59,6 +59,8 @@ TEST(PostgreSQLDDLTypeTest, TypeStatements) {
       {"rename", [&] { return RenameTypeSQL(enumeration.get(), "MixedCase"); },
        "ALTER TYPE \"s\".\"ty\" RENAME TO \"MixedCase\";"},
       {"rename missing", [] { return RenameTypeSQL(nullptr, "x"); }, "EArgumentNilException: ATargetType"},
+      {"rename to a blank name", [&] { return RenameTypeSQL(domain.get(), " "); },
+       "EPostgreSQLDDL: PostgreSQL source type name cannot be empty"},
       {"enum value appended", [&] { return AddEnumValueSQL(enumeration.get(), "it's", "", append); },
        "ALTER TYPE \"s\".\"ty\" ADD VALUE 'it''s';"},
       {"enum value before", [&] { return AddEnumValueSQL(enumeration.get(), "", "b", TPostgreSQLEnumPlacement::pgepBefore); },
@@ -273,6 +275,31 @@ TEST(PostgreSQLDDLZeroByteTest, ZeroBytesNeverReachTheScript) {
     SCOPED_TRACE(c.Label);
     EXPECT_EQ(Outcome(c.Build), c.Expected);
   }
+}
+
+// A missing type, extension, policy or table is the first refusal of every builder, naming its
+// parameter, before the kind of the type is looked at.
+TEST(PostgreSQLDDLTypeTest, AMissingObjectIsRefusedByItsParameterName) {
+  const auto none = TPostgreSQLCascade::pgcNoCascade;
+  const std::string type = "EArgumentNilException: AType";
+  RunCases({
+      {"drop type", [&] { return DropTypeSQL(nullptr, none); }, type},
+      {"type owner", [] { return AlterTypeOwnerSQL(nullptr); }, type},
+      {"enum value", [] { return AddEnumValueSQL(nullptr, "a", "", TPostgreSQLEnumPlacement::pgepAppend); }, type},
+      {"domain default", [] { return AlterDomainDefaultSQL(nullptr); }, type},
+      {"domain nullability", [] { return AlterDomainNullabilitySQL(nullptr); }, type},
+      {"domain constraint", [] { return AddDomainConstraintSQL(nullptr, "c", "CHECK (VALUE > 0)"); }, type},
+      {"drop domain constraint", [] { return DropDomainConstraintSQL(nullptr, "c"); }, type},
+      {"validate domain constraint", [] { return ValidateDomainConstraintSQL(nullptr, "c"); }, type},
+      {"add attribute", [] { return AddCompositeAttributeSQL(nullptr, "a", "integer"); }, type},
+      {"drop attribute", [] { return DropCompositeAttributeSQL(nullptr, "a"); }, type},
+      {"rename attribute", [] { return RenameCompositeAttributeSQL(nullptr, "a", "b"); }, type},
+      {"retype attribute", [] { return AlterCompositeAttributeTypeSQL(nullptr, "a", "integer"); }, type},
+      {"drop extension", [&] { return DropExtensionSQL(nullptr, none); }, "EArgumentNilException: AExtension"},
+      {"drop policy", [] { return DropPolicySQL(nullptr); }, "EArgumentNilException: APolicy"},
+      {"enable row security", [] { return EnableRowSecuritySQL(nullptr); }, "EArgumentNilException: ATable"},
+      {"row security", [] { return RowSecuritySQL(nullptr); }, "EArgumentNilException: ATable"},
+  });
 }
 
 } // namespace

@@ -97,9 +97,16 @@ TEST(PostgreSQLDDLSequenceTest, SequenceStatements) {
       {"missing", [] { return CreateSequenceSQL(nullptr); },
        "EPostgreSQLDDL: PostgreSQL sequence cannot be nil"},
   });
+  // The owning column's schema, table and column are checked in that order.
   owned.OwnedColumnName = "";
   EXPECT_EQ(Outcome([&] { return AlterSequenceOwnedBySQL(&owned); }),
             "EPostgreSQLDDL: PostgreSQL sequence owned-column name cannot be empty");
+  owned.OwnedTableName = " ";
+  EXPECT_EQ(Outcome([&] { return AlterSequenceOwnedBySQL(&owned); }),
+            "EPostgreSQLDDL: PostgreSQL sequence owned-table name cannot be empty");
+  owned.OwnedTableOwner = "";
+  EXPECT_EQ(Outcome([&] { return AlterSequenceOwnedBySQL(&owned); }),
+            "EPostgreSQLDDL: PostgreSQL sequence owned-table schema cannot be empty");
 }
 
 void FillView(TPostgreSQLModelView& View, bool Materialized) {

@@ -385,6 +385,15 @@ TEST_F(PostgreSQLOrvmainRoundTripTest, PairsTheGeneratedRoundTripsFoundConverge)
        "(0) to (10); grant insert on t to {R};",
        "select has_table_privilege('{r}', 't', 'select')::text || has_table_privilege('{r}', 't', 'insert')::text",
        "truefalse"},
+      // A new view that reads a materialized view made again in the same script comes after it.
+      {"a new view over a rebuilt materialized view", false, false,
+       "create table t (id integer, a integer); create materialized view m as select id, a from t; create index "
+       "m_i on m (id); create view reader as select a from m;",
+       "create table t (id integer, a integer); create materialized view m as select id from t; create index m_i "
+       "on m (id);",
+       "select string_agg(attname, ',' order by attnum) from pg_attribute where attrelid = 'reader'::regclass and "
+       "attnum > 0",
+       "a"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Label);
@@ -446,6 +455,266 @@ TEST_F(PostgreSQLOrvmainRoundTripTest, ARebuildCopiesARetypedColumnOnlyByACastTh
                   runner.TargetDb()),
               "1:42,2:null");
   }
+}
+
+// The server refuses to change a composite attribute's type while a column stores the type
+// ("cannot alter type ... because column ... uses it"): the script once began and stopped there;
+// now the preview refuses with the reason and writes nothing. Attributes dropped and appended
+// are what the server allows on a stored type, and converge.
+TEST_F(PostgreSQLOrvmainRoundTripTest, ACompositeTypeAColumnStoresIsRetypedOnlyWhereTheServerCan) {
+  struct TCase {
+    const char* Label;
+    const char* Source;
+    const char* Target;
+    /// The refusal's words; empty when the pair converges.
+    const char* Refusal;
+  };
+  const TCase cases[] = {
+      {"retyped, stored by a column", "create type pair as (x bigint); create table t (id integer, p pair);",
+       "create type pair as (x integer); create table t (id integer, p pair);",
+       "Clean PostgreSQL preview cannot change the type of attribute x of public.pair while column public.t.p "
+       "stores the type"},
+      {"retyped, stored in arrays", "create type pair as (x bigint); create table t (id integer, ps pair[]);",
+       "create type pair as (x integer); create table t (id integer, ps pair[]);",
+       "Clean PostgreSQL preview cannot change the type of attribute x of public.pair while column public.t.ps "
+       "stores the type"},
+      // The view's text differs with the attribute's type, so the script drops it before the change.
+      {"retyped, stored by a materialized view the script makes again",
+       "create type pair as (x bigint); create table t (id integer); create materialized view mv as select id, "
+       "row(id)::pair as p from t;",
+       "create type pair as (x integer); create table t (id integer); create materialized view mv as select id, "
+       "row(id)::pair as p from t;",
+       ""},
+      {"retyped, not stored", "create type pair as (x bigint); create table t (id integer);",
+       "create type pair as (x integer); create table t (id integer);", ""},
+      {"dropped and appended, stored", "create type pair as (y text); create table t (id integer, p pair);",
+       "create type pair as (x integer); create table t (id integer, p pair);", ""},
+      {"renamed, stored", "create type pair as (k integer, y text); create table t (id integer, p pair);",
+       "create type pair as (k integer, x text); create table t (id integer, p pair); insert into t values "
+       "(1, row(7, 'a'));",
+       ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Label);
+    test::TPgPairRunner& runner = Runner(/*ComparePermissions=*/false);
+    ASSERT_EQ(runner.Prepare(c.Source, c.Target), "");
+    const test::TPgPairOutcome outcome = runner.Run();
+    if (*c.Refusal) {
+      EXPECT_TRUE(outcome.Refused) << outcome.Failure << "\n" << outcome.Script;
+      EXPECT_NE(outcome.Refusal.find(c.Refusal), std::string::npos) << outcome.Refusal;
+      EXPECT_FALSE(fs::exists(runner.ScriptFile()));
+      continue;
+    }
+    EXPECT_TRUE(outcome.Converged) << outcome.Failure << outcome.Refusal << "\n" << outcome.Script;
+  }
+}
+
+// A function or procedure that CREATE OR REPLACE cannot change (another signature, or a
+// parameter default taken away, which the server refuses: "cannot remove parameter defaults")
+// is dropped and created again. The drop took its owner and grants: both come back, the owner
+// always, the grants as the source has them when permissions are compared, else the target's,
+// written for the routine as it is made. The script once left such a routine to the script's
+// role (the second run found the owner changed), lost its EXECUTE grants and let PUBLIC run
+// it. (With permissions compared, grants that differ as well refuse the replacement; here
+// they agree.)
+TEST_F(PostgreSQLOrvmainRoundTripTest, ARoutineDroppedAndMadeAgainKeepsItsOwnerAndGrants) {
+  struct TCase {
+    const char* Label;
+    bool ComparePermissions;
+    const char* Source;
+    const char* Target;
+    const char* Check; // on the target afterwards
+    const char* Answer;
+  };
+  const TCase cases[] = {
+      {"a parameter default removed", false,
+       "create function f(a integer) returns integer language sql as 'select a'; alter function f(integer) owner "
+       "to {O}; revoke execute on function f(integer) from public;",
+       "create function f(a integer default 1) returns integer language sql as 'select a'; alter function "
+       "f(integer) owner to {O}; revoke execute on function f(integer) from public; grant execute on function "
+       "f(integer) to {R};",
+       "select pg_get_userbyid(proowner) || ' ' || has_function_privilege('{r}', oid, 'execute') || ' ' || "
+       "pronargdefaults from pg_proc where proname = 'f'",
+       "{o} true 0"},
+      {"a parameter default removed, permissions compared", true,
+       "create function f(a integer) returns integer language sql as 'select a'; alter function f(integer) owner "
+       "to {O}; revoke execute on function f(integer) from public; grant execute on function f(integer) to {R};",
+       "create function f(a integer default 1) returns integer language sql as 'select a'; alter function "
+       "f(integer) owner to {O}; revoke execute on function f(integer) from public; grant execute on function "
+       "f(integer) to {R};",
+       "select pg_get_userbyid(proowner) || ' ' || has_function_privilege('{r}', oid, 'execute') || ' ' || "
+       "pronargdefaults from pg_proc where proname = 'f'",
+       "{o} true 0"},
+      {"a parameter renamed", false,
+       "create function f(b integer) returns integer language sql as 'select b'; alter function f(integer) owner "
+       "to {O};",
+       "create function f(a integer) returns integer language sql as 'select a'; alter function f(integer) owner "
+       "to {O};",
+       "select pg_get_userbyid(proowner) || ' ' || proargnames::text from pg_proc where proname = 'f'", "{o} {b}"},
+      // Under another signature the target's rights are written for the new one: PUBLIC, which
+      // the target kept out, is not let in.
+      {"another signature", false,
+       "create function f(b bigint) returns integer language sql as 'select 1'; alter function f(bigint) owner to "
+       "{O};",
+       "create function f(a integer) returns integer language sql as 'select 1'; alter function f(integer) owner "
+       "to {O}; revoke execute on function f(integer) from public; grant execute on function f(integer) to {R};",
+       "select pg_get_userbyid(proowner) || ' ' || has_function_privilege('{r}', oid, 'execute') || ' ' || "
+       "pg_get_function_identity_arguments(oid) || ' ' || (select count(*) from pg_catalog.aclexplode(proacl) a "
+       "where a.grantee = 0) from pg_proc where proname = 'f'",
+       "{o} true b bigint 0"},
+      {"a procedure's parameter renamed", false,
+       "create procedure p(b integer) language sql as 'select b'; alter procedure p(integer) owner to {O};",
+       "create procedure p(a integer) language sql as 'select a'; alter procedure p(integer) owner to {O};",
+       "select pg_get_userbyid(proowner) from pg_proc where proname = 'p'", "{o}"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Label);
+    test::TPgPairRunner& runner = Runner(c.ComparePermissions);
+    ASSERT_EQ(runner.Prepare(Roles(c.Source), Roles(c.Target)), "");
+    const test::TPgPairOutcome outcome = runner.Run();
+    EXPECT_TRUE(outcome.Converged) << outcome.Failure << outcome.Refusal << "\n" << outcome.Script;
+    std::string check = c.Check, answer = c.Answer;
+    for (auto* text : {&check, &answer})
+      for (const auto& [mark, role] : {std::pair{std::string("{o}"), FOwner}, std::pair{std::string("{r}"), FReader}})
+        for (size_t at = text->find(mark); at != std::string::npos; at = text->find(mark, at + role.size()))
+          text->replace(at, mark.size(), role);
+    EXPECT_EQ(Sql(check, runner.TargetDb()), answer) << outcome.Script;
+  }
+}
+
+// A view replaced in place reads the table's old columns until CREATE OR REPLACE runs, and the
+// script drops columns before that: the server refused the DROP COLUMN ("other objects depend
+// on it"). Such a view is made again around the drop, with its owner; a view reading it would
+// have to go too, and the preview says so instead of writing a script that stops.
+TEST_F(PostgreSQLOrvmainRoundTripTest, AViewThatReadADroppedColumnIsMadeAgainAroundTheDrop) {
+  test::TPgPairRunner& runner = Runner(/*ComparePermissions=*/false);
+  ASSERT_EQ(runner.Prepare(Roles("create table t (id integer); create view v as select id from t; alter view v owner "
+                                 "to {O};"),
+                           Roles("create table t (id integer, c integer); insert into t values (1, 1); create view v "
+                                 "as select id from t where c > 0; alter view v owner to {O};")),
+            "");
+  const test::TPgPairOutcome outcome = runner.Run();
+  EXPECT_TRUE(outcome.Converged) << outcome.Failure << outcome.Refusal << "\n" << outcome.Script;
+  EXPECT_EQ(Sql("select pg_get_userbyid(relowner) from pg_class where relname = 'v'", runner.TargetDb()), FOwner);
+  EXPECT_EQ(Sql("select count(*) from t", runner.TargetDb()), "1");
+
+  test::TPgPairRunner& read = Runner(/*ComparePermissions=*/false);
+  ASSERT_EQ(read.Prepare("create table t (id integer); create view v as select id from t; create view r as select id "
+                         "from v;",
+                         "create table t (id integer, c integer); create view v as select id from t where c > 0; "
+                         "create view r as select id from v;"),
+            "");
+  const test::TPgPairOutcome refused = read.Run();
+  EXPECT_FALSE(refused.Converged);
+  EXPECT_NE(refused.Failure.find("Select dependent view public.r before dropping public.v"), std::string::npos)
+      << refused.Failure;
+  EXPECT_FALSE(fs::exists(read.ScriptFile()));
+}
+
+// CREATE FUNCTION, PROCEDURE and TYPE let PUBLIC execute or use the new object. A source that
+// keeps PUBLIC out once got a target open to everyone (and, with permissions compared, a second
+// run that still differed); now the script takes PUBLIC's right again where the source's grants
+// hold none, and leaves it where they do.
+TEST_F(PostgreSQLOrvmainRoundTripTest, NewRoutinesAndTypesAreOpenToPublicOnlyWhereTheSourceIs) {
+  test::TPgPairRunner& runner = Runner(/*ComparePermissions=*/true);
+  ASSERT_EQ(runner.Prepare(Roles("create function f() returns integer language sql as 'select 1'; revoke execute on "
+                                 "function f() from public; grant execute on function f() to {R}; create procedure "
+                                 "p() language sql as 'select 1'; create type mood as enum ('a'); revoke usage on "
+                                 "type mood from public; create domain d as integer;"),
+                           "create table other (id integer);"),
+            "");
+  const test::TPgPairOutcome outcome = runner.Run();
+  EXPECT_TRUE(outcome.Converged) << outcome.Failure << outcome.Refusal << "\n" << outcome.Script;
+  const auto public_holds = [&](const std::string& ACatalog, const std::string& AAcl, const std::string& AName) {
+    return Sql("select count(*) from " + ACatalog + " o, pg_catalog.aclexplode(coalesce(o." + AAcl +
+                   ", pg_catalog.acldefault('" + (ACatalog == "pg_proc" ? "f" : "T") + "', o." +
+                   (ACatalog == "pg_proc" ? "proowner" : "typowner") + "))) a where a.grantee = 0 and o." +
+                   (ACatalog == "pg_proc" ? "proname" : "typname") + " = '" + AName + "'",
+               runner.TargetDb());
+  };
+  EXPECT_EQ(public_holds("pg_proc", "proacl", "f"), "0");
+  EXPECT_EQ(public_holds("pg_proc", "proacl", "p"), "1");
+  EXPECT_EQ(public_holds("pg_type", "typacl", "mood"), "0");
+  EXPECT_EQ(public_holds("pg_type", "typacl", "d"), "1");
+  EXPECT_EQ(Sql("select has_function_privilege('" + FReader + "', 'f()', 'execute')", runner.TargetDb()), "t");
+}
+
+// A table that must be rebuilt (a column inserted while the column order is kept) is scripted
+// alone: orvmain selects every difference, so a new table beside it refuses the whole script,
+// naming both, and nothing is written. The rebuild alone converges with its rows.
+TEST_F(PostgreSQLOrvmainRoundTripTest, ARebuildIsScriptedOnlyWithoutUnrelatedChanges) {
+  const char* target = "create table t_a (id bigint primary key, c1 bigint); insert into t_a values (1, 5);";
+  test::TPgPairRunner& mixed = Runner(/*ComparePermissions=*/false, /*KeepColumnOrder=*/true);
+  ASSERT_EQ(mixed.Prepare("create table t_a (id bigint primary key, m integer, c1 bigint); create table u (id "
+                          "integer);",
+                          target),
+            "");
+  const test::TPgPairOutcome refused = mixed.Run();
+  EXPECT_TRUE(refused.Refused) << refused.Failure << "\n" << refused.Script;
+  EXPECT_NE(refused.Refusal.find("PostgreSQL rebuild cannot be combined with unrelated selection public.u; table "
+                                 "public.t_a must be rebuilt in a script of its own"),
+            std::string::npos)
+      << refused.Refusal;
+  EXPECT_FALSE(fs::exists(mixed.ScriptFile()));
+
+  test::TPgPairRunner& alone = Runner(/*ComparePermissions=*/false, /*KeepColumnOrder=*/true);
+  ASSERT_EQ(alone.Prepare("create table t_a (id bigint primary key, m integer, c1 bigint);", target), "");
+  const test::TPgPairOutcome outcome = alone.Run();
+  EXPECT_TRUE(outcome.Converged) << outcome.Failure << outcome.Refusal << "\n" << outcome.Script;
+  EXPECT_EQ(Sql("select id || ':' || coalesce(m::text, 'null') || ':' || c1 from t_a", alone.TargetDb()), "1:null:5");
+}
+
+// Against an empty source every target object goes, through the whole-schema drop plan: event
+// triggers and rules first, views readers first, policies, triggers and foreign keys before
+// the tables, partitions before their parent, the free sequence after the tables, procedures,
+// aggregates, then functions, then types, the schema last; nothing with CASCADE, so an order
+// the server would not accept stops the script instead of taking more than the plan names.
+// The source is blank (not even the public schema); with a schema left in it the objects go one
+// by one through the preview's own drops instead.
+TEST_F(PostgreSQLOrvmainRoundTripTest, AnEmptySourceWipesEveryKindOfTargetObjectInADropOrderTheServerAccepts) {
+  test::TPgPairRunner& runner = Runner(/*ComparePermissions=*/false);
+  ASSERT_EQ(runner.Prepare("drop schema public;", R"(
+drop schema public;
+create schema w;
+create type w.mood as enum ('a');
+create domain w.posint as integer check (value > 0);
+create sequence w.free_seq;
+create table w.parent (id integer primary key, m w.mood, n integer default nextval('w.free_seq'));
+create table w.child (id integer references w.parent (id), v w.posint);
+create table w.events (id integer) partition by list (id);
+create table w.events_a partition of w.events for values in (1);
+create table w.events_b partition of w.events for values in (2);
+create table w.ident (id integer generated always as identity, s serial);
+create view w.base as select id from w.parent;
+create view w.a_reader as select id from w.base;
+create materialized view w.mv as select id from w.parent;
+create rule r as on insert to w.base do instead nothing;
+create function w.f(integer) returns integer language sql as 'select $1';
+create aggregate w.total(integer) (sfunc = int4pl, stype = integer);
+create procedure w.p() language sql as 'select 1';
+create function w.tf() returns trigger language plpgsql as 'begin return new; end';
+create trigger trg before insert on w.parent for each row execute function w.tf();
+create policy pol on w.parent using (true);
+create function w.evf() returns event_trigger language plpgsql as 'begin end';
+create event trigger orv_wipe_evt on ddl_command_start execute function w.evf();
+)"),
+            "");
+  const test::TPgPairOutcome outcome = runner.Run();
+  ASSERT_TRUE(outcome.Converged) << outcome.Failure << outcome.Refusal << "\n" << outcome.Script;
+  EXPECT_EQ(outcome.Script.find("CASCADE"), std::string::npos) << outcome.Script;
+  const std::vector<std::string> order = {
+      "DROP EVENT TRIGGER", "DROP RULE", "DROP VIEW \"w\".\"a_reader\"", "DROP VIEW \"w\".\"base\"",
+      "DROP POLICY", "DROP TRIGGER", "DROP CONSTRAINT", "DROP TABLE \"w\".\"events_b\"",
+      "DROP TABLE \"w\".\"events\"", "DROP SEQUENCE \"w\".\"free_seq\"", "DROP PROCEDURE",
+      "DROP AGGREGATE", "DROP FUNCTION", "DROP TYPE", "DROP SCHEMA \"w\""};
+  size_t at = 0;
+  for (const std::string& statement : order) {
+    const size_t found = outcome.Script.find(statement, at);
+    ASSERT_NE(found, std::string::npos) << statement << " after offset " << at << ":\n" << outcome.Script;
+    at = found;
+  }
+  EXPECT_EQ(Sql("select count(*) from pg_namespace where nspname = 'w'", runner.TargetDb()), "0");
+  EXPECT_EQ(Sql("select count(*) from pg_event_trigger", runner.TargetDb()), "0");
 }
 
 } // namespace

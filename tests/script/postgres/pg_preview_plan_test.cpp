@@ -8,6 +8,7 @@
 #include "compare/compare_results.h"
 #include "core/preferences.h"
 #include "model/map_list.h"
+#include "model/postgres/pg_model_grant.h"
 #include "model/postgres/pg_identifier.h"
 #include "project/schema_compare_project.h"
 #include "script/make_script_engine.h"
@@ -140,6 +141,15 @@ TEST(PostgreSQLPreviewPlanTest, MissingInputsAndFormatting) {
   // A note ends the header as one comment line, whatever line breaks the names in it hold.
   const std::string noted = PostgreSQL::ScriptManagerAdapter::FormatPreview(&empty, "covers s.\"a\r\nDROP TABLE x;\"");
   EXPECT_EQ(noted, header.substr(0, header.size() - 2) + "-- covers s.\"a\\000D\\000ADROP TABLE x;\"\r\n\r\n");
+  // The saved script: the same header and note, the statements in a transaction of their own.
+  EXPECT_EQ(refusal([&] { PostgreSQL::ScriptManagerAdapter::FormatPreviewTransaction(nullptr); }),
+            "PostgreSQL preview formatting requires a typed plan");
+  TPostgreSQLScriptPlan plan;
+  plan.Add(TPostgreSQLScriptPhase::pgspSchemas, "s", "s", "CREATE SCHEMA \"s\";");
+  plan.Add(TPostgreSQLScriptPhase::pgspTables, "s.t", "s.t", "CREATE TABLE \"s\".\"t\" ();");
+  EXPECT_EQ(PostgreSQL::ScriptManagerAdapter::FormatPreviewTransaction(&plan, "note"),
+            header.substr(0, header.size() - 2) +
+                "-- note\r\n\r\nBEGIN;\r\nCREATE SCHEMA \"s\";\r\nCREATE TABLE \"s\".\"t\" ();\r\nCOMMIT;\r\n");
 }
 
 TPostgreSQLModelSchema& SchemaObject(TModelBuilder& AModel, const std::string& AName) {
@@ -155,6 +165,30 @@ TPostgreSQLModelType& EnumType(TModelBuilder& AModel, const std::string& AName) 
   type->TypeKind = "enum";
   type->EnumLabels = R"(["a"])";
   return TModelBuilder::Add<TPostgreSQLModelType>(AModel.Model.UDTs(), std::move(type));
+}
+
+/// A composite type s.pair whose attributes are the JSON text AAttributes.
+TPostgreSQLModelType& CompositeType(TModelBuilder& AModel, const char* AAttributes) {
+  auto type = std::make_unique<TPostgreSQLModelType>();
+  type->SetOwner("s");
+  type->SetName("pair");
+  type->TypeKind = "composite";
+  type->CompositeAttributes = AAttributes;
+  return TModelBuilder::Add<TPostgreSQLModelType>(AModel.Model.UDTs(), std::move(type));
+}
+
+/// The pair s.pair with attribute x retyped from integer to bigint.
+void RetypeCompositeAttribute(TPreviewFixture& f) {
+  f.Pair(&CompositeType(f.Source, R"([{"name":"x","definition":"bigint"}])"),
+         &CompositeType(f.Target, R"([{"name":"x","definition":"integer"}])"), TStatus::osModified)
+      .MarkChanged("CompositeAttributes");
+}
+
+/// A column of ATable storing s.pair, or arrays of it with AArray.
+void StorePair(TPostgreSQLModelTable& ATable, const std::string& AColumn, bool AArray) {
+  TPostgreSQLModelColumn& column = Column(ATable, AColumn, AArray ? "s.pair[]" : "s.pair", 2);
+  column.TypeSchema = "s";
+  column.TypeName = AArray ? "_pair" : "pair";
 }
 
 // Each case: models and results built by hand, then the preview's outcome.
@@ -358,6 +392,36 @@ const std::vector<TRefusalCase> kRefusalCases = {
               &make(f.Target, R"([{"name":"x","definition":"integer"}])"), TStatus::osModified);
      },
      "refused: Duplicate PostgreSQL composite attribute name: x"},
+    // The server cannot change an attribute's type while a column stores the type: the script
+    // would stop there.
+    {"a composite attribute retyped while a table's column stores the type",
+     [](TPreviewFixture& f) {
+       RetypeCompositeAttribute(f);
+       StorePair(f.Target.Table("s", "t"), "p", false);
+     },
+     "refused: Clean PostgreSQL preview cannot change the type of attribute x of s.pair while column s.t.p "
+     "stores the type"},
+    {"a composite attribute retyped while a column stores arrays of the type",
+     [](TPreviewFixture& f) {
+       RetypeCompositeAttribute(f);
+       StorePair(f.Target.Table("s", "t"), "ps", true);
+     },
+     "refused: Clean PostgreSQL preview cannot change the type of attribute x of s.pair while column s.t.ps "
+     "stores the type"},
+    {"a composite attribute retyped while a kept materialized view's column stores the type",
+     [](TPreviewFixture& f) {
+       RetypeCompositeAttribute(f);
+       f.Target.Table("s", "t");
+       TPostgreSQLModelView& view = f.Target.View("s", "mv");
+       view.Materialized = true;
+       view.RelationKind = "materialized-view";
+       auto column = test::MakeColumn("p", "s.pair");
+       column->TypeSchema = "s";
+       column->TypeName = "pair";
+       view.Columns().AddItem(std::move(column));
+     },
+     "refused: Clean PostgreSQL preview cannot change the type of attribute x of s.pair while column s.mv.p "
+     "stores the type"},
     {"enum value added beside a new table",
      [](TPreviewFixture& f) {
        auto make = [](TModelBuilder& AModel, const std::string& ALabels) -> TPostgreSQLModelType& {
@@ -756,6 +820,23 @@ const std::vector<TFrameCase> kFrameCases = {
      },
      "17:s.pair.composite.drop.old\n17:s.pair.composite.rename.y_old\n17:s.pair.composite.alter.x\n"
      "17:s.pair.composite.add.extra\n"},
+    {"a composite attribute retyped whose only storing table is dropped: the drop, then the change",
+     [](TPreviewFixture& f, TMapList&) {
+       RetypeCompositeAttribute(f);
+       f.Target.Table("s", "kept");
+       TPostgreSQLModelTable& gone = f.Target.Table("s", "gone");
+       StorePair(gone, "p", false);
+       f.Pair(nullptr, &gone, TStatus::osAdded);
+     },
+     "6:s.gone\n17:s.pair.composite.alter.x\n"},
+    {"a composite attribute appended and dropped while a column stores the type: the server allows it",
+     [](TPreviewFixture& f, TMapList&) {
+       f.Pair(&CompositeType(f.Source, R"([{"name":"y","definition":"text"}])"),
+              &CompositeType(f.Target, R"([{"name":"x","definition":"integer"}])"), TStatus::osModified)
+           .MarkChanged("CompositeAttributes");
+       StorePair(f.Target.Table("s", "t"), "p", false);
+     },
+     "17:s.pair.composite.drop.x\n17:s.pair.composite.add.y\n"},
     {"an enum value added while a new table is left unselected: the enum plan alone",
      [](TPreviewFixture& f, TMapList&) {
        TPostgreSQLModelType& source = EnumType(f.Source, "mood");
@@ -823,7 +904,41 @@ const std::vector<TFrameCase> kFrameCases = {
        result.DefinitionModified = true;
        result.MarkChanged("IdentityArguments");
      },
-     "8:s.f(integer)\n26:s.f(integer, text)\n"},
+     // The new function's default PUBLIC EXECUTE goes: the source lists no such grant.
+     "8:s.f(integer)\n26:s.f(integer, text)\n36:s.f(integer, text).revoke.PUBLIC\n"},
+    {"a parameter default taken away: dropped and made again with its owner and grants",
+     [](TPreviewFixture& f, TMapList&) {
+       TPostgreSQLModelFunction& source = f.Source.Function("f");
+       TPostgreSQLModelFunction& target = f.Target.Function("f");
+       for (TPostgreSQLModelFunction* function : {&source, &target}) {
+         function->IdentityArguments = "a integer";
+         function->RoleOwner = "o";
+         auto grant = std::make_unique<TPostgreSQLModelGrant>();
+         grant->ObjectKind = "function";
+         grant->SchemaName = "s";
+         grant->ObjectName = "f";
+         grant->IdentityArguments = "a integer";
+         grant->PrivilegeName = "EXECUTE";
+         grant->User = "PUBLIC";
+         grant->ProtectType = 205;
+         function->Permissions().AddItem(std::move(grant));
+       }
+       source.SetDefinition("CREATE OR REPLACE FUNCTION s.f(a integer)\n RETURNS text LANGUAGE sql AS "
+                            "$$select 'DEFAULT (x)'$$");
+       target.SetDefinition("CREATE OR REPLACE FUNCTION s.f(a integer DEFAULT (1 + \"DEFAULT\"('x)')))\n "
+                            "RETURNS text LANGUAGE sql AS $$select 'DEFAULT (x)'$$");
+       f.Pair(&source, &target, TStatus::osModified).DefinitionModified = true;
+     },
+     "8:s.f(a integer)\n26:s.f(a integer)\n36:s.f(a integer)\n36:s.f(a integer).grant.PUBLIC EXECUTE\n"},
+    {"a parameter default added: replaced in place",
+     [](TPreviewFixture& f, TMapList&) {
+       TPostgreSQLModelFunction& source = f.Source.Function("f");
+       TPostgreSQLModelFunction& target = f.Target.Function("f");
+       source.SetDefinition("CREATE OR REPLACE FUNCTION s.f(a integer DEFAULT 1) RETURNS integer");
+       target.SetDefinition("CREATE OR REPLACE FUNCTION s.f(a integer) RETURNS integer");
+       f.Pair(&source, &target, TStatus::osModified).DefinitionModified = true;
+     },
+     "26:s.f()\n"},
     {"a function whose body alone changed: only the create",
      [](TPreviewFixture& f, TMapList&) {
        TPostgreSQLModelFunction& source = f.Source.Function("f");

@@ -690,6 +690,7 @@ TEST(TableRebuildPreparationTest, CoveredIdentitiesActionsAndRestoreTexts) {
                   "public.total() | DROP FUNCTION \"public\".\"total\"(); | "
                   "CREATE FUNCTION public.total() RETURNS bigint LANGUAGE sql AS $$ SELECT 1 $$;\r\n"
                   "GRANT EXECUTE ON FUNCTION \"public\".\"total\"() TO \"reader\";\r\n"
+                  "REVOKE EXECUTE ON FUNCTION \"public\".\"total\"() FROM PUBLIC;\r\n"
                   "ALTER FUNCTION \"public\".\"total\"() OWNER TO \"o\";",
                   "public.lines.foreign-key.lines_fk | "
                   "ALTER TABLE \"public\".\"lines\" DROP CONSTRAINT \"lines_fk\"; | "

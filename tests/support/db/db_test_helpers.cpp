@@ -55,6 +55,27 @@ std::unique_ptr<db::TDbConnection> OpenMariaDB(const TTestServer& Server) {
   return OpenWith(MariaDBParams(Server));
 }
 
+std::unique_ptr<db::TDbConnection> MariaDBSession(const TTestServer& Server, const std::string& Database) {
+  db::TDbConnectParams params = MariaDBParams(Server);
+  params.Database = Database;
+  return OpenWith(params);
+}
+
+void HoldRows(db::TDbConnection& Session, const std::string& Sql) {
+  Session.ExecSQL("START TRANSACTION");
+  std::unique_ptr<db::TDbQuery> lock = Session.CreateQuery();
+  lock->SetSQL(Sql);
+  lock->Open();
+  lock->Close();
+}
+
+std::unique_ptr<db::TDbConnection> MariaDBRowHolder(const TTestServer& Server, const std::string& Database,
+                                                    const std::string& Sql) {
+  std::unique_ptr<db::TDbConnection> session = MariaDBSession(Server, Database);
+  HoldRows(*session, Sql);
+  return session;
+}
+
 std::string UniqueName(std::string_view Prefix) {
   static std::atomic<int> counter{0};
   return std::string(Prefix) + "_" + std::to_string(getpid()) + "_" + std::to_string(++counter);

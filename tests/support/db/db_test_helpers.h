@@ -20,6 +20,17 @@ db::TDbConnectParams MariaDBParams(const TTestServer& Server);
 std::unique_ptr<db::TDbConnection> OpenPostgres(const TTestServer& Server);
 std::unique_ptr<db::TDbConnection> OpenMariaDB(const TTestServer& Server);
 
+/// A MariaDB session of the test's own on Database (another client beside the one under test).
+std::unique_ptr<db::TDbConnection> MariaDBSession(const TTestServer& Server, const std::string& Database);
+
+/// Session takes the locks of the rows Sql selects FOR UPDATE, in a transaction it keeps open
+/// until the test rolls it back or closes the session.
+void HoldRows(db::TDbConnection& Session, const std::string& Sql);
+
+/// A new session on Database that holds the rows Sql selects FOR UPDATE.
+std::unique_ptr<db::TDbConnection> MariaDBRowHolder(const TTestServer& Server, const std::string& Database,
+                                                    const std::string& Sql);
+
 /// A query on Connection with Sql and Params, opened; a driver error throws.
 std::unique_ptr<db::TDbQuery> OpenQuery(db::TDbConnection& Connection, const std::string& Sql,
                                         std::vector<db::TDbValue> Params = {});
