@@ -10,6 +10,13 @@
 # sanitizers' shadow memory, Qt's platform and fonts) for tests that take a tenth of that.
 # A narrowed run (ctest -R) keeps one test per case, so a single case can still be picked.
 #
+# The engine's programs start faster, but with ctest's own work a test still costs some three
+# hundredths of a core, and thousands of their cases take a few milliseconds: per suite as well.
+# On a whole run the cases that tests/ctest_costs.txt (the costs a whole run starts from) names
+# one by one, the cases of seconds (server round trips, corpus schemas, large files), keep a
+# test each, which their suite's test leaves out ("Suite.*-Suite.Case:..."), so that ctest
+# spreads them over the cores and one slow case cannot hold up its suite.
+#
 # AGAIN_UNDER_FONTS registers every test a second time, named "<test>@MinimalFonts", run with
 # FONTCONFIG_FILE naming the given fontconfig file: a window test that holds only under one
 # machine's fonts fails there. An empty value (the fonts it offers are not installed) registers
@@ -95,6 +102,7 @@ set(orv_gtest_properties${properties})
 unset(orv_gtest_again_under_fonts)
 unset(orv_gtest_font_classifier)
 unset(orv_gtest_font_sources)
+set(orv_gtest_alone_costs [==[${PROJECT_SOURCE_DIR}/tests/ctest_costs.txt]==])
 ${again}include([==[${ORV_GTEST_CTEST_SCRIPT}]==])
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_ctest.cmake)

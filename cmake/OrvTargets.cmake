@@ -86,27 +86,17 @@ macro(orv_test_code_sanitizers)
 endmacro()
 
 # orv_add_gtest(name SOURCES ... DEPS ...)
-# Test cases are discovered when ctest runs, so the build does not have to execute them.
-# BY_SUITE: a whole run starts one process a suite, not one a case (see OrvGTestSuites.cmake).
+# Test cases are discovered when ctest runs, so the build does not have to execute them; a whole
+# run starts one process a suite, not one a case (see OrvGTestSuites.cmake).
 function(orv_add_gtest name)
-  cmake_parse_arguments(ARG "BY_SUITE" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} orv_test_support GTest::gtest GTest::gmock)
   orv_warnings(${name})
   orv_precompile_tests(${name})
   set(fixtures "ORV_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures")
   orv_sanitizer_test_environment()
-  if(ARG_BY_SUITE)
-    orv_discover_gtests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTIES ENVIRONMENT "${fixtures}")
-    return()
-  endif()
-  # The list is read as the tests start: a sanitizer build's program, hundreds of megabytes,
-  # can take longer than the default five seconds to load on a busy machine, and a list that
-  # times out fails the whole run.
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "${fixtures}" ${ORV_SANITIZER_TEST_PROPERTIES})
+  orv_discover_gtests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTIES ENVIRONMENT "${fixtures}")
 endfunction()
 
 # orv_add_layer(name SOURCES ... DEPS ...)
@@ -127,13 +117,9 @@ endfunction()
 # orv_add_layer_tests(name DEPS ...)
 # The GoogleTest program of one folder under tests/, once it holds a test source.
 function(orv_add_layer_tests name)
-  cmake_parse_arguments(ARG "BY_SUITE" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  set(by_suite "")
-  if(ARG_BY_SUITE)
-    set(by_suite BY_SUITE)
-  endif()
   if(sources)
-    orv_add_gtest(${name} ${by_suite} SOURCES ${sources} DEPS ${ARG_DEPS} GTest::gtest_main)
+    orv_add_gtest(${name} SOURCES ${sources} DEPS ${ARG_DEPS} GTest::gtest_main)
   endif()
 endfunction()

@@ -144,7 +144,11 @@ def precompiled_headers(clangxx, units, folder, shared=None):
             made[key] = os.path.join(shared, pch_name(key))
             continue
         pch = os.path.join(folder, pch_name(key))
-        build = [arg for arg in flags if arg != "-fsyntax-only"] + ["-x", "c++-header", header, "-o", pch]
+        # The templates the headers themselves instantiate are instantiated once, in the header,
+        # instead of again in every unit (a fifth of a unit's check): what each unit instantiates
+        # of its own is checked in the unit as before.
+        build = [arg for arg in flags if arg != "-fsyntax-only"] + [
+            "-fpch-instantiate-templates", "-x", "c++-header", header, "-o", pch]
         run = subprocess.run(build, cwd=entry["directory"], capture_output=True, text=True)
         made[key] = pch if run.returncode == 0 else None
     return made
