@@ -249,17 +249,21 @@ TEST_F(ScriptTransactionLiveTest, WhatAScriptDroppedBeforeItsRowsIsMadeAgainWhen
                 "CREATE TABLE w (id INT PRIMARY KEY, n INT)", "INSERT INTO w VALUES (1, 1)"});
     // A session of the test's holds a row of another table until the cancel is given: the run
     // cannot get past its update of that row before the cancel, however fast the machine is.
-    // (A lock on t would hold the trigger's drop, which waits for every transaction on t.)
+    // (A lock on t would hold the trigger's drop, which waits for every transaction on t.) The
+    // row is let go only once the cancel stands, or the run could reach its end first.
     auto holder = Session(server, db.Name);
     HoldRows(*holder, "SELECT n FROM w WHERE id = 1 FOR UPDATE");
-    int executed = 0;
+    std::atomic<bool> cancel{false};
+    std::thread releasing([&] {
+      const bool waited = WaitsForLock(db, "UPDATE w SET n = 23");
+      cancel = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      holder->ExecSQL("ROLLBACK");
+      EXPECT_TRUE(waited) << "the script's update waits for the row";
+    });
     const TRunReports reports = Run(*db.Connection(), script("UPDATE w SET n = 23 WHERE id = 1"),
-                                    [&](const TInteractReport& Report) {
-                                      if (Report.Status != TDataStatus::dsExecute || ++executed != 4)
-                                        return false;
-                                      holder->ExecSQL("ROLLBACK");
-                                      return true;
-                                    });
+                                    [&](const TInteractReport&) { return cancel.load(); });
+    releasing.join();
     EXPECT_EQ(reports.End, TDataStatus::dsCancelDone);
     EXPECT_NE(reports.EndText.find("the open transaction was rolled back"), std::string::npos) << reports.EndText;
     EXPECT_NE(reports.EndText.find("what the script had set aside for its rows was put back as it was"), std::string::npos)
