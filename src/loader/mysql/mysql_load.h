@@ -93,6 +93,8 @@ private:
   void OpenStatement(const TCatalogStatement& Statement) { OpenLines(Statement.Lines, Statement.Params); }
   // The families' catalog statements, made where they are read and where they are read ahead.
   TCatalogStatement TablesStatement() const;
+  /// Names each system-versioned table a MariaDB schema load leaves out, as a warning.
+  void TellSystemVersionedTablesLeftOut();
   TCatalogStatement ColumnsStatement() const;
   TCatalogStatement IndexPositionsStatement() const;
   TCatalogStatement IndexesStatement() const;

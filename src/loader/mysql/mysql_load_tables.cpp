@@ -114,10 +114,32 @@ bool TMySQLLoad::LoadTables() {
     // Partitions are read even after a cancel, so that every loaded table is whole.
     if (!partitioned.empty() && !LoadPartitions(partitioned))
       result = false;
+    if (result && !FDataLoad && version == TMySQLVersion::svMaria)
+      TellSystemVersionedTablesLeftOut();
   } catch (const std::exception& e) {
     return FailFamily(e, "Tables");
   }
   return result;
+}
+
+// A schema load reads base tables only: a system-versioned table's history and period columns
+// are the server's, and no script here writes WITH SYSTEM VERSIONING. Each one is named, so
+// that a comparison that found no difference does not read as covering them.
+void TMySQLLoad::TellSystemVersionedTablesLeftOut() {
+  std::vector<std::string> lines = {"Select TABLE_NAME FROM INFORMATION_SCHEMA.TABLES",
+                                    "WHERE TABLE_TYPE = 'SYSTEM VERSIONED' AND TABLE_SCHEMA = ?"};
+  AddObjFilter(lines, "TABLE_NAME", "table");
+  lines.push_back("Order By TABLE_NAME");
+  OpenLines(lines, {Database()});
+  TGeneralQuery& query = *FMyConnect->FQ();
+  const int f_name = Field("TABLE_NAME");
+  for (; !query.Eof(); query.Next())
+    if (!IsNull(f_name)) {
+      const std::string name = Str(f_name);
+      AddAlert("A system-versioned table is left out of schema comparisons: its versioning is not scripted",
+               TErrorState::esWarning, name);
+    }
+  query.Close();
 }
 
 bool TMySQLLoad::LoadPartitions(const std::vector<TMySQLTable*>& Tables) {

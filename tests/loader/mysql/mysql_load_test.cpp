@@ -496,7 +496,7 @@ TEST_F(MySQLLoadTest, IgnoringWidthsDropsOnlyTheDisplayWidthOfIntegerTypes) {
 
 // A system-versioned table holds current rows like any table: a data load reads it, its named
 // period columns marked as computed (the server's). A schema load, which cannot yet write its
-// versioning back, leaves it out as before.
+// versioning back, leaves it out as before and names it in a warning.
 TEST_F(MySQLLoadTest, ADataLoadReadsSystemVersionedTablesWithTheirPeriodsComputed) {
   ORV_REQUIRE_MARIADB(server);
   test::TMySQLTestDatabase database(server);
@@ -519,6 +519,21 @@ TEST_F(MySQLLoadTest, ADataLoadReadsSystemVersionedTablesWithTheirPeriodsCompute
     EXPECT_FALSE(Find<TMySQLTable>(tables, "plain")->SystemVersioned);
     if (!data) {
       EXPECT_EQ(Find<TMySQLTable>(tables, "sv"), nullptr);
+      // Left out, but named: a comparison that finds no difference does not cover them.
+      std::vector<std::string> told;
+      for (int i = 0; i < loader.SchemaAlerts()->Count(); ++i)
+        told.push_back(loader.SchemaAlerts()->Items(i)->Msg);
+      for (const char* name : {"named", "sv"})
+        EXPECT_NE(std::find(told.begin(), told.end(),
+                            std::string("Within:") + name +
+                                " - A system-versioned table is left out of schema comparisons: its versioning is "
+                                "not scripted"),
+                  told.end())
+            << name << ": " << ::testing::PrintToString(told);
+      EXPECT_EQ(std::count_if(told.begin(), told.end(),
+                              [](const std::string& T) { return T.find("system-versioned") != std::string::npos; }),
+                2)
+          << "a plain table is not named";
       continue;
     }
     ASSERT_NE(Find<TMySQLTable>(tables, "sv"), nullptr);
