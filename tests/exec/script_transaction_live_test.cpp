@@ -46,14 +46,24 @@ protected:
   }
 
   /// Runs Script on Connection through the worker; Hook sees each report on the main thread
-  /// and may ask to cancel.
+  /// and may ask to cancel; Beside runs on a thread of its own while the script runs, with the
+  /// worker, as a user's Cancel button does (the run stops at once, whatever its reports).
   TRunReports Run(TMySQLConnection& Connection, const std::string& Script,
-                  const std::function<bool(const TInteractReport&)>& Cancel = {}) {
+                  const std::function<bool(const TInteractReport&)>& Cancel = {},
+                  const std::function<void(TInteractiveWorker&)>& Beside = {}) {
     TRunReports reports;
     Connection.ObjectQuery = Script;
     Connection.MaxRecords = -1;
     TMainThreadQueue queue;
     TInteractiveWorker worker(queue, FManager.get());
+    std::thread beside;
+    struct TJoin {
+      std::thread& Thread;
+      ~TJoin() {
+        if (Thread.joinable())
+          Thread.join();
+      }
+    } join{beside};
     bool ended = false;
     worker.Interact(1, Connection, "", [&](int, TInteractReport& Report, bool& DoCancel) {
       if (Report.Status == TDataStatus::dsError && Report.Msg)
@@ -66,7 +76,11 @@ protected:
       if (Cancel && Cancel(Report))
         DoCancel = true;
     });
+    if (Beside)
+      beside = std::thread([&] { Beside(worker); });
     test::PumpScriptRunsUntil(queue, [&] { return ended && worker.Idle(); }, 60000);
+    if (beside.joinable())
+      beside.join();
     EXPECT_TRUE(ended) << "the run ends";
     return reports;
   }
@@ -253,17 +267,14 @@ TEST_F(ScriptTransactionLiveTest, WhatAScriptDroppedBeforeItsRowsIsMadeAgainWhen
     // row is let go only once the cancel stands, or the run could reach its end first.
     auto holder = Session(server, db.Name);
     HoldRows(*holder, "SELECT n FROM w WHERE id = 1 FOR UPDATE");
-    std::atomic<bool> cancel{false};
-    std::thread releasing([&] {
-      const bool waited = WaitsForLock(db, "UPDATE w SET n = 23");
-      cancel = true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      holder->ExecSQL("ROLLBACK");
-      EXPECT_TRUE(waited) << "the script's update waits for the row";
-    });
-    const TRunReports reports = Run(*db.Connection(), script("UPDATE w SET n = 23 WHERE id = 1"),
-                                    [&](const TInteractReport&) { return cancel.load(); });
-    releasing.join();
+    const TRunReports reports =
+        Run(*db.Connection(), script("UPDATE w SET n = 23 WHERE id = 1"), {}, [&](TInteractiveWorker& Worker) {
+          const bool waited = WaitsForLock(db, "UPDATE w SET n = 23");
+          Worker.CancelAll();
+          std::this_thread::sleep_for(std::chrono::milliseconds(300));
+          holder->ExecSQL("ROLLBACK");
+          EXPECT_TRUE(waited) << "the script's update waits for the row";
+        });
     EXPECT_EQ(reports.End, TDataStatus::dsCancelDone);
     EXPECT_NE(reports.EndText.find("the open transaction was rolled back"), std::string::npos) << reports.EndText;
     EXPECT_NE(reports.EndText.find("what the script had set aside for its rows was put back as it was"), std::string::npos)
@@ -301,16 +312,13 @@ TEST_F(ScriptTransactionLiveTest, ACancelAfterTheCommitStillMakesEverythingAgain
   auto holder = Session(server, db.Name);
   HoldRows(*holder, "SELECT n FROM w WHERE id = 1 FOR UPDATE");
   // The cancel is given once the restores' update waits; the row goes back after it.
-  std::atomic<bool> cancel{false};
-  std::thread releasing([&] {
+  const TRunReports reports = Run(*db.Connection(), script, {}, [&](TInteractiveWorker& Worker) {
     const bool waited = WaitsForLock(db, "UPDATE w SET n = 24");
-    cancel = true;
+    Worker.CancelAll();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     holder->ExecSQL("ROLLBACK");
     EXPECT_TRUE(waited) << "the restores' update waits for the row";
   });
-  const TRunReports reports = Run(*db.Connection(), script, [&](const TInteractReport&) { return cancel.load(); });
-  releasing.join();
   EXPECT_EQ(Value(db, kState), "1a1,2b2,3c3") << "the rows were committed, the trigger kept off them";
   EXPECT_EQ(Value(db, "SELECT ACTION_STATEMENT FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE()"),
             "SET NEW.n = NEW.n + 100");
