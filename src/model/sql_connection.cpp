@@ -58,7 +58,11 @@ bool TSQLConnection::AuthUsesPassword() const {
 
 int TSQLConnection::DisplayAuthType() const {
   const TSQLAuthType mode = AuthMode();
-  if (mode == TSQLAuthType::satAccessToken || mode == TSQLAuthType::satADDefault)
+  // The dialog lists the default Entra sign-in last, at the row the access token would have
+  // taken: a connection saved with it must open on that row, not on none.
+  if (mode == TSQLAuthType::satADDefault)
+    return 7;
+  if (mode == TSQLAuthType::satAccessToken)
     return -1;
   return Ord(mode);
 }

@@ -32,7 +32,8 @@ public:
   TSQLAuthType AuthMode() const { return LegacyAuthTypeToEnum(FAuthType, FUseWinAuth); }
   bool AuthUsesPassword() const;
   bool AuthRequiresUsername() const { return AuthUsesPassword(); }
-  /// The row of the mode in the connection dialog; -1 for the modes it does not list.
+  /// The row of the mode in the connection dialog (the default Entra sign-in is its last row, 7);
+  /// -1 for the access token, which the dialog does not list.
   int DisplayAuthType() const;
 
   TLoadType GetLoadType() const override { return TLoadType::ltSQLServer; }

@@ -46,7 +46,11 @@ TEST_F(ConnectionTest, SQLServerAuthenticationModes) {
   EXPECT_FALSE(c.ConnectDataChanged);
   c.SetAuthType(7);
   EXPECT_TRUE(c.ConnectDataChanged);
-  EXPECT_EQ(c.DisplayAuthType(), -1);
+  EXPECT_EQ(c.DisplayAuthType(), -1) << "the dialog lists no access token";
+  c.SetAuthType(8);
+  EXPECT_EQ(c.DisplayAuthType(), 7) << "the default Entra sign-in is the dialog's last row";
+  c.SetAuthType(42);
+  EXPECT_EQ(c.DisplayAuthType(), 1) << "an unknown mode reads as SQL Server sign-in";
 }
 
 TEST_F(ConnectionTest, AnOlderFileWithAnUnknownModeKeepsWindowsAuthentication) {

@@ -230,17 +230,27 @@ bool TOracleSchema::AssignUDTToObjects(bool KeepUDT) {
 }
 
 double TOracleSchema::MainServerVersion() const {
-  // Only the major release counts: "9.2.0.8" is 9, "12.1.0.2.0" is 12 and "19c" is 19, and a
-  // banner such as "Oracle Database 19c Enterprise Edition" gives its first number.
+  // The release as major.minor: "11.2.0.4.0" is 11.2, "12.1.0.2.0" 12.1, "19.0.0.0.0" and "19c"
+  // 19, and a banner such as "Oracle Database 19c Enterprise Edition" gives its first number.
+  // The writers tell 11.1 from 11.2 and 12.1 from 12.2 by it (SecureFiles, long names), so the
+  // minor release counts; a one-digit major such as "9.2.0.8" reads as 9.2, not as no number.
   const std::string_view text = ServerVersion;
   const size_t first = text.find_first_of("0123456789");
   if (first == std::string_view::npos)
     return 8;
   int major = 0;
-  const auto read = std::from_chars(text.data() + first, text.data() + text.size(), major);
+  const char* const end = text.data() + text.size();
+  const auto read = std::from_chars(text.data() + first, end, major);
   if (read.ec != std::errc() || major == 0)
     return 8;
-  return major;
+  // Only the minor release's digits follow the point: "11.2.0.4" must not read as 11.204.
+  const char* minor_end = read.ptr;
+  if (minor_end + 1 < end && *minor_end == '.' && minor_end[1] >= '0' && minor_end[1] <= '9')
+    for (++minor_end; minor_end < end && *minor_end >= '0' && *minor_end <= '9';)
+      ++minor_end;
+  double version = major;
+  std::from_chars(text.data() + first, minor_end, version);
+  return version;
 }
 
 // The display text of an Oracle enumeration value: its name without the two-letter prefix;

@@ -74,8 +74,8 @@ public:
   /// Points each column with a UDTOwner at the first type of that owner and name. Always true.
   bool AssignUDTToObjects(bool KeepUDT) override;
 
-  /// The server's major release: the first run of digits in ServerVersion ("9.2.0.8" gives 9,
-  /// "19c" 19); 8 when ServerVersion holds no number.
+  /// The server's release as major.minor from the first number in ServerVersion ("11.2.0.4.0"
+  /// gives 11.2, "19c" 19); 8 when ServerVersion holds no number.
   double MainServerVersion() const;
 
   static std::string CvtBuildMode(TBuildMode Value);

@@ -38,14 +38,6 @@ int SqlAuthEntryToValue(int Entry) {
   return Entry == kEntraDefaultEntry ? kAuthEntraDefault : Entry;
 }
 
-int SqlAuthValueToEntry(int Value) {
-  if (Value == kAuthEntraDefault)
-    return kEntraDefaultEntry;
-  if (Value < kAuthWindows || Value > kAuthEntraPrincipal)
-    return -1;
-  return Value;
-}
-
 TSqlAuthFields SqlAuthFields(int Value) {
   switch (Value < 0 ? kAuthWindows : Value) {
   case kAuthWindows:

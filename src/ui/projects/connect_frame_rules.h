@@ -17,10 +17,6 @@ const std::vector<std::string>& SqlAuthEntries();
 /// The stored AuthType of a list entry: entries 0 to 6 are the kinds of that number, the
 /// eighth ("Microsoft Entra Default") is the default sign-in (8); -1 for no entry.
 int SqlAuthEntryToValue(int Entry);
-/// The list entry of a stored kind (the connection's AuthMode ordinal); -1 for a kind the list
-/// does not hold (the access token, 7).
-int SqlAuthValueToEntry(int Value);
-
 /// What a sign-in kind shows of the user, password and "Save Password" fields.
 struct TSqlAuthFields {
   bool ShowUser = false;

@@ -413,7 +413,7 @@ void TfSQLServerConnect::SetViewFromConnection(int NewAuthType, bool EnsureSetDa
     const QSignalBlocker block_driver(cbDriverType);
     cbDriverType->setCurrentIndex(driver >= 0 && driver < cbDriverType->count() ? driver : 0);
     FDriverPicked = false;
-    cbAuthType->setCurrentIndex(SqlAuthValueToEntry(static_cast<int>(Ord(sql->AuthMode()))));
+    cbAuthType->setCurrentIndex(sql->DisplayAuthType());
     FAuthPicked = false;
   }
   const bool from_connection = EnsureSetData || !InternalAuthChange;

@@ -100,17 +100,20 @@ private:
   int FMapStandIn = 0;
 };
 
-TEST_F(OracleModelTest, MainServerVersionIsTheMajorRelease) {
+TEST_F(OracleModelTest, MainServerVersionIsTheMajorAndMinorRelease) {
   const std::pair<const char*, double> cases[] = {
-      {"9.2.0.8", 9},
-      {"10.2.0.1", 10},
-      {"11.2.0.4.0", 11},
-      {"12.1.0.2.0", 12},
+      {"9.2.0.8", 9.2},
+      {"10.2.0.1", 10.2},
+      {"11.1.0.7.0", 11.1},
+      {"11.2.0.4.0", 11.2},
+      {"12.1.0.2.0", 12.1},
+      {"12.2.0.1", 12.2},
+      {"19.3.0.0", 19.3},
       {"19.0.0.0.0", 19},
       {"19c", 19},
       {"21c Express Edition", 21},
       {"Oracle Database 19c Enterprise Edition Release 19.0.0.0.0", 19},
-      {"8.1.7", 8},
+      {"8.1.7", 8.1},
       {"12", 12},
       {"", 8},
       {"unknown", 8},

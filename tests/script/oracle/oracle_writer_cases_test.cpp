@@ -1620,7 +1620,10 @@ TEST_F(TOracleCases, LobStorageByServerVersion) {
   } cases[] = {
       {"12.1.0.2", "LOB (\"FIRST_NAME\") STORE AS SECUREFILE EMP_NOTES_SEG (\n"
                    "  ENABLE STORAGE IN ROW CHUNK 8192 PCTVERSION 10 NOCACHE COMPRESS MEDIUM DEDUPLICATE\n)"},
-      {"11.2.0.4", "LOB (\"FIRST_NAME\") STORE AS EMP_NOTES_SEG (\n"
+      // SecureFiles came with 11.1: an 11.2 server takes them, a 10.2 one does not.
+      {"11.2.0.4", "LOB (\"FIRST_NAME\") STORE AS SECUREFILE EMP_NOTES_SEG (\n"
+                   "  ENABLE STORAGE IN ROW CHUNK 8192 PCTVERSION 10 NOCACHE COMPRESS MEDIUM DEDUPLICATE\n)"},
+      {"10.2.0.5", "LOB (\"FIRST_NAME\") STORE AS EMP_NOTES_SEG (\n"
                    "  ENABLE STORAGE IN ROW CHUNK 8192 PCTVERSION 10 NOCACHE\n)"},
   };
   for (const TCase& c : cases) {
@@ -2612,7 +2615,8 @@ TEST_F(TOracleCases, VarrayLobSegmentFollowsTheWordLob) {
   } cases[] = {
       {"12.1.0.2", "PHONES_SEG", "VARRAY \"FIRST_NAME\" STORE AS SECUREFILE LOB PHONES_SEG ("},
       {"12.1.0.2", "", "VARRAY \"FIRST_NAME\" STORE AS SECUREFILE LOB ("},
-      {"11.2.0.4", "PHONES_SEG", "VARRAY \"FIRST_NAME\" STORE AS LOB PHONES_SEG ("},
+      {"11.2.0.4", "PHONES_SEG", "VARRAY \"FIRST_NAME\" STORE AS SECUREFILE LOB PHONES_SEG ("},
+      {"10.2.0.5", "PHONES_SEG", "VARRAY \"FIRST_NAME\" STORE AS LOB PHONES_SEG ("},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string(c.Version) + " " + c.Segment);
@@ -2711,7 +2715,7 @@ TEST_F(TOracleCases, ColumnLinesChecksAndHiddenLobs) {
   EXPECT_FALSE(writer.Describe());
   EXPECT_EQ(writer.ScriptAsText(), "");
   EXPECT_TRUE(Contains(writer.PostScriptAsText(),
-                       "LOB (\"FIRST_NAME\") STORE AS (\n  DISABLE STORAGE IN ROW CHUNK 8192 "
+                       "LOB (\"FIRST_NAME\") STORE AS BASICFILE (\n  DISABLE STORAGE IN ROW CHUNK 8192 "
                        "PCTVERSION 10 CACHE READS\n  STORAGE (INITIAL 65536 BUFFER_POOL DEFAULT)\n)"))
       << writer.PostScriptAsText();
 }

@@ -2,6 +2,7 @@
 // the connection card's panels, the sign-in and style entries, ports, the checks of the
 // MySQL and PostgreSQL details, the TLS library report and the recent snapshot files.
 
+#include "model/sql_connection.h"
 #include "ui/projects/connect_frame_rules.h"
 #include "ui/projects/connect_rules.h"
 
@@ -164,10 +165,11 @@ TEST(ConnectRules, SignInEntriesAndTheFieldsTheyShow) {
   for (const TCase& c : round_trip) {
     SCOPED_TRACE(c.Entry);
     EXPECT_EQ(SqlAuthEntryToValue(c.Entry), c.Value);
-    EXPECT_EQ(SqlAuthValueToEntry(c.Value), c.Entry);
+    // The connection's own row answers the other way round.
+    TSQLConnection connection;
+    connection.SetAuthType(c.Value);
+    EXPECT_EQ(connection.DisplayAuthType(), c.Entry);
   }
-  EXPECT_EQ(SqlAuthValueToEntry(7), -1);
-  EXPECT_EQ(SqlAuthValueToEntry(42), -1);
   EXPECT_EQ(SqlAuthEntryToValue(-1), -1);
 
   struct TFieldCase {
