@@ -360,6 +360,25 @@ static bool RunScriptHasText(const TStdDataDisplay& Runner, bool Data) {
   return !ec && size > 0;
 }
 
+/// Whether a script opens its own transaction: a line that is BEGIN; alone.
+static bool OpensItsOwnTransaction(const std::string& Script) {
+  size_t start = 0;
+  while (start < Script.size()) {
+    size_t end = Script.find('\n', start);
+    if (end == std::string::npos)
+      end = Script.size();
+    std::string_view line(Script.data() + start, end - start);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+      line.remove_suffix(1);
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+      line.remove_prefix(1);
+    if (SameText(line, "BEGIN;"))
+      return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 void TOnCHandler::ExecuteScript(int TabID, TBaseProject& Project, TOncTab& Tab) {
   TBaseConnection* target = Project.TargetConnection();
   if (!SQLDetail || (Project.ProjectType() != TProjectType::ptSchemaCompare && !IsDataProject(Project)))
@@ -376,12 +395,13 @@ void TOnCHandler::ExecuteScript(int TabID, TBaseProject& Project, TOncTab& Tab) 
     target->MaxRecords = 1;
     file = SQLDetail->ScriptFilename;
   } else {
-    // A PostgreSQL sync script holds no transaction control of its own; it runs in one
-    // transaction here, so that a failing statement leaves the target as it was (after a
-    // failure the server refuses the rest, and COMMIT ends in a rollback).
-    target->ObjectQuery = dynamic_cast<TPGConnection*>(target)
-                              ? "BEGIN;\r\n" + SQLDetail->ScriptText + "\r\nCOMMIT;"
-                              : SQLDetail->ScriptText;
+    // A PostgreSQL sync script runs in one transaction, so that a failing statement leaves the
+    // target as it was (after a failure the server refuses the rest, and COMMIT ends in a
+    // rollback). The script manager writes its scripts inside their own BEGIN and COMMIT; one
+    // without them is wrapped here, never one that has them (a second BEGIN only draws the
+    // server's warnings).
+    const bool wrap = dynamic_cast<TPGConnection*>(target) && !OpensItsOwnTransaction(SQLDetail->ScriptText);
+    target->ObjectQuery = wrap ? "BEGIN;\r\n" + SQLDetail->ScriptText + "\r\nCOMMIT;" : SQLDetail->ScriptText;
     target->ExecScriptAction = TExecScriptAction::esaRunQuery;
   }
   target->ExecScriptWorkflow = TExecScriptWorkflow::eswScriptBatch;

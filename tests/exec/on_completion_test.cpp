@@ -338,6 +338,24 @@ TEST_F(OnCompletionTest, AQueryEndingItsRowsIsNotTheEndOfTheScript) {
                                       "On Completion Events finished [end]"}));
 }
 
+// A PostgreSQL sync script runs in one transaction: the script manager's own BEGIN and COMMIT
+// stand alone, and a script without them is wrapped, never one with them twice.
+TEST_F(OnCompletionTest, APostgreSQLScriptRunsInOneTransactionOnce) {
+  const std::string own = "-- header\r\n\r\nBEGIN;\r\nALTER TABLE t ADD c int;\r\n\r\nCOMMIT;\r\n";
+  const std::string bare = "ALTER TABLE t ADD c int;";
+  for (const std::string& script : {own, bare}) {
+    SCOPED_TRACE(script);
+    FController.FakeInteract().Runs.clear();
+    MakeProject<TSchemaCompareProject>("Sales", "TPGConnection");
+    FController.ScriptResult.ActiveScript = script;
+    AddStep(TCompAction::caExecuteSync);
+    Run();
+    ASSERT_EQ(1u, FController.FakeInteract().Runs.size());
+    const std::string& query = FController.FakeInteract().Runs[0].Query;
+    EXPECT_EQ(query, script == own ? own : "BEGIN;\r\n" + bare + "\r\nCOMMIT;");
+  }
+}
+
 // The end of a run that had no error of its own says how far the script got: a run that ran
 // none of it, stopped before its end, or whose executed batches did not all reach the step, is a
 // failed deployment (exit 2) naming the script, never "No Errors".
