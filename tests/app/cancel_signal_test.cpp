@@ -138,7 +138,12 @@ protected:
     const pid_t run = Start({"/Q:2", "/R", "/SP:" + Server.Password, "/TP:" + Server.Password, File}, Environment());
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
     int status = 0;
-    while (Trigger() < Threshold && std::chrono::steady_clock::now() < deadline) {
+    while (Trigger() < Threshold) {
+      // A trigger that never comes is the test's fault, not the program's: said, not waited out.
+      if (std::chrono::steady_clock::now() >= deadline) {
+        ADD_FAILURE() << "the deployment never reached the point the signal waits for";
+        break;
+      }
       if (::waitpid(run, &status, WNOHANG) == run) {
         // It ended before its script ran far enough: the caller's checks say how.
         stop.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -324,12 +329,15 @@ TEST_F(OrvmainSignalTest, ASignalStopsADataDeploymentBetweenStatements) {
   std::unique_ptr<db::TDbConnection> holder =
       test::MariaDBRowHolder(server, target.Name, "select v from t where id = 2000 for update");
   // The data script changes its rows in one transaction: the run's own session (the same
-  // user's, so the process list shows it) waits in it for the held row until the signal. Its
-  // wait for the lock is what tells, not an UPDATE in the process list: the script's checks
-  // before its first change try its statements on no row, UPDATEs that wait for nothing.
+  // user's, so the process list shows it) waits in it for the held row until the signal. An
+  // UPDATE that has run for a second is that wait: the script's checks before its first change
+  // try its statements on no row, UPDATEs that wait for nothing, and a single row by its key
+  // takes milliseconds. (The server's transaction table is no witness: it left the waiting
+  // transaction out while its own status listed it in LOCK WAIT, and the test then waited out
+  // its deadline before the signal.)
   const std::string updating =
-      "select count(*) from information_schema.innodb_trx x join information_schema.processlist p on p.id = "
-      "x.trx_mysql_thread_id where x.trx_state = 'LOCK WAIT' and p.db = '" + target.Name + "'";
+      "select count(*) from information_schema.processlist where command = 'Query' and time >= 1 and info like "
+      "'UPDATE %' and db = '" + target.Name + "'";
   const std::string fixed = "select 30000 - count(*) from t where v = 'changed'";
   const TDeploymentStop stop = SignalDeployment(
       file, server, SIGINT, [&] { return CountOf(target, updating); }, 1, [&] { return CountOf(target, fixed); },
