@@ -159,6 +159,10 @@ TBaseList& ColumnsOf(TBaseObject& Object) {
   return static_cast<TBaseView&>(Object).Columns();
 }
 
+bool TakesPartInDataCompare(const TColumn& Column) {
+  return !Column.HiddenColumn && Column.AvailForDC();
+}
+
 std::string BaseTypeOf(const TColumn& Column, const TBaseSchema* Schema) {
   if (!Schema || Schema->GetSchemaType() != TLoadType::ltOracle)
     return Column.BaseType;
@@ -307,7 +311,7 @@ void TDC_DataMapper::AddSchemaColumns(TDCTable& MapItem, TBaseObject& Object, bo
   TBaseList& columns = ColumnsOf(Object);
   for (int k = 0; k < columns.Count(); ++k) {
     const auto* column = dynamic_cast<const TColumn*>(columns.Get(k));
-    if (!column || column->HiddenColumn)
+    if (!column || !TakesPartInDataCompare(*column))
       continue;
     TDCColumn* candidate = MapItem.UnMappedCols().Add();
     FillColumnSide(*candidate, *column, Target, Target ? column->ColPos : column->ColPos - 1);

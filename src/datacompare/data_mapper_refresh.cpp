@@ -27,7 +27,7 @@ const TColumn* TDC_DataMapper::FindSchemaColumn(const TBaseList& Columns, const 
   const std::string wanted = CleanName(Name);
   for (int k = 0; k < Columns.Count(); ++k) {
     const auto* column = dynamic_cast<const TColumn*>(Columns.Get(k));
-    if (!column || column->HiddenColumn || CleanName(column->ColName) != wanted)
+    if (!column || !TakesPartInDataCompare(*column) || CleanName(column->ColName) != wanted)
       continue;
     if (Position)
       *Position = k;
@@ -121,7 +121,8 @@ bool TDC_DataMapper::UpdateMappedColumns(TDCTable& MapItem, TBaseObject& Source,
     const auto& found = target ? found_target : found_source;
     for (int k = 0; k < list.Count(); ++k) {
       const auto* column = dynamic_cast<const TColumn*>(list.Get(k));
-      if (!column || column->HiddenColumn || std::find(found.begin(), found.end(), column) != found.end())
+      if (!column || !TakesPartInDataCompare(*column) ||
+          std::find(found.begin(), found.end(), column) != found.end())
         continue;
       bool known = false;
       for (int c = 0; c < MapItem.UnMappedCols().Count() && !known; ++c)

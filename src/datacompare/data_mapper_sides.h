@@ -19,6 +19,9 @@ TBaseList& ColumnsOf(TBaseObject& Object);
 /// A column's base type; the Oracle catalog gives none: there it is the declared type without
 /// its size.
 std::string BaseTypeOf(const TColumn& Column, const TBaseSchema* Schema);
+/// Whether a column is one the data comparison lists at all: not a hidden column, and not one
+/// its dialect keeps out of data comparison (an Oracle object column that is not substitutable).
+bool TakesPartInDataCompare(const TColumn& Column);
 /// Whether the object is a table or a view, the objects that have columns.
 bool HasColumnList(TBaseObject& Object);
 /// The partitioned table of Schema that a PostgreSQL partition's rows belong to, when Schema

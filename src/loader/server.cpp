@@ -387,6 +387,11 @@ void TServer::LoadSchema(bool AsDataLoad) {
     ReportError(fmt::format("Cannot connect to {} database", SideName()));
     return;
   }
+  // A connect that switched a setting by itself (PostgreSQL's SSL) leaves its notice as the
+  // error text, for a connection test to show. A load has no use for it, and left there it
+  // would be taken for the load's first error: a later failure would read "Connection
+  // successful" in place of its own text.
+  FErrorMsg.clear();
   FAlerts.Clear();
   std::unique_ptr<TLoad> loader = CreateLoader(/*DefaultPaths=*/true);
   if (!loader) {

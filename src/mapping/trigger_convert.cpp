@@ -357,6 +357,10 @@ bool TMapParser::CvtTrigger(TProcessStyle CvtFrom, TProcessStyle CvtTo) {
       break;
     source += WrittenElement();
   }
+  // No definition, rather than the source's lines commented out as one: a trigger whose text is
+  // comments alone would be compared and scripted as if it were the translation, and its script
+  // would be a CREATE TRIGGER over no body, which the target's server refuses. The source's
+  // text goes with the warning instead, where the user reads it to convert it by hand.
   AddRemark("Automatic " + DialectName(CvtFrom) + " to " + DialectName(CvtTo) +
             " trigger conversion is not implemented yet. Original definition below for manual "
             "conversion:\r\n" +

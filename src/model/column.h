@@ -27,6 +27,8 @@ public:
   std::string Get_SortValue() const override { return ColName; }
   /// Whether the column's data can be scripted.
   virtual bool ColIsDataScriptable() const { return true; }
+  /// Whether the column takes part in a data comparison at all; true unless a dialect says no.
+  virtual bool AvailForDC() const { return true; }
 };
 
 class TColumn : public TBaseColumn {

@@ -159,7 +159,10 @@ bool TProjectList::ImportV6Project(const std::string& Filename, TProjectListItem
       return false;
     CurItem = FindByName(name);
     if (CurItem) {
-      // The caller gets that entry to open; the reason still goes with the failure.
+      // The caller gets that entry to open, and the reason goes with the failure: a name already
+      // listed is the user's to settle (rename the entry, or the project in the file), and only
+      // a text that names it tells them so. With no reason, the project manager could say only
+      // that there was a problem, and a bulk import only that the file was not imported.
       ErrMsg = fmt::format("Cannot import file {} because the project list already has a project "
                            "named \"{}\"",
                            Filename, CurItem->ProjectName);

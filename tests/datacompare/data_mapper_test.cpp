@@ -571,6 +571,80 @@ TEST(DataMapperOracleTest, OracleColumnsTakeTheirDeclaredTypeAsBaseTypeAndAreNoC
     ADD_FAILURE() << "no warning expected: " << mapper.AlertList().Strings(k);
 }
 
+// An object column that is not substitutable, and a hidden column, take no part in a data
+// comparison: neither is paired nor offered as a column to pair, by the first map or by a
+// refresh of it. A substitutable object column is listed as any other.
+TEST(DataMapperOracleTest, ColumnsUnavailableForDataCompareAreNeverListed) {
+  RegisterModelClasses();
+  RegisterOptionClasses();
+  TDataCompareProject project;
+  project.SetSourceType("TOracleConnection");
+  project.SetTargetType("TOracleConnection");
+  project.CreateOptions();
+  struct TSpec {
+    const char* Name;
+    const char* Type;
+    const char* SubsValue;
+    bool Hidden;
+  };
+  const TSpec specs[] = {{"ID", "NUMBER", "", false},
+                         {"FIXED_PERSON", "PERSON_T", "N", false},
+                         {"ANY_PERSON", "PERSON_T", "Y", false},
+                         {"SHADOW", "NUMBER", "", true}};
+  std::vector<TOracleColumn*> substitutable;
+  for (bool target : {false, true}) {
+    auto schema = std::make_unique<TOracle11Schema>();
+    auto table = std::make_unique<TOracleTable>();
+    table->SetOwner("HR");
+    table->SetName("T");
+    int position = 1;
+    for (const TSpec& spec : specs) {
+      auto column = std::make_unique<TOracleColumn>();
+      column->ColName = spec.Name;
+      column->SetDataType(spec.Type);
+      column->SubsValue = spec.SubsValue;
+      column->Hidden = spec.Hidden;
+      if (*spec.SubsValue)
+        column->UDTOwner = "HR";
+      if (std::string(spec.SubsValue) == "Y")
+        substitutable.push_back(column.get());
+      column->ColPos = position++;
+      column->InTable = table.get();
+      table->Columns().Add(std::move(column));
+    }
+    schema->Tables().Add(std::move(table));
+    target ? project.SetTargetDataSchema(std::move(schema)) : project.SetSourceDataSchema(std::move(schema));
+  }
+  auto listed = [&project] {
+    std::vector<std::string> names;
+    if (project.MappedTables().Count() != 1)
+      return names;
+    const TDCTable& pair = *project.MappedTables().Items(0);
+    for (int k = 0; k < pair.MappedCols().Count(); ++k)
+      names.push_back(pair.MappedCols().Items(k)->SrcCol + "=" + pair.MappedCols().Items(k)->TgtCol);
+    for (int k = 0; k < pair.UnMappedCols().Count(); ++k)
+      names.push_back("unmapped " + pair.UnMappedCols().Items(k)->SrcCol + "|" +
+                      pair.UnMappedCols().Items(k)->TgtCol);
+    return names;
+  };
+  const std::vector<std::string> expected = {"ID=ID", "ANY_PERSON=ANY_PERSON"};
+  {
+    TDC_DataMapper mapper(&project);
+    ASSERT_TRUE(mapper.Map(false));
+  }
+  EXPECT_EQ(listed(), expected) << "the first map";
+  project.SetUpdateMode(2);
+  TDC_DataMapper mapper(&project);
+  mapper.Running = true;
+  ASSERT_TRUE(mapper.Map(true));
+  EXPECT_EQ(listed(), expected) << "the map's refresh";
+  // A column that was paired before its type became not substitutable leaves the stored map.
+  for (TOracleColumn* column : substitutable)
+    column->SubsValue = "N";
+  ASSERT_TRUE(mapper.Map(true));
+  EXPECT_EQ(listed(), std::vector<std::string>{"ID=ID"}) << "a refresh after the change";
+}
+
 TEST(DataMapperErrorsTest, NilProjectAndMissingSchemas) {
   try {
     TDC_DataMapper mapper(nullptr);

@@ -166,6 +166,10 @@ protected:
   std::vector<std::string> progress;
 };
 
+constexpr const char* kSSLNotice =
+    "PGSSLAUTO:1|Connection successful. SQL Larch enabled SSL automatically because the server "
+    "rejected the unencrypted connection.";
+
 TEST_F(ServerSideTest, EachFailureOfALoadIsReportedOnceWithItsText) {
   struct TCase {
     const char* Name;
@@ -197,6 +201,22 @@ TEST_F(ServerSideTest, EachFailureOfALoadIsReportedOnceWithItsText) {
        TStatusResult::srCmdFailErr},
       {"no schema", [](TStandIn& S) { S.GivesSchema = false; }, false, "Schema was not loadaed",
        TStatusResult::srCmdFailErr},
+      // A connect that switched SSL on by itself succeeded: its notice is no failure of the
+      // load, and each later failure is still told with its own text.
+      {"SSL notice, no loader",
+       [](TStandIn& S) { S.Notice = kSSLNotice; S.MakesLoader = false; }, false,
+       "Cannot create a schema loader component", TStatusResult::srCmdFailErr},
+      {"SSL notice, alerts only",
+       [](TStandIn& S) { S.Notice = kSSLNotice; S.Loads = false; S.Alerts = {"one", "two"}; },
+       false, "Within:t - two", TStatusResult::srCmdFailErr},
+      {"SSL notice, load fails", [](TStandIn& S) { S.Notice = kSSLNotice; S.Loads = false; },
+       false, "Failed to load schema", TStatusResult::srCmdFailErr},
+      {"SSL notice, data load fails",
+       [](TStandIn& S) { S.Notice = kSSLNotice; S.Loads = false; }, true,
+       "Failed to load data schema", TStatusResult::srCmdFailErr},
+      {"SSL notice, no schema",
+       [](TStandIn& S) { S.Notice = kSSLNotice; S.GivesSchema = false; }, false,
+       "Schema was not loadaed", TStatusResult::srCmdFailErr},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);

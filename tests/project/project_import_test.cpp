@@ -48,7 +48,10 @@ TEST(ProjectImportTest, LengthAndTypeValues) {
     std::string Body;
     int Expected;
     TProjectType Type;
+    std::string Message;
   };
+  const std::string short_file = "The project file does not appear to be valid or is corrupt. The "
+                                 "length of the file is less than expected";
   auto line = [](const std::string& Type, size_t Length) {
     std::string s = "<ProjectName>n</ProjectName><ProjectType>" + Type + "</ProjectType>";
     return s + std::string(Length - s.size(), '.');
@@ -61,12 +64,12 @@ TEST(ProjectImportTest, LengthAndTypeValues) {
     return "<ProjectName>" + name + "</ProjectName><ProjectType>1</ProjectType>";
   };
   const std::vector<TCase> cases = {
-      {line("1", 97), 0, TProjectType::ptNone}, // 97 + CR LF = 99 characters
-      {line("1", 98), 1, TProjectType::ptDataCompare},
-      {line("7", 98), 1, TProjectType::ptNone},
-      {accented(40), 0, TProjectType::ptNone}, // 97 characters, 137 bytes
-      {accented(42), 0, TProjectType::ptNone}, // 99 characters
-      {accented(43), 1, TProjectType::ptDataCompare},
+      {line("1", 97), 0, TProjectType::ptNone, short_file}, // 97 + CR LF = 99 characters
+      {line("1", 98), 1, TProjectType::ptDataCompare, ""},
+      {line("7", 98), 1, TProjectType::ptNone, ""},
+      {accented(40), 0, TProjectType::ptNone, short_file}, // 97 characters, 137 bytes
+      {accented(42), 0, TProjectType::ptNone, short_file}, // 99 characters
+      {accented(43), 1, TProjectType::ptDataCompare, ""},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Body.size());
@@ -76,6 +79,7 @@ TEST(ProjectImportTest, LengthAndTypeValues) {
     EXPECT_EQ(TProjectList::ValidateProject((dir / "p.slp").string(), msg, name, type), c.Expected)
         << msg;
     EXPECT_EQ(type, c.Type);
+    EXPECT_EQ(msg, c.Message);
   }
 }
 

@@ -105,6 +105,11 @@ static const char* OleDbProvider(TADODriverType DriverType) {
 
 static std::string Quoted(const std::string& Value) { return "\"" + DoubleQuotes(Value) + "\""; }
 
+// Persist Security Info is False in both forms: with True the provider hands the password back
+// to anyone who reads the connection string from the open connection, and a string the program
+// writes must never keep a secret. Every value is quoted, the server's too when there is no
+// password: an unquoted value holding ";" would end there and let the rest of the value start
+// a keyword of its own.
 std::string GenerateSQLServerConnectionString(const TSQLConnection& Info) {
   const char* provider = OleDbProvider(Info.DriverType);
   if (!provider)

@@ -47,7 +47,7 @@ public:
   void SetRawSize(int32_t Value) override;
   bool ColIsDataScriptable() const override;
   /// False for hidden columns and for object columns that are not substitutable ("N").
-  bool AvailForDC() const;
+  bool AvailForDC() const override;
   void SetTableView(TObject* TableViewObject, TObject* OriginalObject) override;
   std::string TransStr(const std::string& Value, const std::string& PropName,
                        const TObject* ObjClass, TDataMapList* FuncMapList) override;
