@@ -247,7 +247,12 @@ TEST(OracleLoadTextTest, SchemaFilterAndStorageValues) {
   TOracleLoad load(nullptr, nullptr);
   const std::pair<const char*, const char*> filters[] = {
       {"HR, SALES", "'HR','SALES'"}, {"'HR'", "'HR'"}, {"", ""},
-      {"'O''BRIEN','HR'", "'OBRIEN','HR'"}, {"HR,,SALES ,", "'HR','SALES'"}};
+      {"HR,,SALES ,", "'HR','SALES'"},
+      // Literals keep their names whole: blanks and doubled quotes inside, nothing between.
+      {"'O''BRIEN','HR'", "'O''BRIEN','HR'"}, {"'My Schema'", "'My Schema'"},
+      {"'HR', 'SALES'", "'HR','SALES'"},
+      // A stray quote stays inside its literal.
+      {"HR') OR ('1", "'HR'') OR (''1'"}};
   for (const auto& [given, stored] : filters) {
     load.SetSchemaFilter(given);
     EXPECT_EQ(load.SchemaFilter(), stored) << given;
