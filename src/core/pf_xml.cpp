@@ -652,6 +652,8 @@ void TPXMLMapList::ReadValue(TObject& AObject, const TPropInfo& Prop, const TXML
                                : IsUnsigned64(Prop) ? UnsignedOrdinalFromText(Element->Content)
                                                     : TextToInt64(Element->Content);
     if (has_text && !v)
+      v = Prop.OrdinalOfText(Element->Content);
+    if (has_text && !v)
       WarnUnreadable(AObject, Prop, Element->Content, "a whole number",
                      OrdinalText(Prop, Prop.GetOrd(AObject)));
     // The setter runs even when the value equals the current one: setters that derive other

@@ -198,6 +198,19 @@ TPropInfo& TPropInfo::OmitWhenZero() {
   return *this;
 }
 
+TPropInfo& TPropInfo::AlsoReads(std::vector<std::pair<std::string, int64_t>> Texts) {
+  FTextOrdinals = std::move(Texts);
+  return *this;
+}
+
+std::optional<int64_t> TPropInfo::OrdinalOfText(std::string_view Text) const {
+  const std::string_view text = TrimWhitespace(Text);
+  for (const auto& [known, ordinal] : FTextOrdinals)
+    if (SameText(known, text))
+      return ordinal;
+  return std::nullopt;
+}
+
 TPropInfo& TPropInfo::NotCompared() {
   FNotCompared = true;
   return *this;

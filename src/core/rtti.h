@@ -211,6 +211,11 @@ public:
   TPropInfo& CompareAs(TCompareKind Kind);
   /// Files write the property only when its ordinal value is not zero.
   TPropInfo& OmitWhenZero();
+  /// Files may also hold one of these texts for an ordinal (letter case and surrounding blanks
+  /// ignored): for a value that older files kept as text, such as a catalog's "YES" and "NO".
+  TPropInfo& AlsoReads(std::vector<std::pair<std::string, int64_t>> Texts);
+  /// The ordinal that Text stands for among the texts of AlsoReads; nullopt for any other.
+  std::optional<int64_t> OrdinalOfText(std::string_view Text) const;
 
 private:
   friend class TClass;
@@ -238,6 +243,7 @@ private:
   TCompareKind FCompareKind = TCompareKind::ckPlain;
   bool FNotCompared = false;
   bool FOmittedWhenZero = false;
+  std::vector<std::pair<std::string, int64_t>> FTextOrdinals;
 };
 
 /// Whether the property is of the unsigned 64-bit type, whose ordinal is a bit pattern.

@@ -9,6 +9,7 @@
 #include "model/oracle/oracle_quoting.h"
 #include "model/oracle/oracle_schema.h"
 #include "model/oracle_connection.h"
+#include "model/stored_lists.h"
 #include "model/user.h"
 
 #include <fmt/format.h>
@@ -80,8 +81,17 @@ bool TOracleLoad::OpenConnection(TBaseConnection* AConnection) {
 bool TOracleLoad::CloseConnection() { return FPhysicalConnect && FPhysicalConnect->CloseConnection(); }
 
 void TOracleLoad::SetSchemaFilter(const std::string& Value) {
-  FSchemaFilterNames = SplitNames(Value);
-  FSchemaFilter = RequoteNameList(Value);
+  if (Value.find('\'') == std::string::npos) {
+    FSchemaFilterNames = SplitNames(Value);
+    FSchemaFilter = RequoteNameList(Value);
+    return;
+  }
+  // A list with quotes is made of literals ('My Schema','O''BRIEN'): their blanks and doubled
+  // quotes belong to the names, which the steps match against the catalog's owners. The text
+  // is written again from the names, which gives the same literals back and keeps a stray quote
+  // from ending one inside a catalog query.
+  FSchemaFilterNames = ReadIncludeList(Value);
+  FSchemaFilter = IncludeListText(FSchemaFilterNames);
 }
 
 std::string TOracleLoad::GetUserTablespace(const std::string& AUser) const {

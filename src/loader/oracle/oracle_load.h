@@ -71,9 +71,10 @@ public:
 
   /// The schema names being loaded as quoted literals ('HR','SALES'), empty for all.
   const std::string& SchemaFilter() const { return FSchemaFilter; }
-  /// A list with quotes is split into names again, never kept as SQL text.
+  /// A list of literals keeps its literals, each name with its blanks and quotes; a list
+  /// without quotes loses its blanks and has each item quoted (HR, SALES gives 'HR','SALES').
   void SetSchemaFilter(const std::string& Value);
-  /// The names of SchemaFilter.
+  /// The names of SchemaFilter, unquoted.
   const std::vector<std::string>& SchemaFilterNames() const { return FSchemaFilterNames; }
   bool IgnoreAll = false;
   bool IgnoreOwners = false;

@@ -186,8 +186,7 @@ bool TOracleLoad::LoadMaterializedViewLogs() {
       log->Sequence = row.Is(6, "YES");
       log->IncludeNewValues = row.Is(7, "YES");
       log->CommitSCN = row.Is(8, "YES");
-      // Kept as the catalog text: the model holds it as text.
-      log->FilterColumns = row.Text(9);
+      log->FilterColumns = row.Is(9, "YES");
       log->PurgeAsynchronous = row.Is(10, "YES");
       if (!row.IsNull(11)) {
         TDateTime start = 0;

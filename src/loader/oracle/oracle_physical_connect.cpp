@@ -228,10 +228,19 @@ bool TOraclePhysicalConnect::CheckUserPermissions() {
           this->*flag = true;
     }
     OpenSql("Select role\nFrom session_roles\nWhere role in ('DBA', 'SELECT_CATALOG_ROLE')");
-    for (; !FQ()->Eof(); FQ()->Next())
-      if (!FQ()->FieldIsNull(0) && FQ()->FieldAsString(0, "", false) == "SELECT_CATALOG_ROLE")
+    // The session counts as DBA only when the DBA role is enabled in it. The ODBC driver opens
+    // no SYSDBA session (a password login as SYSDBA is refused before connecting, an operating
+    // system login connects as a plain user), so the settings' Role vouches for nothing, and
+    // the DBA queries would be refused on a session without the role.
+    for (; !FQ()->Eof(); FQ()->Next()) {
+      if (FQ()->FieldIsNull(0))
+        continue;
+      const std::string role = FQ()->FieldAsString(0, "", false);
+      if (role == "SELECT_CATALOG_ROLE")
         FSelectCatalogRole = true;
-    FDBARole = info->Role == 2;
+      else if (role == "DBA")
+        FDBARole = true;
+    }
     FPermissionsChecked = true;
     checked = true;
   } catch (const std::exception&) {

@@ -54,6 +54,8 @@ public:
   bool ExecuteAnyProcedure() const { return FExecuteAnyProcedure; }
   bool ExecuteAnyType() const { return FExecuteAnyType; }
   bool SelectAnySequence() const { return FSelectAnySequence; }
+  /// Whether the DBA role is enabled in the session; the settings' Role does not count, as no
+  /// SYSDBA session is ever opened.
   bool DBARole() const { return FDBARole; }
   bool SelectCatalogRole() const { return FSelectCatalogRole; }
   bool CreateSession() const { return FCreateSession; }

@@ -123,7 +123,8 @@ void TOracleMaterializedViewLog::DeclareProperties(TClassBuilder<TOracleMaterial
   B.Field("PurgeStart", &L::PurgeStart);
   B.Field("PurgeInterval", &L::PurgeInterval);
   B.Field("CommitSCN", &L::CommitSCN);
-  B.Field("FilterColumns", &L::FilterColumns);
+  // Snapshots written while the flag was kept as the catalog's text hold "YES" or "NO".
+  B.Field("FilterColumns", &L::FilterColumns).AlsoReads({{"NO", 0}, {"YES", 1}});
   B.Prop("LogTable", &L::LogTable, &L::SetLogTable);
 }
 

@@ -93,7 +93,7 @@ public:
   std::string PurgeStart;
   std::string PurgeInterval;
   bool CommitSCN = false;
-  std::string FilterColumns;
+  bool FilterColumns = false;
   TBaseTable* LogTable() const { return FLogTable.get(); }
   void SetLogTable(std::unique_ptr<TBaseTable> Value) { FLogTable = std::move(Value); }
 

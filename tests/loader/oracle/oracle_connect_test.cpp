@@ -23,7 +23,10 @@
 #include "oracle_test_catalog.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace orv {
 namespace {
@@ -231,23 +234,51 @@ TEST_F(TOracleConnectTest, AnUnreadableVersionIsUnsupportedAndNamesTheDriversTex
   EXPECT_EQ(unbound.ExecDelim, "/");
 }
 
-TEST_F(TOracleConnectTest, OnlyASysdbaConnectCountsAsDba) {
-  // The ODBC driver connects a privileged role only through the operating system's login.
-  info.AuthType = 1;
-  for (const auto& [role, dba] : {std::pair{0, false}, std::pair{1, false}, std::pair{2, true}}) {
-    SCOPED_TRACE(role);
-    info.Role = role;
-    auto connect = Connect(FrameEntries("19.3.0.0.0", {"CREATE SESSION"}));
+// The ODBC driver opens no SYSDBA session: a password login as SYSDBA is refused, an operating
+// system login with that Role connects as a plain user. Only the DBA role enabled in the
+// session lets the DBA queries run, whatever the settings' Role says.
+TEST_F(TOracleConnectTest, OnlyAnEnabledDbaRoleCountsAsDba) {
+  struct TCase {
+    int AuthType;
+    int Role;
+    std::vector<std::string> Roles;
+    bool Dba;
+  };
+  const TCase cases[] = {
+      {1, 2, {"SELECT_CATALOG_ROLE"}, false},
+      {1, 2, {"DBA", "SELECT_CATALOG_ROLE"}, true},
+      {1, 1, {"SELECT_CATALOG_ROLE"}, false},
+      {1, 0, {"DBA"}, true},
+      {0, 0, {"DBA", "SELECT_CATALOG_ROLE"}, true},
+      {0, 0, {"<null>", "SELECT_CATALOG_ROLE"}, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(fmt::format("AuthType {} Role {} roles {}", c.AuthType, c.Role, fmt::join(c.Roles, ",")));
+    info.AuthType = c.AuthType;
+    info.Role = c.Role;
+    ASSERT_FALSE(OracleConnectRefusal(info).has_value());
+    auto connect = Connect(FrameEntries("19.3.0.0.0", {"CREATE SESSION"}, {"HR", "SALES"}, c.Roles));
     ASSERT_TRUE(connect->CheckUserPermissions()) << connect->ErrorMsg();
-    EXPECT_EQ(connect->DBARole(), dba);
+    EXPECT_EQ(connect->DBARole(), c.Dba);
+    EXPECT_EQ(connect->SelectCatalogRole(),
+              std::ranges::count(c.Roles, std::string("SELECT_CATALOG_ROLE")) == 1);
   }
+  // A password login as SYSDBA never reaches the check: it is refused before connecting.
+  info.AuthType = 0;
+  info.Role = 2;
+  EXPECT_TRUE(OracleConnectRefusal(info).has_value());
 }
 
 TEST(OracleLoadTextTest, SchemaFilterAndStorageValues) {
   TOracleLoad load(nullptr, nullptr);
   const std::pair<const char*, const char*> filters[] = {
       {"HR, SALES", "'HR','SALES'"}, {"'HR'", "'HR'"}, {"", ""},
-      {"'O''BRIEN','HR'", "'OBRIEN','HR'"}, {"HR,,SALES ,", "'HR','SALES'"}};
+      {"HR,,SALES ,", "'HR','SALES'"},
+      // Literals keep their names whole: blanks and doubled quotes inside, nothing between.
+      {"'O''BRIEN','HR'", "'O''BRIEN','HR'"}, {"'My Schema'", "'My Schema'"},
+      {"'HR', 'SALES'", "'HR','SALES'"},
+      // A stray quote stays inside its literal.
+      {"HR') OR ('1", "'HR'') OR (''1'"}};
   for (const auto& [given, stored] : filters) {
     load.SetSchemaFilter(given);
     EXPECT_EQ(load.SchemaFilter(), stored) << given;

@@ -237,8 +237,26 @@ TEST_F(TOracleObjectsTest, MaterializedViewsAndLogsTakeTheirOwnSchemasStorageTab
   EXPECT_EQ(log->PurgeStart, "2024-05-01 02:30:00");
   EXPECT_EQ(log->PurgeInterval, "SYSDATE + 1/24");
   EXPECT_EQ(log->LogTable()->GetName(), "MLOG$_EMPLOYEES");
+  EXPECT_TRUE(log->FilterColumns);
   // Another schema's table of the dropped log's name is not taken.
   EXPECT_NE(Named<TOracleTable>(schema.Tables(), "MLOG$_GHOST"), nullptr);
+}
+
+// A log's filter columns are a flag like the log's other settings: only the catalog's "YES"
+// sets it.
+TEST_F(TOracleObjectsTest, AMaterializedViewLogsFilterColumnsAreAFlag) {
+  const std::pair<db::TDbCell, bool> cases[] = {
+      {{false, "YES"}, true}, {{false, "NO"}, false}, {{true, ""}, false}};
+  for (const auto& [cell, flag] : cases) {
+    SCOPED_TRACE(cell.Null ? "<null>" : cell.Data);
+    TOracleSchema& schema = LoadHR([&cell](std::vector<db::TFixtureEntry>& Entries) {
+      EntryStarting(Entries, "SELECT ml.log_owner").Rows[0][9] = cell;
+    });
+    ASSERT_TRUE(ok) << Alerts();
+    ASSERT_EQ(schema.MaterializedViewLogs().Count(), 1);
+    auto* log = dynamic_cast<TOracleMaterializedViewLog*>(schema.MaterializedViewLogs().Get(0));
+    EXPECT_EQ(log->FilterColumns, flag);
+  }
 }
 
 TEST_F(TOracleObjectsTest, DatabaseLinksKeepTheirDefinitionWithoutItsCredential) {

@@ -1369,6 +1369,48 @@ TEST_F(TOracleTableStepsTest, ConstraintsStepReadsOldServersReadOnlyViewsAndCons
 }
 
 
+// A schema included by a name with a blank or a quote keeps its keys: the loader matches the
+// catalog's owners against the names of the include list, blanks and quotes and all, so the
+// key constraints of its tables are not taken for another schema's.
+TEST_F(TOracleTableStepsTest, KeysOfSchemasNamedWithBlanksOrQuotesStayWithTheirTables) {
+  info.SetSchemaToInclude("'My Schema','O''BRIEN'");
+  const auto row = [](const std::string& Owner, const std::string& Name) {
+    std::vector<std::string> r(17, "<null>");
+    r[0] = Owner;
+    r[1] = "T";
+    r[2] = Name;
+    r[3] = "P";
+    r[6] = "USER NAME";
+    r[11] = "ID";
+    r[12] = "1";
+    return r;
+  };
+  Prepare({});
+  const std::string filter = connect->GetObjFilterQuery("cons.constraint_name", "cons.owner", "constraint");
+  recorded->AddEntries({Answer(OracleConstraintsQuery(TOracleVersion::svo11_2i, filter),
+                               std::vector<std::string>(17, "C"),
+                               {row("My Schema", "T_PK"), row("O'BRIEN", "OB_PK")})});
+  TOracleSchema& schema = FreshSchema();
+  EXPECT_EQ(loader->SchemaFilter(), "'My Schema','O''BRIEN'");
+  EXPECT_EQ(loader->SchemaFilterNames(), (std::vector<std::string>{"My Schema", "O'BRIEN"}));
+  std::vector<TOracleTable*> tables;
+  for (const char* owner : {"\"My Schema\"", "\"O'BRIEN\""}) {
+    auto table = std::make_unique<TOracleTable>();
+    table->SetOwner(owner);
+    table->SetName("T");
+    tables.push_back(table.get());
+    schema.Tables().AddDict(std::string(owner) + ".T", std::move(table));
+  }
+  ASSERT_TRUE(loader->LoadConstraints()) << Alerts();
+  EXPECT_TRUE(loader->ConstraintDependencies.empty()) << "no key taken for another schema's";
+  for (TOracleTable* table : tables) {
+    SCOPED_TRACE(table->GetOwner());
+    EXPECT_EQ(table->Constraints().Count(), 1);
+  }
+  EXPECT_EQ(loader->Constraints.size(), 2u);
+}
+
+
 // Nulls in constraint rows give their alerts and the row is still read with the defaults: a
 // row without owner or table finds no parent, one without a type is passed over, and a key
 // without name, column or position is still kept (an alert repeated at once is kept once).

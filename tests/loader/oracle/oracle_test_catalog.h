@@ -28,16 +28,17 @@ inline const char* kRoleSql =
     "Select role From session_roles Where role in (''DBA'', ''SELECT_CATALOG_ROLE'')";
 
 /// The statements every load sends before its first family, answered for a server of
-/// Version with the given privileges.
+/// Version with the given privileges and enabled roles.
 inline std::vector<std::string> FrameEntries(const std::string& Version,
                                       const std::vector<std::string>& Privileges = {"CREATE SESSION"},
-                                      const std::vector<std::string>& Users = {"HR", "SALES"}) {
+                                      const std::vector<std::string>& Users = {"HR", "SALES"},
+                                      const std::vector<std::string>& Roles = {"SELECT_CATALOG_ROLE"}) {
   std::string role_sql = kRoleSql;
   for (size_t at = role_sql.find("''"); at != std::string::npos; at = role_sql.find("''", at + 1))
     role_sql.replace(at, 2, "'");
   return {TextEntry(TOraclePhysicalConnect::kVersionQuery, {Version}, "VERSION"),
           TextEntry(kPrivilegeSql, Privileges, "PRIVILEGE"),
-          TextEntry(role_sql, {"SELECT_CATALOG_ROLE"}, "ROLE"),
+          TextEntry(role_sql, Roles, "ROLE"),
           TextEntry("Select users.username From sys.all_users users "
                     "where not users.username in ('SYS','SYSTEM') Order by users.username",
                     Users, "USERNAME")};

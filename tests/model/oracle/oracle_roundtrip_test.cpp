@@ -12,7 +12,10 @@
 #include "model/oracle/oracle_security.h"
 #include "model/oracle/oracle_table.h"
 
+#include "core/pf_xml.h"
 #include "core/text_compare.h"
+
+#include <fstream>
 
 namespace orv {
 namespace {
@@ -118,6 +121,40 @@ TEST_F(OracleRoundTripTest, AnIndexWrittenWithoutVisibleReadsAsInvisible) {
   ASSERT_TRUE(xml.LoadObjectFromFile("OracleIndex", file, &back)) << xml.LastError();
   EXPECT_FALSE(back.Visible);
   EXPECT_EQ(back.IndexName(), "IX_A");
+}
+
+// A log's filter columns are a flag written as a number; snapshots that kept the catalog's text
+// still read, and a text that is neither is told and left at false.
+TEST_F(OracleRoundTripTest, AMaterializedViewLogsFilterColumnsReadAsAFlagFromEitherForm) {
+  TOracleMaterializedViewLog log;
+  log.SetName("EMPLOYEES");
+  log.FilterColumns = true;
+  TPFXML xml;
+  const auto file = File("log.xml");
+  ASSERT_TRUE(xml.SaveObjectToFile("OracleMaterializedViewLog", file, &log)) << xml.LastError();
+  const std::string written = ReadText(file);
+  const std::string element = "<FilterColumns>1</FilterColumns>";
+  const size_t at = written.find(element);
+  ASSERT_NE(at, std::string::npos) << written;
+  struct TCase {
+    const char* Stored;
+    bool FilterColumns;
+    bool Told;
+  };
+  const TCase cases[] = {{"1", true, false},   {"0", false, false},  {"YES", true, false},
+                         {"NO", false, false}, {" yes ", true, false}, {"", false, false},
+                         {"MAYBE", false, true}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Stored);
+    std::string text = written;
+    text.replace(at, element.size(), std::string("<FilterColumns>") + c.Stored + "</FilterColumns>");
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    TOracleMaterializedViewLog back;
+    ASSERT_TRUE(xml.LoadObjectFromFile("OracleMaterializedViewLog", file, &back)) << xml.LastError();
+    EXPECT_EQ(back.FilterColumns, c.FilterColumns);
+    EXPECT_EQ(xml.Warnings().size(), c.Told ? 1u : 0u);
+    EXPECT_EQ(back.GetName(), "EMPLOYEES");
+  }
 }
 
 } // namespace
