@@ -6,6 +6,7 @@
 #include "core/base_list.h"
 #include "core/core_classes.h"
 #include "core/larch_stream.h"
+#include "core/password_key.h"
 #include "core/pf_xml.h"
 #include "core/xml_reader.h"
 
@@ -64,6 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
       reader.ParseObject(&record, nullptr);
     } catch (const orv::EXMLLoadError&) {
       // A clear refusal is a correct answer to a bad file.
+    } catch (const orv::Crypto::EPasswordKeyFile&) {
+      // So is a stored password no key here deciphers: the file readers above this one turn
+      // it into the file's error, and a run stops before it connects.
     }
   }
   return 0;
