@@ -77,6 +77,9 @@ private:
     Slot.Alive = false;
     Slot.Item->DropAction = TDescription::tdNone;
   }
+  /// A cancel ends the run here rather than letting it go on with what the stopped sorters
+  /// return: a cut-short sort gives a script in no dependency order, which must not be mistaken
+  /// for the finished one; the lists are still released and the sections framed on the way out.
   void CheckCancel() const {
     if (M.CancelScript())
       throw EScriptCancelled();
@@ -196,6 +199,9 @@ void TScriptAssembly::Run() {
 
 // ---- Scans -------------------------------------------------------------------------------
 
+// A step that cannot be described fails the run with its position, phase and object in the
+// message the engine reports, and no "Error at row" line is put into the script: such a line in
+// the main section would be run as a statement, and it named only a position, not what failed.
 void TScriptAssembly::DescribeStep(TDependItem& Item, bool IsDrop, int Position) {
   try {
     M.Describe(Item, IsDrop);
@@ -210,6 +216,8 @@ void TScriptAssembly::DescribeStep(TDependItem& Item, bool IsDrop, int Position)
   }
 }
 
+// The headers read "Dropping Table" and "Dropping Column", spelled right: they are shown to the
+// user as they stand.
 void TScriptAssembly::DataLossAlerts(const TDependItem& Item) {
   if (!FLossAlerted.insert(&Item).second)
     return;
