@@ -8,6 +8,7 @@
 #include "mapping/map_parser.h"
 
 #include "core/text_compare.h"
+#include "core/utility_helper.h"
 #include "mapping/data_map_list.h"
 #include "mapping/func_params.h"
 #include "mapping/name_parts.h"
@@ -18,16 +19,6 @@
 namespace orv {
 
 static bool IsWord(std::uint16_t Token) { return Token == tkSymbol || Token == '*'; }
-
-// The line break at the end of Text, if any.
-static size_t TrailingLineBreakStart(const std::string& Text) {
-  size_t end = Text.size();
-  if (end > 0 && Text[end - 1] == '\n')
-    --end;
-  if (end > 0 && Text[end - 1] == '\r')
-    --end;
-  return end;
-}
 
 std::string TMapParser::MySQLReturnType() {
   // The type with its size and attributes, as the map reads a column's.
@@ -269,9 +260,11 @@ bool TMapParser::CvtProcFunc(TProcessStyle CvtFrom, TProcessStyle CvtTo, bool Is
     const auto as_step = [&] {
       if (!params_seen && !to_oracle &&
           FProcessedScript.find('(', start) == std::string::npos) {
-        const size_t at = TrailingLineBreakStart(FProcessedScript);
-        if (at < FProcessedScript.size()) {
-          FProcessedScript.insert(at, "()");
+        // The helper puts the text before the last break anywhere in the header; only a
+        // break that ends the header is the one "()" goes before.
+        if (EndsWithLineBreak(FProcessedScript)) {
+          FProcessedScript =
+              Utility::Helper::InsertBeforeLineEnd("()", FProcessedScript, /*PairAware=*/true);
         } else {
           TrimRightBlanks(FProcessedScript);
           FProcessedScript += "()";

@@ -116,6 +116,13 @@ void TDepender::NewCreateDDL(TBasicObject* Source, TBaseObject* SourceParent,
   DDLList->Add(FDependentList->Last());
 }
 
+void TDepender::HoldForDDLRestart(TDependItem& Item) {
+  if (!DDLList)
+    DDLList = std::make_unique<TList>();
+  if (DDLList->IndexOf(&Item) < 0)
+    DDLList->Add(&Item);
+}
+
 int TDepender::ObjInActionList(const TBasicObject* AObj, const TBaseObject* AParent,
                                bool InTgt) const {
   if (!FDependentList)

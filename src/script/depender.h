@@ -109,6 +109,9 @@ protected:
   }
   /// Drops the duplicate index after the step list changed outside NewScript.
   void InvalidateStepIndex() { FIndexedList = nullptr; }
+  /// Holds the step back in the DDL list, written after every create once DDL triggers are
+  /// switched on again; a step already held is not held twice.
+  void HoldForDDLRestart(TDependItem& Item);
 
   std::unique_ptr<TBaseList> FDependFKs;
   std::unique_ptr<TBaseList> FDependCats;

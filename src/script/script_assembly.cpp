@@ -77,6 +77,9 @@ private:
     Slot.Alive = false;
     Slot.Item->DropAction = TDescription::tdNone;
   }
+  /// A cancel ends the run here rather than letting it go on with what the stopped sorters
+  /// return: a cut-short sort gives a script in no dependency order, which must not be mistaken
+  /// for the finished one; the lists are still released and the sections framed on the way out.
   void CheckCancel() const {
     if (M.CancelScript())
       throw EScriptCancelled();
@@ -172,9 +175,11 @@ void TScriptAssembly::Run() {
     TakeStepList();
     // Steps of the second scan follow the de-duplicated ones; the sorters place them.
     for (std::size_t i = old_drops; i < FDrops.size(); ++i)
-      M.DropList->Add(FDrops[i].Item);
+      if (FDrops[i].Alive)
+        M.DropList->Add(FDrops[i].Item);
     for (std::size_t i = old_creates; i < FCreates.size(); ++i)
-      M.CreateList->Add(FCreates[i].Item);
+      if (FCreates[i].Alive)
+        M.CreateList->Add(FCreates[i].Item);
 
     AddTrace(3208);
     SortSide(true, *M.DropList);
@@ -194,6 +199,9 @@ void TScriptAssembly::Run() {
 
 // ---- Scans -------------------------------------------------------------------------------
 
+// A step that cannot be described fails the run with its position, phase and object in the
+// message the engine reports, and no "Error at row" line is put into the script: such a line in
+// the main section would be run as a statement, and it named only a position, not what failed.
 void TScriptAssembly::DescribeStep(TDependItem& Item, bool IsDrop, int Position) {
   try {
     M.Describe(Item, IsDrop);
@@ -208,6 +216,8 @@ void TScriptAssembly::DescribeStep(TDependItem& Item, bool IsDrop, int Position)
   }
 }
 
+// The headers read "Dropping Table" and "Dropping Column", spelled right: they are shown to the
+// user as they stand.
 void TScriptAssembly::DataLossAlerts(const TDependItem& Item) {
   if (!FLossAlerted.insert(&Item).second)
     return;
@@ -279,7 +289,12 @@ void TScriptAssembly::Scan() {
           DescribeStep(*p, false, i);
       FCreates.push_back({item, true});
       DataLossAlerts(*item);
+      const int held = M.DDLList->Count();
       DescribeStep(*item, false, i);
+      // The DBMS manager took the step out to write it with the DDL-trigger steps at the
+      // end: it leaves the create list so that it is written once, in that place.
+      if (M.DDLList->Count() > held && M.DDLList->Last() == item)
+        FCreates.back().Alive = false;
     }
     using S = TToStringList;
     if (M.FTransactionCount == 0 && !M.AsSingleScript &&
@@ -474,7 +489,7 @@ int TScriptAssembly::FindTgtDrop(int FPos) {
     }
     // 7
     if (IsDBTrigger(f.TgtDepend) && f.DropAction == D::tdDropObject && M.HasStopDDLTrigger()) {
-      M.DDLList->Add(&f);
+      M.HoldForDDLRestart(f);
       return covered();
     }
     // 8, 9
@@ -583,7 +598,11 @@ void TScriptAssembly::DedupDrops() {
       continue;
     for (int guard = 0; guard < 1000; ++guard) {
       const int answer = FindTgtDrop(f);
-      if (answer == 1)
+      // A held database trigger drop leaves the drop list but keeps its phase: it is written
+      // with the DDL-trigger steps at the end, not dropped from the script.
+      if (answer == 1 && M.DDLList->IndexOf(FDrops[f].Item) >= 0)
+        FDrops[f].Alive = false;
+      else if (answer == 1)
         RemoveDrop(FDrops[f]);
       if (answer != 2)
         break;

@@ -76,6 +76,27 @@ TEST(TranslateRoutineTest, CallsAfterAQuotedTableNameAreRewritten) {
   }
 }
 
+// A SQL Server procedure without parameters gets MySQL's empty list before the line break that
+// ends its header, whatever that break is, and not before an earlier one.
+TEST(TranslateRoutineTest, EmptyParameterListGoesBeforeTheBreakThatEndsTheHeader) {
+  struct TCase {
+    const char* Break;
+    const char* Expected;
+  } cases[] = {
+      {"\r\n", "CREATE PROCEDURE dbo.p()\r\nBEGIN\r\n"},
+      {"\n", "CREATE PROCEDURE dbo.p()\r\nBEGIN\r\n"},
+      {"\r", "CREATE PROCEDURE dbo.p()\rBEGIN\r\n"},
+      {"\r\n\r\n", "CREATE PROCEDURE dbo.p\r\n()\r\nBEGIN\r\n"},
+      {"  ", "CREATE PROCEDURE dbo.p()\r\nBEGIN\r\n"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(c.Break)));
+    const std::string out =
+        Translate(std::string("CREATE PROCEDURE dbo.p") + c.Break + "AS\r\nSELECT 1 FROM t", kSs, kMy);
+    EXPECT_EQ(out, std::string(c.Expected) + "SELECT 1 FROM t;\r\nEND\r\n");
+  }
+}
+
 TEST(TranslateRoutineTest, NestedIfInsideAWhileBlockDoesNotCloseTheLoop) {
   const std::string out = Translate("CREATE PROCEDURE p AS\r\nBEGIN\r\n  WHILE @i < 3\r\n  BEGIN\r\n"
                                     "    IF @i = 1\r\n      SET @i = 2\r\n    SET @i = @i + 1\r\n"

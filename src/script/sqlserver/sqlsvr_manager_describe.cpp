@@ -225,6 +225,19 @@ std::string TSQLScriptManager::Describe(TBasicObject* SchemaObject) {
 
 // ---- Row dispatch ------------------------------------------------------------------------
 
+bool TSQLScriptManager::HoldsDDLRestart(TDependItem& Item) {
+  // The switching on again of the DDL triggers is taken out of the creates while the steps are
+  // scanned and written with the other DDL-trigger steps after every create, once the script
+  // has switched the triggers off; that is also where a database trigger's drop that waited
+  // for them is written.
+  if (AsFinalScript || Item.CreateAction != D::tdStartDDLTrigger || !HasStopDDLTrigger() ||
+      !dynamic_cast<TBaseSchema*>(FTargetSchema))
+    return false;
+  HoldForDDLRestart(Item);
+  SetRemovedStartDDL(true);
+  return true;
+}
+
 void TSQLScriptManager::Describe(TDependItem& Item, bool IsDrop) {
   const bool redo = Item.DropAction != D::tdNone && Item.CreateAction != D::tdNone;
   if (IsDrop) {
@@ -325,10 +338,16 @@ void TSQLScriptManager::Describe(TDependItem& Item, bool IsDrop) {
     }
   }
 
+  if (HoldsDDLRestart(Item))
+    return;
   TBasicObject* object = Item.CreateSourceItem();
   TBaseObject* parent = Item.CreateSourceTable();
   switch (Item.CreateAction) {
   case D::tdNone:
+    // Only a step held back for the end of the script comes here with a drop phase alone: a
+    // database trigger's drop kept until the DDL triggers are switched on again.
+    if (Item.DropAction != D::tdNone)
+      Describe(Item, /*IsDrop=*/true);
     return;
   case D::tdCreateRole:
   case D::tdCreateSchema:

@@ -574,8 +574,16 @@ void TSQLScriptManager::DescribeObjectCreate(TBasicObject* SchemaObject) {
     auto* definition = dynamic_cast<TGeneralDefinition*>(object);
     const TSQLSvrScriptOptions* script = writer->SqlScriptOptions();
     if (definition && !dynamic_cast<TBaseUser*>(object) && !dynamic_cast<TRole*>(object) && script &&
-        script->AddNotExistCheck && script->DropAndRecreateObjects)
-      NewScript(nullptr, nullptr, object, nullptr, D::tdDropObject, D::tdNone, false);
+        script->AddNotExistCheck && script->DropAndRecreateObjects) {
+      // A database trigger goes in the phase of DDL-trigger drops: as a plain object drop it
+      // would wait, while DDL triggers are switched off, for the end of the script, and so
+      // drop the trigger just created here.
+      const auto* trigger = dynamic_cast<const TTrigger*>(object);
+      NewScript(nullptr, nullptr, object, nullptr,
+                trigger && trigger->TriggerOwner == TTriggerOwner::toDB ? D::tdDropDDLTrigger
+                                                                         : D::tdDropObject,
+                D::tdNone, false);
+    }
     const TBaseList* properties = nullptr;
     if (definition && !dynamic_cast<TTrigger*>(object) && !definition->Properties().Empty())
       properties = &definition->Properties();

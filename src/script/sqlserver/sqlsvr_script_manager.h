@@ -130,6 +130,10 @@ public:
   std::string Describe(TBasicObject* SchemaObject) override;
   /// Writes the drop (IsDrop) or create side of one script row into the sections.
   void Describe(TDependItem& Item, bool IsDrop) override;
+  /// While the steps are scanned in a script that switches DDL triggers off: takes the step
+  /// that switches them on again out of the creates, for the end of the script (true); any
+  /// other step, or outside that scan, false.
+  bool HoldsDDLRestart(TDependItem& Item);
 
   std::string DescribeDropCEK(TBasicObject* SchemaObject);
   void DescribeSetFileStream(TBasicObject* SrcTable, TBasicObject* SrcSchemaObject,

@@ -672,5 +672,68 @@ TEST(SqlSvrEngineScripts, ColumnDroppedInPlaceRaisesTheDataLossAlert) {
                    "be lost."));
 }
 
+// With DDL triggers switched off for the script, a database trigger the target alone has is
+// still dropped: as a DDL trigger among the drops, or, reaching the walk as a plain trigger, held
+// back and dropped after every create, before the triggers the source has on are switched on
+// again. A new DDL trigger that is dropped and created again is dropped before its create.
+TEST(SqlSvrEngineScripts, DatabaseTriggerDropsSurviveTheDDLTriggerSwitchOff) {
+  struct TCase {
+    const char* Name;
+    TObjectType Kind;
+    bool DropAndRecreate;
+    std::vector<std::string> InOrder;
+  };
+  const TCase cases[] = {
+      {"target-only DDL trigger", TObjectType::otDDLTrigger, false,
+       {"DISABLE TRIGGER ALL ON DATABASE", "DROP TRIGGER [old_guard] ON DATABASE",
+        "CREATE TABLE [dbo].[audit_log]", "ENABLE TRIGGER [audit] ON DATABASE"}},
+      {"target-only database trigger walked as a plain trigger", TObjectType::otTrigger, false,
+       {"DISABLE TRIGGER ALL ON DATABASE", "CREATE TABLE [dbo].[audit_log]",
+        "DROP TRIGGER [old_guard] ON DATABASE", "ENABLE TRIGGER [audit] ON DATABASE"}},
+      {"new DDL trigger dropped and created again", TObjectType::otDDLTrigger, true,
+       {"DISABLE TRIGGER ALL ON DATABASE", "DROP TRIGGER [fresh] ON DATABASE",
+        "CREATE TRIGGER fresh", "ENABLE TRIGGER [audit] ON DATABASE",
+        "ENABLE TRIGGER [fresh] ON DATABASE"}},
+  };
+  std::string all;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TEngineOpsFixture<> f;
+    f.ScriptOptions().DisableDDLTriggers = true;
+    f.ScriptOptions().AddNotExistCheck = c.DropAndRecreate;
+    f.ScriptOptions().DropAndRecreateObjects = c.DropAndRecreate;
+    const auto trigger = [&](TBaseSchema& Schema, const char* Name, TObjectType Kind) {
+      auto* added = AddNamed<TSQL2008Trigger>(Schema.DDLTriggers(), "", Name);
+      added->TriggerOwner = TTriggerOwner::toDB;
+      added->SetObjectType(Kind);
+      added->Enabled = true;
+      added->SetDefinition(std::string("CREATE TRIGGER ") + Name +
+                           " ON DATABASE FOR CREATE_TABLE AS PRINT 1");
+      return added;
+    };
+    trigger(*f.Source, "audit", TObjectType::otDDLTrigger);
+    trigger(*f.Target, "audit", TObjectType::otDDLTrigger);
+    std::vector<TCompareResult*> results;
+    if (c.DropAndRecreate)
+      results.push_back(
+          &f.Result(trigger(*f.Source, "fresh", c.Kind), nullptr, S::osDeleted));
+    else
+      results.push_back(&f.Result(nullptr, trigger(*f.Target, "old_guard", c.Kind), S::osAdded));
+    results.push_back(
+        &f.Result(SqlTable(*f.Source, "dbo", "audit_log", {"id"}), nullptr, S::osDeleted));
+    const std::string text = RunScript(f, results);
+    std::size_t last = 0;
+    for (const std::string& statement : c.InOrder) {
+      const std::size_t at = text.find(statement);
+      ASSERT_NE(at, std::string::npos) << statement << "\n" << text;
+      EXPECT_GT(at, last) << statement << " out of its place\n" << text;
+      EXPECT_EQ(text.find(statement, at + 1), std::string::npos) << statement << " twice";
+      last = at;
+    }
+    all += "-- ==== " + std::string(c.Name) + "\r\n" + text;
+  }
+  ExpectGolden("engine_ddl_trigger_drops", all);
+}
+
 } // namespace
 } // namespace orv::test
