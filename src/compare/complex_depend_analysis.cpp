@@ -158,6 +158,7 @@ void TComplexDependAnalysis::AddSchemaDependencies(const TBaseList* Objects) {
 }
 
 bool TComplexDependAnalysis::LoadNameLists() {
+  Trace(TDependAnalysisTrace::trNameLists);
   auto* base = dynamic_cast<TBaseSchema*>(FSchema);
   auto* sql = dynamic_cast<TSQLSvrSchema*>(FSchema);
   auto* sql_base = dynamic_cast<TSQLSvrBaseSchema*>(FSchema);
@@ -209,6 +210,7 @@ bool TComplexDependAnalysis::LoadNameLists() {
   }
   if (!sql)
     return true;
+  Trace(TDependAnalysisTrace::trNameLists2005);
   try {
     LoadNameList(FTableList, &sql->PartitionSchemes(), false);
     LoadNameList(FTableList, &sql->PartitionFunctions(), false);
@@ -236,12 +238,16 @@ bool TComplexDependAnalysis::LoadNameLists() {
 }
 
 bool TComplexDependAnalysis::RunPass(const char* Label, bool Result) {
-  if (!Result && FErrMsg.empty())
+  if (Result)
+    return true;
+  Trace(TDependAnalysisTrace::trStopped);
+  if (FErrMsg.empty())
     FErrMsg = fmt::format("Dependency analysis stopped while {}", Label);
-  return Result;
+  return false;
 }
 
 void TComplexDependAnalysis::MergeSchemaDeplist() {
+  Trace(TDependAnalysisTrace::trMergeCatalogRows);
   TBaseList& catalog = FSchema->DependencyList();
   std::vector<TDependency*> rows;
   for (TObject* item : catalog)
@@ -263,6 +269,7 @@ void TComplexDependAnalysis::MergeSchemaDeplist() {
 }
 
 void TComplexDependAnalysis::RemoveDuplicates() {
+  Trace(TDependAnalysisTrace::trRemoveDuplicates);
   try {
     const bool by_name = FCvtTo == TLoadType::ltOracle;
     std::string previous_referenced, previous_referencing;
@@ -294,6 +301,7 @@ void TComplexDependAnalysis::RemoveDuplicates() {
 }
 
 bool TComplexDependAnalysis::Load(TSchema& ASchema, TOptions* LoadOptions, TMapList* /*MapList*/) {
+  Trace(TDependAnalysisTrace::trLoad);
   try {
     FSchema = &ASchema;
     FLoadOptions = LoadOptions;
@@ -306,6 +314,7 @@ bool TComplexDependAnalysis::Load(TSchema& ASchema, TOptions* LoadOptions, TMapL
     LoadNameLists();
 
     bool go_on = true;
+    Trace(TDependAnalysisTrace::trDefinitions);
     try {
       go_on = RunDefinitionPasses();
     } catch (const std::exception& e) {
@@ -314,6 +323,7 @@ bool TComplexDependAnalysis::Load(TSchema& ASchema, TOptions* LoadOptions, TMapL
     if (!go_on)
       return false;
 
+    Trace(TDependAnalysisTrace::trSortReferences);
     try {
       for (TReferenceList* list :
            {&FTableDependencies, &FFunctionDependencies, &FDataDependencies})
@@ -326,38 +336,47 @@ bool TComplexDependAnalysis::Load(TSchema& ASchema, TOptions* LoadOptions, TMapL
 
     auto* base = dynamic_cast<TBaseSchema*>(FSchema);
     const TBaseList* udts = base ? &base->UDTs() : nullptr;
+    // Each mapping pass records its id before it runs, so a trace that ends on one names the
+    // pass that never came back.
+    const auto map = [&](TDependAnalysisTrace Id, const char* Label, TReferenceList* References,
+                         TDependNameList* Names, const TBaseList* Tables, const TBaseList* UDTs,
+                         const TBaseList* Extra) {
+      Trace(Id);
+      return RunPass(Label, MapDependencies(References, Names, Tables, UDTs, Extra));
+    };
+    Trace(TDependAnalysisTrace::trMapping);
     try {
-      if (!RunPass("mapping table dependencies",
-                   MapDependencies(&FTableDependencies, &FTableList, &FSchema->Tables(), udts,
-                                   nullptr)) ||
-          !RunPass("mapping function dependencies",
-                   MapDependencies(&FFunctionDependencies, &FFunctionList, nullptr, nullptr,
-                                   nullptr)) ||
-          !RunPass("mapping data-type dependencies",
-                   MapDependencies(&FDataDependencies, &FDataList, nullptr, udts, nullptr)))
+      if (!map(TDependAnalysisTrace::trMapTables, "mapping table dependencies",
+               &FTableDependencies, &FTableList, &FSchema->Tables(), udts, nullptr) ||
+          !map(TDependAnalysisTrace::trMapFunctions, "mapping function dependencies",
+               &FFunctionDependencies, &FFunctionList, nullptr, nullptr, nullptr) ||
+          !map(TDependAnalysisTrace::trMapDataTypes, "mapping data-type dependencies",
+               &FDataDependencies, &FDataList, nullptr, udts, nullptr))
         return false;
     } catch (const std::exception& e) {
       FErrMsg = fmt::format("DA Process Standard Depends: {}", e.what());
     }
 
     if (auto* sql = dynamic_cast<TSQLSvrSchema*>(FSchema)) {
+      Trace(TDependAnalysisTrace::trSQLServerMapping);
       try {
         FDataList.Clear();
         LoadNameList(FDataList, &sql->PartitionFunctions(), false);
-        if (!RunPass("mapping partition-scheme dependencies",
-                     MapDependencies(nullptr, &FDataList, nullptr, nullptr,
-                                     &sql->PartitionSchemes())))
+        if (!map(TDependAnalysisTrace::trMapPartitionSchemes,
+                 "mapping partition-scheme dependencies", nullptr, &FDataList, nullptr, nullptr,
+                 &sql->PartitionSchemes()))
           return false;
         FDataList.Clear();
         LoadNameList(FDataList, &sql->UDTs(), false);
-        if (!RunPass("mapping sequence dependencies",
-                     MapDependencies(nullptr, &FDataList, nullptr, nullptr, &sql->Sequences())))
+        if (!map(TDependAnalysisTrace::trMapSequences, "mapping sequence dependencies", nullptr,
+                 &FDataList, nullptr, nullptr, &sql->Sequences()))
           return false;
         FDataList.Clear();
         LoadNameList(FDataList, &sql->Schemas(), false);
-        if (!RunPass("mapping role dependencies",
-                     MapDependencies(nullptr, &FDataList, nullptr, nullptr, &sql->Roles())))
+        if (!map(TDependAnalysisTrace::trMapRoles, "mapping role dependencies", nullptr,
+                 &FDataList, nullptr, nullptr, &sql->Roles()))
           return false;
+        Trace(TDependAnalysisTrace::trRoleRows);
         AddRoleDependencies();
       } catch (const std::exception& e) {
         FErrMsg = fmt::format("DA Load Into List B: {}", e.what());
@@ -368,6 +387,7 @@ bool TComplexDependAnalysis::Load(TSchema& ASchema, TOptions* LoadOptions, TMapL
       MergeSchemaDeplist();
     RemoveDuplicates();
 
+    Trace(TDependAnalysisTrace::trHandOver);
     FSchema->ReplaceComplexDependencyList(std::move(DependList));
     FSchema->SetSchemaDependList(std::move(SchemaDList));
     TStringList& items = FSchema->SchemaItemsList();
@@ -384,6 +404,7 @@ bool TComplexDependAnalysis::Load(TSchema& ASchema, TOptions* LoadOptions, TMapL
           static_cast<int32_t>(TObjectType::otUnknown), "", /*Drop=*/false);
     return true;
   } catch (const std::exception& e) {
+    Trace(TDependAnalysisTrace::trSetupFailed);
     FErrMsg = fmt::format("CA Setup: {}", e.what());
     return false;
   }

@@ -5,6 +5,7 @@
 
 #include "core/base_object.h"
 #include "core/core_types.h"
+#include "core/trace_ids.h"
 
 #include <cstdint>
 #include <memory>
@@ -45,6 +46,50 @@ private:
   bool FSorted = false;
 };
 
+/// The diagnostic ids the analysis records in its own trace array, one as each step of Load
+/// starts, so a trace shows how far an analysis came: the stages, then each definition pass
+/// and each mapping pass; trStopped when a pass stopped the analysis, trSetupFailed when an
+/// error escaped every stage.
+enum class TDependAnalysisTrace : std::int32_t {
+  trLoad = 6501,
+  trNameLists = 6502,
+  trNameLists2005 = 6503,
+  trDefinitions = 6504,
+  trSortReferences = 6505,
+  trMapping = 6506,
+  trSQLServerMapping = 6507,
+  trMergeCatalogRows = 6508,
+  trRemoveDuplicates = 6509,
+  trHandOver = 6510,
+  trStopped = 6511,
+  trSetupFailed = 6512,
+  trAssemblies = 6521,
+  trSecurityPolicies = 6522,
+  trViews = 6523,
+  trProcedures = 6524,
+  trFunctions = 6525,
+  trDDLTriggers = 6526,
+  trUDTs = 6527,
+  trOraclePackages = 6528,
+  trOraclePackageBodies = 6529,
+  trOracleMaterializedViews = 6530,
+  trContracts = 6531,
+  trQueues = 6532,
+  trServices = 6533,
+  trRoutes = 6534,
+  trRemoteServiceBindings = 6535,
+  trColumnMasterKeys = 6536,
+  trColumnEncryptionKeys = 6537,
+  trTables = 6538,
+  trMapTables = 6541,
+  trMapFunctions = 6542,
+  trMapDataTypes = 6543,
+  trMapPartitionSchemes = 6544,
+  trMapSequences = 6545,
+  trMapRoles = 6546,
+  trRoleRows = 6547,
+};
+
 /// One analysis serves one Load.
 class TComplexDependAnalysis {
 public:
@@ -77,7 +122,13 @@ public:
   /// The id a row names an object by: for Oracle objects with no id, a hash of the name.
   std::int32_t GetDependID(std::int32_t ID, const std::string& Name) const;
 
+  /// The step ids Load recorded, oldest first (bounded as every trace list is); nothing in the
+  /// program reads them, they are for a look at a stopped or slow analysis.
+  TAI THLog;
+
 private:
+  void Trace(TDependAnalysisTrace Id) { AddTraceTo(static_cast<std::int32_t>(Id), THLog); }
+
   /// A referenced name with the object whose definition uses it.
   struct TReference {
     std::string Name;

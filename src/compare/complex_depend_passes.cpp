@@ -412,36 +412,47 @@ bool TComplexDependAnalysis::RunDefinitionPasses() {
   auto* oracle = dynamic_cast<TOracleSchema*>(FSchema);
   const char* general = "Cannot parse {} due to error. Err: {}";
   const char* trigger = "Cannot parse trigger {} due to error. Err: {}";
-  auto pass = [&](const char* label, const TBaseList* list) {
+  using T = TDependAnalysisTrace;
+  auto pass = [&](T Id, const char* label, const TBaseList* list) {
+    Trace(Id);
     return RunPass(label, ProcessDefinitionList(list, general, trigger));
   };
   const bool azure12 = FSchema->Is<TSQLAzure12Schema>();
   if (sql && (FSchema->Is<TSQL2008Schema>() || azure12) &&
-      !pass("processing assemblies", &sql->Assemblies()))
+      !pass(T::trAssemblies, "processing assemblies", &sql->Assemblies()))
     return false;
   if (sql && (FSchema->Is<TSQL2016Schema>() || azure12) &&
-      !pass("processing security policies", &sql->SecurityPolicy()))
+      !pass(T::trSecurityPolicies, "processing security policies", &sql->SecurityPolicy()))
     return false;
-  if (base && !RunPass("processing views", ProcessViewList(base->GetViews())))
+  if (base) {
+    Trace(T::trViews);
+    if (!RunPass("processing views", ProcessViewList(base->GetViews())))
+      return false;
+  }
+  if (base && (!pass(T::trProcedures, "processing procedures", &base->Procedures()) ||
+               !pass(T::trFunctions, "processing functions", &base->Functions()) ||
+               !pass(T::trDDLTriggers, "processing DDL triggers", &base->DDLTriggers()) ||
+               !pass(T::trUDTs, "processing user-defined types", &base->UDTs())))
     return false;
-  if (base && (!pass("processing procedures", &base->Procedures()) ||
-               !pass("processing functions", &base->Functions()) ||
-               !pass("processing DDL triggers", &base->DDLTriggers()) ||
-               !pass("processing user-defined types", &base->UDTs())))
-    return false;
-  if (oracle && (!pass("processing Oracle packages", &oracle->Packages()) ||
-                 !pass("processing Oracle package bodies", &oracle->PackageBodies()) ||
-                 !pass("processing Oracle materialized views", &oracle->MaterializedViews())))
+  if (oracle &&
+      (!pass(T::trOraclePackages, "processing Oracle packages", &oracle->Packages()) ||
+       !pass(T::trOraclePackageBodies, "processing Oracle package bodies",
+             &oracle->PackageBodies()) ||
+       !pass(T::trOracleMaterializedViews, "processing Oracle materialized views",
+             &oracle->MaterializedViews())))
     return false;
   if (sql && FSchema->Is<TSQL2005Schema>() &&
-      (!pass("processing Service Broker contracts", &sql->Contracts()) ||
-       !pass("processing Service Broker queues", &sql->Queues()) ||
-       !pass("processing Service Broker services", &sql->Services()) ||
-       !pass("processing Service Broker routes", &sql->Routes()) ||
-       !pass("processing remote service bindings", &sql->RemoteServiceBindings()) ||
-       !pass("processing column master keys", &sql->ColMasterKeys()) ||
-       !pass("processing column encryption keys", &sql->ColEncKeys())))
+      (!pass(T::trContracts, "processing Service Broker contracts", &sql->Contracts()) ||
+       !pass(T::trQueues, "processing Service Broker queues", &sql->Queues()) ||
+       !pass(T::trServices, "processing Service Broker services", &sql->Services()) ||
+       !pass(T::trRoutes, "processing Service Broker routes", &sql->Routes()) ||
+       !pass(T::trRemoteServiceBindings, "processing remote service bindings",
+             &sql->RemoteServiceBindings()) ||
+       !pass(T::trColumnMasterKeys, "processing column master keys", &sql->ColMasterKeys()) ||
+       !pass(T::trColumnEncryptionKeys, "processing column encryption keys",
+             &sql->ColEncKeys())))
     return false;
+  Trace(T::trTables);
   return RunPass("processing tables", ProcessTableList(&FSchema->Tables()));
 }
 

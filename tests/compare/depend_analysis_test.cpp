@@ -35,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace orv {
 namespace {
@@ -324,6 +325,65 @@ TEST(DependAnalysisTest, FailedPassStopsWithItsOwnText) {
   // The schema keeps what it had.
   EXPECT_EQ(schema.ComplexDependencyList().Count(), 0);
   EXPECT_EQ(schema.SchemaItemsList().Count(), 0);
+}
+
+// The analysis records each step in its own trace as the step starts: the passes a schema's
+// dialect runs, in order, and a stopped analysis ends its trace at the pass that stopped it.
+TEST(DependAnalysisTest, TheTraceNamesEachStepTheAnalysisRan) {
+  using T = TDependAnalysisTrace;
+  const std::vector<T> sql_server = {
+      T::trLoad, T::trNameLists, T::trNameLists2005, T::trDefinitions, T::trAssemblies,
+      T::trSecurityPolicies, T::trViews, T::trProcedures, T::trFunctions, T::trDDLTriggers,
+      T::trUDTs, T::trContracts, T::trQueues, T::trServices, T::trRoutes,
+      T::trRemoteServiceBindings, T::trColumnMasterKeys, T::trColumnEncryptionKeys, T::trTables,
+      T::trSortReferences, T::trMapping, T::trMapTables, T::trMapFunctions, T::trMapDataTypes,
+      T::trSQLServerMapping, T::trMapPartitionSchemes, T::trMapSequences, T::trMapRoles,
+      T::trRoleRows, T::trRemoveDuplicates, T::trHandOver};
+  const std::vector<T> oracle = {
+      T::trLoad, T::trNameLists, T::trDefinitions, T::trViews, T::trProcedures, T::trFunctions,
+      T::trDDLTriggers, T::trUDTs, T::trOraclePackages, T::trOraclePackageBodies,
+      T::trOracleMaterializedViews, T::trTables, T::trSortReferences, T::trMapping,
+      T::trMapTables, T::trMapFunctions, T::trMapDataTypes, T::trMergeCatalogRows,
+      T::trRemoveDuplicates, T::trHandOver};
+  const std::vector<T> mysql = {
+      T::trLoad, T::trNameLists, T::trDefinitions, T::trViews, T::trProcedures, T::trFunctions,
+      T::trDDLTriggers, T::trUDTs, T::trTables, T::trSortReferences, T::trMapping,
+      T::trMapTables, T::trMapFunctions, T::trMapDataTypes, T::trRemoveDuplicates,
+      T::trHandOver};
+  const std::vector<T> stopped = {T::trLoad, T::trNameLists, T::trNameLists2005,
+                                  T::trDefinitions, T::trAssemblies, T::trSecurityPolicies,
+                                  T::trViews, T::trStopped};
+  TSQL2016Schema sql_schema;
+  TOracle12Schema oracle_schema;
+  TMySQLSchema mysql_schema;
+  // A view index column of the wrong kind stops the view pass.
+  TSQL2016Schema broken;
+  TSQL2012View& view = AddObject<TSQL2012View>(broken.Views(), 2, "dbo", "V",
+                                               "CREATE VIEW dbo.V AS SELECT 1 AS a");
+  auto index = std::make_unique<TIndex>();
+  index->Columns().Add(std::make_unique<TSQL2008Column>());
+  view.Indexes().Add(std::move(index));
+  struct TCase {
+    const char* Name;
+    TSchema& Schema;
+    TLoadType Language;
+    const std::vector<T>& Expected;
+  } cases[] = {
+      {"SQL Server 2016", sql_schema, TLoadType::ltSQLServer, sql_server},
+      {"Oracle", oracle_schema, TLoadType::ltOracle, oracle},
+      {"MySQL", mysql_schema, TLoadType::ltMySQL, mysql},
+      {"stopped in the view pass", broken, TLoadType::ltSQLServer, stopped},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TComplexDependAnalysis analysis(c.Language);
+    EXPECT_EQ(analysis.Load(c.Schema, nullptr, nullptr), c.Expected.back() == T::trHandOver)
+        << analysis.ErrMsg();
+    TAI expected;
+    for (const T id : c.Expected)
+      expected.push_back(static_cast<std::int32_t>(id));
+    EXPECT_EQ(analysis.THLog, expected);
+  }
 }
 
 // A step that fails softly leaves the analysis running with fewer rows; its text must reach

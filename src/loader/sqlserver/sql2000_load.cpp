@@ -273,6 +273,7 @@ bool TSQLLoad::FillSchemaDefs(TSchema* ASchema, TOptions* ALoadOptions, TMapList
 }
 
 bool TSQLLoad::SortSchema() {
+  TraceFamily(TSQL2000Trace::trSortSchema);
   SortSQLServerLists(SqlSchema(), LoadOptions);
   return true;
 }
@@ -343,6 +344,7 @@ bool TSQLLoad::Progress(const std::string& Text, uint32_t Counter, int Total) {
 // ---- tables ----
 
 bool TSQLLoad::LoadTables() {
+  TraceFamily(TSQL2000Trace::trTables);
   if (FConnect->IsStopLoad("Table"))
     return true;
   TSQLSvrBaseSchema& schema = SqlSchema();

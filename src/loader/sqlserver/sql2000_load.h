@@ -32,6 +32,31 @@ class TExtendedProperty;
 inline constexpr const char* kSql2000EncryptedDefinition =
     "/****** Encrypted object is not transferable, and script can not be generated. ******/";
 
+/// The diagnostic id each family loader of SQL Server 7 and 2000 records in the loader's trace
+/// array on entry, so a trace shows how far a load came; the block is apart from the later
+/// servers' loader, whose families these mirror.
+enum class TSQL2000Trace : int32_t {
+  trFullTextCatalogs = 7101,
+  trTables = 7102,
+  trColumns = 7103,
+  trFullTextIndexes = 7104,
+  trConstraintsAndDefaults = 7105,
+  trViews = 7106,
+  trProcedures = 7107,
+  trFunctions = 7108,
+  trTriggers = 7109,
+  trUserDataTypes = 7110,
+  trUsers = 7111,
+  trRoles = 7112,
+  trIndexes = 7113,
+  trForeignKeys = 7114,
+  trDependencies = 7115,
+  trExtendedProperties = 7116,
+  trPermissions = 7117,
+  trDiagrams = 7118,
+  trSortSchema = 7119,
+};
+
 class TSQLLoad : public TLoad {
   ORV_CLASS(TSQLLoad, TLoad)
 public:
@@ -104,6 +129,7 @@ public:
   bool ReadDefinitions(const TBaseList& List, const std::string& ProgressText);
 
 private:
+  void TraceFamily(TSQL2000Trace Id) { AddTraceTo(static_cast<int32_t>(Id), THLog); }
   bool CheckConnect();
   bool FailLoad();
   bool RunSteps(const std::vector<bool (TSQLLoad::*)()>& Steps);

@@ -128,6 +128,7 @@ void TSQLLoad::ReadColumnRow(TSQL2000Table& Table, bool& HasTextOrImage) {
 }
 
 bool TSQLLoad::LoadColumns() {
+  TraceFamily(TSQL2000Trace::trColumns);
   TSQLSvrBaseSchema& schema = SqlSchema();
   if (schema.Tables().Count() == 0)
     return true;
@@ -165,6 +166,7 @@ bool TSQLLoad::LoadColumns() {
 // ---- check constraints, defaults and rules ----
 
 bool TSQLLoad::LoadConstraintsAndDefaults() {
+  TraceFamily(TSQL2000Trace::trConstraintsAndDefaults);
   TSQLSvrBaseSchema& schema = SqlSchema();
   const std::string progress = "Loading Check Constraints, Defaults && Rules";
   try {
@@ -319,6 +321,7 @@ bool TSQLLoad::LoadConstraintsAndDefaults() {
 // ---- full-text catalogs and columns ----
 
 bool TSQLLoad::LoadFullTextCatalogs() {
+  TraceFamily(TSQL2000Trace::trFullTextCatalogs);
   if (FConnect->IsStopLoad("Catalog"))
     return true;
   TSQLSvrBaseSchema& schema = SqlSchema();
@@ -351,6 +354,7 @@ bool TSQLLoad::LoadFullTextCatalogs() {
 // active index, else a new one); a table without full-text columns gets no index, which a
 // later synchronisation would otherwise script as an empty one.
 bool TSQLLoad::LoadFullTextIndexes() {
+  TraceFamily(TSQL2000Trace::trFullTextIndexes);
   TSQLSvrBaseSchema& schema = SqlSchema();
   if (schema.Tables().Count() == 0)
     return true;

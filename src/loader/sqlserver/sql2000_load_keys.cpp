@@ -107,6 +107,7 @@ std::unique_ptr<TSQL2000Constraint> TSQLLoad::ReadUniqueConstraint(TSQL2000Table
 }
 
 bool TSQLLoad::LoadIndexes() {
+  TraceFamily(TSQL2000Trace::trIndexes);
   TSQLSvrBaseSchema& schema = SqlSchema();
   try {
     OpenLines(Sql2000IndexesStatement(Context({}, {}, {})));
@@ -165,6 +166,7 @@ static TBaseColumn* ColumnAt(const TBaseTable& Table, int32_t ColumnID) {
 }
 
 bool TSQLLoad::LoadForeignKeys() {
+  TraceFamily(TSQL2000Trace::trForeignKeys);
   TSQLSvrBaseSchema& schema = SqlSchema();
   if (schema.Tables().Count() == 0)
     return true;

@@ -156,11 +156,23 @@ bool TSQLLoad::LoadModules(TSQL2000ModuleKind Kind) {
   }
 }
 
-bool TSQLLoad::LoadViews() { return LoadModules(mkView); }
-bool TSQLLoad::LoadProcedures() { return LoadModules(mkProcedure); }
-bool TSQLLoad::LoadFunctions() { return LoadModules(mkFunction); }
+bool TSQLLoad::LoadViews() {
+  TraceFamily(TSQL2000Trace::trViews);
+  return LoadModules(mkView);
+}
+
+bool TSQLLoad::LoadProcedures() {
+  TraceFamily(TSQL2000Trace::trProcedures);
+  return LoadModules(mkProcedure);
+}
+
+bool TSQLLoad::LoadFunctions() {
+  TraceFamily(TSQL2000Trace::trFunctions);
+  return LoadModules(mkFunction);
+}
 
 bool TSQLLoad::LoadTriggers() {
+  TraceFamily(TSQL2000Trace::trTriggers);
   if (FConnect->IsStopLoad("Trigger"))
     return true;
   const bool system = FConnectInfo->LoadSystemDatabases;
@@ -222,6 +234,7 @@ bool TSQLLoad::LoadTriggers() {
 }
 
 bool TSQLLoad::LoadUserDataTypes() {
+  TraceFamily(TSQL2000Trace::trUserDataTypes);
   if (FConnect->IsStopLoad("User Defined Type"))
     return true;
   TSQLSvrBaseSchema& schema = SqlSchema();
@@ -295,6 +308,7 @@ bool TSQLLoad::LoadUserDataTypes() {
 // ---- dependencies and diagrams ----
 
 bool TSQLLoad::LoadDependencies() {
+  TraceFamily(TSQL2000Trace::trDependencies);
   TSQLSvrBaseSchema& schema = SqlSchema();
   try {
     OpenLines(Sql2000DependenciesStatement(FConnectInfo->LoadSystemDatabases));
@@ -354,6 +368,7 @@ static std::string HexOf(const db::TDbBytes& Bytes) {
 }
 
 bool TSQLLoad::LoadDiagrams() {
+  TraceFamily(TSQL2000Trace::trDiagrams);
   TSQLSvrBaseSchema& schema = SqlSchema();
   std::unique_ptr<TDiagram> diagram;
   try {

@@ -27,6 +27,7 @@
 namespace orv {
 
 bool TSQLLoad::LoadUsers() {
+  TraceFamily(TSQL2000Trace::trUsers);
   TSQLSvrBaseSchema& schema = SqlSchema();
   try {
     const int32_t total = Count(Sql2000UsersCountStatement());
@@ -63,6 +64,7 @@ bool TSQLLoad::LoadUsers() {
 }
 
 bool TSQLLoad::LoadRoles() {
+  TraceFamily(TSQL2000Trace::trRoles);
   static const char* kFixedRoles[] = {
       "db_accessadmin",    "db_owner",          "public",           "db_securityadmin",
       "db_datawriter",     "db_ddladmin",       "db_denydatareader", "db_denydatawriter",
@@ -170,6 +172,7 @@ static std::unique_ptr<TSQLPermission> CopyGrant(const TSQLPermission& From,
 }
 
 bool TSQLLoad::LoadPermissions() {
+  TraceFamily(TSQL2000Trace::trPermissions);
   TSQLSvrBaseSchema& schema = SqlSchema();
   try {
     if (Count(Sql2000PermissionsCountStatement()) == 0)
@@ -307,6 +310,7 @@ static TBaseObject* FindByID(const TBaseList& List, int32_t ID) {
 }
 
 bool TSQLLoad::LoadExtendedProperties() {
+  TraceFamily(TSQL2000Trace::trExtendedProperties);
   TSQLSvrBaseSchema& schema = SqlSchema();
   // SQL Server 7 has no sysproperties: nothing to read, and nothing to tell.
   if (schema.IgnoreExtendedProperties)

@@ -60,7 +60,8 @@ std::unique_ptr<TSQLSvrSchema> CompatSQLServerSchema(TSQLSvrBaseSchema& Old, TSQ
 
 /// The diagnostic id each family loader records in the loader's trace array on entry, so a
 /// trace shows how far a load came. The storage, security and database-level families keep
-/// the numbers their documentation gives (3160 on); the others number from 7001. Security
+/// the numbers their documentation gives (3160 on); the other object families number from
+/// 7001, the tables' own families (tables, columns, keys, storage) from 7020. Security
 /// policies and column keys record none; a partition function records one more id per
 /// parameter row, a stoplist one per word list it reads.
 enum class TSQL2005Trace : int32_t {
@@ -83,6 +84,19 @@ enum class TSQL2005Trace : int32_t {
   trPermissions = 7017,
   trSynonyms = 7018,
   trReplication = 7019,
+  trTables = 7020,
+  trTableTypes = 7021,
+  trSystemTables = 7022,
+  trColumns = 7023,
+  trDefaults = 7024,
+  trRules = 7025,
+  trIndexes = 7026,
+  trStatistics = 7027,
+  trCheckConstraints = 7028,
+  trForeignKeys = 7029,
+  trDataSpaces = 7030,
+  trFileTables = 7031,
+  trFullTextIndexes = 7032,
   trAssemblies = 3160,
   trXMLSchemaCollections = 3161,
   trSortSchema = 3162,

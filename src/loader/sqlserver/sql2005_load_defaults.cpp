@@ -31,6 +31,7 @@ static bool IsMergeRowGuidColumn(const TSQLColumn& Column, const std::string& De
 }
 
 bool TSQL2005Load::LoadDefaults() {
+  TraceFamily(TSQL2005Trace::trDefaults);
   if (FConnect->IsStopLoad("Default"))
     return true;
   const TBaseTableOptions* options = LoadOptions ? LoadOptions->TableOptions() : nullptr;
@@ -133,6 +134,7 @@ void TSQL2005Load::ReadBoundObject(TSQLDefinition& Item) {
 }
 
 bool TSQL2005Load::LoadRules() {
+  TraceFamily(TSQL2005Trace::trRules);
   if (FConnect->IsStopLoad("Rule"))
     return true;
   try {

@@ -251,6 +251,7 @@ static int64_t TypeTableID(const TObject& Type) {
 }
 
 bool TSQL2005Load::LoadIndexes() {
+  TraceFamily(TSQL2005Trace::trIndexes);
   if (FConnect->IsStopLoad("Index"))
     return true;
   // Ignoring all indexes and constraints reads none: the comparison does not filter them
@@ -567,6 +568,7 @@ bool TSQL2005Load::LoadIndexes() {
 }
 
 bool TSQL2005Load::LoadStatistics() {
+  TraceFamily(TSQL2005Trace::trStatistics);
   bool result = true;
   try {
     OpenLines(StatisticsStatement(Context("", "", "")));
@@ -625,6 +627,7 @@ bool TSQL2005Load::LoadStatistics() {
 }
 
 bool TSQL2005Load::LoadCheckConstraints() {
+  TraceFamily(TSQL2005Trace::trCheckConstraints);
   bool result = true;
   try {
     OpenLines(CheckConstraintsStatement(Context("", "", "")));
@@ -687,6 +690,7 @@ static std::unique_ptr<TSQLFullTextIndex> NewFullTextIndex(TSQLServerVersion Ver
 }
 
 bool TSQL2005Load::LoadFullTextIndexes() {
+  TraceFamily(TSQL2005Trace::trFullTextIndexes);
   if (FConnect->IsStopLoad("Full Text Index"))
     return true;
   bool result = true;
@@ -772,6 +776,7 @@ static std::optional<TReferentialAction> ReferentialAction(int32_t Code) {
 }
 
 bool TSQL2005Load::LoadForeignKeys() {
+  TraceFamily(TSQL2005Trace::trForeignKeys);
   if (FConnect->IsStopLoad("Foreign Key"))
     return true;
   bool result = true;

@@ -16,6 +16,7 @@
 namespace orv {
 
 bool TSQL2005Load::LoadDataSpaces() {
+  TraceFamily(TSQL2005Trace::trDataSpaces);
   bool result = true;
   try {
     OpenLines(DataSpacesStatement());
@@ -51,6 +52,7 @@ bool TSQL2005Load::LoadDataSpaces() {
 }
 
 bool TSQL2005Load::LoadFileTables() {
+  TraceFamily(TSQL2005Trace::trFileTables);
   if (FConnect->IsStopLoad("File Table"))
     return true;
   auto* schema = dynamic_cast<TSQL2012Schema*>(Schema());

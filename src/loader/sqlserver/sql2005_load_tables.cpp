@@ -67,6 +67,7 @@ static std::unique_ptr<TSQLTable> NewTable(TSQLServerVersion Version, bool Allow
 }
 
 bool TSQL2005Load::LoadTables() {
+  TraceFamily(TSQL2005Trace::trTables);
   if (FConnect->IsStopLoad("Table"))
     return true;
   if (CancelProcess("Loading Tables", 1, 1))
@@ -291,6 +292,7 @@ void TSQL2005Load::LoadLedgerTables() {
 }
 
 bool TSQL2005Load::LoadSystemTables() {
+  TraceFamily(TSQL2005Trace::trSystemTables);
   TSQLSvrSchema& schema = SqlSchema();
   bool result = true;
   try {
@@ -338,6 +340,7 @@ bool TSQL2005Load::LoadSystemTables() {
 }
 
 bool TSQL2005Load::LoadTableTypes() {
+  TraceFamily(TSQL2005Trace::trTableTypes);
   if (FConnect->IsStopLoad("User Defined Type"))
     return true;
   bool result = true;
@@ -381,6 +384,7 @@ bool TSQL2005Load::LoadTableTypes() {
 }
 
 bool TSQL2005Load::LoadColumns() {
+  TraceFamily(TSQL2005Trace::trColumns);
   if (CancelProcess("Loading Columns", 1, 1))
     return false;
   bool result = true;

@@ -702,6 +702,55 @@ TEST_F(TSQL2000LoadTest, AFailingFamilyFailsTheLoadNamingTheFamily) {
   }
 }
 
+// Each family records its id in the loader's trace as it starts, so the trace is the
+// driver's sequence: whole for a schema load, the reduced one for a data load, and cut at
+// the family that failed.
+TEST_F(TSQL2000LoadTest, TheTraceHoldsTheFamiliesTheLoadRanInOrder) {
+  using T = TSQL2000Trace;
+  const std::vector<T> schema_load = {
+      T::trFullTextCatalogs, T::trTables, T::trColumns, T::trFullTextIndexes,
+      T::trConstraintsAndDefaults, T::trViews, T::trProcedures, T::trFunctions, T::trTriggers,
+      T::trUserDataTypes, T::trUsers, T::trRoles, T::trIndexes, T::trForeignKeys,
+      T::trDependencies, T::trExtendedProperties, T::trPermissions, T::trDiagrams,
+      T::trSortSchema};
+  const std::vector<T> data_load = {
+      T::trFullTextCatalogs, T::trTables, T::trColumns, T::trConstraintsAndDefaults, T::trViews,
+      T::trTriggers, T::trUserDataTypes, T::trUsers, T::trRoles, T::trIndexes,
+      T::trForeignKeys, T::trDependencies, T::trSortSchema};
+  const std::vector<T> failed_at_views = {T::trFullTextCatalogs, T::trTables, T::trColumns,
+                                          T::trFullTextIndexes, T::trConstraintsAndDefaults,
+                                          T::trViews};
+  struct TCase {
+    const char* Name;
+    bool DataLoad;
+    const char* FailingPrefix;
+    const std::vector<T>& Expected;
+  } cases[] = {
+      {"schema load", false, nullptr, schema_load},
+      {"data load", true, nullptr, data_load},
+      {"views fail", false,
+       "Select Count(*) From dbo.sysobjects WITH (NOLOCK) Where sysobjects.xtype = 'V'",
+       failed_at_views},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<db::TFixtureEntry> entries =
+        c.FailingPrefix ? CatalogWith(c.FailingPrefix,
+                                      [](db::TFixtureEntry& E) {
+                                        E.Error = db::TDbErrorInfo{};
+                                        E.Error->Message = "Invalid object name";
+                                      })
+                        : Catalog();
+    bool ok = false;
+    LoadLegacy(std::move(entries), c.DataLoad, ok);
+    EXPECT_EQ(ok, c.FailingPrefix == nullptr);
+    TAI expected;
+    for (const T id : c.Expected)
+      expected.push_back(static_cast<int32_t>(id));
+    EXPECT_EQ(Legacy->THLog, expected);
+  }
+}
+
 TEST_F(TSQL2000LoadTest, ExtendedPropertiesAndDiagramsThatCannotBeReadAreReportedAndTheLoadGoesOn) {
   for (const char* prefix : {"Select sysproperties.name", "Select objectid"}) {
     SCOPED_TRACE(prefix);

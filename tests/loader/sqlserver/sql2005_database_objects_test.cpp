@@ -619,6 +619,23 @@ TEST_F(TSQL2005DatabaseObjectsTest, EachFamilyRecordsItsTraceIdOnceInTheOrderItR
   EXPECT_EQ(position(TSQL2005Trace::trProcedures), static_cast<std::ptrdiff_t>(Loader->THLog.size()));
 }
 
+// A data comparison reads the tables' families and the few others its scripts need: the trace
+// is exactly those, in the order the data driver runs them, each once.
+TEST_F(TSQL2005DatabaseObjectsTest, ADataLoadTracesTheFamiliesItRanInOrder) {
+  using T = TSQL2005Trace;
+  ASSERT_NE(Load({}, /*DataLoad=*/true), nullptr);
+  TAI expected;
+  for (const T id :
+       {T::trDataSpaces, T::trTables, T::trTableTypes, T::trColumns, T::trDefaults, T::trRules,
+        T::trViews, T::trViewColumns, T::trIndexes, T::trStatistics, T::trCheckConstraints,
+        T::trXMLSchemaCollections, T::trUserDataTypes, T::trTriggers, T::trCLRTriggers,
+        T::trUsers, T::trRoles, T::trFullTextIndexes, T::trForeignKeys, T::trAssemblies,
+        T::trSchemas, T::trExpressionDependencies, T::trFileTables, T::trExtendedProperties,
+        T::trPermissions, T::trSortSchema})
+    expected.push_back(static_cast<int32_t>(id));
+  EXPECT_EQ(Loader->THLog, expected);
+}
+
 TEST_F(TSQL2005DatabaseObjectsTest, ACancelInALateFamilyFailsTheLoad) {
   for (const char* step : {"Loading Column Keys", "Loading Sequences", "Loading Security Policy",
                            "Loaded now preparing schema", "Schema Load Complete"}) {
