@@ -338,10 +338,12 @@ int RunCmdLine(int& Argc, char** Argv, const std::vector<std::string>& Args) {
 namespace orv {
 
 int OrvMain(int& Argc, char** Argv) {
+  // From here a signal cancels: whatever starts later sees it and ends as cancelled. Before the
+  // passwords leave the command line, which is how another process sees that the run has begun:
+  // a signal sent on seeing it is a cancel, never the default end that says nothing.
+  orv::platform::InstallCancelSignals(nullptr);
   const std::vector<std::string> args(Argv + 1, Argv + Argc);
   orv::ScrubPasswordArguments(Argc, Argv);
-  // From here a signal cancels: whatever starts later sees it and ends as cancelled.
-  orv::platform::InstallCancelSignals(nullptr);
   orv::InstallRunServices();
   // A log that cannot be written never fails a run, but the user learns that it is missing.
   orv::SetLogFailureHandler([](const std::string& Text) { SayLine(stderr, "orvmain: ", Text); });
