@@ -527,13 +527,18 @@ TEST_F(DataMapperTest, ARefreshWarnsOfComputedAndClrColumnsAndReadsAViewSideAsAV
   EXPECT_EQ(TDCMapState::cmsNoSource, v.UnMappedCols().Items(0)->MapState);
 }
 
-TEST(DataMapperOracleTest, OracleColumnsTakeTheirDeclaredTypeAsBaseTypeAndAreNoClrColumns) {
+/// A data comparison of two Oracle sides, with its options.
+static void MakeOracleToOracle(TDataCompareProject& Project) {
   RegisterModelClasses();
   RegisterOptionClasses();
+  Project.SetSourceType("TOracleConnection");
+  Project.SetTargetType("TOracleConnection");
+  Project.CreateOptions();
+}
+
+TEST(DataMapperOracleTest, OracleColumnsTakeTheirDeclaredTypeAsBaseTypeAndAreNoClrColumns) {
   TDataCompareProject project;
-  project.SetSourceType("TOracleConnection");
-  project.SetTargetType("TOracleConnection");
-  project.CreateOptions();
+  MakeOracleToOracle(project);
   for (bool target : {false, true}) {
     auto schema = std::make_unique<TOracle11Schema>();
     auto table = std::make_unique<TOracleTable>();
@@ -575,12 +580,8 @@ TEST(DataMapperOracleTest, OracleColumnsTakeTheirDeclaredTypeAsBaseTypeAndAreNoC
 // comparison: neither is paired nor offered as a column to pair, by the first map or by a
 // refresh of it. A substitutable object column is listed as any other.
 TEST(DataMapperOracleTest, ColumnsUnavailableForDataCompareAreNeverListed) {
-  RegisterModelClasses();
-  RegisterOptionClasses();
   TDataCompareProject project;
-  project.SetSourceType("TOracleConnection");
-  project.SetTargetType("TOracleConnection");
-  project.CreateOptions();
+  MakeOracleToOracle(project);
   struct TSpec {
     const char* Name;
     const char* Type;
