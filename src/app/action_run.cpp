@@ -208,19 +208,41 @@ void TActionThread::CompareSchemas(TRunProject* Run) {
 
 void TActionThread::CompareAfterLoad(TSchemaCompareProject& Project) {
   Progress("Comparing source and target schema", TStatusResult::srFlowStart, 95, 100, nullptr);
+  TCompareEngine engine(&Project);
+  // While the engine runs a cancel stops the engine itself; one that came before is seen
+  // below, as RequestCancel sets the flag before it looks for the engine.
+  struct TRunningEngine {
+    TActionThread& Thread;
+    TRunningEngine(TActionThread& AThread, TCompareEngine& Engine) : Thread(AThread) {
+      std::lock_guard guard(Thread.FServerLock);
+      Thread.FCompareEngine = &Engine;
+    }
+    ~TRunningEngine() {
+      std::lock_guard guard(Thread.FServerLock);
+      Thread.FCompareEngine = nullptr;
+    }
+  };
   bool compared = false;
-  std::string error;
   {
-    TCompareEngine engine(&Project);
+    TRunningEngine running(*this, engine);
+    if (FCancelAction)
+      engine.SetClosingDown(true);
     compared = engine.CompareSchemas();
-    error = engine.ErrorMsg();
+    if (compared && !FCancelAction)
+      CheckTableRecreate();
   }
-  if (compared) {
-    CheckTableRecreate();
+  if (FCancelAction) {
+    // A cancelled compare, stopped part way or not, ends as a cancelled run does: its results
+    // are gone, so that nothing reads them as complete (or as "no differences").
+    engine.CancelCompare();
+    WaitForFlow();
+    Report(TStatusResult::srCmdFail, TConnectSide::csiBoth, "The run was cancelled", &Project);
+  } else if (compared) {
     Progress("Completed compare", TStatusResult::srFlowDone, 100, 100, nullptr);
     WaitForFlow();
     ReportNoData(TStatusResult::srProjectDone, TConnectSide::csiBoth, &Project);
   } else {
+    const std::string& error = engine.ErrorMsg();
     WaitForFlow();
     Report(TStatusResult::srCmdFail, TConnectSide::csiBoth,
            "Schema compare failed with internal error" + (error.empty() ? "" : ": " + error),

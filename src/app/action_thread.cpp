@@ -2,6 +2,8 @@
 
 #include "app/task_pool.h"
 
+#include "compare/compare_engine.h"
+
 #include "core/core_settings.h"
 #include "core/crypto.h"
 #include "core/diagnostics.h"
@@ -88,6 +90,8 @@ void TActionThread::RequestCancel() {
     TargetSvr->DoCancel();
   if (FScriptHandler)
     FScriptHandler->SetCancel(true);
+  if (FCompareEngine)
+    FCompareEngine->SetClosingDown(true);
 }
 
 void TActionThread::Wait() {

@@ -25,6 +25,7 @@ namespace orv {
 class TBaseConnection;
 class TBaseDataReader;
 class TBaseDCEngine;
+class TCompareEngine;
 class TDC_DataMapper;
 class TDataCompareProject;
 class TLarchCoreSettings;
@@ -76,7 +77,8 @@ public:
   /// command that was abandoned.
   void SetOnFinished(std::function<void()> Handler) { FOnFinished = std::move(Handler); }
   void Start();
-  /// Sets the cancel flag and that of both servers when they exist (any thread).
+  /// Sets the cancel flag and that of both servers, the script handler and the running
+  /// schema comparison when they exist (any thread).
   void RequestCancel();
   bool Finished() const { return FFinished; }
   /// Waits until Execute has returned. It runs nothing of the main thread's queue: call it
@@ -197,10 +199,12 @@ private:
   TProjectFilesManager* FProjectFilesMgr = nullptr;
   int FTabID = -1;
   std::unique_ptr<TBaseConnection> FConnection;
-  std::mutex FServerLock; // guards the two server pointers against RequestCancel
+  std::mutex FServerLock; // guards the two server pointers and the compare engine against RequestCancel
   std::unique_ptr<TServer> SourceSvr;
   std::unique_ptr<TServer> TargetSvr;
   std::unique_ptr<TScriptHandler> FScriptHandler;
+  /// The engine of the schema comparison running now, so that a cancel stops it.
+  TCompareEngine* FCompareEngine = nullptr;
   std::atomic<bool> FWaitForScript{false};
   std::string FScriptData;
   /// The alerts of the script a deployment runs, handed on with its result.

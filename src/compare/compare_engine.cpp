@@ -174,6 +174,12 @@ bool TCompareEngine::CompareSchemas() {
     return false;
   }
   ApplySubstitutedOwners();
+  if (FCompareProject->MapList()) {
+    // The scripts of these results map owners as this run matched them.
+    auto run_map = std::make_unique<TMapList>();
+    run_map->Assign(FMapList.get());
+    FResults->SetRunMapList(std::move(run_map));
+  }
   FResults->SetPermissionsCompared(!FOptions || AllowCompare("Permissions", "Permissions", "Permissions"));
   if (FLogResults && FLogFile) {
     auto copy = std::make_unique<TStringList>();

@@ -2,6 +2,8 @@
 
 #include "core/diagnostics.h"
 #include "core/string_list.h"
+#include "model/map_list.h"
+#include "project/schema_compare_project.h"
 
 namespace orv {
 
@@ -127,10 +129,25 @@ void TCompareResults::SetTableFlags(const TBasicObject* Table, bool MustRecreate
   flags.HasColDiff = flags.HasColDiff || HasColDiff;
 }
 
+void TCompareResults::SetRunMapList(std::unique_ptr<TMapList> Value) {
+  FRunMapList = std::move(Value);
+}
+
 void TCompareResults::ClearRunFacts() {
   FMappedTablespaces.clear();
   FTableFlags.clear();
   FPermissionsCompared = true;
+  FRunMapList.reset();
+}
+
+const TMapList* ScriptMapList(const TBaseProject* Project) {
+  if (!Project)
+    return nullptr;
+  if (const auto* compare = dynamic_cast<const TSchemaCompareProject*>(Project))
+    if (const auto* results = dynamic_cast<const TCompareResults*>(compare->CompareResults()))
+      if (const TMapList* run_map = results->RunMapList())
+        return run_map;
+  return Project->MapList();
 }
 
 } // namespace orv

@@ -11,6 +11,8 @@
 
 namespace orv {
 
+class TBaseProject;
+class TMapList;
 class TStringList;
 
 class TCompareResults : public TPersistent, public TProjectCompareResults {
@@ -56,6 +58,11 @@ public:
   /// writes no permission statement when they were not compared. True until a run says.
   bool PermissionsCompared() const { return FPermissionsCompared; }
   void SetPermissionsCompared(bool Value) { FPermissionsCompared = Value; }
+  /// The name map the run compared through: the project's, less the items whose owners the
+  /// run found gone (the project's own list keeps them, as the user saved it). nullptr when no
+  /// run has completed or the project has no map list.
+  const TMapList* RunMapList() const { return FRunMapList.get(); }
+  void SetRunMapList(std::unique_ptr<TMapList> Value);
   /// Forgets the run-local facts (kept apart from ClearList, which only frees groups).
   void ClearRunFacts();
 
@@ -64,6 +71,7 @@ private:
 
   std::unique_ptr<TBaseList> FResultGroups;
   std::unique_ptr<TStringList> FLogFile;
+  std::unique_ptr<TMapList> FRunMapList;
   std::unordered_map<const TBasicObject*, std::string> FMappedTablespaces;
   struct TTableFlags {
     bool MustRecreate = false;
@@ -72,5 +80,10 @@ private:
   std::unordered_map<const TBasicObject*, TTableFlags> FTableFlags;
   bool FPermissionsCompared = true;
 };
+
+/// The name map a script of Project's comparison maps owners through: the one its last
+/// completed run compared through, so that a mapping the run ignored (and said so) is ignored
+/// by the script too; the project's own list when no run has left one.
+const TMapList* ScriptMapList(const TBaseProject* Project);
 
 } // namespace orv

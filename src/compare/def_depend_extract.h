@@ -255,6 +255,9 @@ protected:
   /// USING INDEX [name | options | (CREATE INDEX ...)] of a key, to the comma or bracket that
   /// ends the key.
   void ReadKeyIndexClause();
+  /// Dispatches the element in hand inside a key, marking an INDEX that follows the key's
+  /// USING (AfterUsing: the previous element was USING) as the key's index clause.
+  void DispatchKeyElement(const std::string& buffer, TProcessedMode& Processed, bool& AfterUsing);
   void UpdateColumnTest(TProcessedMode& Processed);
   void CollectDynamicSql(const std::string& buffer, TProcessedMode& Processed, bool& EndStatement);
   void ReadOracleObjectViewType();
@@ -293,6 +296,8 @@ private:
   std::string FTypeWord;
   /// Whether the last tokens read were a PostgreSQL cast's "::".
   bool FCastPending = false;
+  /// The INDEX being dispatched is a key's USING INDEX, not a statement of its own.
+  bool FKeyUsingIndex = false;
 };
 
 } // namespace orv

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace orv {
 
@@ -81,13 +82,14 @@ ORV_DEPEND_HANDLER(TDependencyExtract3::CollateMode) {
 ORV_DEPEND_HANDLER(TDependencyExtract3::ConstraintMode) {
   Push(TPopItem::piConstraint);
   int position = 1;
+  bool after_using = false;
   do {
     NextElement();
     if (position == 1) {
       if (IsNameOrCall())
         AddIndex(FElement);
     } else {
-      DispatchElement(buffer, Processed);
+      DispatchKeyElement(buffer, Processed, after_using);
       if (FState == TExtractState::exsNone && Ends() == TTokenBreak::tbOpenBracket) {
         FElement = "(";
         DispatchElement(buffer, Processed);
@@ -116,12 +118,13 @@ ORV_DEPEND_HANDLER(TDependencyExtract3::PrimaryKey) {
   }
   Push(TPopItem::piPrimary);
   int position = 1;
+  bool after_using = false;
   do {
     NextElement();
     if (position > 1 && OneOf(FElement, {"key", "clustered", "nonclustered", "unique"}) &&
         Ends() == TTokenBreak::tbOpenBracket)
       FElement = "(";
-    DispatchElement(buffer, Processed);
+    DispatchKeyElement(buffer, Processed, after_using);
     ++position;
   } while (!IsStatementEnd() && Ends() != TTokenBreak::tbComma && !IsBracketedEnd());
   Pop(TPopItem::piPrimary);
@@ -252,6 +255,17 @@ void TDependencyExtract3::ReadTableListIndex(bool NameRead) {
     ResetElement();
 }
 
+void TDependencyExtract3::DispatchKeyElement(const std::string& buffer, TProcessedMode& Processed,
+                                             bool& AfterUsing) {
+  // Only the INDEX right after a key's USING is its index clause: the INDEX of CREATE PRIMARY
+  // XML INDEX, read while the PRIMARY is the newest item too, begins a statement of its own.
+  const bool using_index = AfterUsing && ElementIs("index");
+  AfterUsing = ElementIs("using");
+  FKeyUsingIndex = using_index;
+  DispatchElement(buffer, Processed);
+  FKeyUsingIndex = false;
+}
+
 void TDependencyExtract3::ReadKeyIndexClause() {
   const bool bracketed = Ends() == TTokenBreak::tbOpenBracket;
   const std::int32_t depth = FBracketOpenCount - (bracketed ? 1 : 0);
@@ -281,7 +295,8 @@ ORV_DEPEND_HANDLER(TDependencyExtract3::IndexMode) {
     return;
   }
   // A key's USING INDEX (Oracle, PostgreSQL).
-  if (IsLastPop({TPopItem::piPrimary, TPopItem::piConstraint})) {
+  if (std::exchange(FKeyUsingIndex, false) &&
+      IsLastPop({TPopItem::piPrimary, TPopItem::piConstraint})) {
     ReadKeyIndexClause();
     return;
   }

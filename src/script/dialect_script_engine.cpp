@@ -2,6 +2,7 @@
 
 #include "script/compare_links.h"
 
+#include "compare/compare_results.h"
 #include "core/trace_ids.h"
 #include "project/base_project.h"
 #include "project/options.h"
@@ -31,7 +32,7 @@ void TDialectScriptEngine::SetProject(TBaseProject* Value) {
   if (Value) {
     if (Value->Options())
       manager->SetOptions(Value->Options());
-    manager->SetMapList(Value->MapList());
+    manager->SetMapList(ScriptMapList(Value));
     manager->IgnoreDepends = Value->IgnoreDependents();
   }
   manager->BasicMode = false;

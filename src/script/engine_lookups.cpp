@@ -4,6 +4,7 @@
 #include "script/engine_make_index.h"
 #include "script/make_script_engine.h"
 
+#include "compare/compare_results.h"
 #include "core/text_compare.h"
 #include "model/base_schema.h"
 #include "model/column.h"
@@ -38,7 +39,7 @@ std::string TMakeScriptEngine::MappedOwnerPrefix(const std::string& Owner, bool 
   const TBaseCompareOptions* compare = CompareOptionsOf(FProject);
   if (compare && compare->IgnoreOwners)
     return {};
-  const TMapList* map = FProject ? FProject->MapList() : nullptr;
+  const TMapList* map = ScriptMapList(FProject);
   if (!map)
     return Owner;
   return (Reverse ? map->MappedValue(Owner, CaseInsensitive)
@@ -304,7 +305,7 @@ TBaseObject* TMakeScriptEngine::LocateSrcTable(TBaseObject* Obj) {
     return nullptr;
   const TBaseCompareOptions* compare = CompareOptionsOf(FProject);
   const bool ignore_case = compare && compare->IgnoreObjectNameCase;
-  const TMapList* map = FProject ? FProject->MapList() : nullptr;
+  const TMapList* map = ScriptMapList(FProject);
   const auto owner_form = [&](const std::string& owner) {
     const std::string mapped = map ? map->MappedValue(owner, ignore_case) : owner;
     return ignore_case ? AnsiLowerCase(mapped) : mapped;
@@ -354,7 +355,7 @@ bool TMakeScriptEngine::TargetHasTableItem(const TBasicObject* Item, int ItemKin
     parent = column->InTable;
   if (!parent || !FTargetSchema)
     return false;
-  const TMapList* map = FProject ? FProject->MapList() : nullptr;
+  const TMapList* map = ScriptMapList(FProject);
   const auto owner_form = [map](const std::string& owner) {
     return map ? map->MappedTargetValue(owner, false) : owner;
   };

@@ -2,6 +2,7 @@
 
 #include "script/engine_make_index.h"
 
+#include "compare/compare_results.h"
 #include "core/preferences.h"
 #include "core/text_compare.h"
 #include "core/trace_ids.h"
@@ -136,7 +137,7 @@ std::string TMakeScriptEngine::TargetOwnerOf(const TBaseObject& Object) const {
   if (Object.GetOwner().empty() || (compare && compare->IgnoreOwners))
     return {};
   // The writers name the owner through the map list this way, ignoring case.
-  const TMapList* map = FProject ? FProject->MapList() : nullptr;
+  const TMapList* map = ScriptMapList(FProject);
   return map ? map->Mapped(Object.GetOwner(), /*IgnoreCase=*/true) : Object.GetOwner();
 }
 

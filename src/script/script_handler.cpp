@@ -8,6 +8,7 @@
 #include "script/script_errors.h"
 #include "script/script_registry.h"
 
+#include "compare/compare_results.h"
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
 #include "model/connection.h"
@@ -175,7 +176,7 @@ void TScriptHandler::BuildPostgresScript() {
   const std::string text =
       planner.BuildCleanScript(*source, *target,
                                dynamic_cast<TCompareResults*>(project->CompareResults()),
-                               project->MapList());
+                               ScriptMapList(project));
   if (FCancel) {
     ReportFailure("Script generation was cancelled");
     return;

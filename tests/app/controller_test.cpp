@@ -6,6 +6,9 @@
 #include "app/control_unit.h"
 #include "app/run_services.h"
 
+#include "compare/compare_results.h"
+#include "compare/schema_convert.h"
+
 #include "core/core_settings.h"
 #include "core/main_thread_queue.h"
 #include "core/manage_preferences.h"
@@ -18,14 +21,17 @@
 #include "project/schema_compare_project.h"
 #include "project/view_projects.h"
 
+#include "support/fixtures.h"
 #include "support/test_servers.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -620,6 +626,73 @@ TEST_F(ControllerTest, ASaveAndRunWhoseSaveFailsEndsInThatFailureAlone) {
   EXPECT_EQ(Results[0].Status, TStatusResult::srSaveFailed);
   EXPECT_EQ(Results[0].Project, project);
   EXPECT_EQ(static_cast<TSchemaCompareProject*>(project)->SourceSchema(), nullptr) << "the run went on";
+}
+
+// A Cancel pressed while the schemas are compared stops the comparison where it is, and the run
+// ends as a cancelled load does: no completed compare, no results that could read as "no
+// differences". The cancel comes from inside the comparison (its source conversion), so it
+// lands while the engine runs, whatever the machine's speed.
+TEST_F(ControllerTest, ACancelDuringTheComparisonStopsItAndEndsTheRunCancelled) {
+  TBaseProject* project =
+      Load(SaveProject("CancelCompare", test::FixturePath("app/cross_kind/sqlserver_shop.xml").string(), kTarget));
+  ASSERT_NE(project, nullptr);
+  const TSchemaConvertServices installed = SchemaConvertServices();
+  struct TRestore {
+    TSchemaConvertServices Services;
+    ~TRestore() { SetSchemaConvertServices(std::move(Services)); }
+  } restore{installed};
+  std::mutex lock;
+  std::condition_variable started;
+  std::shared_ptr<TActionThread> thread;
+  bool cancelled = false;
+  bool regenerated_after_cancel = false;
+  TSchemaConvertServices hooked = installed;
+  hooked.AnalyseDependencies = [&](TSchema&, TSchemaCompareProject&) {
+    std::unique_lock guard(lock);
+    started.wait(guard, [&] { return thread != nullptr; });
+    thread->RequestCancel();
+    cancelled = true;
+  };
+  hooked.RegenerateDefinitions = [&](TSchema& Converted, TSchemaCompareProject& Project,
+                                     TOptions& Options, bool UseMappedDef) {
+    {
+      std::lock_guard guard(lock);
+      regenerated_after_cancel = cancelled;
+    }
+    if (installed.RegenerateDefinitions)
+      installed.RegenerateDefinitions(Converted, Project, Options, UseMappedDef);
+  };
+  SetSchemaConvertServices(hooked);
+  {
+    auto started_thread = FControl->ReplayCmdWaitable(4, TCUAction::taRunProject, project,
+                                                      TConnectSide::csiBoth, Collect(), CollectFlow());
+    {
+      std::lock_guard guard(lock);
+      thread = started_thread;
+    }
+    started.notify_all();
+    Wait(started_thread);
+  }
+  ASSERT_TRUE(cancelled) << "the comparison converted its source";
+  EXPECT_FALSE(regenerated_after_cancel) << "the engine went on after the cancel";
+  ASSERT_EQ(Results.size(), 1u);
+  EXPECT_EQ(Results[0].Status, TStatusResult::srCmdFail);
+  EXPECT_EQ(Results[0].Text, "The run was cancelled");
+  for (const std::string& e : Events)
+    EXPECT_NE(e.rfind("Completed compare", 0), 0u) << e;
+  const auto* results =
+      dynamic_cast<const TCompareResults*>(static_cast<TSchemaCompareProject*>(project)->CompareResults());
+  ASSERT_NE(results, nullptr);
+  EXPECT_EQ(results->ResultGroups().Count(), 0);
+
+  // Uncancelled, the same pair compares to its end.
+  SetSchemaConvertServices(installed);
+  Results.clear();
+  Events.clear();
+  Wait(FControl->ReplayCmdWaitable(5, TCUAction::taRunProject, project, TConnectSide::csiBoth,
+                                   Collect(), CollectFlow()));
+  ASSERT_EQ(Results.size(), 1u);
+  EXPECT_EQ(Results[0].Status, TStatusResult::srProjectDone) << Results[0].Text;
 }
 
 } // namespace

@@ -194,6 +194,13 @@ TEST(CompareEngineTest, RunLeavesProjectMapListAndSchemasAlone) {
   // The stale item is dropped for the run only, with an alert.
   EXPECT_EQ(run.Project->MapList()->Count(), 1);
   EXPECT_EQ(run.Engine->MapList()->Count(), 0);
+  // The results keep the run's list, which the scripts of this comparison map through.
+  ASSERT_NE(run.Results().RunMapList(), nullptr);
+  EXPECT_EQ(run.Results().RunMapList()->Count(), 0);
+  EXPECT_TRUE(run.Results().RunMapList()->Active());
+  EXPECT_EQ(ScriptMapList(run.Project.get()), run.Results().RunMapList());
+  run.Engine->CancelCompare();
+  EXPECT_EQ(ScriptMapList(run.Project.get()), run.Project->MapList());
   EXPECT_TRUE(run.Project->SourceSchema()->SchemaAlerts().AlertMsgExists(
       "The source schema no longer has \"gone\" and the associated mapping has been ignored"));
 }

@@ -590,6 +590,9 @@ TEST(DependExtractTest, MoreStatementForms) {
       {.Lang = S, .Sql = "PRINT dbo.f(1)", .Functions = "dbo.f"},
       {.Lang = S, .Sql = "CREATE XML INDEX sx ON dbo.t (x) USING XML INDEX px FOR PATH",
        .Tables = "dbo.t", .Indexes = "px"},
+      // The INDEX after PRIMARY XML begins the index's own statement, not a key's USING INDEX.
+      {.Lang = S, .Sql = "CREATE PRIMARY XML INDEX pxi ON dbo.t (c)", .Tables = "dbo.t",
+       .Indexes = "pxi"},
       {.Lang = S,
        .Sql = "CREATE COLUMN ENCRYPTION KEY cek WITH VALUES (COLUMN_MASTER_KEY = cmk1, "
               "ALGORITHM = 'RSA_OAEP', ENCRYPTED_VALUE = 0x01)",

@@ -90,7 +90,7 @@ std::unique_ptr<TPostgreSQLScriptPlan> BuildPostgreSQLPreviewPlan(const TBasePro
     throw EPostgreSQLScriptManagerAdapter(
         "Clean PostgreSQL scripting requires both schemas to use the clean PostgreSQL model.");
   return TPostgreSQLScriptManagerAdapter::BuildPreviewPlan(
-      source, target, dynamic_cast<const TCompareResults*>(project->CompareResults()), project->MapList());
+      source, target, dynamic_cast<const TCompareResults*>(project->CompareResults()), ScriptMapList(project));
 }
 
 void RegisterPostgreSQLScriptPlanner() {

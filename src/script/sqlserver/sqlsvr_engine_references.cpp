@@ -6,6 +6,7 @@
 
 #include "script/compare_links.h"
 
+#include "compare/compare_results.h"
 #include "core/text_compare.h"
 #include "model/column.h"
 #include "model/map_list.h"
@@ -43,7 +44,7 @@ std::string TSQLSvr_MakeScriptEngine::SourceTableKey(const std::string& Name,
   const TBaseCompareOptions* compare =
       FProject && FProject->Options() ? FProject->Options()->GetCompareOptions() : nullptr;
   const bool ignore_case = compare && compare->IgnoreObjectNameCase;
-  const TMapList* map = FProject ? FProject->MapList() : nullptr;
+  const TMapList* map = ScriptMapList(FProject);
   const std::string owner = map ? map->MappedValue(Owner, ignore_case) : Owner;
   // The owner first: a name holds no NUL, so the pair cannot be read two ways.
   std::string key = ignore_case ? AnsiLowerCase(owner) : owner;

@@ -9,6 +9,7 @@
 #include "script/script_registry.h"
 #include "script/sqlserver/sqlsvr_script_manager.h"
 
+#include "compare/compare_results.h"
 #include "core/text_compare.h"
 #include "model/column.h"
 #include "model/definitions.h"
@@ -74,7 +75,7 @@ void TSQLSvr_MakeScriptEngine::SetProject(TBaseProject* Value) {
   if (Value) {
     if (Value->Options())
       manager->SetOptions(Value->Options());
-    manager->SetMapList(Value->MapList());
+    manager->SetMapList(ScriptMapList(Value));
     manager->IgnoreDepends = Value->IgnoreDependents();
   }
   manager->BasicMode = false;
@@ -588,7 +589,7 @@ void TSQLSvr_MakeScriptEngine::CheckNewSchema(TBaseObject* Object) {
   if (!Object || Object->GetOwner().empty() || !FTargetSchema ||
       FTargetSchema->SchemaLevel() == 2000)
     return;
-  const TMapList* map = FProject ? FProject->MapList() : nullptr;
+  const TMapList* map = ScriptMapList(FProject);
   const std::string owner = map ? map->MappedValue(Object->GetOwner(), IgnoreNCase)
                                 : Object->GetOwner();
   if (!FTargetSchemaNamesBuilt) {

@@ -4,11 +4,13 @@
 #include "script/postgres/pg_adapter_collectors.h"
 #include "script/postgres/pg_script_manager_adapter.h"
 
+#include "compare/compare_engine.h"
 #include "compare/compare_result_group.h"
 #include "compare/compare_results.h"
 #include "core/preferences.h"
 #include "model/map_list.h"
 #include "model/postgres/pg_model_grant.h"
+#include "model/postgres/pg_model_objects.h"
 #include "model/postgres/pg_identifier.h"
 #include "project/schema_compare_project.h"
 #include "script/make_script_engine.h"
@@ -1309,6 +1311,63 @@ TEST(PostgreSQLPreviewPlanTest, HandlerSchemaScriptIsTheCleanScriptOfTheMappedPr
   EXPECT_EQ(result->ActiveScript.rfind(PostgreSQL::ScriptManagerAdapter::PreviewHeader(), 0), 0u);
   EXPECT_NE(result->ActiveScript.find("CREATE TABLE \"prod\".\"t\""), std::string::npos) << result->ActiveScript;
   EXPECT_EQ(result->ActiveScript.find("dev"), std::string::npos) << result->ActiveScript;
+}
+
+
+// A map item whose target schema is gone is ignored by the compare, which says so; the script of
+// that compare ignores it too and names the source's schema. The project keeps the item.
+TEST(PostgreSQLPreviewPlanTest, HandlerSchemaScriptIgnoresAMappingTheCompareIgnored) {
+  test::RegisterCompareTestClasses();
+  const TScriptRegistry::TState saved = ScriptRegistry().Save();
+  PostgreSQL::ScriptManagerAdapter::RegisterPostgreSQLScriptPlanner();
+  auto project = test::MakePgProject();
+  auto source = std::make_unique<TPostgreSQLSchemaModel>();
+  auto target = std::make_unique<TPostgreSQLSchemaModel>();
+  for (auto* model : {source.get(), target.get()}) {
+    auto schema = std::make_unique<TPostgreSQLModelSchema>();
+    schema->SetName("sales");
+    model->Schemas().Add(std::move(schema));
+  }
+  auto table = test::MakeTable("sales", "T");
+  table->Columns().AddItem(test::MakeColumn("id", "integer", false));
+  source->Tables().AddItem(std::move(table));
+  project->SetSourceSchema(std::move(source), false);
+  project->SetTargetSchema(std::move(target), false);
+  test::MapOwner(*project, "sales", "gone_target");
+  {
+    TCompareEngine engine(project.get());
+    ASSERT_TRUE(engine.CompareSchemas()) << engine.ErrorMsg();
+  }
+  ASSERT_TRUE(project->TargetSchema()->SchemaAlerts().AlertMsgExists(
+      "The target schema no longer has \"gone_target\" and the associated mapping has been ignored"));
+  auto* results = dynamic_cast<TCompareResults*>(project->CompareResults());
+  ASSERT_NE(results, nullptr);
+  for (TObject* group_item : results->ResultGroups())
+    if (auto* group = dynamic_cast<TCompareResultGroup*>(group_item))
+      for (TObject* item : group->Results())
+        if (auto* result = dynamic_cast<TCompareResult*>(item))
+          result->SetSelected(result->Status() != TStatus::osSame);
+  TPreferences preferences;
+  preferences.DBSettings()->UseCleanPostgreSQLLoader = true;
+  TScriptHandler handler(project.get(), &preferences);
+  TStatusResult status = TStatusResult::srNone;
+  std::unique_ptr<TMakeScriptResult> result;
+  std::string message;
+  handler.OnCallback = [&](int, TCUAction, TConnectSide, TCommandData& AData, const TBaseProject*, TStatusResult AStatus,
+                           bool&) {
+    status = AStatus;
+    if (AStatus == TStatusResult::srProjectDone)
+      result = TakeScriptResult(AData);
+    else
+      message = CommandText(AData);
+  };
+  handler.BuildSchemaScript();
+  ScriptRegistry().Restore(saved);
+  ASSERT_EQ(status, TStatusResult::srProjectDone) << message;
+  ASSERT_TRUE(result);
+  EXPECT_NE(result->ActiveScript.find("CREATE TABLE \"sales\".\"T\""), std::string::npos) << result->ActiveScript;
+  EXPECT_EQ(result->ActiveScript.find("gone_target"), std::string::npos) << result->ActiveScript;
+  EXPECT_EQ(project->MapList()->Count(), 1);
 }
 
 } // namespace

@@ -28,8 +28,10 @@
 #include "mapping/mapping_services.h"
 #include "model/constraint_col.h"
 #include "model/foreign_key.h"
+#include "model/map_list.h"
 #include "model/sql_connection.h"
 #include "model/sqlserver/sql_schema_versions.h"
+#include "model/sqlserver/sql_security.h"
 #include "project/option_classes.h"
 #include "project/options.h"
 #include "project/schema_option_families.h"
@@ -202,6 +204,65 @@ TEST(TSQLServerEmptyOwner, AnOwnerlessTableIsScriptedUnderTheOwnerItWasComparedU
   ASSERT_TRUE(failure.empty()) << failure;
   EXPECT_NE(text.find("CREATE TABLE [dbo].[t]"), std::string::npos) << text;
   EXPECT_EQ(text.find("CREATE TABLE [t]"), std::string::npos) << text;
+}
+
+// A name-map item whose target schema is gone is ignored by the compare, which says so; the
+// script of that compare ignores it too, and names the source's own schema, while an item
+// whose schemas both exist still maps. The project's own list keeps both items, as saved.
+TEST(TSQLServerNameMap, AMappingTheCompareIgnoredIsIgnoredByItsScript) {
+  RegisterOptionClasses();
+  InstallMappingServices();
+  InstallSqlServerScriptServices();
+  TSchemaCompareProject project(nullptr, nullptr);
+  project.SetSourceType("TSQLConnection");
+  project.SetTargetType("TSQLConnection");
+  project.CreateOptions();
+  project.Options()->GetScriptOptions()->Comments = "Synchronise";
+  project.MapList()->SetActive(true);
+  for (auto [from, to] : {std::pair{"sales", "gone_target"}, std::pair{"hr", "people"}}) {
+    TMapItem* item = project.MapList()->Add();
+    item->SetSourceName(from);
+    item->SetTargetName(to);
+  }
+  auto source = std::make_unique<TSQL2019Schema>();
+  auto target = std::make_unique<TSQL2019Schema>();
+  source->DatabaseName = target->DatabaseName = "Shop";
+  for (const char* name : {"dbo", "sales", "hr"})
+    AddNamed<TDBSchema>(source->Schemas(), "", name);
+  for (const char* name : {"dbo", "sales", "people"})
+    AddNamed<TDBSchema>(target->Schemas(), "", name);
+  SqlTable(*source, "sales", "T", {"id"}, 1);
+  SqlTable(*source, "hr", "E", {"id"}, 2);
+  project.SetSourceSchema(std::move(source), false);
+  project.SetTargetSchema(std::move(target), false);
+
+  TCompareEngine compare(&project);
+  ASSERT_TRUE(compare.CompareSchemas()) << compare.ErrorMsg();
+  EXPECT_TRUE(project.TargetSchema()->SchemaAlerts().AlertMsgExists(
+      "The target schema no longer has \"gone_target\" and the associated mapping has been "
+      "ignored"));
+  for (TObject* group_item : compare.CompareResults()->ResultGroups())
+    if (auto* group = dynamic_cast<TCompareResultGroup*>(group_item))
+      for (TObject* item : group->Results())
+        if (auto* result = dynamic_cast<TCompareResult*>(item))
+          result->SetSelected(result->Status() != TObjectStatus::osSame);
+
+  TScriptHandler handler(&project, static_cast<TPreferences*>(nullptr));
+  std::string text;
+  std::string failure;
+  handler.OnCallback = [&](int, TCUAction, TConnectSide, TCommandData& Data, const TBaseProject*,
+                           TStatusResult Status, bool&) {
+    if (Status == TStatusResult::srProjectDone)
+      text = TakeScriptResult(Data)->ActiveScript;
+    else
+      failure = CommandText(Data);
+  };
+  handler.BuildSchemaScript();
+  ASSERT_TRUE(failure.empty()) << failure;
+  EXPECT_NE(text.find("CREATE TABLE [sales].[T]"), std::string::npos) << text;
+  EXPECT_EQ(text.find("gone_target"), std::string::npos) << text;
+  EXPECT_NE(text.find("CREATE TABLE [people].[E]"), std::string::npos) << text;
+  EXPECT_EQ(project.MapList()->Count(), 2);
 }
 
 // sqlcmd reads a script line by line and runs "!!" (a shell command) and ":r" at the start of
