@@ -4,7 +4,12 @@ include(OrvLayerCheck)
 
 function(orv_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
-  if(ORV_UNITY)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # clang's -Wall also warns of a member function that hides an overloaded virtual one, which
+    # GCC's leaves out: the warnings stay the ones the program is built with.
+    target_compile_options(${target} PRIVATE -Wno-overloaded-virtual)
+  endif()
+  if(ORV_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # GCC takes every file of a batch but the first for a header, and warns of a class with a
     # member or base from an unnamed namespace as a header's would be: in a .cpp file that is
     # sound. The plain build (asan preset) keeps the warning for the real headers.
@@ -22,7 +27,9 @@ set(ORV_PCH_STD_HEADERS <algorithm> <functional> <map> <memory> <optional> <set>
     <string> <string_view> <unordered_map> <utility> <vector>)
 
 function(orv_precompile_tests target)
-  if(NOT ORV_PCH)
+  # The shared header is precompiled by the compiler of the tests' code: a folder whose code
+  # stays GCC's while the rest is clang's goes without.
+  if(NOT ORV_PCH OR ORV_TEST_CODE_GCC)
     return()
   endif()
   if(NOT TARGET orv_test_pch)
@@ -38,6 +45,33 @@ function(orv_precompile_tests target)
   endif()
   target_precompile_headers(${target} REUSE_FROM orv_test_pch)
 endfunction()
+
+# orv_test_compiler(): the compiler launcher of the calling folder's targets made after it, which
+# compiles their code with clang in the Test build (cmake/clang_test_compile.sh), through the
+# compiler cache as before. A macro: the launcher is the folder's own.
+option(ORV_TEST_CLANG "In the Test build, compile the test programs' and benchmarks' own code with clang" ON)
+macro(orv_test_compiler)
+  if(ORV_TEST_CLANG AND CMAKE_BUILD_TYPE STREQUAL "Test" AND NOT ORV_SANITIZE)
+    find_program(ORV_TEST_CLANGXX NAMES clang++ clang++-14)
+    if(ORV_TEST_CLANGXX)
+      set(CMAKE_CXX_COMPILER_LAUNCHER ${PROJECT_SOURCE_DIR}/cmake/clang_test_compile.sh
+          ${ORV_TEST_CLANGXX} ${ORV_CCACHE_COMMAND} --)
+      set(ORV_TEST_CODE_CLANG ON)
+    endif()
+  endif()
+endmacro()
+
+# orv_test_code_stays_gcc(): the calling folder's test code keeps GCC where the rest is clang's:
+# the generators of random schemas and rows draw their numbers in calls whose arguments each
+# draw, and C++ leaves the order of those to the compiler, so a seed gives other tables under
+# clang than under GCC, whose seeds were chosen to meet every kind of key and column.
+macro(orv_test_code_stays_gcc)
+  if(ORV_TEST_CODE_CLANG)
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${ORV_CCACHE_COMMAND})
+    set(ORV_TEST_CODE_CLANG OFF)
+    set(ORV_TEST_CODE_GCC ON)
+  endif()
+endmacro()
 
 # orv_compile_alone(file...): files of this folder that a unity build compiles on their own,
 # because a file-local name of theirs (a helper in an unnamed namespace, a static function)

@@ -601,8 +601,8 @@ TEST_F(GraphDependSorterTest, CycleBreaksMatchTheRuleOnDenseTangles) {
         const int32_t strength = TDependSorter3::EdgeStrength(
             TDepType::dtStd, true, &objects[size_t(referencing)]->ClassType(),
             &objects[size_t(from)]->ClassType());
-        auto same = std::find_if(edges.begin(), edges.end(), [&](const auto& e) {
-          return std::get<0>(e) == from && std::get<1>(e) == referencing;
+        auto same = std::find_if(edges.begin(), edges.end(), [&, to = referencing](const auto& e) {
+          return std::get<0>(e) == from && std::get<1>(e) == to;
         });
         if (same == edges.end())
           edges.emplace_back(from, referencing, strength);

@@ -62,8 +62,8 @@ TEST(ObjectPoolTest, BlocksAreAlignedAndHoldTheirWholeSize) {
   }
   // No block overlaps another: each still holds its own pattern.
   for (const auto& [block, size] : live) {
-    EXPECT_TRUE(std::all_of(block, block + size,
-                            [&](unsigned char c) { return c == static_cast<unsigned char>(size); }))
+    const auto pattern = static_cast<unsigned char>(size);
+    EXPECT_TRUE(std::all_of(block, block + size, [&](unsigned char c) { return c == pattern; }))
         << size;
     object_pool::Release(block, size);
   }

@@ -30,7 +30,7 @@ public:
   }
 };
 
-db::TDbCell Text(std::string Value) { return {false, std::move(Value)}; }
+db::TDbCell CellText(std::string Value) { return {false, std::move(Value)}; }
 const db::TDbCell kNull{};
 
 TEST(PgCopyLineTest, FieldsEndAtTabsWhereverTheyFallBesideTheBlocks) {
@@ -41,20 +41,20 @@ TEST(PgCopyLineTest, FieldsEndAtTabsWhereverTheyFallBesideTheBlocks) {
     std::string Line;
     db::TDbRow Cells;
   } kCases[] = {
-      {"short fields, NULL and empty", 5, "1\tab\t\\N\t\tx", {Text("1"), Text("ab"), kNull, Text(""), Text("x")}},
-      {"a tab as the block's last byte", 2, a15 + "\tz", {Text(a15), Text("z")}},
-      {"a tab as the next block's first byte", 2, a16 + "\tz", {Text(a16), Text("z")}},
-      {"an escape ending the block, the tab after it", 2, a14 + "\\n\tz", {Text(a14 + "\n"), Text("z")}},
-      {"an escape across the block's edge", 2, a15 + "\\t" + b20 + "\t\\N", {Text(a15 + "\t" + b20), kNull}},
+      {"short fields, NULL and empty", 5, "1\tab\t\\N\t\tx", {CellText("1"), CellText("ab"), kNull, CellText(""), CellText("x")}},
+      {"a tab as the block's last byte", 2, a15 + "\tz", {CellText(a15), CellText("z")}},
+      {"a tab as the next block's first byte", 2, a16 + "\tz", {CellText(a16), CellText("z")}},
+      {"an escape ending the block, the tab after it", 2, a14 + "\\n\tz", {CellText(a14 + "\n"), CellText("z")}},
+      {"an escape across the block's edge", 2, a15 + "\\t" + b20 + "\t\\N", {CellText(a15 + "\t" + b20), kNull}},
       {"escapes after a tab in the same block", 3, "ab\tc\\\\d\te" + b20,
-       {Text("ab"), Text("c\\d"), Text("e" + b20)}},
-      {"an escape only in the tail", 2, a16 + a15 + "\t" + "x\\ry", {Text(a16 + a15), Text("x\ry")}},
-      {"a line of two whole blocks ending in a tab", 2, a16 + a15 + "\t", {Text(a16 + a15), Text("")}},
-      {"the first field empty", 2, "\t" + a16, {Text(""), Text(a16)}},
-      {"fewer fields than the row", 4, a16 + "\tx", {Text(a16), Text("x"), Text(""), Text("")}},
-      {"more fields than the row", 2, "x\ty\tz\t" + a16, {Text("x"), Text("y")}},
-      {"\\N beside the block's edge", 3, a15 + "\t\\N\t" + b20, {Text(a15), kNull, Text(b20)}},
-      {"an empty line", 2, "", {Text(""), Text("")}},
+       {CellText("ab"), CellText("c\\d"), CellText("e" + b20)}},
+      {"an escape only in the tail", 2, a16 + a15 + "\t" + "x\\ry", {CellText(a16 + a15), CellText("x\ry")}},
+      {"a line of two whole blocks ending in a tab", 2, a16 + a15 + "\t", {CellText(a16 + a15), CellText("")}},
+      {"the first field empty", 2, "\t" + a16, {CellText(""), CellText(a16)}},
+      {"fewer fields than the row", 4, a16 + "\tx", {CellText(a16), CellText("x"), CellText(""), CellText("")}},
+      {"more fields than the row", 2, "x\ty\tz\t" + a16, {CellText("x"), CellText("y")}},
+      {"\\N beside the block's edge", 3, a15 + "\t\\N\t" + b20, {CellText(a15), kNull, CellText(b20)}},
+      {"an empty line", 2, "", {CellText(""), CellText("")}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.Name);

@@ -1318,31 +1318,53 @@ TPairResult TMyPair::RunBroken(uint64_t Seed) {
       query->Close();
     }
   };
-  const std::string waiting = "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = " + QL(FTargetDb) +
-                              " AND ID <> CONNECTION_ID() AND COMMAND = 'Query' AND TIME_MS > 300";
-  // Signals Process once a statement of it waits; the lock is given back after. Whether one
+  const std::string waiting = "SELECT ID, TIME_MS FROM information_schema.PROCESSLIST WHERE DB = " + QL(FTargetDb) +
+                              " AND ID <> CONNECTION_ID() AND COMMAND = 'Query' AND TIME_MS > 300 LIMIT 1";
+  // Whether the statement that waited (its session, and how long it had waited when seen) still
+  // runs: the time of the same statement only grows, a later one's starts again.
+  const auto still_waits = [&](const std::string& Id, double Waited) {
+    std::unique_ptr<db::TDbQuery> query = holder->CreateQuery();
+    query->SetSQL("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " + Id +
+                  " AND COMMAND = 'Query' AND TIME_MS >= " + std::to_string(Waited));
+    query->Open();
+    const bool runs = query->AsString(0) != "0";
+    query->Close();
+    return runs;
+  };
+  // Signals Process once a statement of it waits; the lock is given back once that statement
+  // has been interrupted (what the process makes again after may need the table). Whether one
   // waited, and the process's exit status.
   const auto cut = [&](int Process, int& Status) {
     Status = -1;
-    bool waits = false;
+    std::string id;
+    double waited = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
-    while (!waits && (Status = OrvmainStatus(Process, false)) < 0 && std::chrono::steady_clock::now() < deadline) {
+    while (id.empty() && (Status = OrvmainStatus(Process, false)) < 0 && std::chrono::steady_clock::now() < deadline) {
       std::unique_ptr<db::TDbQuery> query = holder->CreateQuery();
       query->SetSQL(waiting);
       query->Open();
-      waits = query->AsString(0) != "0";
+      if (!query->Eof()) {
+        id = query->AsString(0);
+        waited = std::stod(query->AsString(1));
+      }
       query->Close();
-      if (!waits)
+      if (id.empty())
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    if (waits)
+    if (!id.empty()) {
       ::kill(Process, SIGINT);
-    // The statement it interrupts gives the lock back; what it makes again may need the table.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      // The plain client interrupts its statement from a session it opens for that, which on a
+      // busy machine can take longer than any fixed pause: given back sooner, the lock would
+      // let the statement end well, and the client would go on with the rest of the script.
+      const auto interrupted = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      while (still_waits(id, waited) && OrvmainStatus(Process, false) < 0 &&
+             std::chrono::steady_clock::now() < interrupted)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     holder->ExecSQL(lock.rfind("LOCK TABLES", 0) == 0 ? "UNLOCK TABLES" : "ROLLBACK");
     if (Status < 0)
       Status = OrvmainStatus(Process, true);
-    return waits;
+    return !id.empty();
   };
 
   hold();

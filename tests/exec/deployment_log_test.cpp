@@ -10,6 +10,7 @@
 #include "project/project_list.h"
 #include "project/schema_compare_project.h"
 #include "project_test_support.h"
+#include "support/file_text.h"
 
 #include <gtest/gtest.h>
 
@@ -77,13 +78,6 @@ protected:
   std::vector<std::string> labels;
 };
 
-std::string ReadAll(const fs::path& File) {
-  std::ifstream in(File, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // With the error file switched off and few errors, the log holds the result view's rows as
 // the view shows them (the message, then its script position in brackets), as "Only Errors"
 // stands.
@@ -119,7 +113,7 @@ TEST_F(DeploymentLogTest, ManyErrorsWithoutAnErrorFileNameTheFileThatHoldsThem) 
       << log;
   EXPECT_EQ(log.find("Less than 10"), std::string::npos);
   // The saved form of the result list: its header, then the error records with their lines.
-  const std::string saved = ReadAll(error_file);
+  const std::string saved = test::ReadText(error_file);
   EXPECT_EQ(saved.rfind("Results \r\nfailure 1 (11)\r\nfailure 2 (21)\r\n", 0), 0u) << saved;
   EXPECT_EQ(saved.find("step 1"), std::string::npos) << "error records only";
   EXPECT_EQ(toasts, std::vector<std::string>{"Saved " + error_file.string()});

@@ -74,7 +74,7 @@ public:
     Runs.push_back({Connection.ObjectQuery, QueryFilename, std::filesystem::exists(QueryFilename)});
     std::vector<std::function<void()>> reports;
     for (const auto& [status, text] : Rows) {
-      reports.push_back([=] {
+      reports.push_back([=, status = status, text = text] {
         TInteractReport report;
         report.Row = std::make_unique<TRowData>();
         report.Row->ColData = {text};

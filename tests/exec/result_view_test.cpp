@@ -1,6 +1,7 @@
 #include "exec/result_view.h"
 
 #include "exec/result_rows.h"
+#include "support/file_text.h"
 
 #include <gtest/gtest.h>
 
@@ -239,13 +240,6 @@ TEST(ResultViewTest, ScriptLinesOfRecords) {
       << "an empty editor does not clamp";
 }
 
-std::string ReadAll(const fs::path& File) {
-  std::ifstream in(File, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 TEST(ResultViewTest, SavedListsAsTextAndHtml) {
   TResultRows rows(nullptr, nullptr);
   Append(rows, Record(TDataStatus::dsError, {"Bad <col>\r\nnext & \"q\"", "1"}, 3));
@@ -276,7 +270,7 @@ TEST(ResultViewTest, SavedListsAsTextAndHtml) {
   EXPECT_FALSE(SaveResultGrid(folder / "none.txt", rows, {}, TSaveStyle::ssText, true, false));
   EXPECT_FALSE(fs::exists(folder / "none.txt"));
   ASSERT_TRUE(SaveResultGrid(folder / "r.html", rows, all, TSaveStyle::ssHTML, true, false));
-  EXPECT_EQ(ReadAll(folder / "r.html"), html);
+  EXPECT_EQ(test::ReadText(folder / "r.html"), html);
   fs::remove_all(folder);
   EXPECT_THROW(SaveResultGrid(folder / "gone" / "r.txt", rows, all, TSaveStyle::ssText, true, false),
                std::exception);

@@ -11,6 +11,7 @@
 #include "core/virtual_line_store.h"
 #include "model/mysql/mysql_schema.h"
 #include "project_test_support.h"
+#include "support/file_text.h"
 
 #include <gtest/gtest.h>
 
@@ -23,13 +24,6 @@ namespace orv {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& File) {
-  std::ifstream in(File, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 void WriteAll(const fs::path& File, const std::string& Text) {
   std::ofstream out(File, std::ios::binary);
@@ -153,7 +147,7 @@ TEST_F(ScriptSaveFolderTest, AFailedReplaceLeavesTheTargetAndNoTemporaryFile) {
   WriteAll(source, "select 1;\n");
   const fs::path target = FProjects + "copy.sql";
   WriteSnapshotFile(target, source);
-  EXPECT_EQ(ReadAll(target), "select 1;\n");
+  EXPECT_EQ(test::ReadText(target), "select 1;\n");
 
   // A target that is a folder with content cannot be replaced.
   const fs::path blocked = FProjects + "blocked.sql";
@@ -163,7 +157,7 @@ TEST_F(ScriptSaveFolderTest, AFailedReplaceLeavesTheTargetAndNoTemporaryFile) {
   for (const auto& entry : fs::directory_iterator(FProjects))
     EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << "left behind: " << entry.path();
   EXPECT_THROW(WriteSnapshotFile(target, FProjects + "missing.sql"), std::runtime_error);
-  EXPECT_EQ(ReadAll(target), "select 1;\n");
+  EXPECT_EQ(test::ReadText(target), "select 1;\n");
 }
 
 TEST_F(ScriptSaveFolderTest, SavingTextAndFilesAndTheRunsThatFollow) {
@@ -184,12 +178,12 @@ TEST_F(ScriptSaveFolderTest, SavingTextAndFilesAndTheRunsThatFollow) {
   display.Load("select 1;\n");
   display.SaveScript("text_script");
   const std::string saved = script_folder + "text_script.sql";
-  EXPECT_EQ(ReadAll(saved), "\xEF\xBB\xBFselect 1;\n") << "UTF-8 with its mark";
+  EXPECT_EQ(test::ReadText(saved), "\xEF\xBB\xBFselect 1;\n") << "UTF-8 with its mark";
   EXPECT_EQ(display.ScriptActualFilename, saved);
   EXPECT_EQ(step->ActualFileName, saved);
 
   display.SaveScript("rich.RTF");
-  EXPECT_EQ(ReadAll(script_folder + "rich.RTF").rfind("{\\rtf1", 0), 0u)
+  EXPECT_EQ(test::ReadText(script_folder + "rich.RTF").rfind("{\\rtf1", 0), 0u)
       << "Rich Text under an RTF name in any letter case";
 
   // A file script is copied in the background and then run.
@@ -204,7 +198,7 @@ TEST_F(ScriptSaveFolderTest, SavingTextAndFilesAndTheRunsThatFollow) {
   for (int pass = 0; pass < 500 && display.AsyncSaveInProgress(); ++pass)
     queue.WaitAndProcess(10);
   EXPECT_FALSE(display.AsyncSaveInProgress());
-  EXPECT_EQ(ReadAll(script_folder + "file_copy.sql"), ReadAll(saved));
+  EXPECT_EQ(test::ReadText(script_folder + "file_copy.sql"), test::ReadText(saved));
   EXPECT_EQ(display.ScriptFilename, script_folder + "file_copy.sql");
   EXPECT_EQ(service.Runs, (std::vector<std::string>{"file:" + script_folder + "file_copy.sql"}));
 
@@ -251,7 +245,7 @@ TEST_F(ScriptSaveFolderTest, ARichTextScriptOpensInLibreOffice) {
   display.Load(script);
   display.SaveScript("office.RTF");
   const fs::path rtf = script_folder + "office.RTF";
-  ASSERT_EQ(ReadAll(rtf).rfind("{\\rtf1", 0), 0u);
+  ASSERT_EQ(test::ReadText(rtf).rfind("{\\rtf1", 0), 0u);
   const fs::path out = FProjects + "office_out";
   fs::create_directories(out);
   const std::string command = "timeout 180 \"" + office + "\" --headless -env:UserInstallation=file://" +
@@ -259,7 +253,7 @@ TEST_F(ScriptSaveFolderTest, ARichTextScriptOpensInLibreOffice) {
                               " --convert-to \"txt:Text (encoded):UTF8\" --outdir \"" + out.string() + "\" \"" + rtf.string() +
                               "\" >/dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  std::string text = ReadAll(out / "office.txt");
+  std::string text = test::ReadText(out / "office.txt");
   if (text.rfind("\xEF\xBB\xBF", 0) == 0)
     text.erase(0, 3);
   text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
@@ -384,12 +378,12 @@ TEST_F(ScriptSaveFolderTest, FilesArePagedInTheBackgroundAndSavedFromTheStore) {
   EXPECT_EQ(view.Toasts.back(), "A script save is already in progress.");
   ASSERT_TRUE(PumpUntil(queue, [&] { return !display.AsyncSaveInProgress(); }));
   EXPECT_FALSE(view.ReadOnly);
-  EXPECT_EQ(ReadAll(script_folder + "paged_copy.sql"), "select 1;\nselect 22;\n");
+  EXPECT_EQ(test::ReadText(script_folder + "paged_copy.sql"), "select 1;\nselect 22;\n");
   EXPECT_EQ(display.ScriptFilename, script_folder + "paged_copy.sql");
 
   // Rich Text, streamed from the store.
   display.SaveScript(script_folder + "paged.Rtf");
-  const std::string rtf = ReadAll(script_folder + "paged.Rtf");
+  const std::string rtf = test::ReadText(script_folder + "paged.Rtf");
   EXPECT_NE(rtf.find("\\cf7 22"), std::string::npos) << rtf;
 
   // A failed replacement leaves the target and no temporary file.
@@ -445,13 +439,13 @@ TEST_F(ScriptSaveFolderTest, RunningAnEditedFileScriptAsksWhetherTheEditsOrTheFi
   display.RunQuery(&project, false);
   EXPECT_EQ((std::vector<std::string>{question}), view.Questions);
   EXPECT_TRUE(service.Runs.empty());
-  EXPECT_EQ("select 1;\nselect 2;\n", ReadAll(file));
+  EXPECT_EQ("select 1;\nselect 2;\n", test::ReadText(file));
 
   // Yes: the edits are saved to the file, then the file runs.
   view.Reply = TRunViewObserver::TAnswer::aYes;
   display.RunQuery(&project, false);
   ASSERT_TRUE(PumpUntil(queue, [&] { return !display.AsyncSaveInProgress() && !service.Runs.empty(); }));
-  EXPECT_EQ("select 1;\nselect 22;\n", ReadAll(file));
+  EXPECT_EQ("select 1;\nselect 22;\n", test::ReadText(file));
   EXPECT_EQ((std::vector<std::string>{"file:" + file.string()}), service.Runs);
   EXPECT_FALSE(display.Modified);
   end_run();
@@ -462,7 +456,7 @@ TEST_F(ScriptSaveFolderTest, RunningAnEditedFileScriptAsksWhetherTheEditsOrTheFi
   view.Reply = TRunViewObserver::TAnswer::aNo;
   display.RunQuery(&project, false);
   ASSERT_TRUE(PumpUntil(queue, [&] { return display.PagesLoaded && service.Runs.size() == 2; }));
-  EXPECT_EQ("select 1;\nselect 22;\n", ReadAll(file));
+  EXPECT_EQ("select 1;\nselect 22;\n", test::ReadText(file));
   EXPECT_EQ("select 1;", display.Store()->Strings(0)) << "the store shows the file again";
   end_run();
 
@@ -540,7 +534,7 @@ TEST_F(ScriptSaveFolderTest, SavingWithoutANameAsksWithTheDatabaseName) {
   EXPECT_TRUE(display.ScriptActualFilename.empty()) << "a cancelled dialog saves nothing";
   view.Answer = script_folder + "chosen.sql";
   display.SaveScript("");
-  EXPECT_EQ(ReadAll(script_folder + "chosen.sql"), "\xEF\xBB\xBFselect 1;");
+  EXPECT_EQ(test::ReadText(script_folder + "chosen.sql"), "\xEF\xBB\xBFselect 1;");
 }
 
 } // namespace

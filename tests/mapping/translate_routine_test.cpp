@@ -378,8 +378,9 @@ TEST(TranslateRoutineTest, UnquotedOwnersOfTheSchemaListAreDroppedForMySQL) {
     TMapParser parser;
     const std::string out = parser.CvtSrcToTgtDef(c.Script, kSs, c.To, nullptr, &owners);
     EXPECT_NE(out.find(c.Present), std::string::npos) << out;
-    if (!c.Absent.empty())
+    if (!c.Absent.empty()) {
       EXPECT_EQ(out.find(c.Absent), std::string::npos) << out;
+    }
   }
   // Without a schema list nothing is dropped.
   EXPECT_NE(Translate("CREATE VIEW v AS\r\nSELECT id FROM dbo.items", kSs, kMy).find("dbo.items"),

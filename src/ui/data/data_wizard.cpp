@@ -324,7 +324,7 @@ void TfDataWizard::BuildForm() {
   auto* bar = new QHBoxLayout;
   // Finish, Next and Use Defaults stand left of Cancel, 10 px apart.
   bar->setSpacing(10);
-  auto make_button = [this, bar](const char* Name, const char* Caption, const char* Hint) {
+  auto make_button = [this](const char* Name, const char* Caption, const char* Hint) {
     auto* button = new QPushButton(QString::fromUtf8(Caption), this);
     button->setObjectName(QString::fromUtf8(Name));
     if (Hint)

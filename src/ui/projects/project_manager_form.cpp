@@ -275,7 +275,7 @@ void TfProjectManager::FormInit(TProjectListItem* /*AEntry*/, TManagePreferences
   };
   // Its cells, as the row paints them: the check box, the name and kind, the sides, the last
   // run and any alert; a group row is its name.
-  FList->OnRowAccessibleCells = [this](const TRowList& AList, int32_t ARow) {
+  FList->OnRowAccessibleCells = [](const TRowList& AList, int32_t ARow) {
     std::vector<TRowAccessibleCell> cells;
     const TVirtualRow row = AList.GetRow(ARow);
     if (row.Kind == TVirtualRowKind::vrkGroup) {

@@ -249,7 +249,7 @@ TEST_F(TOracleObjectsTest, AMaterializedViewLogsFilterColumnsAreAFlag) {
       {{false, "YES"}, true}, {{false, "NO"}, false}, {{true, ""}, false}};
   for (const auto& [cell, flag] : cases) {
     SCOPED_TRACE(cell.Null ? "<null>" : cell.Data);
-    TOracleSchema& schema = LoadHR([&cell](std::vector<db::TFixtureEntry>& Entries) {
+    TOracleSchema& schema = LoadHR([&cell = cell](std::vector<db::TFixtureEntry>& Entries) {
       EntryStarting(Entries, "SELECT ml.log_owner").Rows[0][9] = cell;
     });
     ASSERT_TRUE(ok) << Alerts();

@@ -27,6 +27,7 @@
 
 #include "model/postgres/pg_libpq_reader.h"
 #include "pg_fixture_sql.h"
+#include "support/snapshot_text.h"
 #include "pg_test_database.h"
 #include "support/test_servers.h"
 
@@ -64,31 +65,6 @@ std::string ReplaceAll(std::string Text, const std::string& From, const std::str
   return Text;
 }
 
-std::string ReadFile(const fs::path& Path) {
-  std::ifstream in(Path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The snapshot text without its time of creation.
-std::string WithoutCreated(std::string Text) {
-  const size_t start = Text.find("<Created>");
-  const size_t end = Text.find("</Created>");
-  if (start != std::string::npos && end != std::string::npos)
-    Text.erase(start, end - start);
-  return Text;
-}
-
-// Where two snapshot texts part, with some text of each around it.
-std::string FirstDifference(const std::string& First, const std::string& Second) {
-  const auto [at, unused] = std::mismatch(First.begin(), First.end(), Second.begin(), Second.end());
-  const size_t offset = static_cast<size_t>(at - First.begin());
-  const size_t from = offset > 200 ? offset - 200 : 0;
-  return "the snapshots part at byte " + std::to_string(offset) +
-         "\nfirst:  " + First.substr(from, 400) + "\nsecond: " + Second.substr(from, 400);
-}
-
 template <class T>
 T* Find(const TBaseList& List, const std::string& Owner, const std::string& Name) {
   for (TObject* item : List)
@@ -122,7 +98,7 @@ TPostgreSQLModelColumn* FindColumn(const TBaseList& Columns, const std::string& 
   return nullptr;
 }
 
-std::vector<std::string> ColumnNames(const TBaseList& Columns) {
+std::vector<std::string> ListColumnNames(const TBaseList& Columns) {
   std::vector<std::string> names;
   for (TObject* item : Columns)
     names.push_back(static_cast<TBaseColumn*>(item)->ColName);
@@ -310,7 +286,7 @@ void PostgreSQLFixtureLoadTest::CheckTables(const TPostgreSQLSchemaModel& Model)
   std::vector<std::string> expected = {"id", "email", "mood", "score", "code"};
   if (!FExtension.empty())
     expected.push_back("nick");
-  EXPECT_EQ(ColumnNames(customers->Columns()), expected);
+  EXPECT_EQ(ListColumnNames(customers->Columns()), expected);
   auto* id = FindColumn(customers->Columns(), "id");
   EXPECT_FALSE(id->Identity);
   EXPECT_EQ(id->IdentityKind, "none");
@@ -412,7 +388,7 @@ void PostgreSQLFixtureLoadTest::CheckKeysAndIndexes(const TPostgreSQLSchemaModel
     auto* constraint = FindKey<TPostgreSQLModelConstraint>(list, c.Name);
     ASSERT_NE(constraint, nullptr);
     EXPECT_EQ(constraint->ConstraintType, c.Type);
-    EXPECT_EQ(ColumnNames(constraint->Columns()), c.Columns);
+    EXPECT_EQ(ListColumnNames(constraint->Columns()), c.Columns);
     EXPECT_EQ(constraint->CheckClause, constraint->Definition);
     EXPECT_TRUE(constraint->Validated);
     EXPECT_EQ(constraint->InTable, c.Table);
@@ -432,8 +408,8 @@ void PostgreSQLFixtureLoadTest::CheckKeysAndIndexes(const TPostgreSQLSchemaModel
   EXPECT_FALSE(fk->Deferrable);
   EXPECT_EQ(fk->RefTable, customers);
   EXPECT_EQ(fk->RefTableID, customers->ID());
-  EXPECT_EQ(ColumnNames(fk->Columns()), std::vector<std::string>{"customer_id"});
-  EXPECT_EQ(ColumnNames(fk->References()), std::vector<std::string>{"id"});
+  EXPECT_EQ(ListColumnNames(fk->Columns()), std::vector<std::string>{"customer_id"});
+  EXPECT_EQ(ListColumnNames(fk->References()), std::vector<std::string>{"id"});
   auto* links_fk = FindKey<TPostgreSQLModelForeignKey>(links->ForeignKeys(), "links_fk");
   ASSERT_NE(links_fk, nullptr);
   EXPECT_EQ(links_fk->MatchKind, "full");
@@ -471,7 +447,7 @@ void PostgreSQLFixtureLoadTest::CheckKeysAndIndexes(const TPostgreSQLSchemaModel
     auto* index = FindKey<TPostgreSQLModelIndex>(*c.List, c.Name);
     ASSERT_NE(index, nullptr);
     EXPECT_EQ(index->ConstraintBacked, c.Backed);
-    EXPECT_EQ(ColumnNames(index->Columns()), c.Keys);
+    EXPECT_EQ(ListColumnNames(index->Columns()), c.Keys);
     EXPECT_EQ(index->IncludedColumns, c.Included);
     EXPECT_EQ(index->InTableView, c.Relation);
     EXPECT_TRUE(index->IsValid);
@@ -505,7 +481,7 @@ void PostgreSQLFixtureLoadTest::CheckViewsAndCode(const TPostgreSQLSchemaModel& 
   EXPECT_EQ(v_orders->RelationKind, "view");
   EXPECT_THAT(v_orders->Definition(), HasSubstr("JOIN " + A + ".customers c"));
   EXPECT_TRUE(v_orders->HasExtDef());
-  EXPECT_EQ(ColumnNames(v_orders->Columns()), (std::vector<std::string>{"id", "email"}));
+  EXPECT_EQ(ListColumnNames(v_orders->Columns()), (std::vector<std::string>{"id", "email"}));
   EXPECT_TRUE(mv->Materialized);
   EXPECT_TRUE(mv->Populated);
   EXPECT_EQ(mv->RelationKind, "materialized-view");
@@ -672,9 +648,9 @@ TEST_F(PostgreSQLFixtureLoadTest, LoadsEveryObjectKindAndReloadsFromItsSnapshot)
   }
   connection->SnapshotName = (FDir / "second.xml").string();
   ASSERT_THAT(SaveSnapshotFile(reloaded.get(), *connection, FDir.string(), ok), HasSubstr("saved"));
-  const std::string first = WithoutCreated(ReadFile(FDir / "first.xml"));
-  const std::string second = WithoutCreated(ReadFile(FDir / "second.xml"));
-  EXPECT_TRUE(first == second) << FirstDifference(first, second);
+  EXPECT_EQ(test::FirstDifference(test::WithoutCreated(test::ReadFile(FDir / "first.xml")),
+                                  test::WithoutCreated(test::ReadFile(FDir / "second.xml"))),
+            "");
 }
 
 } // namespace

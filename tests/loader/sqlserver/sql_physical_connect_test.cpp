@@ -186,7 +186,7 @@ TEST_F(SQLPhysicalConnectTest, TheStateOfADatabaseIsToldOnlyWhenItIsNotOnline) {
        {std::tuple{"0", "ONLINE", ""}, std::tuple{"6", "OFFLINE", "OFFLINE"},
         std::tuple{"10", "", "OFFLINE_SECONDARY"}}) {
     SCOPED_TRACE(desc);
-    auto connect = Connect(FixtureWith("SELECT db.state, db.state_desc", [&](db::TFixtureEntry& E) {
+    auto connect = Connect(FixtureWith("SELECT db.state, db.state_desc", [&, state = state, desc = desc](db::TFixtureEntry& E) {
       E.Rows = {{db::TDbCell{false, state}, *desc ? db::TDbCell{false, desc} : db::TDbCell{}}};
     }));
     ASSERT_TRUE(connect->OpenConnection(&info));

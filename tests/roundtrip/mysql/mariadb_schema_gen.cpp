@@ -451,7 +451,7 @@ void TMariaDBSchemaGenerator::DrawTableOptions(TGenTable& T) {
                             " DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci",
                             " DEFAULT CHARSET=utf8mb3"};
   T.Charset = charsets[Draw(5)];
-  const char* comments[] = {"", "", "", "table it's", "t\xC3\xA4" "ble \\ \"x\"", "line\nbreak"};
+  const char* comments[] = {"", "", "", "table it's", ("t\xC3\xA4" "ble \\ \"x\""), "line\nbreak"};
   T.Comment = comments[Draw(6)];
   if (HostileChance(15))
     T.Comment = "table" + HostilePart();

@@ -33,7 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct TCorpusSchema {
+struct TMySQLCorpusSchema {
   const char* Name;
   const char* Package;
   /// A file, or a folder whose files ending in Suffix are all loaded (First before the rest).
@@ -45,7 +45,7 @@ struct TCorpusSchema {
   std::vector<std::string> Except = {};
 };
 
-const TCorpusSchema kSchemas[] = {
+const TMySQLCorpusSchema kMySQLSchemas[] = {
     {"freeradius", "freeradius-config", "etc/freeradius/3.0/mods-config/sql/main/mysql/schema.sql"},
     {"ejabberd", "ejabberd", "usr/share/ejabberd/sql/mysql.sql"},
     {"kamailio", "kamailio-mysql-modules", "usr/share/kamailio/mysql", "-create.sql",
@@ -56,7 +56,7 @@ const TCorpusSchema kSchemas[] = {
 };
 
 /// The schema's files in load order; empty when the corpus was not fetched.
-std::vector<fs::path> SchemaFiles(const TCorpusSchema& Schema) {
+std::vector<fs::path> SchemaFiles(const TMySQLCorpusSchema& Schema) {
   if (!Schema.Suffix) {
     auto file = CorpusFile(Schema.Package, Schema.Path);
     return file ? std::vector<fs::path>{*file} : std::vector<fs::path>{};
@@ -372,7 +372,7 @@ constexpr uint32_t kSeed = 20260102;
 constexpr int kEdits = 24;
 
 struct TCorpusCase {
-  const TCorpusSchema* Schema;
+  const TMySQLCorpusSchema* Schema;
   bool Forward; // the edited copy is the target
   /// The project preserves the column order: every table whose columns moved is rebuilt,
   /// with its table options (row format, comment, engine) carried over.
@@ -503,11 +503,11 @@ TEST_P(MySQLCorpusRoundTripTest, Converges) {
 
 std::vector<TCorpusCase> AllCases() {
   std::vector<TCorpusCase> cases;
-  for (const TCorpusSchema& schema : kSchemas)
+  for (const TMySQLCorpusSchema& schema : kMySQLSchemas)
     for (bool forward : {true, false})
       cases.push_back({&schema, forward});
   // Rebuilds of every moved column's table: two schemas, both ways.
-  for (const TCorpusSchema* schema : {&kSchemas[0], &kSchemas[3]})
+  for (const TMySQLCorpusSchema* schema : {&kMySQLSchemas[0], &kMySQLSchemas[3]})
     for (bool forward : {true, false})
       cases.push_back({schema, forward, true});
   return cases;

@@ -417,7 +417,10 @@ TEST(PostgreSQLObjectCollectorTest, RenameAndOwnerChecksOfEachKind) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Label);
     TCollectFixture f;
-    const auto [source, target] = c.Pair(f);
+    // Plain references, not structured bindings: the lambdas below capture them.
+    const auto pair = c.Pair(f);
+    const auto& source = pair.first;
+    const auto& target = pair.second;
     if (c.Rename) {
       TChangeList<TPostgreSQLObjectRename> renames;
       EXPECT_EQ(test::AdapterRefusal([&] { CollectObjectRename(*Modified(*source, *target, {"Name"}), f.Context(), renames); }),

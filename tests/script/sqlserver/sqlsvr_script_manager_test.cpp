@@ -76,8 +76,8 @@ TEST_F(TSQLManager, WriterByKindAndGeneration) {
     EXPECT_EQ(Manager->WriterClassFor(c.Kind), c.Class) << EnumName(c.Version);
   }
   SetVersion(TSQLServerVersion::sv8);
-  EXPECT_EQ(typeid(*Manager->CreateScriptObject(Table.get(), TScriptObjectKind::sokGeneral)),
-            typeid(TSQLSvrScript));
+  const auto general = Manager->CreateScriptObject(Table.get(), TScriptObjectKind::sokGeneral);
+  EXPECT_EQ(typeid(*general), typeid(TSQLSvrScript));
   SetVersion(TSQLServerVersion::svAZ12);
   EXPECT_NE(dynamic_cast<TSQLSvr2008TableScript*>(
                 Manager->CreateScriptObject(Table.get(), TScriptObjectKind::sokTable).get()),

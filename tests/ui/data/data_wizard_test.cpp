@@ -228,8 +228,8 @@ TEST_F(DataWizardTest, TheOptionsTipsAndTheCardsExplanations) {
       "When editing a persistent project automatically remap the schema",
       "When editing the persistent project automatically remap and select any new or previously unmapped tables",
       "When running data compare, if a table is missing from the source and target schema the compare is aborted.",
-      "With this option when running a data compare and a column is missing from the original schema the table is "
-      "skipped.",
+      ("With this option when running a data compare and a column is missing from the original schema the table is "
+       "skipped."),
       "This can be manually overridden  in the compare.",
       "the storage requirments can, at worst, be the total of both source and target databases.",
       "The data must be saved locally if you wish to generate a sync script.",

@@ -443,7 +443,7 @@ TEST_F(HintsTest, APausedControllerShowsOnlyExecuteHints) {
   auto watch = std::make_shared<std::function<void()>>();
   auto watching = std::make_shared<bool>(true);
   std::weak_ptr<std::function<void()>> again = watch;
-  *watch = [this, &shown, watching, again] {
+  *watch = [&shown, watching, again] {
     if (!*watching)
       return;
     if (TfStdDlg* dialog = Dlg().DialogForm(); dialog && dialog->isVisible() && !dialog->property("counted").toBool()) {

@@ -14,6 +14,7 @@
 #include "ui/theme/qt_colors.h"
 #include "ui/theme/style_colors.h"
 #include "ui/theme/theme_mgr.h"
+#include "ui/theme/theme_register.h"
 #include "ui/widgets/small_controls.h"
 
 #include <QtTest/QTest>
@@ -47,6 +48,8 @@ protected:
   void TearDown() override {
     if (!FStyleBefore.empty())
       TThemeMgr::Instance()->SwitchStyle(FStyleBefore);
+    if (FRegistered)
+      LarchThemeUnregister();
     test::TMasterWindowTest::TearDown();
   }
   /// The editor of the selected tab once its project has loaded; nil when none came.
@@ -71,12 +74,18 @@ protected:
     QCoreApplication::processEvents();
   }
   void UseStyle(const char* Style) {
+    // The styles are switched by the theme manager, which the program makes at its start.
+    if (!TThemeMgr::Instance()) {
+      LarchThemeRegister();
+      FRegistered = true;
+    }
     if (FStyleBefore.empty())
       FStyleBefore = ActiveStyleName();
     ASSERT_TRUE(TThemeMgr::Instance()->SwitchStyle(Style));
     Pump(5);
   }
   std::string FStyleBefore;
+  bool FRegistered = false;
 };
 
 // The Test/Copy and Swap/Test bars under the connection panels wear a silver border round their
@@ -107,7 +116,7 @@ TEST_F(EditProjectWindowTest, AnEmptiedServerSaysBesideTheDatabaseBoxWhyItWaits)
   TfEditProject* editor = NewProjectEditor();
   ASSERT_NE(nullptr, editor);
   ASSERT_NE(nullptr, editor->Source);
-  for (const QString kind : {QStringLiteral("MySQL"), QStringLiteral("SQL Server")}) {
+  for (const QString& kind : {QStringLiteral("MySQL"), QStringLiteral("SQL Server")}) {
     SCOPED_TRACE(kind.toStdString());
     ChooseKind(*editor->Source, kind);
     Pump();

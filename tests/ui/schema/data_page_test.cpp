@@ -640,7 +640,7 @@ TEST_F(DataPageTest, FindInDataIsEndedByACloseARunAnotherSearchOrAClearThatComes
     Page.Grid().setCurrentIndex(QModelIndex());
     search_box->setText("needle");
     bool interrupted = false;
-    QTimer::singleShot(0, &Page, [&] {
+    QTimer::singleShot(0, &Page, [&, interrupt = interrupt] {
       interrupted = true;
       interrupt();
     });
