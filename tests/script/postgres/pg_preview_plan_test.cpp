@@ -1294,7 +1294,7 @@ TEST(PostgreSQLPreviewPlanTest, HandlerSchemaScriptIsTheCleanScriptOfTheMappedPr
   TPreferences preferences;
   preferences.DBSettings()->UseCleanPostgreSQLLoader = true;
   TScriptHandler handler(project.get(), &preferences);
-  const TSchemaScriptRun run = BuildSchemaScript(handler);
+  const test::TSchemaScriptRun run = test::BuildSchemaScript(handler);
   const TStatusResult status = run.Status;
   const std::unique_ptr<TMakeScriptResult>& result = run.Result;
   const std::string& message = run.Failure;
@@ -1343,7 +1343,7 @@ TEST(PostgreSQLPreviewPlanTest, HandlerSchemaScriptIgnoresAMappingTheCompareIgno
   TPreferences preferences;
   preferences.DBSettings()->UseCleanPostgreSQLLoader = true;
   TScriptHandler handler(project.get(), &preferences);
-  const TSchemaScriptRun run = BuildSchemaScript(handler);
+  const test::TSchemaScriptRun run = test::BuildSchemaScript(handler);
   const TStatusResult status = run.Status;
   const std::unique_ptr<TMakeScriptResult>& result = run.Result;
   const std::string& message = run.Failure;
