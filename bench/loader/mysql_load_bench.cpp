@@ -165,27 +165,6 @@ void BM_MySQLLoadThroughLoader(benchmark::State& State) {
   State.counters["tables"] = static_cast<double>(loaded);
 }
 
-// The loader's statements on a plain connection, each row read and thrown away.
-void BM_MySQLBareReads(benchmark::State& State) {
-  const int tables = static_cast<int>(State.range(0));
-  const std::vector<db::TFixtureEntry>& statements = g_statements[tables];
-  size_t rows = 0;
-  for (auto _ : State) {
-    auto connection = Connect(DatabaseFor(tables));
-    rows = 0;
-    for (const db::TFixtureEntry& statement : statements) {
-      auto query = connection->CreateQuery();
-      query->SetSQL(statement.Sql);
-      for (const db::TDbValue& value : statement.Params)
-        query->AddParam(value);
-      for (query->Open(); !query->Eof(); query->Next())
-        ++rows;
-    }
-  }
-  State.counters["statements"] = static_cast<double>(statements.size());
-  State.counters["rows"] = static_cast<double>(rows);
-}
-
 /// Runs Statements on a plain connection to Database, each row read and thrown away; the rows.
 size_t BareRead(const std::string& Database, const std::vector<db::TFixtureEntry>& Statements) {
   auto connection = Connect(Database);
@@ -199,6 +178,17 @@ size_t BareRead(const std::string& Database, const std::vector<db::TFixtureEntry
       ++rows;
   }
   return rows;
+}
+
+// The loader's statements on a plain connection, each row read and thrown away.
+void BM_MySQLBareReads(benchmark::State& State) {
+  const int tables = static_cast<int>(State.range(0));
+  const std::vector<db::TFixtureEntry>& statements = g_statements[tables];
+  size_t rows = 0;
+  for (auto _ : State)
+    rows = BareRead(DatabaseFor(tables), statements);
+  State.counters["statements"] = static_cast<double>(statements.size());
+  State.counters["rows"] = static_cast<double>(rows);
 }
 
 double Seconds(std::chrono::steady_clock::time_point Start) {

@@ -20,6 +20,47 @@ namespace orv {
 
 static bool IsWord(std::uint16_t Token) { return Token == tkSymbol || Token == '*'; }
 
+namespace {
+
+// A routine's header as written so far, read past its comments and quoted names: where its
+// last code ends (after the name, where an empty parameter list can go), and whether a
+// parenthesis of its code opens a parameter list already.
+struct THeaderCode {
+  size_t End = std::string::npos;
+  bool OpensList = false;
+};
+
+THeaderCode ReadHeaderCode(const std::string& Text, size_t From) {
+  THeaderCode code;
+  for (size_t at = From; at < Text.size();) {
+    const char c = Text[at];
+    const char next = at + 1 < Text.size() ? Text[at + 1] : '\0';
+    if (c == '-' && next == '-') {
+      at = Text.find_first_of("\r\n", at);
+      continue;
+    }
+    if (c == '/' && next == '*') {
+      const size_t close = Text.find("*/", at + 2);
+      at = close == std::string::npos ? Text.size() : close + 2;
+      continue;
+    }
+    if (c == '`' || c == '"' || c == '\'' || c == '[') {
+      const size_t close = Text.find(c == '[' ? ']' : c, at + 1);
+      at = close == std::string::npos ? Text.size() : close + 1;
+      code.End = at;
+      continue;
+    }
+    if (static_cast<unsigned char>(c) > ' ') {
+      code.OpensList = code.OpensList || c == '(';
+      code.End = at + 1;
+    }
+    ++at;
+  }
+  return code;
+}
+
+} // namespace
+
 std::string TMapParser::MySQLReturnType() {
   // The type with its size and attributes, as the map reads a column's.
   std::string type = FElement + "(";
@@ -258,11 +299,19 @@ bool TMapParser::CvtProcFunc(TProcessStyle CvtFrom, TProcessStyle CvtTo, bool Is
     };
     // The SQL Server header ends at AS: the body goes to the block converter.
     const auto as_step = [&] {
-      if (!params_seen && !to_oracle &&
-          FProcessedScript.find('(', start) == std::string::npos) {
+      const THeaderCode header = ReadHeaderCode(FProcessedScript, start);
+      if (!params_seen && !to_oracle && !header.OpensList) {
         // The helper puts the text before the last break anywhere in the header; only a
-        // break that ends the header is the one "()" goes before.
-        if (EndsWithLineBreak(FProcessedScript)) {
+        // break that ends the header is the one "()" goes before. A comment that ends the
+        // header's line (or stands on a line of its own before that break) would take it in:
+        // then it goes right after the header's code.
+        const size_t line_end = FProcessedScript.find_last_of("\r\n");
+        const bool comment_before_break =
+            header.End != std::string::npos && line_end != std::string::npos && header.End < line_end &&
+            (FProcessedScript.find("--", header.End) < line_end || FProcessedScript.find("/*", header.End) < line_end);
+        if (comment_before_break) {
+          FProcessedScript.insert(header.End, "()");
+        } else if (EndsWithLineBreak(FProcessedScript)) {
           FProcessedScript =
               Utility::Helper::InsertBeforeLineEnd("()", FProcessedScript, /*PairAware=*/true);
         } else {

@@ -104,6 +104,23 @@ protected:
                      test::ShellQuoted(ORV_ORVMAIN) + " /Q:2 " + test::ShellQuoted(Project),
                  Output);
   }
+
+  // The plain client applies the saved Script to Database; a failure shows its output and the
+  // script.
+  void Apply(const test::TTestServer& Server, const std::string& Database, const fs::path& Script) {
+    std::string output;
+    ASSERT_EQ(Shell(MariaDB(Server, Database) + " < " + test::ShellQuoted(Script.string()), output), 0)
+        << output << "\n--- script\n"
+        << test::ReadText(Script);
+  }
+
+  // The script applied, the next run of Project finds nothing left to do (and saves no script).
+  void ExpectConverged(const test::TTestServer& Server, const std::string& Project, const fs::path& Script) {
+    fs::remove(Script);
+    std::string output;
+    EXPECT_EQ(RunProject(Server, Project, output), 0) << output << "\n--- script\n"
+                                                      << test::ReadText(Script);
+  }
 };
 
 // A SQL Server database of three tables, a trigger for two events and a procedure with loops
@@ -129,11 +146,7 @@ TEST_F(CrossKindLiveTest, ASqlServerTriggerAndProcedureAreCreatedOnMariaDBAndWor
       << text;
   EXPECT_NE(text.find("CREATE TRIGGER `trg_upd` AFTER UPDATE ON `orders`"), std::string::npos)
       << text;
-  ASSERT_EQ(Shell(MariaDB(server, target.Name) + " < " + test::ShellQuoted(script.string()),
-                  output),
-            0)
-      << output << "\n--- script\n"
-      << text;
+  ASSERT_NO_FATAL_FAILURE(Apply(server, target.Name, script));
 
   EXPECT_EQ(Rows(server, target.Name,
                  "SELECT TRIGGER_NAME, ACTION_TIMING, EVENT_MANIPULATION FROM "
@@ -148,9 +161,7 @@ TEST_F(CrossKindLiveTest, ASqlServerTriggerAndProcedureAreCreatedOnMariaDBAndWor
   EXPECT_EQ(Rows(server, target.Name, "DELETE FROM log; CALL p_flow(3); SELECT id FROM log"),
             "2\n0\n");
 
-  fs::remove(script);
-  EXPECT_EQ(RunProject(server, project, output), 0) << output << "\n--- script\n"
-                                                    << test::ReadText(script);
+  ExpectConverged(server, project, script);
 }
 
 
@@ -175,11 +186,7 @@ TEST_F(CrossKindLiveTest, ASqlServerViewFunctionAndProcedureAreCreatedOnMariaDBA
   EXPECT_NE(text.find("CREATE VIEW `v_items` AS\r\nSELECT\r\n   id,\r\n   IFNULL(name, N'none') AS nm,"),
             std::string::npos)
       << text;
-  ASSERT_EQ(Shell(MariaDB(server, target.Name) + " < " + test::ShellQuoted(script.string()),
-                  output),
-            0)
-      << output << "\n--- script\n"
-      << text;
+  ASSERT_NO_FATAL_FAILURE(Apply(server, target.Name, script));
 
   Rows(server, target.Name,
        "INSERT INTO items (id, name, flag, price, created) VALUES "
@@ -188,9 +195,7 @@ TEST_F(CrossKindLiveTest, ASqlServerViewFunctionAndProcedureAreCreatedOnMariaDBA
             "1\ta\t1\t2026-02-01 00:00:00\t1\n2\tnone\tNULL\t2026-03-02 00:00:00\t2\n");
   EXPECT_EQ(Rows(server, target.Name, "CALL p_calc(4, @b); SELECT @b"), "11\n");
 
-  fs::remove(script);
-  EXPECT_EQ(RunProject(server, project, output), 0) << output << "\n--- script\n"
-                                                    << test::ReadText(script);
+  ExpectConverged(server, project, script);
 }
 
 
@@ -210,16 +215,10 @@ TEST_F(CrossKindLiveTest, AMappedSqlServerOwnerTakesTheTargetDatabaseInTranslate
   const std::string text = test::ReadText(script);
   EXPECT_NE(text.find("FROM `" + target.Name + "`.`items`"), std::string::npos) << text;
   EXPECT_EQ(text.find("dbo.f_double"), std::string::npos) << text;
-  ASSERT_EQ(Shell(MariaDB(server, target.Name) + " < " + test::ShellQuoted(script.string()),
-                  output),
-            0)
-      << output << "\n--- script\n"
-      << text;
+  ASSERT_NO_FATAL_FAILURE(Apply(server, target.Name, script));
   EXPECT_EQ(Rows(server, target.Name, "CALL p_calc(4, @b); SELECT @b"), "11\n");
 
-  fs::remove(script);
-  EXPECT_EQ(RunProject(server, project, output), 0) << output << "\n--- script\n"
-                                                    << test::ReadText(script);
+  ExpectConverged(server, project, script);
 }
 
 
@@ -239,11 +238,7 @@ TEST_F(CrossKindLiveTest, AnOracleViewAndProcedureAreCreatedOnMariaDBAndWork) {
   EXPECT_NE(text.find("\r\nCREATE PROCEDURE P_CALC(IN A decimal(53),OUT B decimal(53))"),
             std::string::npos)
       << text;
-  ASSERT_EQ(Shell(MariaDB(server, target.Name) + " < " + test::ShellQuoted(script.string()),
-                  output),
-            0)
-      << output << "\n--- script\n"
-      << text;
+  ASSERT_NO_FATAL_FAILURE(Apply(server, target.Name, script));
   Rows(server, target.Name, "INSERT INTO ITEMS VALUES (1, NULL), (2, 'b')");
   EXPECT_EQ(Rows(server, target.Name, "SELECT ID, NM, SHOUT FROM V_ITEMS ORDER BY ID"),
             "1\tnone\tNULL\n2\tb\tb!\n");
@@ -268,17 +263,10 @@ TEST_F(CrossKindLiveTest, AMappedOracleOwnerPairsWithTheMariaDBDatabaseOnTheNext
 
     std::string output;
     ASSERT_EQ(RunProject(server, project, output), 5) << output;
-    const std::string text = test::ReadText(script);
-    ASSERT_EQ(Shell(MariaDB(server, target.Name) + " < " + test::ShellQuoted(script.string()),
-                    output),
-              0)
-        << output << "\n--- script\n"
-        << text;
+    ASSERT_NO_FATAL_FAILURE(Apply(server, target.Name, script));
     Rows(server, target.Name, "INSERT INTO ITEMS VALUES (1, 'a')");
 
-    fs::remove(script);
-    EXPECT_EQ(RunProject(server, project, output), 0) << output << "\n--- script\n"
-                                                      << test::ReadText(script);
+    ExpectConverged(server, project, script);
     EXPECT_EQ(Rows(server, target.Name, "SELECT ID, NAME FROM ITEMS"), "1\ta\n");
   }
 }
@@ -323,20 +311,14 @@ TEST_F(CrossKindLiveTest, SqlServerDefaultsAndAComputedColumnConvergeOnMariaDB) 
   std::string output;
   ASSERT_EQ(RunProject(server, project, output), 5) << output;
   const std::string text = test::ReadText(script);
-  ASSERT_EQ(Shell(MariaDB(server, target.Name) + " < " + test::ShellQuoted(script.string()),
-                  output),
-            0)
-      << output << "\n--- script\n"
-      << text;
+  ASSERT_NO_FATAL_FAILURE(Apply(server, target.Name, script));
   Rows(server, target.Name, "INSERT INTO prices (id, price) VALUES (1, 3)");
   EXPECT_EQ(Rows(server, target.Name,
                  "INSERT INTO prices (id) VALUES (2); SELECT id, price, total FROM prices ORDER BY id"),
             "1\t3.0000\t6.0000\n2\t0.0000\t0.0000\n")
       << text;
 
-  fs::remove(script);
-  EXPECT_EQ(RunProject(server, project, output), 0) << output << "\n--- script\n"
-                                                    << test::ReadText(script);
+  ExpectConverged(server, project, script);
 }
 
 // A MariaDB column whose default differs from the converted SQL Server one is given the new
@@ -356,17 +338,11 @@ TEST_F(CrossKindLiveTest, AChangedMoneyDefaultConvergesOnMariaDB) {
   EXPECT_NE(text.find("MODIFY COLUMN `price` decimal(19, 4) NOT NULL DEFAULT 0.0000;"),
             std::string::npos)
       << text;
-  ASSERT_EQ(Shell(MariaDB(server, target.Name) + " < " + test::ShellQuoted(script.string()),
-                  output),
-            0)
-      << output << "\n--- script\n"
-      << text;
+  ASSERT_NO_FATAL_FAILURE(Apply(server, target.Name, script));
   EXPECT_EQ(Rows(server, target.Name, "INSERT INTO prices (id) VALUES (1); SELECT price FROM prices"),
             "0.0000\n");
 
-  fs::remove(script);
-  EXPECT_EQ(RunProject(server, project, output), 0) << output << "\n--- script\n"
-                                                    << test::ReadText(script);
+  ExpectConverged(server, project, script);
 }
 
 } // namespace

@@ -97,6 +97,34 @@ TEST(TranslateRoutineTest, EmptyParameterListGoesBeforeTheBreakThatEndsTheHeader
   }
 }
 
+// A comment that ends the header's line, or stands on a line of its own below it, keeps its
+// text: the empty list goes right after the name, not into the comment, where MySQL would not
+// see it. A parenthesis in such a comment opens no list.
+TEST(TranslateRoutineTest, EmptyParameterListGoesAfterTheNameWhenACommentEndsTheHeader) {
+  struct TCase {
+    const char* Header;
+    const char* Comment;
+  } cases[] = {
+      {"CREATE PROCEDURE dbo.p -- the (old) one\r\n", "-- the (old) one"},
+      {"CREATE PROCEDURE dbo.p\r\n-- a note\r\n", "-- a note"},
+      {"CREATE PROCEDURE dbo.p /* a note */\r\n", "/* a note */"},
+      {"CREATE PROCEDURE [dbo].[p] -- its own\r\n", "-- its own"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Header);
+    const std::string out = Translate(std::string(c.Header) + "AS\r\nSELECT 1 FROM t", kSs, kMy);
+    const size_t list = out.find("()");
+    ASSERT_NE(list, std::string::npos) << out;
+    EXPECT_EQ(out.find("()", list + 2), std::string::npos) << out;
+    const size_t comment = out.find(c.Comment);
+    ASSERT_NE(comment, std::string::npos) << out;
+    EXPECT_LT(list, comment) << out;
+    ASSERT_GT(list, 0u);
+    EXPECT_NE(std::string("p`]\"").find(out[list - 1]), std::string::npos) << "right after the name\n" << out;
+    EXPECT_NE(out.find("BEGIN\r\n"), std::string::npos) << out;
+  }
+}
+
 TEST(TranslateRoutineTest, NestedIfInsideAWhileBlockDoesNotCloseTheLoop) {
   const std::string out = Translate("CREATE PROCEDURE p AS\r\nBEGIN\r\n  WHILE @i < 3\r\n  BEGIN\r\n"
                                     "    IF @i = 1\r\n      SET @i = 2\r\n    SET @i = @i + 1\r\n"

@@ -2,6 +2,7 @@
 // A source schema compared against an empty target of another kind of server, and the script
 // of every difference, for the cross-kind tests.
 
+#include "script/schema_script_run.h"
 #include "script/script_handler.h"
 
 #include "compare/compare_engine.h"
@@ -61,20 +62,10 @@ inline TTargetRun ScriptAgainstEmpty(std::unique_ptr<TSchema> Source, const std:
         if (auto* result = dynamic_cast<TCompareResult*>(item))
           result->SetSelected(result->Status() != TObjectStatus::osSame);
   TScriptHandler handler(&project, static_cast<TPreferences*>(nullptr));
-  handler.OnCallback = [&](int, TCUAction, TConnectSide, TCommandData& Data, const TBaseProject*,
-                           TStatusResult Status, bool&) {
-    if (Status == TStatusResult::srProjectDone) {
-      std::unique_ptr<TMakeScriptResult> result = TakeScriptResult(Data);
-      run.Script = result->ActiveScript;
-      for (int i = 0; result->FAlerts && i < result->FAlerts->Count(); ++i)
-        run.Alerts.push_back(EnumName(result->FAlerts->Items(i)->AlertType) + " " +
-                             result->FAlerts->Items(i)->Header + ": " +
-                             result->FAlerts->Items(i)->Msg);
-    } else {
-      run.Failure = CommandText(Data);
-    }
-  };
-  handler.BuildSchemaScript();
+  TSchemaScriptRun script = BuildSchemaScript(handler);
+  run.Script = std::move(script.Script);
+  run.Alerts = std::move(script.Alerts);
+  run.Failure = std::move(script.Failure);
   return run;
 }
 

@@ -74,12 +74,29 @@ protected:
     return *FRunners.back();
   }
 
-  /// Replaces each {O} and {R} by the test's owner and reader roles.
+  /// Replaces each {O} and {R} by the test's owner and reader roles, quoted, and each {o} and {r}
+  /// by their names as they stand (in a query's answer).
   std::string Roles(std::string Text) const {
-    for (const auto& [mark, role] : {std::pair{std::string("{O}"), FOwner}, std::pair{std::string("{R}"), FReader}})
+    for (const auto& [mark, role] : {std::pair{std::string("{O}"), "\"" + FOwner + "\""},
+                                     std::pair{std::string("{R}"), "\"" + FReader + "\""},
+                                     std::pair{std::string("{o}"), FOwner}, std::pair{std::string("{r}"), FReader}})
       for (size_t at = Text.find(mark); at != std::string::npos; at = Text.find(mark, at + role.size()))
-        Text.replace(at, mark.size(), "\"" + role + "\"");
+        Text.replace(at, mark.size(), role);
     return Text;
+  }
+
+  /// Where Refusal names a reason, that the preview refused with it and saved no script (the case
+  /// has nothing more to check: false); else that the pair converged (true).
+  bool ConvergedUnlessRefused(const test::TPgPairRunner& Runner, const test::TPgPairOutcome& Outcome,
+                              const char* Refusal) {
+    if (*Refusal) {
+      EXPECT_TRUE(Outcome.Refused) << Outcome.Failure << "\n" << Outcome.Script;
+      EXPECT_NE(Outcome.Refusal.find(Refusal), std::string::npos) << Outcome.Refusal;
+      EXPECT_FALSE(fs::exists(Runner.ScriptFile()));
+      return false;
+    }
+    EXPECT_TRUE(Outcome.Converged) << Outcome.Failure << Outcome.Refusal << "\n" << Outcome.Script;
+    return true;
   }
 
   /// One side saved as a snapshot by an On Completion step, then the pair compared with that
@@ -401,12 +418,7 @@ TEST_F(PostgreSQLOrvmainRoundTripTest, PairsTheGeneratedRoundTripsFoundConverge)
     ASSERT_EQ(runner.Prepare(Roles(c.Source), Roles(c.Target)), "");
     const test::TPgPairOutcome outcome = runner.Run();
     EXPECT_TRUE(outcome.Converged) << outcome.Failure << outcome.Refusal << "\n" << outcome.Script;
-    std::string check = c.Check, answer = c.Answer;
-    for (auto* text : {&check, &answer})
-      for (const auto& [mark, role] : {std::pair{std::string("{o}"), FOwner}, std::pair{std::string("{r}"), FReader}})
-        for (size_t at = text->find(mark); at != std::string::npos; at = text->find(mark, at + role.size()))
-          text->replace(at, mark.size(), role);
-    EXPECT_EQ(Sql(check, runner.TargetDb()), answer) << outcome.Script;
+    EXPECT_EQ(Sql(Roles(c.Check), runner.TargetDb()), Roles(c.Answer)) << outcome.Script;
     if (!c.ComparePermissions) {
       EXPECT_EQ(outcome.Script.find("REVOKE "), std::string::npos) << outcome.Script;
     }
@@ -443,13 +455,8 @@ TEST_F(PostgreSQLOrvmainRoundTripTest, ARebuildCopiesARetypedColumnOnlyByACastTh
     test::TPgPairRunner& runner = Runner(/*ComparePermissions=*/false, c.KeepColumnOrder);
     ASSERT_EQ(runner.Prepare(c.Source, c.Target), "");
     const test::TPgPairOutcome outcome = runner.Run();
-    if (*c.Refusal) {
-      EXPECT_TRUE(outcome.Refused) << outcome.Failure << "\n" << outcome.Script;
-      EXPECT_NE(outcome.Refusal.find(c.Refusal), std::string::npos) << outcome.Refusal;
-      EXPECT_FALSE(fs::exists(runner.ScriptFile()));
+    if (!ConvergedUnlessRefused(runner, outcome, c.Refusal))
       continue;
-    }
-    EXPECT_TRUE(outcome.Converged) << outcome.Failure << outcome.Refusal << "\n" << outcome.Script;
     EXPECT_NE(outcome.Script.find("__sqllarch_rebuild_"), std::string::npos) << "no rebuild:\n" << outcome.Script;
     EXPECT_EQ(Sql("select string_agg(id || ':' || coalesce(c1::text, 'null'), ',' order by id) from t_a",
                   runner.TargetDb()),
@@ -499,13 +506,8 @@ TEST_F(PostgreSQLOrvmainRoundTripTest, ACompositeTypeAColumnStoresIsRetypedOnlyW
     test::TPgPairRunner& runner = Runner(/*ComparePermissions=*/false);
     ASSERT_EQ(runner.Prepare(c.Source, c.Target), "");
     const test::TPgPairOutcome outcome = runner.Run();
-    if (*c.Refusal) {
-      EXPECT_TRUE(outcome.Refused) << outcome.Failure << "\n" << outcome.Script;
-      EXPECT_NE(outcome.Refusal.find(c.Refusal), std::string::npos) << outcome.Refusal;
-      EXPECT_FALSE(fs::exists(runner.ScriptFile()));
+    if (!ConvergedUnlessRefused(runner, outcome, c.Refusal))
       continue;
-    }
-    EXPECT_TRUE(outcome.Converged) << outcome.Failure << outcome.Refusal << "\n" << outcome.Script;
   }
 }
 
@@ -573,12 +575,7 @@ TEST_F(PostgreSQLOrvmainRoundTripTest, ARoutineDroppedAndMadeAgainKeepsItsOwnerA
     ASSERT_EQ(runner.Prepare(Roles(c.Source), Roles(c.Target)), "");
     const test::TPgPairOutcome outcome = runner.Run();
     EXPECT_TRUE(outcome.Converged) << outcome.Failure << outcome.Refusal << "\n" << outcome.Script;
-    std::string check = c.Check, answer = c.Answer;
-    for (auto* text : {&check, &answer})
-      for (const auto& [mark, role] : {std::pair{std::string("{o}"), FOwner}, std::pair{std::string("{r}"), FReader}})
-        for (size_t at = text->find(mark); at != std::string::npos; at = text->find(mark, at + role.size()))
-          text->replace(at, mark.size(), role);
-    EXPECT_EQ(Sql(check, runner.TargetDb()), answer) << outcome.Script;
+    EXPECT_EQ(Sql(Roles(c.Check), runner.TargetDb()), Roles(c.Answer)) << outcome.Script;
   }
 }
 

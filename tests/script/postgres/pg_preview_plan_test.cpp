@@ -20,6 +20,7 @@
 #include "compare/compare_test_support.h"
 #include "pg_plan_fixture.h"
 #include "support/changed_list.h"
+#include "script/schema_script_run.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -1293,18 +1294,10 @@ TEST(PostgreSQLPreviewPlanTest, HandlerSchemaScriptIsTheCleanScriptOfTheMappedPr
   TPreferences preferences;
   preferences.DBSettings()->UseCleanPostgreSQLLoader = true;
   TScriptHandler handler(project.get(), &preferences);
-  TStatusResult status = TStatusResult::srNone;
-  std::unique_ptr<TMakeScriptResult> result;
-  std::string message;
-  handler.OnCallback = [&](int, TCUAction, TConnectSide, TCommandData& AData, const TBaseProject*, TStatusResult AStatus,
-                           bool&) {
-    status = AStatus;
-    if (AStatus == TStatusResult::srProjectDone)
-      result = TakeScriptResult(AData);
-    else
-      message = CommandText(AData);
-  };
-  handler.BuildSchemaScript();
+  const test::TSchemaScriptRun run = test::BuildSchemaScript(handler);
+  const TStatusResult status = run.Status;
+  const std::unique_ptr<TMakeScriptResult>& result = run.Result;
+  const std::string& message = run.Failure;
   ScriptRegistry().Restore(saved);
   ASSERT_EQ(status, TStatusResult::srProjectDone) << message;
   ASSERT_TRUE(result);
@@ -1350,18 +1343,10 @@ TEST(PostgreSQLPreviewPlanTest, HandlerSchemaScriptIgnoresAMappingTheCompareIgno
   TPreferences preferences;
   preferences.DBSettings()->UseCleanPostgreSQLLoader = true;
   TScriptHandler handler(project.get(), &preferences);
-  TStatusResult status = TStatusResult::srNone;
-  std::unique_ptr<TMakeScriptResult> result;
-  std::string message;
-  handler.OnCallback = [&](int, TCUAction, TConnectSide, TCommandData& AData, const TBaseProject*, TStatusResult AStatus,
-                           bool&) {
-    status = AStatus;
-    if (AStatus == TStatusResult::srProjectDone)
-      result = TakeScriptResult(AData);
-    else
-      message = CommandText(AData);
-  };
-  handler.BuildSchemaScript();
+  const test::TSchemaScriptRun run = test::BuildSchemaScript(handler);
+  const TStatusResult status = run.Status;
+  const std::unique_ptr<TMakeScriptResult>& result = run.Result;
+  const std::string& message = run.Failure;
   ScriptRegistry().Restore(saved);
   ASSERT_EQ(status, TStatusResult::srProjectDone) << message;
   ASSERT_TRUE(result);

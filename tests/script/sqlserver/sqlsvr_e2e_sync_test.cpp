@@ -37,6 +37,7 @@
 #include "project/schema_option_families.h"
 #include "project/schema_compare_project.h"
 #include "support/fixtures.h"
+#include "script/schema_script_run.h"
 
 namespace orv::test {
 namespace {
@@ -122,23 +123,10 @@ TEST_P(TSQLServerEndToEnd, SynchronisationScriptEqualsItsGolden) {
   EXPECT_GT(changed, 0) << "the recorded changes were not found";
 
   TScriptHandler handler(&project, static_cast<TPreferences*>(nullptr));
-  std::string text;
-  std::string failure;
-  std::vector<std::string> alerts;
-  handler.OnCallback = [&](int, TCUAction, TConnectSide, TCommandData& Data, const TBaseProject*,
-                           TStatusResult Status, bool&) {
-    if (Status == TStatusResult::srProjectDone) {
-      std::unique_ptr<TMakeScriptResult> result = TakeScriptResult(Data);
-      text = result->ActiveScript;
-      for (int i = 0; result->FAlerts && i < result->FAlerts->Count(); ++i)
-        alerts.push_back(EnumName(result->FAlerts->Items(i)->AlertType) + " " +
-                         result->FAlerts->Items(i)->Header + ": " +
-                         result->FAlerts->Items(i)->Msg);
-    } else {
-      failure = CommandText(Data);
-    }
-  };
-  handler.BuildSchemaScript();
+  const TSchemaScriptRun run = BuildSchemaScript(handler);
+  const std::string& text = run.Script;
+  const std::string& failure = run.Failure;
+  const std::vector<std::string>& alerts = run.Alerts;
   ASSERT_TRUE(failure.empty()) << failure;
   ASSERT_FALSE(text.empty());
 
@@ -191,16 +179,9 @@ TEST(TSQLServerEmptyOwner, AnOwnerlessTableIsScriptedUnderTheOwnerItWasComparedU
   ASSERT_EQ(added, 1) << "kept pairs with dbo.kept; t is new";
 
   TScriptHandler handler(&project, static_cast<TPreferences*>(nullptr));
-  std::string text;
-  std::string failure;
-  handler.OnCallback = [&](int, TCUAction, TConnectSide, TCommandData& Data, const TBaseProject*,
-                           TStatusResult Status, bool&) {
-    if (Status == TStatusResult::srProjectDone)
-      text = TakeScriptResult(Data)->ActiveScript;
-    else
-      failure = CommandText(Data);
-  };
-  handler.BuildSchemaScript();
+  const TSchemaScriptRun run = BuildSchemaScript(handler);
+  const std::string& text = run.Script;
+  const std::string& failure = run.Failure;
   ASSERT_TRUE(failure.empty()) << failure;
   EXPECT_NE(text.find("CREATE TABLE [dbo].[t]"), std::string::npos) << text;
   EXPECT_EQ(text.find("CREATE TABLE [t]"), std::string::npos) << text;
@@ -248,16 +229,9 @@ TEST(TSQLServerNameMap, AMappingTheCompareIgnoredIsIgnoredByItsScript) {
           result->SetSelected(result->Status() != TObjectStatus::osSame);
 
   TScriptHandler handler(&project, static_cast<TPreferences*>(nullptr));
-  std::string text;
-  std::string failure;
-  handler.OnCallback = [&](int, TCUAction, TConnectSide, TCommandData& Data, const TBaseProject*,
-                           TStatusResult Status, bool&) {
-    if (Status == TStatusResult::srProjectDone)
-      text = TakeScriptResult(Data)->ActiveScript;
-    else
-      failure = CommandText(Data);
-  };
-  handler.BuildSchemaScript();
+  const TSchemaScriptRun run = BuildSchemaScript(handler);
+  const std::string& text = run.Script;
+  const std::string& failure = run.Failure;
   ASSERT_TRUE(failure.empty()) << failure;
   EXPECT_NE(text.find("CREATE TABLE [sales].[T]"), std::string::npos) << text;
   EXPECT_EQ(text.find("gone_target"), std::string::npos) << text;
@@ -301,16 +275,9 @@ TEST(TSQLServerClientCommands, ANameThatStartsASqlcmdCommandGetsNoScript) {
       for (TObject* item : dynamic_cast<TCompareResultGroup*>(group)->Results())
         dynamic_cast<TCompareResult*>(item)->SetSelected(true);
     TScriptHandler handler(&project, static_cast<TPreferences*>(nullptr));
-    std::string text;
-    std::string failure;
-    handler.OnCallback = [&](int, TCUAction, TConnectSide, TCommandData& Data, const TBaseProject*,
-                             TStatusResult Status, bool&) {
-      if (Status == TStatusResult::srProjectDone)
-        text = TakeScriptResult(Data)->ActiveScript;
-      else
-        failure = CommandText(Data);
-    };
-    handler.BuildSchemaScript();
+    const TSchemaScriptRun run = BuildSchemaScript(handler);
+    const std::string& text = run.Script;
+    const std::string& failure = run.Failure;
     // The script's lines end in CR LF, the name's own line breaks too.
     std::string written;
     for (const char* at = c.Name; *at; ++at)
@@ -374,16 +341,9 @@ TEST(TSQLServerHistoryRetention, AChangedRetentionIsAlteredInPlace) {
       }
     ASSERT_EQ(modified, 1) << "the retention is compared";
     TScriptHandler handler(&project, static_cast<TPreferences*>(nullptr));
-    std::string text;
-    std::string failure;
-    handler.OnCallback = [&](int, TCUAction, TConnectSide, TCommandData& Data, const TBaseProject*,
-                             TStatusResult Status, bool&) {
-      if (Status == TStatusResult::srProjectDone)
-        text = TakeScriptResult(Data)->ActiveScript;
-      else
-        failure = CommandText(Data);
-    };
-    handler.BuildSchemaScript();
+    const TSchemaScriptRun run = BuildSchemaScript(handler);
+    const std::string& text = run.Script;
+    const std::string& failure = run.Failure;
     ASSERT_EQ(failure, "");
     EXPECT_NE(text.find(c.Written), std::string::npos) << text;
     EXPECT_EQ(text.find("DROP TABLE"), std::string::npos) << "no rebuild\n" << text;
@@ -445,16 +405,9 @@ TEST(TSQLServerDependents, ANeededTablesKeyBringsTheNewTableItReferences) {
       result->SetSelected(result->Source() == orders);
 
   TScriptHandler handler(&project, static_cast<TPreferences*>(nullptr));
-  std::string text;
-  std::string failure;
-  handler.OnCallback = [&](int, TCUAction, TConnectSide, TCommandData& Data, const TBaseProject*,
-                           TStatusResult Status, bool&) {
-    if (Status == TStatusResult::srProjectDone)
-      text = TakeScriptResult(Data)->ActiveScript;
-    else
-      failure = CommandText(Data);
-  };
-  handler.BuildSchemaScript();
+  const TSchemaScriptRun run = BuildSchemaScript(handler);
+  const std::string& text = run.Script;
+  const std::string& failure = run.Failure;
   ASSERT_TRUE(failure.empty()) << failure;
   const size_t made_parent = text.find("CREATE TABLE [dbo].[parent]");
   const size_t made_child = text.find("CREATE TABLE [dbo].[child]");
