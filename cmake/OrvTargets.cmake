@@ -42,6 +42,12 @@ function(orv_precompile_tests target)
     target_precompile_headers(orv_test_pch PRIVATE
       ${ORV_PCH_STD_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
     orv_warnings(orv_test_pch)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      # clang's precompiled header names the header by its full path and is refused where that
+      # path is gone: one from the compiler cache, made in another clone, would break every test
+      # program. GCC's is read wherever it lies.
+      set_target_properties(orv_test_pch PROPERTIES CXX_COMPILER_LAUNCHER "")
+    endif()
   endif()
   target_precompile_headers(${target} REUSE_FROM orv_test_pch)
 endfunction()

@@ -56,9 +56,11 @@ args+=(-Wno-unknown-warning-option -Wno-overloaded-virtual)
 if [ -n "$making_pch" ]; then
   # The holder's unit is an empty file that includes the header: clang compiles the header
   # itself. Templates the header instantiates are instantiated once, here, not in every unit;
-  # no time stamp goes in, so that a compiler cache can keep the file.
+  # no time stamp goes in. It is made without the compiler cache: clang's file names the header by
+  # its full path and is refused where that path is gone, so one cached in another clone of the
+  # project breaks every unit that reads it.
   [ -n "$pch_header" ] || { echo "clang_test_compile.sh: no header for $output" >&2; exit 2; }
-  exec "${prefix[@]}" "$clangxx" "${args[@]}" -fpch-instantiate-templates -Xclang -fno-pch-timestamp \
+  exec "$clangxx" "${args[@]}" -fpch-instantiate-templates -Xclang -fno-pch-timestamp \
     "$pch_header"
 fi
 if [ -n "$pch_header" ]; then
