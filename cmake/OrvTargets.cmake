@@ -26,6 +26,17 @@ endfunction()
 set(ORV_PCH_STD_HEADERS <algorithm> <functional> <map> <memory> <optional> <set> <stdexcept>
     <string> <string_view> <unordered_map> <utility> <vector>)
 
+# orv_pch_holder_uncached(target): the holder of precompiled headers compiles without the
+# compiler cache where clang compiles it. clang's precompiled header names the header by its full
+# path and is refused where that path is gone: one from the cache, made in another clone of the
+# project, would break every unit that reads it. GCC's is read wherever it lies. (The test
+# programs' clang launcher leaves the cache out for the header itself.)
+function(orv_pch_holder_uncached target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "")
+  endif()
+endfunction()
+
 function(orv_precompile_tests target)
   # The shared header is precompiled by the compiler of the tests' code: a folder whose code
   # stays GCC's while the rest is clang's goes without.
@@ -42,12 +53,7 @@ function(orv_precompile_tests target)
     target_precompile_headers(orv_test_pch PRIVATE
       ${ORV_PCH_STD_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
     orv_warnings(orv_test_pch)
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-      # clang's precompiled header names the header by its full path and is refused where that
-      # path is gone: one from the compiler cache, made in another clone, would break every test
-      # program. GCC's is read wherever it lies.
-      set_target_properties(orv_test_pch PROPERTIES CXX_COMPILER_LAUNCHER "")
-    endif()
+    orv_pch_holder_uncached(orv_test_pch)
   endif()
   target_precompile_headers(${target} REUSE_FROM orv_test_pch)
 endfunction()
