@@ -22,13 +22,15 @@ for its flags builds its own.
 """
 import concurrent.futures
 import hashlib
-import json
 import os
 import re
 import shlex
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import compile_db  # noqa: E402
 
 # The standard and fmt headers nearly every unit includes: parsed once per shard into a
 # precompiled header of clang's own, they cost a unit's check about two fifths less. A unit
@@ -47,10 +49,7 @@ COMMON_HEADERS = [
 def clang_command(clangxx, command):
     """The unit's GCC command as a clang syntax check: no output, no dependency file, no
     precompiled header (GCC's cannot be read by clang; the units include what they use)."""
-    args = shlex.split(command)
-    # A launcher (ccache) may stand before the compiler.
-    while args and not args[0].endswith(("c++", "g++", "clang++")) and not os.path.basename(args[0]).startswith("c++"):
-        args = args[1:]
+    args = compile_db.compiler_command(command)
     result = [clangxx]
     skip = False
     for arg in args[1:]:
@@ -67,15 +66,9 @@ def clang_command(clangxx, command):
 
 
 def program_units(build_dir):
-    with open(os.path.join(build_dir, "compile_commands.json"), encoding="utf-8") as file:
-        entries = json.load(file)
     units = []
-    for entry in entries:
-        output = entry.get("output", "")
-        if not output:
-            parts = shlex.split(entry["command"])
-            output = parts[parts.index("-o") + 1] if "-o" in parts else ""
-        output = os.path.relpath(os.path.join(entry["directory"], output), build_dir)
+    for entry in compile_db.entries(build_dir):
+        output = compile_db.output(entry, build_dir)
         if not output.startswith("src/") or "cmake_pch" in entry["file"] or "_pch.dir" in output:
             continue
         # The window (src/ui, with orvsetup's wizard) and orvmain, which opens it, are not
@@ -184,7 +177,7 @@ def main():
     if len(args) == 3 and args[2] == "--make-pch":
         return make_shared_pchs(args[0], os.path.abspath(args[1]))
     clangxx, build_dir, shard, shards = args[0], os.path.abspath(args[1]), int(args[2]), int(args[3])
-    units = [unit for index, unit in enumerate(program_units(build_dir)) if index % shards == shard]
+    units = compile_db.shard(program_units(build_dir), shard, shards)
     if not units:
         print(f"no units in {build_dir}/compile_commands.json for shard {shard} of {shards}")
         return 1

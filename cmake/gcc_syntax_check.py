@@ -10,32 +10,45 @@ generating code and without the sanitizers, with warnings as errors: what GCC wo
 warn of in the shipped build's compile is found here.
 
   gcc_syntax_check.py GXX BUILD_DIR SHARD SHARDS
+  gcc_syntax_check.py GXX BUILD_DIR --make-pch
 
 Only the units whose position in the sorted list is SHARD modulo SHARDS are checked, so that
 ctest can spread the work over its cores. Exit status 1 when GCC refuses or warns of any unit.
+--make-pch precompiles the headers of every set of flags once, into BUILD_DIR/gcc-check-pch,
+where the shards find them (ctest runs it first, as the shards' fixture); a shard that finds
+none for its flags precompiles its own.
 """
+import concurrent.futures
 import hashlib
-import json
 import os
-import shlex
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import compile_db  # noqa: E402
 
 # clang's options the compile database may hold that GCC does not take, with their arguments.
 DROP_WITH_VALUE = {"-o", "-MF", "-MT", "-MQ", "-Xclang", "-include-pch"}
 DROP = {"-c", "-MD", "-MMD", "-Wno-overloaded-virtual", "-Wno-unknown-warning-option"}
 
 
-def gcc_header(gxx, header, flags, folder):
+def header_key(header, flags):
+    """The name of the precompiled header of one set of flags. The include folders (each
+    library's generated ones) change nothing in the header: one file serves every set of flags
+    that differs only in them."""
+    return hashlib.sha256("\0".join([header] + [flag for flag in flags if not flag.startswith("-I")])
+                          .encode("utf-8")).hexdigest()[:16]
+
+
+def gcc_header(gxx, header, flags, folder, shared=None):
     """CMake's header of the precompiled headers, as GCC's build would write it (clang's is a
     system header by clang's own pragma, which GCC does not know), precompiled by GCC once for
     each set of flags that includes it: the units then cost GCC what they cost the shipped
     build. A header GCC cannot precompile is read as text (the check is then only slower)."""
-    # The include folders (each library's generated ones) change nothing in the header: one
-    # file serves every set of flags that differs only in them.
-    key = hashlib.sha256("\0".join([header] + [flag for flag in flags if not flag.startswith("-I")])
-                         .encode("utf-8")).hexdigest()[:16]
+    key = header_key(header, flags)
+    if shared and os.path.exists(os.path.join(shared, key + ".hxx.gch")):
+        return os.path.join(shared, key + ".hxx")
     copy = os.path.join(folder, key + ".hxx")
     if not os.path.exists(copy):
         with open(header, encoding="utf-8") as file:
@@ -49,13 +62,11 @@ def gcc_header(gxx, header, flags, folder):
     return copy
 
 
-def gcc_command(gxx, command, folder):
-    """The unit's clang command as GCC's syntax check: the unit's own flags, no output, no
-    dependency file, no sanitizers (they change no front-end rule)."""
-    args = shlex.split(command)
-    # A launcher (ccache, with its environment) may stand before the compiler.
-    while args and not os.path.basename(args[0]).startswith(("c++", "g++", "clang++")):
-        args = args[1:]
+def gcc_flags(command):
+    """The unit's clang command as GCC's: the unit's own flags, without output, dependency file
+    and sanitizers (they change no front-end rule), its source file, and CMake's header of the
+    precompiled headers when it reads one."""
+    args = compile_db.compiler_command(command)
     # CMake names the header as clang's option (-Xclang -include -Xclang HEADER) or GCC's.
     header = next((arg for arg in args if arg.endswith("/cmake_pch.hxx")), None)
     flags = []
@@ -75,22 +86,25 @@ def gcc_command(gxx, command, folder):
         if arg in DROP or arg.startswith(("-fsanitize", "-fno-sanitize", "-fpch-")):
             continue
         flags.append(arg)
+    return flags, source, header
+
+
+def gcc_command(gxx, command, folder, shared=None):
+    """The unit's syntax check under GCC, reading the precompiled header from the shared folder
+    when it holds one for the unit's flags, else from folder (made there the first time)."""
+    flags, source, header = gcc_flags(command)
     command = [gxx] + flags
     if header:
-        command += ["-include", gcc_header(gxx, header, flags, folder)]
+        command += ["-include", gcc_header(gxx, header, flags, folder, shared)]
     # GCC takes each file of a unity batch but the first for a header, as the shipped build's
     # own flags say.
     return command + ["-fsyntax-only", "-Wno-subobject-linkage", "-Werror", source]
 
 
 def units(build_dir):
-    with open(os.path.join(build_dir, "compile_commands.json"), encoding="utf-8") as file:
-        entries = json.load(file)
     chosen = []
-    for entry in entries:
-        parts = shlex.split(entry["command"])
-        output = parts[parts.index("-o") + 1] if "-o" in parts else ""
-        output = os.path.relpath(os.path.join(entry["directory"], output), build_dir)
+    for entry in compile_db.entries(build_dir):
+        output = compile_db.output(entry, build_dir)
         if not output.startswith("src/") or "cmake_pch" in entry["file"]:
             continue
         # The application library is built by GCC in ./build as well, as it ships.
@@ -104,7 +118,34 @@ def units(build_dir):
     return chosen
 
 
+def shared_pch_folder(build_dir):
+    return os.path.join(build_dir, "gcc-check-pch")
+
+
+def make_shared_pchs(gxx, build_dir):
+    """Precompiles every set of flags' header afresh into the shared folder, one set a core;
+    ctest runs the shards only after this."""
+    shared = shared_pch_folder(build_dir)
+    os.makedirs(shared, exist_ok=True)
+    for name in os.listdir(shared):
+        os.remove(os.path.join(shared, name))
+    # Each header once: the first unit of each set of flags it is keyed by.
+    wanted = {}
+    for entry in units(build_dir):
+        flags, _, header = gcc_flags(entry["command"])
+        if header:
+            wanted.setdefault(header_key(header, flags), (header, flags))
+    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 1) as pool:
+        list(pool.map(lambda request: gcc_header(gxx, request[0], request[1], shared),
+                      wanted.values()))
+    made = sum(1 for name in os.listdir(shared) if name.endswith(".gch"))
+    print(f"gcc_syntax_check: {made} precompiled headers made in {shared}")
+    return 0
+
+
 def main():
+    if len(sys.argv) == 4 and sys.argv[3] == "--make-pch":
+        return make_shared_pchs(sys.argv[1], os.path.abspath(sys.argv[2]))
     if len(sys.argv) != 5:
         print(__doc__, file=sys.stderr)
         return 2
@@ -113,11 +154,12 @@ def main():
     if not every:
         print(f"gcc_syntax_check: no units of the window in {build_dir}", file=sys.stderr)
         return 1
-    mine = [entry for index, entry in enumerate(every) if index % shards == shard]
+    mine = compile_db.shard(every, shard, shards)
+    shared = shared_pch_folder(os.path.abspath(build_dir))
     failed = 0
     with tempfile.TemporaryDirectory(prefix="orv-gcc-check-") as folder:
         for entry in mine:
-            command = gcc_command(gxx, entry["command"], folder)
+            command = gcc_command(gxx, entry["command"], folder, shared)
             done = subprocess.run(command, cwd=entry["directory"], capture_output=True, text=True)
             if done.returncode != 0 or done.stderr.strip():
                 failed += 1
