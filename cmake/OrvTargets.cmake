@@ -26,6 +26,23 @@ endfunction()
 set(ORV_PCH_STD_HEADERS <algorithm> <functional> <map> <memory> <optional> <set> <stdexcept>
     <string> <string_view> <unordered_map> <utility> <vector>)
 
+# orv_sharded_compile_check(HEADERS_TEST SHARD_PREFIX SCRIPT COMPILER SHARDS FIXTURE): a check
+# that compiles every unit of this build's compile database through SCRIPT and COMPILER, in
+# SHARDS tests named SHARD_PREFIX_0 ... that ctest spreads over its cores, after the test
+# HEADERS_TEST (FIXTURE's set-up) has precompiled once the headers the shards share. A shard may
+# take several times its share on a busy machine, so it has twice the test command's limit.
+function(orv_sharded_compile_check headers_test shard_prefix script compiler shards fixture)
+  add_test(NAME ${headers_test}
+           COMMAND ${Python3_EXECUTABLE} ${script} ${compiler} ${PROJECT_BINARY_DIR} --make-pch)
+  set_tests_properties(${headers_test} PROPERTIES FIXTURES_SETUP ${fixture} TIMEOUT 600)
+  math(EXPR last "${shards} - 1")
+  foreach(shard RANGE ${last})
+    add_test(NAME ${shard_prefix}_${shard}
+             COMMAND ${Python3_EXECUTABLE} ${script} ${compiler} ${PROJECT_BINARY_DIR} ${shard} ${shards})
+    set_tests_properties(${shard_prefix}_${shard} PROPERTIES TIMEOUT 1200 FIXTURES_REQUIRED ${fixture})
+  endforeach()
+endfunction()
+
 # orv_pch_holder_uncached(target): the holder of precompiled headers compiles without the
 # compiler cache where clang compiles it. clang's precompiled header names the header by its full
 # path and is refused where that path is gone: one from the cache, made in another clone of the
