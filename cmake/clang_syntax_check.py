@@ -150,10 +150,7 @@ def precompiled_headers(clangxx, units, folder, shared=None):
 def make_shared_pchs(clangxx, build_dir):
     """Builds every set of flags' header afresh into the shared folder, beside the header they
     were made from (a precompiled header names it); ctest runs the shards only after this."""
-    shared = shared_pch_folder(build_dir)
-    os.makedirs(shared, exist_ok=True)
-    for name in os.listdir(shared):
-        os.remove(os.path.join(shared, name))
+    shared = compile_db.fresh_folder(shared_pch_folder(build_dir))
     made = precompiled_headers(clangxx, program_units(build_dir), shared)
     print(f"{sum(1 for pch in made.values() if pch)} of {len(made)} precompiled headers built in {shared}")
     return 0

@@ -36,3 +36,11 @@ def compiler_command(command):
 def shard(items, index, count):
     """The items whose position in the list is index modulo count."""
     return [item for at, item in enumerate(items) if at % count == index]
+
+
+def fresh_folder(path):
+    """The folder at path, made when missing, with nothing left in it from an earlier run."""
+    os.makedirs(path, exist_ok=True)
+    for name in os.listdir(path):
+        os.remove(os.path.join(path, name))
+    return path

@@ -47,7 +47,9 @@ def gcc_header(gxx, header, flags, folder, shared=None):
     each set of flags that includes it: the units then cost GCC what they cost the shipped
     build. A header GCC cannot precompile is read as text (the check is then only slower)."""
     key = header_key(header, flags)
-    if shared and os.path.exists(os.path.join(shared, key + ".hxx.gch")):
+    # The shared copy serves whether or not GCC could precompile it: a header it could not is
+    # not tried again in every shard.
+    if shared and os.path.exists(os.path.join(shared, key + ".hxx")):
         return os.path.join(shared, key + ".hxx")
     copy = os.path.join(folder, key + ".hxx")
     if not os.path.exists(copy):
@@ -125,17 +127,14 @@ def shared_pch_folder(build_dir):
 def make_shared_pchs(gxx, build_dir):
     """Precompiles every set of flags' header afresh into the shared folder, one set a core;
     ctest runs the shards only after this."""
-    shared = shared_pch_folder(build_dir)
-    os.makedirs(shared, exist_ok=True)
-    for name in os.listdir(shared):
-        os.remove(os.path.join(shared, name))
+    shared = compile_db.fresh_folder(shared_pch_folder(build_dir))
     # Each header once: the first unit of each set of flags it is keyed by.
     wanted = {}
     for entry in units(build_dir):
         flags, _, header = gcc_flags(entry["command"])
         if header:
             wanted.setdefault(header_key(header, flags), (header, flags))
-    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 1) as pool:
+    with concurrent.futures.ThreadPoolExecutor(max_workers=len(os.sched_getaffinity(0))) as pool:
         list(pool.map(lambda request: gcc_header(gxx, request[0], request[1], shared),
                       wanted.values()))
     made = sum(1 for name in os.listdir(shared) if name.endswith(".gch"))
